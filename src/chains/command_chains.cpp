@@ -1,0 +1,1 @@
+#include "chains/command_chains.h"

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tallyforge {
+
+inline constexpr char kPathSeparator = '/';
+
+// Folder text, separator, file name; the folder text has no closing separator.
+std::string JoinPath(std::string_view folder, std::string_view fileName);
+
+// The part after the last folder separator.
+std::string FileNamePart(std::string_view path);
+
+// The lines of a text file, split at CR LF, LF or CR, bytes unchanged. Throws Error
+// "Cannot open file "<path>". <reason>" when the file cannot be read.
+std::vector<std::string> ReadLines(const std::string& path);
+
+// The names of the files in `folder` ending in ".txt", in byte order; none when the folder
+// does not exist.
+std::vector<std::string> FindTextFiles(const std::string& folder);
+
+// Writes `text` to `path` through a temporary file in the same folder and a rename, so
+// that a failure never leaves a half-written or emptied file. Throws Error with
+// `failureMessage` when anything fails.
+void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage);
+
+}  // namespace tallyforge

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tallyforge {
+
+// The lists the function sizes check compares, and the lines it found: "name<TAB>Duplicate",
+// "name<TAB>Remove" and "name<TAB>Missing".
+struct ListComparison {
+    std::vector<std::string> functionList;  // AllFunctionsRichEdit
+    std::vector<std::string> sizesList;     // FunctionSizesRichEdit
+    std::vector<std::string> lines;         // MatchRichEdit
+};
+
+// What a command may ask of the person. The window answers with message boxes and the list
+// comparison window, the batch mode from its options, tests from a script. No command opens
+// a window itself.
+class Interaction {
+public:
+    virtual ~Interaction() = default;
+
+    virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    virtual void showListComparison(const ListComparison& comparison) = 0;
+    // Progress of a long loop; `done` runs from 0 to `total`.
+    virtual void progress(int done, int total) {
+        (void)done;
+        (void)total;
+    }
+};
+
+}  // namespace tallyforge

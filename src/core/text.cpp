@@ -1,0 +1,119 @@
+#include "core/text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tallyforge {
+
+int NthCharPos(char ch, std::string_view text, int n, int start) {
+    if (text.empty() || n < 1 || start < 1 || start > static_cast<int>(text.size())) {
+        return 0;
+    }
+    int seen = 0;
+    for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i) {
+        if (text[i] == ch && ++seen == n) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+int FirstCharPos(char ch, std::string_view text) { return NthCharPos(ch, text, 1, 1); }
+
+std::string Copy(std::string_view text, int start, int count) {
+    if (count <= 0 || start < 1 || start > static_cast<int>(text.size())) {
+        return {};
+    }
+    return std::string(text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count)));
+}
+
+std::string ChallengeNameFromFileName(std::string_view name) {
+    const int first = NthCharPos('_', name, 1, 1);
+    return Copy(name, 1, first - 1);
+}
+
+std::string ChallengeVersionFromFileName(std::string_view name) {
+    const int first = NthCharPos('_', name, 1, 1);
+    const int second = NthCharPos('_', name, 2, 1);
+    if (second == 0) {
+        return {};
+    }
+    return Copy(name, first + 1, second - first - 1);
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+int CompareBytes(std::string_view a, std::string_view b) {
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(a[i]);
+        const auto y = static_cast<unsigned char>(b[i]);
+        if (x != y) {
+            return x < y ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        size_t length = 0;
+        uint32_t minimum = 0;
+        uint32_t code = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2, minimum = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, minimum = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, minimum = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > bytes.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(bytes[i + k]);
+            if (!IsContinuation(next)) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) {
+        return std::string(bytes);
+    }
+    std::string utf8;
+    utf8.reserve(bytes.size() * 2);
+    for (char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            utf8 += ch;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (c >> 6));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallyforge {
+
+// Text positions are 1-based; 0 means "not found".
+
+// Position of the N-th occurrence of `ch` in `text`, scanning from `start`. 0 when the
+// text is empty, N < 1, start is outside the text, or there are fewer than N occurrences.
+int NthCharPos(char ch, std::string_view text, int n, int start);
+
+// Position of the first `ch` in `text`, 0 when there is none.
+int FirstCharPos(char ch, std::string_view text);
+
+// The characters of `text` from the 1-based position `start`, at most `count` of them;
+// empty for a count of 0 or less or a start past the end.
+std::string Copy(std::string_view text, int start, int count);
+
+// "Move_1.3_Benchmark_Penryn.txt" gives "Move" and "1.3".
+std::string ChallengeNameFromFileName(std::string_view name);
+std::string ChallengeVersionFromFileName(std::string_view name);
+
+bool Contains(std::string_view text, std::string_view part);
+
+// Byte-wise comparison of unsigned characters; a prefix sorts first.
+int CompareBytes(std::string_view a, std::string_view b);
+
+// The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Latin-1. Texts are
+// kept as read; this is for display and the workbook.
+std::string ToUtf8(std::string_view bytes);
+
+}  // namespace tallyforge

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace tallyforge {
+
+// The two things the core asks of the user's locale.
+class TextLocale {
+public:
+    virtual ~TextLocale() = default;
+
+    // Locale-aware comparison of names that ignores case: < 0, 0 or > 0.
+    virtual int compareIgnoringCase(std::string_view a, std::string_view b) const = 0;
+    virtual char decimalSeparator() const = 0;
+};
+
+// A locale that folds ASCII letters and otherwise compares bytes; the decimal separator is
+// given. Tests and the batch mode use it.
+class FixedTextLocale : public TextLocale {
+public:
+    explicit FixedTextLocale(char decimalSeparator = '.') : m_decimalSeparator(decimalSeparator) {}
+
+    int compareIgnoringCase(std::string_view a, std::string_view b) const override;
+    char decimalSeparator() const override { return m_decimalSeparator; }
+
+private:
+    char m_decimalSeparator;
+};
+
+}  // namespace tallyforge

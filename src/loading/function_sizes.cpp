@@ -1,0 +1,1 @@
+#include "loading/function_sizes.h"

@@ -1,0 +1,1 @@
+#include "loading/load_all.h"

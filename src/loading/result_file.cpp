@@ -1,0 +1,1 @@
+#include "loading/result_file.h"

@@ -1,0 +1,1 @@
+#include "scoring/blended_size_penalty.h"

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "core/workspace.h"
+
+namespace tallyforge {
+
+// The blended ranking re-ranked with size times the penalty constant; enables Get Winners.
+// Reads the blended table, the sizes table and the penalty field; rewrites its own table and
+// speed-up.
+void CalculateBlendedSizePenalty(Workspace& workspace);
+
+}  // namespace tallyforge

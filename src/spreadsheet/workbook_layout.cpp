@@ -1,0 +1,1 @@
+#include "spreadsheet/workbook_layout.h"

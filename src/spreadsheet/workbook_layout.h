@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/table.h"
+#include "core/workspace.h"
+#include "spreadsheet/workbook.h"
+
+namespace tallyforge {
+
+// ChallengeName + "Benchmark" + the version without dots + ".xls" (or ".xlsx") in the
+// result folder.
+std::string WorkbookFileName(const Workspace& workspace);
+
+// One per-target sheet: CPU type title, headings, the table from row 4, the speed-up block.
+void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const std::string& cpuType,
+                      const std::array<std::string, 7>& headings, const std::string& speedUp);
+
+// "Create Spreadsheets": the nine sheets, saved in the result folder.
+void CreateSpreadsheets(Workspace& workspace);
+
+}  // namespace tallyforge

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/interaction.h"
+
+namespace tallyforge::testing {
+
+// Answers questions from a queue (no when it runs dry) and records everything it was asked
+// or shown.
+class ScriptedInteraction : public Interaction {
+public:
+    explicit ScriptedInteraction(std::deque<bool> answers = {}) : m_answers(std::move(answers)) {}
+
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    void showListComparison(const ListComparison& comparison) override;
+
+    struct Question {
+        std::string caption;
+        std::string text;
+    };
+    const std::vector<Question>& questions() const { return m_questions; }
+    const std::vector<ListComparison>& comparisons() const { return m_comparisons; }
+
+private:
+    std::deque<bool> m_answers;
+    std::vector<Question> m_questions;
+    std::vector<ListComparison> m_comparisons;
+};
+
+}  // namespace tallyforge::testing

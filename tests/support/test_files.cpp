@@ -1,0 +1,50 @@
+#include "support/test_files.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace tallyforge::testing {
+
+TempFolder::TempFolder() {
+    std::random_device device;
+    const auto base = std::filesystem::temp_directory_path();
+    for (;;) {
+        const auto candidate = base / ("tallyforge-test-" + std::to_string(device()));
+        if (std::filesystem::create_directory(candidate)) {
+            m_path = candidate.string();
+            return;
+        }
+    }
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string TempFolder::write(const std::string& name, std::string_view content) const {
+    const std::string path = m_path + "/" + name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    return path;
+}
+
+void TempFolder::copyFrom(const std::string& folder) const {
+    const std::string source = std::filesystem::path(folder).is_absolute() ? folder : TestData(folder);
+    for (const auto& entry : std::filesystem::directory_iterator(source)) {
+        std::filesystem::copy(entry.path(), std::filesystem::path(m_path) / entry.path().filename(),
+                              std::filesystem::copy_options::recursive);
+    }
+}
+
+std::string TestData(const std::string& name) { return std::string(TALLYFORGE_TEST_DATA_DIR) + "/" + name; }
+
+std::string SourcePath(const std::string& relative) { return std::string(TALLYFORGE_SOURCE_DIR) + "/" + relative; }
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace tallyforge::testing

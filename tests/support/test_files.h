@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+
+namespace tallyforge::testing {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& path() const { return m_path; }
+    // Writes `content` byte for byte to `name` inside the folder and returns its path.
+    std::string write(const std::string& name, std::string_view content) const;
+    // Copies the files of a folder under tests/data (or any absolute folder) into this one.
+    void copyFrom(const std::string& folder) const;
+
+private:
+    std::string m_path;
+};
+
+// tests/data/<name>
+std::string TestData(const std::string& name);
+// <source tree>/<relative>
+std::string SourcePath(const std::string& relative);
+std::string ReadFile(const std::string& path);
+
+}  // namespace tallyforge::testing
+
+// Expects `statement` to throw tallyforge::Error with exactly `message`.
+#define EXPECT_THROW_MSG(statement, message)                                          \
+    do {                                                                              \
+        try {                                                                         \
+            statement;                                                                \
+            ADD_FAILURE() << "no Error thrown, expected: " << (message);              \
+        } catch (const ::tallyforge::Error& error_) {                                 \
+            EXPECT_EQ(std::string(error_.what()), std::string(message));              \
+        }                                                                             \
+    } while (false)
