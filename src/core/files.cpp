@@ -54,15 +54,15 @@ std::vector<std::string> ReadLines(const std::string& path) {
 std::vector<std::string> FindTextFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
         const std::string name = it->path().filename().string();
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && !it->is_directory(error)) {
             names.push_back(name);
         }
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompareBytes(a, b) < 0;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareBytes(a, b) < 0; });
     return names;
 }
 

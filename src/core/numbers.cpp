@@ -11,7 +11,9 @@ namespace tallyforge {
 
 namespace {
 
-[[noreturn]] void ThrowOverflow() { throw Error("Integer overflow"); }
+[[noreturn]] void ThrowOverflow() {
+    throw Error("Integer overflow");
+}
 
 int32_t ToInt32OrOverflow(int64_t value) {
     if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
@@ -107,9 +109,15 @@ int32_t StrToInt(std::string_view text) {
     return static_cast<int32_t>(signedValue);
 }
 
-int32_t CheckedAdd(int32_t a, int32_t b) { return ToInt32OrOverflow(int64_t{a} + b); }
-int32_t CheckedSub(int32_t a, int32_t b) { return ToInt32OrOverflow(int64_t{a} - b); }
-int32_t CheckedMul(int32_t a, int32_t b) { return ToInt32OrOverflow(int64_t{a} * b); }
+int32_t CheckedAdd(int32_t a, int32_t b) {
+    return ToInt32OrOverflow(int64_t{a} + b);
+}
+int32_t CheckedSub(int32_t a, int32_t b) {
+    return ToInt32OrOverflow(int64_t{a} - b);
+}
+int32_t CheckedMul(int32_t a, int32_t b) {
+    return ToInt32OrOverflow(int64_t{a} * b);
+}
 
 int32_t RoundToInt32(long double value) {
     const int previous = std::fegetround();

@@ -8,14 +8,20 @@ namespace {
 const std::string kEmpty;
 }
 
-Table::Table(int colCount, int rowCount) : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
+Table::Table(int colCount, int rowCount)
+    : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
 
-void Table::setColCount(int count) { m_colCount = std::max(1, count); }
+void Table::setColCount(int count) {
+    m_colCount = std::max(1, count);
+}
 
-void Table::setRowCount(int count) { m_rowCount = std::max(1, count); }
+void Table::setRowCount(int count) {
+    m_rowCount = std::max(1, count);
+}
 
 const std::string& Table::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount || row >= static_cast<int>(m_rows.size())) {
+    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount ||
+        row >= static_cast<int>(m_rows.size())) {
         return kEmpty;
     }
     const auto& cells = m_rows[row];
@@ -56,7 +62,9 @@ void Table::clearColumn(int col) {
     }
 }
 
-void Table::clearAll() { m_rows.clear(); }
+void Table::clearAll() {
+    m_rows.clear();
+}
 
 int Table::colWidth(int col) const {
     return col >= 0 && col < static_cast<int>(m_widths.size()) ? m_widths[col] : kDefaultColumnWidth;

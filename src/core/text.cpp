@@ -18,7 +18,9 @@ int NthCharPos(char ch, std::string_view text, int n, int start) {
     return 0;
 }
 
-int FirstCharPos(char ch, std::string_view text) { return NthCharPos(ch, text, 1, 1); }
+int FirstCharPos(char ch, std::string_view text) {
+    return NthCharPos(ch, text, 1, 1);
+}
 
 std::string Copy(std::string_view text, int start, int count) {
     if (count <= 0 || start < 1 || start > static_cast<int>(text.size())) {
@@ -41,7 +43,9 @@ std::string ChallengeVersionFromFileName(std::string_view name) {
     return Copy(name, first + 1, second - first - 1);
 }
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
 
 int CompareBytes(std::string_view a, std::string_view b) {
     const size_t common = std::min(a.size(), b.size());
@@ -57,7 +61,9 @@ int CompareBytes(std::string_view a, std::string_view b) {
 
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 bool IsValidUtf8(std::string_view bytes) {
     size_t i = 0;

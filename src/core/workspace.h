@@ -64,28 +64,28 @@ inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 versio
 struct Workspace {
     std::array<Target, kTargetCount> targets;  // page order
 
-    Table blended{5, 5};                   // BlendedStringGrid
-    std::string blendedSpeedUpOverRtl;     // BlendedSpeedUpOverRTLLabeledEdit
-    Table blendedSizePenalty{5, 5};        // BlendedSizePenaltyStringGrid
-    std::string penaltyForSize;            // PenaltyForSizeLabeledEdit
+    Table blended{5, 5};                           // BlendedStringGrid
+    std::string blendedSpeedUpOverRtl;             // BlendedSpeedUpOverRTLLabeledEdit
+    Table blendedSizePenalty{5, 5};                // BlendedSizePenaltyStringGrid
+    std::string penaltyForSize;                    // PenaltyForSizeLabeledEdit
     std::string blendedSizePenaltySpeedUpOverRtl;  // BlendedSizePenaltySpeedUpOverRTLLabeledEdit
-    Table winners{2, 16};                  // WinnersStringGrid
-    Table points{4, 5};                    // PointsStringGrid
-    Table functionSizes{2, 5};             // FunctionSizesStringGrid
+    Table winners{2, 16};                          // WinnersStringGrid
+    Table points{4, 5};                            // PointsStringGrid
+    Table functionSizes{2, 5};                     // FunctionSizesStringGrid
 
-    Table speedVersusSize{2, 5};           // StringGrid2
+    Table speedVersusSize{2, 5};                      // StringGrid2
     std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
-    std::string penaltyForSize2;           // PenaltyForSizeLabeledEdit2
-    int instructionSetChoice = 1;          // InstructionsetRadioGroup, "IA32"
-    int authorChoice = 0;                  // AuthorRadioGroup, "All"
+    std::string penaltyForSize2;                      // PenaltyForSizeLabeledEdit2
+    int instructionSetChoice = 1;                     // InstructionsetRadioGroup, "IA32"
+    int authorChoice = 0;                             // AuthorRadioGroup, "All"
 
     Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
     Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
     std::vector<std::string> removalText;  // FunctionsToRemoveRichEdit
     Table subBenchWeights{2, 9};           // SubBenchWeightsStringGrid
 
-    std::string challengeNameEdit;         // ChallengeNameEdit
-    std::string challengeVersionEdit;      // ChallengeVersionNumberEdit
+    std::string challengeNameEdit;     // ChallengeNameEdit
+    std::string challengeVersionEdit;  // ChallengeVersionNumberEdit
 
     // The main window's private fields.
     std::string authorsFileName;
@@ -94,10 +94,10 @@ struct Workspace {
     std::string challengeName;
     std::string mainCaption{kMainCaption};
 
-    std::string caption{kMainCaption};     // the main window's caption
+    std::string caption{kMainCaption};  // the main window's caption
     Settings settings;
     EnabledButtons enabled;
-    std::vector<std::string> listCheck;    // the last list comparison's lines, when it found any
+    std::vector<std::string> listCheck;  // the last list comparison's lines, when it found any
 
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
 };

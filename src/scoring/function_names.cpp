@@ -11,7 +11,7 @@ namespace tallyforge {
 namespace {
 
 // The instruction-set names that the two readings recognise in a name; "SSSE3" is not one.
-constexpr std::array<std::string_view, 9> kRecognisedNames{"IA32", "Pas", "PAS", "MMX", "IA32ext",
+constexpr std::array<std::string_view, 9> kRecognisedNames{"IA32",    "Pas", "PAS",  "MMX", "IA32ext",
                                                            "IA32Ext", "SSE", "SSE2", "SSE3"};
 
 std::string UpperCase(std::string_view text) {
@@ -93,7 +93,9 @@ std::string RemoveVariantSuffix(std::string_view name) {
     return std::string(name);
 }
 
-bool IsRtlFunction(std::string_view name) { return GetAuthorPart(name) == "RTL"; }
+bool IsRtlFunction(std::string_view name) {
+    return GetAuthorPart(name) == "RTL";
+}
 
 int InstructionSetLevel(std::string_view part) {
     struct Level {

@@ -38,9 +38,13 @@ void TempFolder::copyFrom(const std::string& folder) const {
     }
 }
 
-std::string TestData(const std::string& name) { return std::string(TALLYFORGE_TEST_DATA_DIR) + "/" + name; }
+std::string TestData(const std::string& name) {
+    return std::string(TALLYFORGE_TEST_DATA_DIR) + "/" + name;
+}
 
-std::string SourcePath(const std::string& relative) { return std::string(TALLYFORGE_SOURCE_DIR) + "/" + relative; }
+std::string SourcePath(const std::string& relative) {
+    return std::string(TALLYFORGE_SOURCE_DIR) + "/" + relative;
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

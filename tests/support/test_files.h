@@ -37,12 +37,12 @@ std::string ReadFile(const std::string& path);
 }  // namespace tallyforge::testing
 
 // Expects `statement` to throw tallyforge::Error with exactly `message`.
-#define EXPECT_THROW_MSG(statement, message)                                          \
-    do {                                                                              \
-        try {                                                                         \
-            statement;                                                                \
-            ADD_FAILURE() << "no Error thrown, expected: " << (message);              \
-        } catch (const ::tallyforge::Error& error_) {                                 \
-            EXPECT_EQ(std::string(error_.what()), std::string(message));              \
-        }                                                                             \
+#define EXPECT_THROW_MSG(statement, message)                             \
+    do {                                                                 \
+        try {                                                            \
+            statement;                                                   \
+            ADD_FAILURE() << "no Error thrown, expected: " << (message); \
+        } catch (const ::tallyforge::Error& error_) {                    \
+            EXPECT_EQ(std::string(error_.what()), std::string(message)); \
+        }                                                                \
     } while (false)

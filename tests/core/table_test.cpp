@@ -1,0 +1,81 @@
+#include "core/table.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyforge {
+namespace {
+
+TEST(TableTest, CountsNeverFallBelowOne) {
+    Table table(0, -3);
+    EXPECT_EQ(table.colCount(), 1);
+    EXPECT_EQ(table.rowCount(), 1);
+    table.setColCount(0);
+    table.setRowCount(-1);
+    EXPECT_EQ(table.colCount(), 1);
+    EXPECT_EQ(table.rowCount(), 1);
+}
+
+TEST(TableTest, ReadingOutsideTheCountsGivesEmptyText) {
+    Table table(2, 2);
+    table.setCell(1, 1, "x");
+    EXPECT_EQ(table.cell(1, 1), "x");
+    EXPECT_EQ(table.cell(0, 0), "");
+    EXPECT_EQ(table.cell(2, 0), "");
+    EXPECT_EQ(table.cell(0, 2), "");
+    EXPECT_EQ(table.cell(-1, 0), "");
+}
+
+TEST(TableTest, LoweringACountHidesCellsAndRaisingItShowsThemAgain) {
+    Table table(3, 3);
+    table.setCell(2, 2, "corner");
+    table.setRowCount(1);
+    table.setColCount(1);
+    EXPECT_EQ(table.cell(2, 2), "");
+    table.setRowCount(3);
+    table.setColCount(3);
+    EXPECT_EQ(table.cell(2, 2), "corner");
+}
+
+TEST(TableTest, CellsWrittenBeyondTheCountsShowWhenTheCountsGrow) {
+    Table table;
+    table.setCell(4, 5, "later");
+    EXPECT_EQ(table.cell(4, 5), "");
+    table.setColCount(5);
+    table.setRowCount(6);
+    EXPECT_EQ(table.cell(4, 5), "later");
+}
+
+TEST(TableTest, ClearingEmptiesStoredCellsButKeepsCounts) {
+    Table table(3, 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            table.setCell(col, row, std::to_string(col) + std::to_string(row));
+        }
+    }
+    table.clearRow(1);
+    EXPECT_EQ(table.cell(0, 1), "");
+    EXPECT_EQ(table.cell(2, 1), "");
+    EXPECT_EQ(table.cell(0, 2), "02");
+
+    table.setRowCount(1);
+    table.clearColumn(2);
+    table.setRowCount(3);
+    EXPECT_EQ(table.cell(2, 2), "") << "hidden rows are cleared too";
+    EXPECT_EQ(table.cell(1, 2), "12");
+
+    table.clearAll();
+    EXPECT_EQ(table.cell(1, 2), "");
+    EXPECT_EQ(table.colCount(), 3);
+    EXPECT_EQ(table.rowCount(), 3);
+}
+
+TEST(TableTest, ColumnWidthsDefaultTo64) {
+    Table table(3, 1);
+    table.setColWidth(1, 160);
+    EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+    EXPECT_EQ(table.colWidth(1), 160);
+    EXPECT_EQ(table.colWidth(7), Table::kDefaultColumnWidth);
+}
+
+}  // namespace
+}  // namespace tallyforge
