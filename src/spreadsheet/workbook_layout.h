@@ -17,6 +17,9 @@ std::string WorkbookFileName(const Workspace& workspace);
 void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const std::string& cpuType,
                       const std::array<std::string, 7>& headings, const std::string& speedUp);
 
+// The nine sheets of the workspace's tables into `workbook`.
+void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
+
 // "Create Spreadsheets": the nine sheets, saved in the result folder.
 void CreateSpreadsheets(Workspace& workspace);
 

@@ -1,0 +1,100 @@
+#include "chains/batch_run.h"
+
+#include <ostream>
+
+#include "chains/command_chains.h"
+#include "core/error.h"
+#include "core/files.h"
+#include "core/workspace_json.h"
+#include "loading/load_all.h"
+#include "spreadsheet/workbook_layout.h"
+
+namespace tallyforge {
+
+namespace {
+
+// Answers the template question from the options and never opens the list comparison:
+// the batch mode reports the comparison's lines itself.
+constexpr std::string_view kTemplateQuestion =
+    "No function size file found. Do you want to create a template";
+
+class BatchInteraction : public Interaction {
+public:
+    explicit BatchInteraction(bool createTemplate) : m_createTemplate(createTemplate) {}
+
+    bool askYesNo(const std::string& caption, const std::string& text) override {
+        (void)caption;
+        return text == kTemplateQuestion && m_createTemplate;
+    }
+    void showListComparison(const ListComparison& comparison) override { (void)comparison; }
+
+private:
+    bool m_createTemplate;
+};
+
+void PrintListCheck(const Workspace& workspace, std::ostream& err) {
+    if (workspace.listCheck.empty()) {
+        return;
+    }
+    err << "warning: the function sizes file does not match the result files:\n";
+    for (const std::string& line : workspace.listCheck) {
+        err << "  " << line << '\n';
+    }
+}
+
+void WriteJson(const BatchOptions& options, const Workspace& workspace,
+               const std::optional<std::string>& error, std::ostream& out) {
+    if (!options.jsonFile) {
+        return;
+    }
+    const std::string json = WorkspaceToJson(workspace, error);
+    if (*options.jsonFile == "-") {
+        out << json;
+    } else {
+        SaveFileAtomically(*options.jsonFile, json, "Unable to write to " + *options.jsonFile);
+    }
+}
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+    Workspace workspace;
+    workspace.settings.resultFolder = options.resultFolder;
+    workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
+    workspace.settings.workbookFormat = options.format;
+    workspace.authorsFileName = options.authorsFile;
+    BatchInteraction interaction(options.createTemplate);
+
+    std::optional<std::string> failure;
+    try {
+        if (options.writeWorkbook) {
+            DoAll(workspace, interaction);
+        } else {
+            LoadAll(workspace, interaction);
+            CalcWinner(workspace);
+        }
+    } catch (const Error& error) {
+        failure = error.what();
+    }
+    PrintListCheck(workspace, err);
+    if (failure) {
+        err << *failure << '\n';
+    }
+
+    try {
+        WriteJson(options, workspace, failure, out);
+    } catch (const Error& error) {
+        err << error.what() << '\n';
+        return 1;
+    }
+    if (failure) {
+        return 1;
+    }
+    const bool jsonOnStdout = options.jsonFile && *options.jsonFile == "-";
+    if (options.writeWorkbook && !jsonOnStdout) {
+        out << "Workbook written to " << WorkbookFileName(workspace) << '\n';
+    }
+    return 0;
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "core/workspace.h"
+
+namespace tallyforge {
+
+struct BatchOptions {
+    std::string resultFolder;
+    std::string authorsFile;
+    bool excludeRtlFunction = false;
+    bool createTemplate = false;  // the answer to the template question
+    bool writeWorkbook = true;
+    WorkbookFormat format = WorkbookFormat::Xls;
+    std::optional<std::string> jsonFile;  // "-" for `out`
+};
+
+// "Do All" without a window: the settings file is neither read nor written, the template
+// question is answered from the options, and a list check that finds differences is printed
+// to `err` as a warning instead of asking. Returns 0 on success, 1 when a command failed
+// (its message on `err`). The JSON document is written also after a failure.
+int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tallyforge

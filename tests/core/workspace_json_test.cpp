@@ -1,0 +1,47 @@
+#include "core/workspace_json.h"
+
+#include <gtest/gtest.h>
+
+namespace tallyforge {
+namespace {
+
+TEST(WorkspaceJsonTest, TablesAreRowsWithinTheVisibleCountsAndTextsAreEscapedUtf8) {
+    Workspace workspace;
+    workspace.challengeName = "Move";
+    workspace.subBenchCount = 3;
+    workspace.winners = Table(2, 2);
+    workspace.winners.setCell(0, 0, "Penryn");
+    workspace.winners.setCell(1, 0, "Move_KRT_SSE2_3");
+    workspace.winners.setCell(1, 5, "hidden beyond the counts");
+    workspace.points = Table(1, 1);
+    workspace.points.setCell(0, 0, "Gr\xFC\xDF \"q\"\t\\");
+
+    const std::string json = WorkspaceToJson(workspace, std::nullopt);
+    EXPECT_EQ(json.rfind("{\"challengeName\":\"Move\",\"challengeVersion\":\"\",\"subBenchCount\":3,", 0), 0u)
+        << json;
+    EXPECT_NE(json.find("\"winners\":[[\"Penryn\",\"Move_KRT_SSE2_3\"],[\"\",\"\"]]"), std::string::npos);
+    EXPECT_EQ(json.find("hidden"), std::string::npos);
+    EXPECT_NE(json.find("\"points\":[[\"Gr\xC3\xBC\xC3\x9F \\\"q\\\"\\t\\\\\"]]"), std::string::npos);
+    EXPECT_NE(json.find("\"listCheck\":[]}"), std::string::npos);
+    EXPECT_EQ(json.find("\"error\""), std::string::npos);
+}
+
+TEST(WorkspaceJsonTest, TargetsComeInPageOrderAndTheErrorLast) {
+    Workspace workspace;
+    workspace.targets[kAmd64X2].cpuType = "AMD Athlon(tm) 64 X2";
+    const std::string json = WorkspaceToJson(workspace, std::string("Integer overflow"));
+    const size_t penryn =
+        json.find("{\"name\":\"Penryn\",\"cpuType\":\"\",\"speedUpOverRtl\":\"\",\"labels\":[");
+    const size_t phenom = json.find("\"name\":\"Phenom\"");
+    const size_t amd = json.find("\"name\":\"AMD 64 X2\",\"cpuType\":\"AMD Athlon(tm) 64 X2\"");
+    ASSERT_NE(penryn, std::string::npos);
+    ASSERT_NE(phenom, std::string::npos);
+    ASSERT_NE(amd, std::string::npos);
+    EXPECT_LT(penryn, phenom);
+    EXPECT_LT(phenom, amd);
+    EXPECT_NE(json.find(",\"error\":\"Integer overflow\"}\n"), std::string::npos);
+    EXPECT_NE(json.find("\"blended\":{\"table\":[[\"\",\"\",\"\",\"\",\"\"]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tallyforge

@@ -1,0 +1,215 @@
+#include "spreadsheet/workbook_layout.h"
+
+#include <map>
+#include <set>
+#include <tuple>
+
+#include <gtest/gtest.h>
+
+namespace tallyforge {
+namespace {
+
+// Records what the layout asks of a workbook.
+class RecordingWorkbook : public Workbook {
+public:
+    using Cell = std::tuple<int, int, int>;  // sheet, row, column
+
+    void setSheetName(int sheet, const std::string& name) override { names[sheet] = name; }
+    void setCell(int sheet, int row, int col, const std::string& text) override {
+        texts[{sheet, row, col}] = text;
+    }
+    void setBold(int sheet, int row, int col) override { bold.insert({sheet, row, col}); }
+    void setFontSize(int sheet, int row, int col, int points) override { sizes[{sheet, row, col}] = points; }
+    void setColumnWidth(int sheet, int col, int width) override { widths[{sheet, col}] = width; }
+    void setFillColour(int sheet, int row, int col, int paletteIndex) override {
+        fills[{sheet, row, col}] = paletteIndex;
+    }
+    void setThinBorder(int sheet, int row, int col) override { borders.insert({sheet, row, col}); }
+    void save(const std::string& path) override { savedAs = path; }
+
+    bool has(int sheet, int row, int col) const { return texts.count({sheet, row, col}) != 0; }
+    std::string text(int sheet, int row, int col) const {
+        const auto it = texts.find({sheet, row, col});
+        return it == texts.end() ? "<none>" : it->second;
+    }
+
+    std::map<int, std::string> names;
+    std::map<Cell, std::string> texts;
+    std::set<Cell> bold;
+    std::map<Cell, int> sizes;
+    std::map<std::pair<int, int>, int> widths;
+    std::map<Cell, int> fills;
+    std::set<Cell> borders;
+    std::string savedAs;
+};
+
+Table MakeTable(int cols, int rows, const std::string& prefix) {
+    Table table(cols, rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            table.setCell(col, row, prefix + std::to_string(col) + "," + std::to_string(row));
+        }
+    }
+    return table;
+}
+
+TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
+    struct Case {
+        std::string version;
+        WorkbookFormat format;
+        std::string fileName;
+    };
+    const Case cases[] = {
+        {"1.2.3", WorkbookFormat::Xls, "/results/MoveBenchmark123.xls"},
+        {"13", WorkbookFormat::Xls, "/results/MoveBenchmark13.xls"},
+        {"", WorkbookFormat::Xls, "/results/MoveBenchmark.xls"},
+        {"1.3", WorkbookFormat::Xlsx, "/results/MoveBenchmark13.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        Workspace workspace;
+        workspace.settings.resultFolder = "/results";
+        workspace.settings.workbookFormat = c.format;
+        workspace.challengeName = "Move";
+        workspace.challengeVersion = c.version;
+        EXPECT_EQ(WorkbookFileName(workspace), c.fileName);
+    }
+}
+
+TEST(WorkbookLayoutTest, TargetSheetHasTitleHeadingsTableAndSpeedUpBlock) {
+    RecordingWorkbook workbook;
+    const Table table = MakeTable(5, 3, "t");
+    const std::array<std::string, 7> headings{"Subbench1", "Subbench2", "Subbench3", "Benchmark", "", "", ""};
+    WriteTargetSheet(workbook, 2, table, "Intel Core 2", headings, "1.25");
+
+    EXPECT_EQ(workbook.text(2, 1, 1), "Intel Core 2");
+    EXPECT_EQ(workbook.text(2, 3, 1), "Function Name");
+    EXPECT_EQ(workbook.text(2, 3, 2), "Subbench1");
+    EXPECT_EQ(workbook.text(2, 3, 5), "Benchmark");
+    EXPECT_EQ(workbook.text(2, 3, 8), "") << "an empty caption writes an empty text";
+    for (int col = 1; col <= 8; ++col) {
+        EXPECT_TRUE(workbook.bold.count({2, 3, col})) << col;
+    }
+    EXPECT_EQ(workbook.widths.at({2, 1}), 27);
+    EXPECT_EQ(workbook.widths.at({2, 8}), 12);
+    EXPECT_EQ(workbook.text(2, 4, 1), "t0,0");
+    EXPECT_EQ(workbook.text(2, 6, 5), "t4,2");
+    EXPECT_FALSE(workbook.has(2, 7, 1));
+
+    EXPECT_EQ(workbook.text(2, 3, 6), "Speedup over RTL")
+        << "the block stands right of the table's 5 columns";
+    EXPECT_TRUE(workbook.bold.count({2, 3, 6}));
+    EXPECT_EQ(workbook.widths.at({2, 6}), 18);
+    EXPECT_EQ(workbook.text(2, 4, 6), "1.25");
+}
+
+TEST(WorkbookLayoutTest, EmptyTargetTableGivesOneEmptyCellAndNoSpeedUpBlock) {
+    RecordingWorkbook workbook;
+    WriteTargetSheet(workbook, 1, Table(), "", {}, "");
+    EXPECT_EQ(workbook.text(1, 4, 1), "");
+    EXPECT_FALSE(workbook.has(1, 4, 2));
+    EXPECT_FALSE(workbook.has(1, 3, 9));
+    EXPECT_FALSE(workbook.has(1, 3, 2 + 7)) << "no speed-up heading";
+}
+
+class CreateSpreadsheetsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        workspace.settings.resultFolder = "/results";
+        workspace.challengeName = "Move";
+        workspace.challengeVersion = "1.3";
+        for (int i = 0; i < kTargetCount; ++i) {
+            Target& target = workspace.targets[i];
+            target.table = MakeTable(3, 2, std::string(kTargets[i].prefix) + ":");
+            target.cpuType = "CPU of " + std::string(kTargets[i].caption);
+            target.speedUpOverRtl = "";
+        }
+        workspace.blended = MakeTable(8, 3, "b");
+        workspace.blendedSpeedUpOverRtl = "1.50";
+        workspace.blendedSizePenalty = MakeTable(10, 3, "p");
+        workspace.blendedSizePenaltySpeedUpOverRtl = "1.40";
+        workspace.penaltyForSize = "20";
+        workspace.winners = MakeTable(2, 16, "w");
+        workspace.points = MakeTable(4, 2, "a");
+        workspace.points.setCell(1, 0, "12.50");
+    }
+
+    RecordingWorkbook write() {
+        RecordingWorkbook workbook;
+        WriteWorkbook(workbook, workspace);
+        return workbook;
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(CreateSpreadsheetsTest, SheetsComeInTabOrderWithTheirTargets) {
+    const RecordingWorkbook workbook = write();
+    const std::map<int, std::string> expected{
+        {1, "Penryn"},  {2, "Northwood"}, {3, "Yonah"},   {4, "Conroe"},
+        {5, "AMD64X2"}, {6, "Phenom"},    {7, "Blended"}, {8, "BlendedSizePenalty"},
+        {9, "Winners"}};
+    EXPECT_EQ(workbook.names, expected);
+    EXPECT_EQ(workbook.text(5, 1, 1), "CPU of AMD 64 X2");
+    EXPECT_EQ(workbook.text(5, 4, 1), "AMD64X2:0,0");
+    EXPECT_EQ(workbook.text(6, 5, 3), "Phenom:2,1");
+    EXPECT_EQ(workbook.savedAs, "");
+}
+
+TEST_F(CreateSpreadsheetsTest, BlendedSheetsHaveTitlesHeadingsConstantAndSpeedUps) {
+    const RecordingWorkbook workbook = write();
+    EXPECT_EQ(workbook.text(7, 1, 1), "Blended");
+    EXPECT_EQ(workbook.sizes.at({7, 1, 1}), 16);
+    EXPECT_TRUE(workbook.bold.count({7, 1, 1}));
+    EXPECT_EQ(workbook.text(7, 3, 7), "Phenom X2");
+    EXPECT_EQ(workbook.widths.at({7, 3}), 12);
+    EXPECT_FALSE(workbook.has(7, 3, 10)) << "the blended sheet has eight headings";
+    EXPECT_EQ(workbook.text(7, 6, 8), "b7,2");
+    EXPECT_EQ(workbook.text(7, 3, 9), "Speedup over RTL");
+    EXPECT_EQ(workbook.text(7, 4, 9), "1.50");
+
+    EXPECT_EQ(workbook.text(8, 1, 1), "Blended With Size Penalty");
+    EXPECT_EQ(workbook.sizes.at({8, 1, 1}), 16);
+    EXPECT_EQ(workbook.text(8, 3, 11), "Size Penalty Constant");
+    EXPECT_EQ(workbook.widths.at({8, 11}), 20);
+    EXPECT_EQ(workbook.text(8, 4, 11), "20");
+    EXPECT_EQ(workbook.text(8, 4, 10), "p9,0");
+    EXPECT_EQ(workbook.text(8, 3, 12), "Speedup over RTL");
+    EXPECT_EQ(workbook.text(8, 4, 12), "1.40");
+}
+
+TEST_F(CreateSpreadsheetsTest, PenaltyConstantIsWrittenEvenForAnEmptyTable) {
+    workspace.blendedSizePenalty = Table();
+    workspace.blendedSizePenaltySpeedUpOverRtl.clear();
+    const RecordingWorkbook workbook = write();
+    EXPECT_EQ(workbook.text(8, 4, 11), "20");
+    EXPECT_FALSE(workbook.has(8, 3, 3)) << "no speed-up block without a speed-up";
+}
+
+TEST_F(CreateSpreadsheetsTest, WinnersAndPointsBlocksAreFilledAndFramed) {
+    const RecordingWorkbook workbook = write();
+    EXPECT_EQ(workbook.text(9, 1, 1), "Winners Points");
+    EXPECT_EQ(workbook.text(9, 3, 1), "Target");
+    EXPECT_EQ(workbook.text(9, 3, 2), "Function Name");
+    EXPECT_EQ(workbook.text(9, 3, 5), "#Targets");
+    EXPECT_EQ(workbook.widths.at({9, 4}), 22);
+
+    std::set<RecordingWorkbook::Cell> turquoise;
+    std::set<RecordingWorkbook::Cell> green;
+    for (const auto& [cell, index] : workbook.fills) {
+        (index == 8 ? turquoise : green).insert(cell);
+        EXPECT_TRUE(index == 8 || index == 4);
+    }
+    EXPECT_EQ(turquoise.size(), 17u * 2u) << "rows 3 to 19, columns 1 and 2";
+    EXPECT_TRUE(turquoise.count({9, 3, 1}) && turquoise.count({9, 19, 2}));
+    EXPECT_EQ(green.size(), 3u * 4u) << "rows 3 to 5, columns 4 to 7";
+    EXPECT_TRUE(green.count({9, 3, 4}) && green.count({9, 5, 7}));
+    EXPECT_EQ(workbook.borders.size(), turquoise.size() + green.size());
+
+    EXPECT_EQ(workbook.text(9, 19, 2), "w1,15");
+    EXPECT_EQ(workbook.text(9, 4, 4), "a0,0");
+    EXPECT_EQ(workbook.text(9, 4, 5), "12.50") << "texts are handed over as the table holds them";
+}
+
+}  // namespace
+}  // namespace tallyforge
