@@ -1,0 +1,85 @@
+#include "scoring/function_names.h"
+
+#include <gtest/gtest.h>
+
+#include "scoring_tables.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::MakeTable;
+
+TEST(FunctionNamesTest, ReadsTheFieldsOfAName) {
+    struct Case {
+        const char* name;
+        const char* author;
+        const char* instructionSet;
+        int level;
+        const char* withoutSuffix;
+    };
+    const Case cases[] = {
+        {"Move_KRT_SSE2_3", "KRT", "SSE2", 6, "Move_KRT_SSE2_3"},
+        {"Move_krt_IA32_1_b", "KRT", "IA32", 2, "Move_krt_IA32_1"},
+        {"Move_IA32_MVN_2", "MVN", "IA32", 2, "Move_IA32_MVN_2"},
+        {"Move_sse2_MVN_2", "MVN", "sse2", 0, "Move_sse2_MVN_2"},
+        {"Move_RTL_IA32", "RTL", "IA32", 2, "Move_RTL_IA32"},
+        {"Move_KRT_IA32Ext_2", "KRT", "IA32Ext", 3, "Move_KRT_IA32Ext_2"},
+        {"Move_KRT_IA32ext_2", "KRT", "IA32ext", 3, "Move_KRT_IA32ext_2"},
+        {"Move_KRT_Pas_1_d", "KRT", "Pas", 1, "Move_KRT_Pas_1"},
+        {"Move_PAS_KRT_1", "KRT", "PAS", 1, "Move_PAS_KRT_1"},
+        {"Move_KRT_SSSE3_1", "KRT", "KRT", 0, "Move_KRT_SSSE3_1"},
+        {"Move_SSSE3_KRT_1", "SSSE3", "SSSE3", 8, "Move_SSSE3_KRT_1"},
+        {"Move_KRT_Sse2_1", "KRT", "KRT", 0, "Move_KRT_Sse2_1"},
+        {"Move_IA32_SSE2_1", "SSE2", "SSE2", 6, "Move_IA32_SSE2_1"},
+        {"Move_IA32_BZS", "BZS", "IA32", 2, "Move_IA32_BZS"},
+        {"Move_KRT", "", "", 0, "Move_KRT"},
+        {"Move", "", "", 0, "Move"},
+        {"Move_KRT_IA32_1_e", "KRT", "IA32", 2, "Move_KRT_IA32_1_e"},
+        {"Move_KRT_IA32_1_A", "KRT", "IA32", 2, "Move_KRT_IA32_1_A"},
+        {"Move_KRT_IA32__", "KRT", "IA32", 2, "Move_KRT_IA32__"},
+        {"Move_KRT_IA32_1_a_b", "KRT", "IA32", 2, "Move_KRT_IA32_1_a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GetAuthorPart(c.name), c.author);
+        EXPECT_EQ(GetInstructionSetPart(c.name), c.instructionSet);
+        EXPECT_EQ(InstructionSetLevel(GetInstructionSetPart(c.name)), c.level);
+        EXPECT_EQ(RemoveVariantSuffix(c.name), c.withoutSuffix);
+    }
+}
+
+TEST(FunctionNamesTest, RtlFunctionsAreKnownByTheirAuthorPart) {
+    EXPECT_TRUE(IsRtlFunction("Move_RTL_IA32"));
+    EXPECT_TRUE(IsRtlFunction("Move_IA32_rtl_1"));
+    EXPECT_FALSE(IsRtlFunction("Move_RTLX_IA32"));
+    EXPECT_FALSE(IsRtlFunction("Move"));
+}
+
+TEST(FunctionNamesTest, LevelsAdmitTheirOwnAndLowerInstructionSets) {
+    EXPECT_TRUE(IsAdmittedAtLevel("IA32Ext", 3));
+    EXPECT_TRUE(IsAdmittedAtLevel("IA32ext", 4));
+    EXPECT_FALSE(IsAdmittedAtLevel("IA32Ext", 2));
+    EXPECT_TRUE(IsAdmittedAtLevel("PAS", 1));
+    EXPECT_TRUE(IsAdmittedAtLevel("SSSE3", 8));
+    EXPECT_FALSE(IsAdmittedAtLevel("SSSE3", 7));
+    EXPECT_FALSE(IsAdmittedAtLevel("sse2", 8));
+    EXPECT_FALSE(IsAdmittedAtLevel("", 8));
+}
+
+TEST(FunctionNamesTest, SizeComesFromTheFirstRowHoldingExactlyTheName) {
+    const Table sizes = MakeTable({{"Move_KRT_SSE2_3", "10"},
+                                   {"move_KRT_SSE2_3_a", "20"},
+                                   {"Move_KRT_SSE2_3_a", "30"},
+                                   {"Move_KRT_SSE2_3_a", "40"},
+                                   {"Move_BZS_IA32_1", "12x"}});
+    EXPECT_EQ(GetFunctionSize(sizes, "Move_KRT_SSE2_3_a"), 30);
+    EXPECT_EQ(GetFunctionSize(sizes, "Move_KRT_SSE2_3"), 10);
+    EXPECT_THROW_MSG(GetFunctionSize(sizes, "Move_KRT_SSE2_3_b"),
+                     "Function size not found: Move_KRT_SSE2_3_b");
+    EXPECT_THROW_MSG(GetFunctionSize(sizes, ""), "Function name is '");
+    EXPECT_THROW_MSG(GetFunctionSize(sizes, "Move_BZS_IA32_1"), "'12x' is not a valid integer value");
+}
+
+}  // namespace
+}  // namespace tallyforge

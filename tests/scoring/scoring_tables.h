@@ -1,0 +1,39 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/table.h"
+
+namespace tallyforge::testing {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// A table holding `rows`, as wide as its widest row.
+inline Table MakeTable(const Rows& rows) {
+    size_t width = 1;
+    for (const auto& row : rows) {
+        width = std::max(width, row.size());
+    }
+    Table table(static_cast<int>(width), static_cast<int>(rows.size()));
+    for (size_t r = 0; r < rows.size(); ++r) {
+        for (size_t c = 0; c < rows[r].size(); ++c) {
+            table.setCell(static_cast<int>(c), static_cast<int>(r), rows[r][c]);
+        }
+    }
+    return table;
+}
+
+// The cells within the counts, row by row.
+inline Rows VisibleRows(const Table& table) {
+    Rows rows(table.rowCount());
+    for (int r = 0; r < table.rowCount(); ++r) {
+        for (int c = 0; c < table.colCount(); ++c) {
+            rows[r].push_back(table.cell(c, r));
+        }
+    }
+    return rows;
+}
+
+}  // namespace tallyforge::testing
