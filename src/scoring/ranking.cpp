@@ -1,0 +1,91 @@
+#include "scoring/ranking.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/text.h"
+#include "scoring/function_names.h"
+
+namespace tallyforge {
+
+namespace {
+
+// Rewrites the rows so that row i holds what row order[i] held.
+void ApplyRowOrder(Table& table, const std::vector<int>& order) {
+    std::vector<std::vector<std::string>> rows(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        for (int col = 0; col < table.colCount(); ++col) {
+            rows[i].push_back(table.cell(col, order[i]));
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        for (int col = 0; col < table.colCount(); ++col) {
+            table.setCell(col, static_cast<int>(i), std::move(rows[i][col]));
+        }
+    }
+}
+
+template <typename Key, typename Less>
+void SortRowsByKey(Table& table, const std::vector<Key>& keys, Less less) {
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
+    ApplyRowOrder(table, order);
+}
+
+}  // namespace
+
+bool LargerIsBetter(const Workspace& workspace) {
+    return workspace.challengeName == "Move";
+}
+
+void SortRowsByInteger(Table& table, int col, Order order) {
+    std::vector<int32_t> keys;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        keys.push_back(StrToInt(table.cell(col, row)));
+    }
+    if (order == Order::Ascending) {
+        SortRowsByKey(table, keys, std::less<>());
+    } else {
+        SortRowsByKey(table, keys, std::greater<>());
+    }
+}
+
+void SortRowsByText(Table& table, int col, Order order) {
+    std::vector<std::string> keys;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        keys.push_back(table.cell(col, row));
+    }
+    const int sign = order == Order::Ascending ? 1 : -1;
+    SortRowsByKey(table, keys, [sign](const std::string& a, const std::string& b) {
+        return sign * CompareBytes(a, b) < 0;
+    });
+}
+
+void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {
+    table.setColWidth(0, nameWidth);
+    for (int col = 1; col < table.colCount(); ++col) {
+        table.setColWidth(col, valueWidth);
+    }
+}
+
+std::string SpeedUpOverRtl(const Table& ranking, bool largerIsBetter, char decimalSeparator) {
+    if (ranking.cell(kTotalCol, 0).empty()) {
+        return {};
+    }
+    const int32_t bestTotal = StrToInt(ranking.cell(kTotalCol, 0));
+    for (int row = 0; row < ranking.rowCount(); ++row) {
+        if (IsRtlFunction(ranking.cell(0, row))) {
+            const int32_t rtlTotal = StrToInt(ranking.cell(kTotalCol, row));
+            const double speedUp = static_cast<double>(largerIsBetter ? Divide(bestTotal, rtlTotal)
+                                                                      : Divide(rtlTotal, bestTotal));
+            return FormatFixed(speedUp, 7, decimalSeparator);
+        }
+    }
+    return {};
+}
+
+}  // namespace tallyforge

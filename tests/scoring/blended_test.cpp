@@ -1,0 +1,245 @@
+#include "scoring/blended.h"
+
+#include <gtest/gtest.h>
+
+#include "scoring_tables.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::MakeTable;
+using testing::Rows;
+using testing::VisibleRows;
+
+class BlendedTest : public ::testing::Test {
+protected:
+    void load(int target, const Rows& rows) { workspace.targets[target].table = MakeTable(rows); }
+
+    // The worked example: only Penryn and Northwood loaded.
+    void loadWorkedExample() {
+        load(kPenryn, {{"A", "200"}, {"B", "250"}, {"C", "300"}});
+        load(kNorthwood, {{"A", "400"}, {"C", "440"}, {"B", "500"}});
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(BlendedTest, WorkedExampleScalesSumsAndRanks) {
+    loadWorkedExample();
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"},
+                                                    {"B", "1250", "1250", "", "", "", "", "2500"},
+                                                    {"C", "1500", "1100", "", "", "", "", "2600"}}));
+    EXPECT_EQ(workspace.blended.colWidth(0), 160);
+    for (int col = 1; col <= 7; ++col) {
+        EXPECT_EQ(workspace.blended.colWidth(col), 70);
+    }
+    EXPECT_EQ(workspace.blendedSpeedUpOverRtl, "");
+}
+
+TEST_F(BlendedTest, MoveRanksTheLargerTotalFirst) {
+    loadWorkedExample();
+    for (const char* challenge : {"Move", "move", "Fill"}) {
+        SCOPED_TRACE(challenge);
+        workspace.challengeName = challenge;
+        CalculateBlended(workspace);
+        const bool move = workspace.challengeName == "Move";
+        EXPECT_EQ(workspace.blended.cell(0, 0), move ? "C" : "A");
+        EXPECT_EQ(workspace.blended.cell(0, 2), move ? "A" : "C");
+    }
+}
+
+TEST_F(BlendedTest, EqualTotalsComeInDescendingNameOrder) {
+    // Enough ties that an unstable sort would be seen to reorder them.
+    Rows penryn;
+    Rows expected;
+    for (int i = 0; i < 40; ++i) {
+        penryn.push_back({"F" + std::to_string(10 + i), "100"});
+        expected.insert(expected.begin(), {"F" + std::to_string(10 + i), "1000", "", "", "", "", "", "1000"});
+    }
+    penryn.push_back({"A", "300"});
+    expected.push_back({"A", "3000", "", "", "", "", "", "3000"});
+    load(kPenryn, penryn);
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), expected);
+}
+
+TEST_F(BlendedTest, ScaledValuesRoundHalvesToEven) {
+    load(kPenryn, {{"R", "16"}, {"P", "1"}, {"Q", "3"}, {"S", "5"}});
+    CalculateBlended(workspace);
+    // 1000 / 16 = 62.5: 62.5 rounds to 62, 187.5 to 188 and 312.5 to 312.
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"P", "62", "", "", "", "", "", "62"},
+                                                    {"Q", "188", "", "", "", "", "", "188"},
+                                                    {"S", "312", "", "", "", "", "", "312"},
+                                                    {"R", "1000", "", "", "", "", "", "1000"}}));
+}
+
+TEST_F(BlendedTest, NamesWithSse3AreLeftOutButTheFirstRowStaysTheReference) {
+    load(kPenryn, {{"Move_KRT_SSE3_1", "100"},
+                   {"Move_KRT_IA32_1", "200"},
+                   {"Move_KRT_SSSE3_1", "50"},
+                   {"Move_KRT_sse3_1", "50"}});
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended),
+              (Rows{{"Move_KRT_sse3_1", "500", "", "", "", "", "", "500"},
+                    {"Move_KRT_IA32_1", "2000", "", "", "", "", "", "2000"}}));
+}
+
+TEST_F(BlendedTest, EachTargetReadsItsOwnLastColumn) {
+    load(kPenryn, {{"A", "c", "7", "200"}, {"B", "", "9", "400"}});
+    load(kYonah, {{"A", "100"}, {"B", "300"}});
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "", "1000", "", "", "", "2000"},
+                                                    {"B", "2000", "", "3000", "", "", "", "5000"}}));
+}
+
+TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
+    load(kPenryn, {{"A", "100"}, {"A", "200"}});
+    load(kAmd64X2, {{"A", "50"}, {"A", "100"}});
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "", "", "", "", "1000", "2000"},
+                                                    {"A", "2000", "", "", "", "", "2000", "4000"}}));
+}
+
+TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
+    struct Case {
+        const char* name;
+        Rows penryn;
+        Rows yonah;
+        Rows phenom;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing later",
+         {{"A", "1"}, {"B", "1"}, {"C", "1"}},
+         {{"A", "1"}, {"C", "1"}},
+         {},
+         "Function B has no result on Yonah"},
+        {"missing earlier",
+         {{"A", "1"}, {"C", "1"}},
+         {{"A", "1"}, {"B", "1"}, {"C", "1"}},
+         {},
+         "Function B has no result on Penryn"},
+        {"greatest name first",
+         {{"A", "1"}, {"B", "1"}},
+         {{"A", "1"}, {"C", "1"}},
+         {},
+         "Function C has no result on Penryn"},
+        {"first target in page order",
+         {{"A", "1"}},
+         {{"B", "1"}},
+         {{"B", "1"}},
+         "Function B has no result on Penryn"},
+        {"repeated name",
+         {{"A", "1"}, {"B", "1"}, {"A", "1"}},
+         {{"B", "1"}, {"A", "1"}},
+         {},
+         "Function A has no result on Yonah"},
+        {"last target empty of functions",
+         {{"A", "1"}},
+         {{"A", "1"}},
+         {{"Move_X_SSE3", "1"}},
+         "Function A has no result on Phenom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kPenryn, c.penryn);
+        load(kYonah, c.yonah);
+        load(kPhenom, c.phenom);
+        EXPECT_THROW_MSG(CalculateBlended(workspace), c.message);
+    }
+}
+
+TEST_F(BlendedTest, Sse3FunctionsNeedNotBeOnEveryTarget) {
+    load(kPenryn, {{"A", "10"}, {"Move_KRT_SSE3_1", "5"}});
+    load(kNorthwood, {{"A", "20"}});
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"}}));
+}
+
+TEST_F(BlendedTest, WithoutTargetsTheTableIsOneEmptyRowAfterAReset) {
+    workspace.blended.setCell(9, 20, "old");
+    CalculateBlended(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"", "", "", "", "", "", "", "0"}}));
+    EXPECT_EQ(workspace.blendedSpeedUpOverRtl, "");
+    workspace.blended.setColCount(10);
+    workspace.blended.setRowCount(21);
+    EXPECT_EQ(workspace.blended.cell(9, 20), "");
+}
+
+TEST_F(BlendedTest, SpeedUpComparesTheBestTotalWithTheRtlTotal) {
+    struct Case {
+        const char* challenge;
+        Rows penryn;
+        char separator;
+        const char* speedUp;
+    };
+    const Case cases[] = {
+        {"Fill",
+         {{"Move_KRT_IA32_1", "200"}, {"Move_RTL_IA32", "250"}, {"Move_RTL_Pas", "300"}},
+         '.',
+         "1.25"},
+        {"Fill", {{"Move_KRT_IA32_1", "200"}, {"Move_RTL_IA32", "250"}}, ',', "1,25"},
+        {"Fill", {{"Move_RTL_IA32", "200"}, {"Move_KRT_IA32_1", "250"}}, '.', "1.00"},
+        {"Move", {{"Move_RTL_IA32", "400"}, {"Move_KRT_IA32_1", "500"}}, '.', "1.25"},
+        {"Fill", {{"Move_KRT_IA32_1", "200"}, {"Move_MVN_IA32_1", "250"}}, '.', ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speedUp);
+        workspace.challengeName = c.challenge;
+        workspace.locale = std::make_shared<FixedTextLocale>(c.separator);
+        load(kPenryn, c.penryn);
+        workspace.blendedSpeedUpOverRtl = "old";
+        CalculateBlended(workspace);
+        EXPECT_EQ(workspace.blendedSpeedUpOverRtl, c.speedUp);
+    }
+}
+
+TEST_F(BlendedTest, FailuresKeepWhatWasWritten) {
+    struct Case {
+        const char* name;
+        Rows penryn;
+        Rows northwood;
+        const char* message;
+        Rows written;
+    };
+    const Case cases[] = {
+        {"reference no integer",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "1x"}, {"B", "20"}},
+         "'1x' is not a valid integer value",
+         {{"B", "2000", "", "", "", "", "", ""}, {"A", "1000", "", "", "", "", "", ""}}},
+        {"value no integer",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "10"}, {"B", ""}},
+         "'' is not a valid integer value",
+         {{"B", "2000", "", "", "", "", "", ""}, {"A", "1000", "", "", "", "", "", ""}}},
+        {"reference zero",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "0"}, {"B", "20"}},
+         "Floating point division by zero",
+         {{"B", "2000", "", "", "", "", "", ""}, {"A", "1000", "", "", "", "", "", ""}}},
+        {"scaled value beyond 32 bits",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "1"}, {"B", "2147484"}},
+         "Range check error",
+         {{"B", "2000", "", "", "", "", "", ""}, {"A", "1000", "", "", "", "", "", ""}}},
+        {"Total beyond 32 bits",
+         {{"B", "1"}, {"A", "2000000"}},
+         {{"B", "1"}, {"A", "2000000"}},
+         "Integer overflow",
+         {{"B", "1000", "1000", "", "", "", "", "2000"},
+          {"A", "2000000000", "2000000000", "", "", "", "", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kPenryn, c.penryn);
+        load(kNorthwood, c.northwood);
+        EXPECT_THROW_MSG(CalculateBlended(workspace), c.message);
+        EXPECT_EQ(VisibleRows(workspace.blended), c.written);
+    }
+}
+
+}  // namespace
+}  // namespace tallyforge
