@@ -1,0 +1,179 @@
+#include "scoring/blended_size_penalty.h"
+
+#include <gtest/gtest.h>
+
+#include "scoring_tables.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::MakeTable;
+using testing::Rows;
+using testing::VisibleRows;
+
+// Blended rows with the Penryn value and the Total; the other targets left empty.
+Table Blended(const std::vector<std::pair<std::string, std::string>>& namesAndTotals) {
+    Rows rows;
+    for (const auto& [name, total] : namesAndTotals) {
+        rows.push_back({name, total, "", "", "", "", "", total});
+    }
+    return MakeTable(rows);
+}
+
+class BlendedSizePenaltyTest : public ::testing::Test {
+protected:
+    // The example: with penalty 2 the slower, smaller function ranks first.
+    void setUpExample() {
+        workspace.blended =
+            Blended({{"Move_KRT_IA32_1", "2000"}, {"Move_MVN_IA32_1", "2100"}, {"Move_RTL_IA32", "2520"}});
+        workspace.functionSizes =
+            MakeTable({{"Move_KRT_IA32_1", "300"}, {"Move_MVN_IA32_1", "200"}, {"Move_RTL_IA32", "0"}});
+        workspace.penaltyForSize = "2";
+    }
+
+    // The names of the ranked rows and their penalised totals.
+    Rows ranking() const {
+        Rows rows;
+        for (int row = 0; row < workspace.blendedSizePenalty.rowCount(); ++row) {
+            rows.push_back(
+                {workspace.blendedSizePenalty.cell(0, row), workspace.blendedSizePenalty.cell(9, row)});
+        }
+        return rows;
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(BlendedSizePenaltyTest, ExampleRanksByTotalPlusSizeTimesPenalty) {
+    setUpExample();
+    CalculateBlendedSizePenalty(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty),
+              (Rows{{"Move_MVN_IA32_1", "2100", "", "", "", "", "", "2100", "200", "2500"},
+                    {"Move_RTL_IA32", "2520", "", "", "", "", "", "2520", "0", "2520"},
+                    {"Move_KRT_IA32_1", "2000", "", "", "", "", "", "2000", "300", "2600"}}));
+    // From the unpenalised Totals: 2520 / 2100, lower than 2520 / 2000 without the penalty.
+    EXPECT_EQ(workspace.blendedSizePenaltySpeedUpOverRtl, "1.20");
+    EXPECT_EQ(workspace.blendedSizePenalty.colWidth(0), 160);
+    for (int col = 1; col <= 9; ++col) {
+        EXPECT_EQ(workspace.blendedSizePenalty.colWidth(col), 50);
+    }
+    EXPECT_TRUE(workspace.enabled.getWinners);
+}
+
+TEST_F(BlendedSizePenaltyTest, PenaltyDirectionAndTies) {
+    struct Case {
+        const char* name;
+        const char* challenge;
+        const char* penalty;
+        Rows ranking;
+        const char* speedUp;
+    };
+    const Case cases[] = {
+        {"penalty 0 keeps the Totals, ties in ascending name order",
+         "Fill",
+         "0",
+         {{"Move_KRT_IA32_1", "2000"}, {"Move_KRT_IA32_2", "2000"}, {"Move_RTL_IA32", "2100"}},
+         "1.05"},
+        {"a negative penalty favours larger functions",
+         "Fill",
+         "-3",
+         {{"Move_KRT_IA32_2", "1100"}, {"Move_RTL_IA32", "1800"}, {"Move_KRT_IA32_1", "1970"}},
+         "1.05"},
+        {"Move subtracts and ranks the largest first",
+         "Move",
+         "2",
+         {{"Move_KRT_IA32_1", "1980"}, {"Move_RTL_IA32", "1900"}, {"Move_KRT_IA32_2", "1400"}},
+         "0.95"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.blended =
+            Blended({{"Move_RTL_IA32", "2100"}, {"Move_KRT_IA32_2", "2000"}, {"Move_KRT_IA32_1", "2000"}});
+        workspace.functionSizes =
+            MakeTable({{"Move_KRT_IA32_1", "10"}, {"Move_KRT_IA32_2", "300"}, {"Move_RTL_IA32", "100"}});
+        workspace.challengeName = c.challenge;
+        workspace.penaltyForSize = c.penalty;
+        CalculateBlendedSizePenalty(workspace);
+        EXPECT_EQ(ranking(), c.ranking);
+        EXPECT_EQ(workspace.blendedSizePenaltySpeedUpOverRtl, c.speedUp);
+    }
+}
+
+TEST_F(BlendedSizePenaltyTest, SizesAreFoundByNameAndKeptAsWritten) {
+    workspace.blended = Blended({{"Move_KRT_IA32_1_a", "1000"}, {"Move_BZS_MMX_1", "1500"}});
+    workspace.functionSizes = MakeTable({{"Move_AAA_SSE3_1", "7"},
+                                         {"Move_BZS_MMX_1", "0150"},
+                                         {"Move_KRT_IA32_1", "999"},
+                                         {"Move_KRT_IA32_1_a", "40"},
+                                         {"Move_BZS_MMX_1", "5"}});
+    workspace.penaltyForSize = "1";
+    CalculateBlendedSizePenalty(workspace);
+    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty),
+              (Rows{{"Move_KRT_IA32_1_a", "1000", "", "", "", "", "", "1000", "40", "1040"},
+                    {"Move_BZS_MMX_1", "1500", "", "", "", "", "", "1500", "0150", "1650"}}));
+}
+
+TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> blended;
+        Rows sizes;
+        const char* message;
+        Rows written;  // name, Total, size and penalised total of each row
+    };
+    const Case cases[] = {
+        {"size not found",
+         {{"B", "20"}, {"A", "10"}, {"C", "30"}},
+         {{"A", "1"}, {"C", "3"}},
+         "Function size not found: B",
+         {{"A", "10", "1", "12"}, {"B", "20", "", ""}, {"C", "30", "", ""}}},
+        {"size no integer",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "1"}, {"B", "2kB"}},
+         "'2kB' is not a valid integer value",
+         {{"A", "10", "1", "12"}, {"B", "20", "2kB", ""}}},
+        {"no function name", {{"", "0"}}, {{"A", "1"}}, "Function name is '", {{"", "0", "", ""}}},
+        {"size times penalty beyond 32 bits",
+         {{"A", "10"}, {"B", "20"}},
+         {{"A", "1"}, {"B", "1073741824"}},
+         "Integer overflow",
+         {{"A", "10", "1", "12"}, {"B", "20", "1073741824", ""}}},
+        {"penalised total beyond 32 bits",
+         {{"A", "10"}, {"B", "2147483000"}},
+         {{"A", "1"}, {"B", "1000"}},
+         "Integer overflow",
+         {{"A", "10", "1", "12"}, {"B", "2147483000", "1000", ""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.blended = Blended(c.blended);
+        workspace.functionSizes = MakeTable(c.sizes);
+        workspace.penaltyForSize = "2";
+        workspace.enabled.getWinners = false;
+        EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), c.message);
+        Rows written;
+        for (const auto& row : VisibleRows(workspace.blendedSizePenalty)) {
+            written.push_back({row[0], row[7], row[8], row[9]});
+        }
+        EXPECT_EQ(written, c.written);
+        EXPECT_FALSE(workspace.enabled.getWinners);
+    }
+}
+
+TEST_F(BlendedSizePenaltyTest, PenaltyThatIsNoIntegerChangesNothing) {
+    setUpExample();
+    workspace.blendedSizePenalty = MakeTable({{"earlier", "run"}});
+    workspace.penaltyForSize = "2.5";
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), "'2.5' is not a valid integer value");
+    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty), (Rows{{"earlier", "run"}}));
+}
+
+TEST_F(BlendedSizePenaltyTest, BeforeTheBlendedRankingTheEmptyTotalFails) {
+    setUpExample();
+    workspace.blended = Table(5, 5);
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), "'' is not a valid integer value");
+}
+
+}  // namespace
+}  // namespace tallyforge
