@@ -1,1 +1,145 @@
 #include "scoring/winners.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+#include "core/numbers.h"
+#include "scoring/function_names.h"
+
+namespace tallyforge {
+
+namespace {
+
+// Where a category draws its winner from.
+enum class Source { Target, Blended, BlendedSizePenalty };
+
+struct Category {
+    std::string_view text;
+    Source source;
+    int index;  // the target for Source::Target, else the instruction-set level
+};
+
+constexpr std::array<Category, 16> kCategories{{
+    {"Penryn", Source::Target, kPenryn},
+    {"Northwood", Source::Target, kNorthwood},
+    {"Yonah", Source::Target, kYonah},
+    {"Conroe", Source::Target, kConroe},
+    {"Phenom", Source::Target, kPhenom},
+    {"AMD 64 X2", Source::Target, kAmd64X2},
+    {"IA32 Size Penalty", Source::BlendedSizePenalty, 2},
+    {"IA32", Source::Blended, 2},
+    {"MMX Size Penalty", Source::BlendedSizePenalty, 4},
+    {"MMX", Source::Blended, 4},
+    {"SSE", Source::Blended, 5},
+    {"SSE2", Source::Blended, 6},
+    {"SSE3", Source::Blended, 7},
+    {"SSSE3", Source::Blended, 8},
+    {"Pascal Size Penalty", Source::BlendedSizePenalty, 1},
+    {"Pascal", Source::Blended, 1},
+}};
+
+// The rows that take part: all of them, or while Exclude RTL Function is ticked those that
+// are not RTL functions.
+class Candidates {
+public:
+    Candidates(const Workspace& workspace, const Table& table)
+        : m_table(table), m_excludeRtl(workspace.settings.excludeRtlFunction) {}
+
+    // The first candidate row from `row` down, if any.
+    std::optional<int> from(int row) const {
+        for (; row < m_table.rowCount(); ++row) {
+            if (!(m_excludeRtl && IsRtlFunction(m_table.cell(0, row)))) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    const Table& m_table;
+    bool m_excludeRtl;
+};
+
+int32_t Score(const Table& target, int row) {
+    return StrToInt(target.cell(target.colCount() - 1, row));
+}
+
+// The difference in percent between two scores, measured against their mean.
+long double PercentDifference(int32_t top, int32_t next) {
+    const int32_t difference = CheckedMul(100, CheckedSub(top, next));
+    const int32_t sum = CheckedAdd(top, next);
+    return std::fabs(Divide(difference, sum * 0.5L));
+}
+
+std::string InstructionSetWinner(const Workspace& workspace, const Table& ranking, int level) {
+    const Candidates candidates(workspace, ranking);
+    for (std::optional<int> row = candidates.from(0); row; row = candidates.from(*row + 1)) {
+        const std::string& name = ranking.cell(0, *row);
+        if (IsAdmittedAtLevel(GetInstructionSetPart(name), level)) {
+            return RemoveVariantSuffix(name);
+        }
+    }
+    return {};
+}
+
+std::string CategoryWinner(const Workspace& workspace, const Category& category) {
+    switch (category.source) {
+        case Source::Target:
+            return GetTargetWinner(workspace, workspace.targets[category.index].table);
+        case Source::Blended:
+            return InstructionSetWinner(workspace, workspace.blended, category.index);
+        case Source::BlendedSizePenalty:
+            return InstructionSetWinner(workspace, workspace.blendedSizePenalty, category.index);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable) {
+    if (targetTable.rowCount() < 2) {
+        return targetTable.cell(0, 0);
+    }
+    const Candidates candidates(workspace, targetTable);
+    const std::optional<int> top = candidates.from(0);
+    if (!top) {
+        return {};
+    }
+    const int32_t topScore = Score(targetTable, *top);
+
+    // The tie band: the top row and the rows below it within one percent of its score, up
+    // to the first row outside or the last candidate.
+    int32_t smallestSize = std::numeric_limits<int32_t>::max();
+    int best = *top;
+    for (std::optional<int> row = top; row;) {
+        const int32_t size = GetFunctionSize(workspace.functionSizes, targetTable.cell(0, *row));
+        if (size < smallestSize) {
+            smallestSize = size;
+            best = *row;
+        }
+        row = candidates.from(*row + 1);
+        if (row && PercentDifference(topScore, Score(targetTable, *row)) > 1.0L) {
+            break;
+        }
+    }
+    return RemoveVariantSuffix(targetTable.cell(0, best));
+}
+
+void GetWinners(Workspace& workspace) {
+    Table& winners = workspace.winners;
+    winners.setRowCount(1);
+    for (int r = 0; r < static_cast<int>(kCategories.size()); ++r) {
+        winners.setRowCount(r + 1);
+        winners.setCell(0, r, std::string(kCategories[r].text));
+        winners.setCell(1, r, CategoryWinner(workspace, kCategories[r]));
+    }
+    winners.setColWidth(0, 125);
+    winners.setColWidth(1, 150);
+    workspace.enabled.givePoints = true;
+}
+
+}  // namespace tallyforge
