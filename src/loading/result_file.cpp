@@ -1,1 +1,110 @@
 #include "loading/result_file.h"
+
+#include <string_view>
+
+#include "core/error.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "loading/tab_fields.h"
+
+namespace tallyforge {
+
+namespace {
+
+constexpr int kMaxColumns = 8;
+constexpr int kNameColumnWidth = 160;
+constexpr int kFigureColumnWidth = 62;
+
+// 1-based position of `part` in `text`, 0 when absent.
+int Pos(std::string_view part, std::string_view text) {
+    const size_t found = text.find(part);
+    return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+}
+
+// From the character after the blank behind "CPU :" up to the blank before the vendor marker.
+// Without a marker the count is negative and the type empty.
+std::string CpuTypeOf(std::string_view line) {
+    const int cpu = Pos("CPU :", line);
+    int vendor = Pos("(Authentic", line);
+    if (vendor == 0) {
+        vendor = Pos("(GenuineIntel", line);
+    }
+    return Copy(line, cpu + 6, vendor - cpu - 7);
+}
+
+bool IsDataLine(std::string_view line) {
+    return Contains(line, "\t") && !Contains(line, "Failed");
+}
+
+bool HasAlignColumn(const Table& table) {
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::string& cell = table.cell(1, row);
+        if (cell == "c" || cell == "C") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The heading over table column `col` (1 .. 7) for `colCount` columns.
+std::string ColumnLabel(int col, int colCount, bool align) {
+    if (col == colCount - 1) {
+        return "Benchmark";
+    }
+    if (col > colCount - 1) {
+        return {};
+    }
+    if (align && col == 1) {
+        return "Align";
+    }
+    return "Subbench" + std::to_string(align ? col - 1 : col);
+}
+
+}  // namespace
+
+std::string LoadResultFile(Workspace& workspace, const std::string& fileName, Table& table,
+                           std::string& cpuType) {
+    const std::string name = FileNamePart(fileName);
+    const std::string version = ChallengeVersionFromFileName(name);
+    workspace.challengeName = ChallengeNameFromFileName(name);
+    workspace.challengeNameEdit = workspace.challengeName;
+
+    int row = 0;
+    for (const std::string& line : ReadLines(fileName)) {
+        if (Contains(line, "CPU")) {
+            cpuType = CpuTypeOf(line);
+        }
+        if (IsDataLine(line)) {
+            int col = 0;
+            for (std::string& field : SplitAtTabs(line)) {
+                PutField(table, col++, row, std::move(field));
+            }
+            ++row;
+        }
+    }
+    if (table.colCount() > kMaxColumns) {
+        throw Error("Unsupported number of collums in file");
+    }
+    table.setColWidth(0, kNameColumnWidth);
+    for (int col = 1; col < table.colCount(); ++col) {
+        table.setColWidth(col, kFigureColumnWidth);
+    }
+    return version;
+}
+
+void DetectColumnLayout(Workspace& workspace, const Table& table, std::array<std::string, 7>& labels) {
+    const bool align = HasAlignColumn(table);
+    const int colCount = table.colCount();
+    if (colCount < 2 || colCount > kMaxColumns) {
+        throw Error("Unsupported number of columns in file");
+    }
+    if (colCount == 2 && align) {
+        throw Error("Unsupported number of collums in file");
+    }
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i] = ColumnLabel(static_cast<int>(i) + 1, colCount, align);
+    }
+    workspace.subBenchCount = colCount - (align ? 3 : 2);
+}
+
+}  // namespace tallyforge

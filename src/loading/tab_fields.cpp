@@ -1,0 +1,22 @@
+#include "loading/tab_fields.h"
+
+namespace tallyforge {
+
+std::vector<std::string> SplitAtTabs(std::string_view line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
+        fields.emplace_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.emplace_back(line.substr(start));
+    return fields;
+}
+
+void PutField(Table& table, int col, int row, std::string text) {
+    table.setRowCount(row + 1);
+    table.setColCount(col + 1);
+    table.setCell(col, row, std::move(text));
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/table.h"
+
+namespace tallyforge {
+
+// The fields of a line cut at every tab. Empty fields count: two tabs in a row give an empty
+// field, and a tab at the end gives an empty last field.
+std::vector<std::string> SplitAtTabs(std::string_view line);
+
+// Writes one parsed field into [col, row] after setting the counts to row + 1 and col + 1.
+// The parsers do this at every field, so the column count follows the last line read.
+void PutField(Table& table, int col, int row, std::string text);
+
+}  // namespace tallyforge

@@ -1,0 +1,219 @@
+#include "loading/function_sizes.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_interaction.h"
+#include "support/test_files.h"
+#include "table_cells.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::Cells;
+using testing::ScriptedInteraction;
+using testing::TempFolder;
+using Names = std::vector<std::string>;
+
+class LoadFunctionSizesFileTest : public ::testing::Test {
+protected:
+    void load(std::string_view content) { LoadFunctionSizesFile(write(content), table, penalty); }
+    std::string write(std::string_view content) {
+        return folder.write("Move_1.3_FunctionSizes.txt", content);
+    }
+
+    TempFolder folder;
+    Table table;
+    std::string penalty;
+};
+
+TEST_F(LoadFunctionSizesFileTest, SkipsCommentsTakesThePenaltyAndSortsByBytes) {
+    load(
+        "// Move 1.3 code sizes\r\n"
+        "// PenaltyForSizeConstant\t7 in a comment\r\n"
+        "PenaltyForSizeConstant\t20\r\n"
+        "move_b_SSE_1\t40\n"
+        "Move_B_SSE_1\t50\r"
+        "  // not a comment\t60\r\n"
+        "Move_A_SSE_1\t70\r\n"
+        "no tab here\r\n"
+        "Move_A_SSE_1\t80\t\r\n");
+
+    EXPECT_EQ(penalty, "20");
+    // Capitals before lower case; equal names keep their file order.
+    const std::vector<std::vector<std::string>> expected{{"  // not a comment", "60", ""},
+                                                         {"Move_A_SSE_1", "70", ""},
+                                                         {"Move_A_SSE_1", "80", ""},
+                                                         {"Move_B_SSE_1", "50", ""},
+                                                         {"move_b_SSE_1", "40", ""}};
+    EXPECT_EQ(Cells(table), expected);
+    EXPECT_EQ(table.colWidth(0), 150);
+    EXPECT_EQ(table.colWidth(1), 75);
+}
+
+TEST_F(LoadFunctionSizesFileTest, EqualNamesKeepTheirFileOrderInALongTable) {
+    std::string content = "PenaltyForSizeConstant\t2\r\n";
+    for (int i = 0; i < 40; ++i) {
+        content += (i % 2 == 0 ? "Move_B\t" : "Move_A\t") + std::to_string(i) + "\r\n";
+    }
+    load(content);
+    for (int row = 0; row < 40; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.cell(0, row), row < 20 ? "Move_A" : "Move_B");
+        EXPECT_EQ(table.cell(1, row), std::to_string(row < 20 ? 2 * row + 1 : 2 * (row - 20)));
+    }
+}
+
+TEST_F(LoadFunctionSizesFileTest, PenaltyLinesOverwriteEachOtherAndMayHaveNoTab) {
+    load("PenaltyForSizeConstant\t2\r\nPenaltyForSizeConstant 5\r\n");
+    EXPECT_EQ(penalty, "PenaltyForSizeConstant 5");
+    load("PenaltyForSizeConstant\r\nPenaltyForSizeConstant\t\r\n");
+    EXPECT_EQ(penalty, "");
+}
+
+TEST_F(LoadFunctionSizesFileTest, AnEmptyFieldBeforeTheLastFailsWithRowsSoFarUnsorted) {
+    const std::string path = write("PenaltyForSizeConstant\t2\r\nMove_B\t20\r\nMove_A\t10\r\n\t30\r\n");
+    EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty), "Empty collum in " + path);
+    const std::vector<std::vector<std::string>> expected{{"Move_B", "20"}, {"Move_A", "10"}};
+    EXPECT_EQ(Cells(table), expected);
+}
+
+TEST_F(LoadFunctionSizesFileTest, AMissingPenaltyFailsAfterTheTableIsFilledAndSorted) {
+    const std::string path = write("Move_B\t20\r\nMove_A\t10\r\n");
+    penalty = "old";
+    EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty),
+                     "No PenaltyForSizeConstant found in " + path);
+    const std::vector<std::vector<std::string>> expected{{"Move_A", "10"}, {"Move_B", "20"}};
+    EXPECT_EQ(Cells(table), expected);
+    EXPECT_EQ(penalty, "old");
+}
+
+// A workspace whose targets list the given names in column 0.
+Workspace WithTargets(const std::array<Names, kTargetCount>& names) {
+    Workspace workspace;
+    for (int target = 0; target < kTargetCount; ++target) {
+        Table& table = workspace.targets[target].table;
+        table.setColCount(2);
+        table.setRowCount(static_cast<int>(names[target].size()));
+        for (size_t row = 0; row < names[target].size(); ++row) {
+            table.setCell(0, static_cast<int>(row), names[target][row]);
+            table.setCell(1, static_cast<int>(row), "1000");
+        }
+    }
+    return workspace;
+}
+
+void SetSizes(Workspace& workspace, const Names& names) {
+    workspace.functionSizes.setRowCount(static_cast<int>(names.size()));
+    for (size_t row = 0; row < names.size(); ++row) {
+        workspace.functionSizes.setCell(0, static_cast<int>(row), names[row]);
+        workspace.functionSizes.setCell(1, static_cast<int>(row), "100");
+    }
+}
+
+TEST(BuildFunctionListTest, DistinctNamesOfAllTargetsSortedWithoutCase) {
+    Workspace workspace =
+        WithTargets({Names{"Move_b_SSE", "Move_RTL_IA32"}, Names{"Move_B_SSE", ""}, Names{},
+                     Names{"Move_a_MMX"}, Names{"Move_D_SSE"}, Names{"Move_b_SSE", "Move_d_SSE"}});
+    // Hidden rows beyond the row count are not part of the list.
+    workspace.targets[kYonah].table.setCell(0, 1, "Move_Hidden");
+    // Names equal but for case keep the order in which the targets are taken, AMD 64 X2
+    // before Phenom.
+    const Names expected{"Move_a_MMX", "Move_b_SSE", "Move_B_SSE",
+                         "Move_d_SSE", "Move_D_SSE", "Move_RTL_IA32"};
+    EXPECT_EQ(BuildFunctionList(workspace), expected);
+}
+
+TEST(WriteFunctionSizesTemplateTest, WritesThePenaltyAndEveryFunctionWithCrLf) {
+    TempFolder folder;
+    const Workspace workspace = WithTargets({Names{"Move_KRT_SSE2_1", "Move_RTL_IA32"},
+                                             Names{"Move_IA32_MVN_2"}, Names{}, Names{}, Names{}, Names{}});
+    const std::string path = folder.write("Move_1.3_FunctionSizes.txt", "old content");
+    WriteFunctionSizesTemplate(workspace, path);
+    EXPECT_EQ(testing::ReadFile(path),
+              "PenaltyForSizeConstant\t9999\r\n"
+              "Move_IA32_MVN_2\t9999\r\n"
+              "Move_KRT_SSE2_1\t9999\r\n"
+              "Move_RTL_IA32\t9999\r\n");
+}
+
+TEST(WriteFunctionSizesTemplateTest, AnUnwritablePathFails) {
+    TempFolder folder;
+    EXPECT_THROW(
+        WriteFunctionSizesTemplate(Workspace{}, folder.path() + "/missing/Move_1.3_FunctionSizes.txt"),
+        Error);
+}
+
+TEST(CompareListsTest, ListsDuplicatesThenRemoveThenMissing) {
+    const struct {
+        const char* name;
+        Names functions;
+        Names sizes;
+        Names lines;
+    } cases[] = {
+        {"one name twice", {"A", "B"}, {"A", "B", "B"}, {"B\tDuplicate"}},
+        {"three times", {"A"}, {"A", "A", "A"}, {"A\tDuplicate", "A\tDuplicate", "A\tDuplicate"}},
+        {"one extra, one missing", {"A", "C"}, {"A", "B"}, {"B\tRemove", "C\tMissing"}},
+        {"blank sizes table", {"A"}, {"", ""}, {"\tDuplicate", "\tRemove", "\tRemove", "A\tMissing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ListComparison comparison = CompareLists(c.functions, c.sizes);
+        EXPECT_EQ(comparison.functionList, c.functions);
+        EXPECT_EQ(comparison.sizesList, c.sizes);
+        EXPECT_EQ(comparison.lines, c.lines);
+    }
+}
+
+class CheckFunctionSizesFileTest : public ::testing::Test {
+protected:
+    CheckFunctionSizesFileTest()
+        : workspace(WithTargets(
+              {Names{"Move_A_SSE", "Move_b_SSE"}, Names{"Move_C_SSE"}, Names{}, Names{}, Names{}, Names{}})) {
+        workspace.listCheck = {"old line"};
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(CheckFunctionSizesFileTest, MatchingListsAskNothingAndClearTheRecord) {
+    // The table's byte order puts Move_b last; the check's lists ignore case.
+    SetSizes(workspace, {"Move_A_SSE", "Move_C_SSE", "Move_b_SSE"});
+    ScriptedInteraction interaction;
+    CheckFunctionSizesFile(workspace, interaction);
+    EXPECT_TRUE(interaction.questions().empty());
+    EXPECT_TRUE(workspace.listCheck.empty());
+}
+
+TEST_F(CheckFunctionSizesFileTest, ListsOfOtherLengthsAskOnceAndShowOnYes) {
+    SetSizes(workspace, {"Move_A_SSE", "Move_b_SSE", "Move_C_SSE", "Move_C_SSE"});
+    ScriptedInteraction interaction({true});
+    CheckFunctionSizesFile(workspace, interaction);
+    ASSERT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(interaction.questions()[0].caption, "Information");
+    EXPECT_EQ(interaction.questions()[0].text, "Functionsize file is incorrect - show helper form?");
+    ASSERT_EQ(interaction.comparisons().size(), 1u);
+    EXPECT_EQ(interaction.comparisons()[0].lines, Names{"Move_C_SSE\tDuplicate"});
+    EXPECT_EQ(workspace.listCheck, Names{"Move_C_SSE\tDuplicate"});
+}
+
+TEST_F(CheckFunctionSizesFileTest, EqualLengthsAskAtEveryDifferenceUntilYes) {
+    SetSizes(workspace, {"Move_A_SSE", "Move_B_MMX", "Move_D_SSE"});
+    const Names lines{"Move_B_MMX\tRemove", "Move_D_SSE\tRemove", "Move_b_SSE\tMissing",
+                      "Move_C_SSE\tMissing"};
+
+    ScriptedInteraction allNo({false, false});
+    CheckFunctionSizesFile(workspace, allNo);
+    EXPECT_EQ(allNo.questions().size(), 2u);
+    EXPECT_TRUE(allNo.comparisons().empty());
+    EXPECT_EQ(workspace.listCheck, lines);
+
+    ScriptedInteraction firstYes({true});
+    CheckFunctionSizesFile(workspace, firstYes);
+    EXPECT_EQ(firstYes.questions().size(), 1u);
+    ASSERT_EQ(firstYes.comparisons().size(), 1u);
+    EXPECT_EQ(firstYes.comparisons()[0].lines, lines);
+    EXPECT_EQ(firstYes.comparisons()[0].functionList, (Names{"Move_A_SSE", "Move_b_SSE", "Move_C_SSE"}));
+}
+
+}  // namespace
+}  // namespace tallyforge

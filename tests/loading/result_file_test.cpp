@@ -1,0 +1,213 @@
+#include "loading/result_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_files.h"
+#include "table_cells.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::Cells;
+using testing::TempFolder;
+
+class LoadResultFileTest : public ::testing::Test {
+protected:
+    std::string load(const std::string& name, std::string_view content) {
+        return LoadResultFile(workspace, folder.write(name, content), table, cpuType);
+    }
+
+    TempFolder folder;
+    Workspace workspace;
+    Table table;
+    std::string cpuType = "old type";
+};
+
+TEST_F(LoadResultFileTest, ReadsTitleCpuAndDataLinesInFileOrder) {
+    const std::string version = load("Move_1.3_Benchmark_Penryn.txt",
+                                     "Move Benchmark 1.3\r\n"
+                                     "\r\n"
+                                     "CPU : Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz (GenuineIntel)\n"
+                                     "Move_KRT_SSE2_1\tc\t1300\t2400\r"
+                                     "Move_IA32_MVN_2\tFailed\r\n"
+                                     "Move_RTL_IA32\t\t700\t1200");
+
+    EXPECT_EQ(version, "1.3");
+    EXPECT_EQ(workspace.challengeName, "Move");
+    EXPECT_EQ(workspace.challengeNameEdit, "Move");
+    EXPECT_EQ(cpuType, "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz");
+    const std::vector<std::vector<std::string>> expected{{"Move_KRT_SSE2_1", "c", "1300", "2400"},
+                                                         {"Move_RTL_IA32", "", "700", "1200"}};
+    EXPECT_EQ(Cells(table), expected);
+    EXPECT_EQ(table.colWidth(0), 160);
+    EXPECT_EQ(table.colWidth(1), 62);
+    EXPECT_EQ(table.colWidth(3), 62);
+}
+
+TEST_F(LoadResultFileTest, TakesTheNameAndVersionFromTheFileNamePartOnly) {
+    std::filesystem::create_directory(folder.path() + "/Fill_2.0_Results");
+    EXPECT_EQ(load("Fill_2.0_Results/Move_x.txt", "Move_KRT_SSE_1\t10\r\n"), "");
+    EXPECT_EQ(workspace.challengeName, "Move");
+}
+
+TEST_F(LoadResultFileTest, CpuTypeLiesBetweenTheCpuTagAndTheVendorMarker) {
+    const struct {
+        const char* name;
+        const char* line;
+        const char* cpuType;
+    } cases[] = {
+        {"intel", "CPU : Intel(R) Pentium(R) 4 CPU 2.80GHz (GenuineIntel)",
+         "Intel(R) Pentium(R) 4 CPU 2.80GHz"},
+        {"amd", "CPU : AMD Phenom(tm) 9500 Quad-Core Processor (AuthenticAMD)",
+         "AMD Phenom(tm) 9500 Quad-Core Processor"},
+        {"amd marker wins", "CPU : X (GenuineIntel) (AuthenticAMD)", "X (GenuineIntel)"},
+        {"no marker", "CPU : Intel(R) Core(TM)2 CPU 6600", ""},
+        {"marker right after the tag", "CPU :(GenuineIntel)", ""},
+        {"no tag", "The CPU ran at 3 GHz, (GenuineIntel)", "PU ran at 3 GHz,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("Move_1.3_Benchmark_Penryn.txt", std::string(c.line) + "\r\n");
+        EXPECT_EQ(cpuType, c.cpuType);
+    }
+}
+
+TEST_F(LoadResultFileTest, TheLastCpuLineWinsAndACpuLineWithTabsIsAlsoARow) {
+    load("Move_1.3_Benchmark_Penryn.txt",
+         "CPU : First (GenuineIntel)\r\n"
+         "Move_CPU_SSE_1\t10\r\n"
+         "CPU : Second (AuthenticAMD)\tname\t20\r\n");
+    EXPECT_EQ(cpuType, "Second");
+    const std::vector<std::vector<std::string>> expected{{"Move_CPU_SSE_1", "10", ""},
+                                                         {"CPU : Second (AuthenticAMD)", "name", "20"}};
+    EXPECT_EQ(Cells(table), expected);
+}
+
+TEST_F(LoadResultFileTest, FailedAnywhereInALineDropsItAndLaterRowsMoveUp) {
+    load("Move_1.3_Benchmark_Penryn.txt",
+         "Move_A_SSE_1\t30\r\n"
+         "Move_Failed_SSE_2\t20\r\n"
+         "Move_B_SSE_3\t10\r\n");
+    const std::vector<std::vector<std::string>> expected{{"Move_A_SSE_1", "30"}, {"Move_B_SSE_3", "10"}};
+    EXPECT_EQ(Cells(table), expected);
+}
+
+TEST_F(LoadResultFileTest, ColumnCountFollowsTheLastDataLine) {
+    load("Move_1.3_Benchmark_Penryn.txt",
+         "A\t1\t2\t3\r\n"
+         "B\t4\r\n");
+    EXPECT_EQ(table.colCount(), 2);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cell(2, 0), "");
+
+    // A closing tab gives an empty last field, and the hidden cells of row 0 show again.
+    load("Move_1.3_Benchmark_Penryn.txt",
+         "C\t5\r\n"
+         "D\t\t6\t\r\n");
+    EXPECT_EQ(table.colCount(), 4);
+    EXPECT_EQ(table.cell(0, 0), "C");
+    EXPECT_EQ(table.cell(2, 0), "2");
+    EXPECT_EQ(table.cell(3, 0), "3");
+    EXPECT_EQ(table.cell(2, 1), "6");
+    EXPECT_EQ(table.cell(3, 1), "");
+}
+
+TEST_F(LoadResultFileTest, AFileWithoutDataLinesLeavesATableThatWasNotReset) {
+    table.setColCount(3);
+    table.setRowCount(2);
+    table.setCell(2, 1, "kept");
+    load("Move_1.3_Benchmark_Penryn.txt", "Move Benchmark 1.3\r\nno results\r\n");
+    EXPECT_EQ(table.colCount(), 3);
+    EXPECT_EQ(table.rowCount(), 2);
+    EXPECT_EQ(table.cell(2, 1), "kept");
+}
+
+TEST_F(LoadResultFileTest, MoreThanEightColumnsFailAfterTheCellsAreWritten) {
+    EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", "A\t1\t2\t3\t4\t5\t6\t7\t8\r\n"),
+                     "Unsupported number of collums in file");
+    EXPECT_EQ(table.colCount(), 9);
+    EXPECT_EQ(table.cell(8, 0), "8");
+    EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+}
+
+TEST_F(LoadResultFileTest, AnUnreadableFileFailsAfterTheChallengeNameIsSet) {
+    table.setCell(0, 0, "kept");
+    EXPECT_THROW(LoadResultFile(workspace, folder.path() + "/Fill_2.0_Benchmark_Yonah.txt", table, cpuType),
+                 Error);
+    EXPECT_EQ(workspace.challengeName, "Fill");
+    EXPECT_EQ(workspace.challengeNameEdit, "Fill");
+    EXPECT_EQ(table.cell(0, 0), "kept");
+    EXPECT_EQ(cpuType, "old type");
+}
+
+// A table of `colCount` columns whose rows hold `column1` texts in column 1.
+Table LaidOutTable(int colCount, std::vector<std::string> column1) {
+    Table table(colCount, static_cast<int>(column1.size()));
+    for (size_t row = 0; row < column1.size(); ++row) {
+        table.setCell(0, static_cast<int>(row), "Move_KRT_SSE_1");
+        table.setCell(1, static_cast<int>(row), column1[row]);
+    }
+    return table;
+}
+
+using Labels = std::array<std::string, 7>;
+
+TEST(DetectColumnLayoutTest, LabelsTheColumnsAndCountsTheSubBenchmarks) {
+    const struct {
+        int colCount;
+        std::vector<std::string> column1;
+        Labels labels;
+        int subBenchCount;
+    } cases[] = {
+        {2, {"10"}, {"Benchmark", "", "", "", "", "", ""}, 0},
+        {3, {"", "C"}, {"Align", "Benchmark", "", "", "", "", ""}, 0},
+        {4, {"5", "6"}, {"Subbench1", "Subbench2", "Benchmark", "", "", "", ""}, 2},
+        {5, {"c"}, {"Align", "Subbench1", "Subbench2", "Benchmark", "", "", ""}, 2},
+        {8,
+         {"x", "c"},
+         {"Align", "Subbench1", "Subbench2", "Subbench3", "Subbench4", "Subbench5", "Benchmark"},
+         5},
+        {8,
+         {"1"},
+         {"Subbench1", "Subbench2", "Subbench3", "Subbench4", "Subbench5", "Subbench6", "Benchmark"},
+         6},
+        // Only a whole cell of "c" or "C" marks the alignment column.
+        {3, {"cc", " c", "c "}, {"Subbench1", "Benchmark", "", "", "", "", ""}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colCount) + " columns, first column-1 cell '" + c.column1[0] + "'");
+        Workspace workspace;
+        Labels labels;
+        labels.fill("old");
+        DetectColumnLayout(workspace, LaidOutTable(c.colCount, c.column1), labels);
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(workspace.subBenchCount, c.subBenchCount);
+    }
+}
+
+TEST(DetectColumnLayoutTest, UnsupportedLayoutsFailAndLeaveLabelsAndCount) {
+    const struct {
+        int colCount;
+        const char* column1;
+        const char* message;
+    } cases[] = {
+        {1, "", "Unsupported number of columns in file"},
+        {9, "1", "Unsupported number of columns in file"},
+        {9, "c", "Unsupported number of columns in file"},
+        {2, "c", "Unsupported number of collums in file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colCount) + " columns, '" + c.column1 + "'");
+        Workspace workspace;
+        workspace.subBenchCount = 4;
+        Labels labels;
+        labels.fill("old");
+        EXPECT_THROW_MSG(DetectColumnLayout(workspace, LaidOutTable(c.colCount, {c.column1}), labels),
+                         c.message);
+        EXPECT_EQ(labels[0], "old");
+        EXPECT_EQ(workspace.subBenchCount, 4);
+    }
+}
+
+}  // namespace
+}  // namespace tallyforge
