@@ -1,0 +1,343 @@
+#include "loading/load_all.h"
+
+#include <gtest/gtest.h>
+
+#include "support/scripted_interaction.h"
+#include "support/test_files.h"
+#include "table_cells.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::Cells;
+using testing::ScriptedInteraction;
+using testing::TempFolder;
+
+bool IsResetTable(const Table& table) {
+    return table.colCount() == 1 && table.rowCount() == 1 && table.cell(0, 0).empty();
+}
+
+// A result folder made from a fixture of tests/data/loading, in a temporary folder.
+class LoadAllTest : public ::testing::Test {
+protected:
+    void useFixture(const std::string& fixture) {
+        folder.copyFrom("loading/" + fixture);
+        workspace.settings.resultFolder = folder.path();
+    }
+    std::string pathOf(const std::string& name) const { return folder.path() + "/" + name; }
+
+    TempFolder folder;
+    Workspace workspace;
+    ScriptedInteraction interaction;
+};
+
+TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
+    useFixture("penryn_conroe");
+    Target& northwood = workspace.targets[kNorthwood];
+    northwood.table.setCell(0, 0, "Move_Old_SSE");
+    northwood.cpuType = "old CPU";
+    northwood.speedUpOverRtl = "9.99";
+    northwood.labels[0] = "old label";
+    workspace.listCheck = {"old line"};
+
+    LoadAll(workspace, interaction);
+
+    const Target& penryn = workspace.targets[kPenryn];
+    const std::vector<std::vector<std::string>> penrynCells{{"Move_KRT_SSE2_1", "c", "1300", "1100", "2400"},
+                                                            {"Move_MVN_IA32_1", "", "1000", "900", "1900"},
+                                                            {"Move_RTL_IA32", "", "700", "500", "1200"}};
+    EXPECT_EQ(Cells(penryn.table), penrynCells);
+    EXPECT_EQ(penryn.cpuType, "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz");
+    EXPECT_EQ(penryn.labels[0], "Align");
+    EXPECT_EQ(penryn.labels[3], "Benchmark");
+    EXPECT_EQ(penryn.speedUpOverRtl, "2.00");
+    const Target& conroe = workspace.targets[kConroe];
+    EXPECT_EQ(conroe.table.rowCount(), 3);
+    EXPECT_EQ(conroe.labels[0], "Benchmark");
+    EXPECT_EQ(conroe.speedUpOverRtl, "1.80");
+    // Conroe sorts before Penryn, so the layout of Penryn's file is the last one.
+    EXPECT_EQ(workspace.subBenchCount, 2);
+
+    // Targets without a file keep their CPU type and labels but lose rows and speed-up.
+    EXPECT_TRUE(IsResetTable(northwood.table));
+    EXPECT_EQ(northwood.cpuType, "old CPU");
+    EXPECT_EQ(northwood.labels[0], "old label");
+    EXPECT_EQ(northwood.speedUpOverRtl, "");
+
+    const std::vector<std::vector<std::string>> sizes{
+        {"Move_KRT_SSE2_1", "310"}, {"Move_MVN_IA32_1", "95"}, {"Move_RTL_IA32", "120"}};
+    EXPECT_EQ(Cells(workspace.functionSizes), sizes);
+    EXPECT_EQ(workspace.penaltyForSize, "2");
+    EXPECT_TRUE(interaction.questions().empty());
+    EXPECT_TRUE(workspace.listCheck.empty());
+
+    EXPECT_EQ(workspace.challengeName, "Move");
+    EXPECT_EQ(workspace.challengeVersion, "1.3");
+    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
+    EXPECT_TRUE(workspace.enabled.calcWinner);
+    EXPECT_TRUE(workspace.enabled.calculateBlended);
+    EXPECT_TRUE(workspace.enabled.calculateBlendedSizePenalty);
+}
+
+TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
+    const auto resultFile = [](const std::string& cpu) {
+        return "CPU : " + cpu + " (AuthenticAMD)\r\nA_RTL\t1\r\n";
+    };
+    folder.write("Move_1.3_Benchmark_AMD_64X2.txt", resultFile("X2"));
+    folder.write("Move_1.3_Benchmark_AMD_64.txt", resultFile("Phenom"));
+    workspace.settings.resultFolder = folder.path();
+    LoadAll(workspace, interaction);
+    EXPECT_EQ(workspace.targets[kAmd64X2].cpuType, "X2");
+    EXPECT_EQ(workspace.targets[kPhenom].cpuType, "Phenom");
+
+    // A folder name with a target's token sends every result file to that target.
+    std::filesystem::create_directory(pathOf("Penryn runs"));
+    folder.write("Penryn runs/Move_1.3_Benchmark_AMD_64.txt", resultFile("Phenom"));
+    workspace.settings.resultFolder = pathOf("Penryn runs");
+    LoadAll(workspace, interaction);
+    EXPECT_EQ(workspace.targets[kPenryn].cpuType, "Phenom");
+    EXPECT_TRUE(IsResetTable(workspace.targets[kPhenom].table));
+}
+
+TEST_F(LoadAllTest, EmptiesTheInputTablesBeforeLoading) {
+    useFixture("penryn_conroe");
+    workspace.blended.setCell(3, 4, "1000");
+    workspace.blendedSizePenalty.setCell(9, 0, "beyond the counts");
+    workspace.functionSizes.setCell(1, 4, "77");
+    workspace.winners.setCell(1, 0, "Move_KRT_SSE2_1");
+
+    LoadAll(workspace, interaction);
+
+    EXPECT_EQ(workspace.blended.cell(3, 4), "");
+    EXPECT_EQ(workspace.blended.rowCount(), 5);
+    EXPECT_EQ(workspace.functionSizes.rowCount(), 3);
+    workspace.functionSizes.setRowCount(5);
+    EXPECT_EQ(workspace.functionSizes.cell(1, 4), "");
+    // Blanking keeps cells hidden beyond the counts, and other tables are not touched.
+    workspace.blendedSizePenalty.setColCount(10);
+    EXPECT_EQ(workspace.blendedSizePenalty.cell(9, 0), "beyond the counts");
+    EXPECT_EQ(workspace.winners.cell(1, 0), "Move_KRT_SSE2_1");
+}
+
+TEST_F(LoadAllTest, FailuresStopTheLoadAndLeaveGetWinnersDisabled) {
+    const struct {
+        const char* name;
+        const char* extraFile;
+        const char* message;  // the path of the extra file follows when it ends in ": "
+    } cases[] = {
+        {"unknown target", "Move_1.3_Benchmark_Dothan.txt", "Unknown benchmark file found: "},
+        {"sizes of another challenge", "Zero_1.0_FunctionSizes.txt",
+         "FunctionSizes file is for a wrong challenge"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder resultFolder;
+        resultFolder.copyFrom("loading/penryn_conroe");
+        const std::string extra = resultFolder.write(c.extraFile, "PenaltyForSizeConstant\t1\r\nA\t1\r\n");
+        Workspace loaded;
+        loaded.settings.resultFolder = resultFolder.path();
+        loaded.enabled.calcWinner = true;
+        const std::string message = c.message;
+        EXPECT_THROW_MSG(LoadAll(loaded, interaction), message.ends_with(": ") ? message + extra : message);
+        EXPECT_FALSE(loaded.enabled.calcWinner);
+        // Files before the failing one in byte order stay loaded.
+        EXPECT_EQ(loaded.targets[kConroe].table.rowCount(), 3);
+        EXPECT_EQ(loaded.challengeVersionEdit, "");
+    }
+}
+
+TEST_F(LoadAllTest, TheChallengeTestIsSkippedWhileNoResultFileNamedTheChallenge) {
+    useFixture("penryn_conroe");
+    std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
+    // Sorts before the result files, so ChallengeName is still empty when it is loaded.
+    folder.write(
+        "Aaa_1.0_FunctionSizes.txt",
+        "PenaltyForSizeConstant\t5\r\nMove_RTL_IA32\t1\r\nMove_MVN_IA32_1\t2\r\nMove_KRT_SSE2_1\t3\r\n");
+    LoadAll(workspace, interaction);
+    EXPECT_EQ(workspace.penaltyForSize, "5");
+    EXPECT_TRUE(interaction.questions().empty());
+}
+
+TEST_F(LoadAllTest, NoResultFolderFailsAfterTheTablesAreReset) {
+    workspace.enabled.calcWinner = true;
+    workspace.targets[kYonah].table.setCell(0, 0, "Move_Old_SSE");
+    EXPECT_THROW_MSG(LoadAll(workspace, interaction),
+                     "No file path selected - please go to options and select one");
+    EXPECT_FALSE(workspace.enabled.calcWinner);
+    EXPECT_TRUE(IsResetTable(workspace.targets[kYonah].table));
+}
+
+TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
+    useFixture("penryn_conroe");
+    std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
+    interaction = ScriptedInteraction({true});
+
+    LoadAll(workspace, interaction);
+
+    ASSERT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(interaction.questions()[0].caption, "Info");
+    EXPECT_EQ(interaction.questions()[0].text,
+              "No function size file found. Do you want to create a template");
+    EXPECT_EQ(testing::ReadFile(pathOf("Move_1.3_FunctionSizes.txt")),
+              "PenaltyForSizeConstant\t9999\r\n"
+              "Move_KRT_SSE2_1\t9999\r\n"
+              "Move_MVN_IA32_1\t9999\r\n"
+              "Move_RTL_IA32\t9999\r\n");
+    EXPECT_EQ(workspace.functionSizes.rowCount(), 3);
+    EXPECT_EQ(workspace.functionSizes.cell(0, 2), "Move_RTL_IA32");
+    EXPECT_EQ(workspace.functionSizes.cell(1, 2), "9999");
+    EXPECT_EQ(workspace.penaltyForSize, "9999");
+    EXPECT_TRUE(workspace.listCheck.empty());
+}
+
+TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
+    useFixture("penryn_conroe");
+    std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
+
+    LoadAll(workspace, interaction);
+
+    ASSERT_EQ(interaction.questions().size(), 2u);
+    EXPECT_EQ(interaction.questions()[1].caption, "Information");
+    EXPECT_FALSE(std::filesystem::exists(pathOf("Move_1.3_FunctionSizes.txt")));
+    // Five blank rows against three names.
+    EXPECT_EQ(workspace.listCheck.size(), 10u + 5u + 3u);
+    EXPECT_EQ(workspace.listCheck.back(), "Move_RTL_IA32\tMissing");
+    EXPECT_TRUE(workspace.enabled.calcWinner);
+}
+
+TEST_F(LoadAllTest, AFolderThatDoesNotExistOnlyAsksQuestions) {
+    workspace.settings.resultFolder = pathOf("missing");
+    LoadAll(workspace, interaction);
+    EXPECT_EQ(interaction.questions().size(), 2u);
+    for (const Target& target : workspace.targets) {
+        EXPECT_TRUE(IsResetTable(target.table));
+    }
+    EXPECT_TRUE(workspace.enabled.calcWinner);
+}
+
+TEST_F(LoadAllTest, ALaterFileOfTheSameTargetHidesTheRowsItDoesNotReplace) {
+    useFixture("penryn_conroe");
+    folder.write("Move_1.3_Benchmark_Penryn_rerun.txt", "Move_MVN_IA32_1\t\t1000\t1000\t2000\r\n");
+
+    LoadAll(workspace, interaction);
+
+    Table& penryn = workspace.targets[kPenryn].table;
+    EXPECT_EQ(penryn.rowCount(), 1);
+    EXPECT_EQ(penryn.cell(0, 0), "Move_MVN_IA32_1");
+    EXPECT_EQ(workspace.targets[kPenryn].speedUpOverRtl, "");
+    penryn.setRowCount(3);
+    EXPECT_EQ(penryn.cell(0, 2), "Move_RTL_IA32");
+}
+
+TEST(TableResetTest, ResetEmptiesTheVisibleCellsAndKeepsHiddenOnes) {
+    Table table(3, 2);
+    table.setCell(2, 1, "visible");
+    table.setCell(4, 0, "hidden");
+    ResetTargetTable(table);
+    EXPECT_TRUE(IsResetTable(table));
+    table.setColCount(5);
+    table.setRowCount(2);
+    EXPECT_EQ(table.cell(2, 1), "");
+    EXPECT_EQ(table.cell(4, 0), "hidden");
+}
+
+// A target table of two-field rows: name, figure.
+Target TargetWithRows(const std::vector<std::pair<std::string, std::string>>& rows) {
+    Target target;
+    target.table.setColCount(2);
+    target.table.setRowCount(static_cast<int>(rows.size()));
+    for (size_t row = 0; row < rows.size(); ++row) {
+        target.table.setCell(0, static_cast<int>(row), rows[row].first);
+        target.table.setCell(1, static_cast<int>(row), rows[row].second);
+    }
+    target.speedUpOverRtl = "old";
+    return target;
+}
+
+TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
+    const struct {
+        const char* name;
+        const char* challenge;
+        std::vector<std::pair<std::string, std::string>> rows;
+        char decimalSeparator;
+        const char* speedUp;
+    } cases[] = {
+        {"Move: larger is better",
+         "Move",
+         {{"Move_KRT_SSE2_1", "2400"}, {"Move_RTL_IA32", "1200"}},
+         '.',
+         "2.00"},
+        {"others: smaller is better",
+         "Fill",
+         {{"Fill_KRT_SSE2_1", "200"}, {"Fill_RTL_IA32", "500"}},
+         '.',
+         "2.50"},
+        {"case matters", "move", {{"Move_KRT_SSE2_1", "2400"}, {"Move_RTL_IA32", "1200"}}, '.', "0.50"},
+        {"first RTL row",
+         "Move",
+         {{"A_KRT_1", "300"}, {"A_rtl_Pas", "200"}, {"A_RTL_IA32", "100"}},
+         ',',
+         "1,50"},
+        {"RTL first", "Move", {{"A_RTL_IA32", "100"}, {"A_KRT_1", "90"}}, '.', "1.00"},
+        {"no RTL row", "Move", {{"A_KRT_1", "300"}, {"A_MVN_1", "200"}}, '.', ""},
+        {"empty first figure", "Move", {{"A_KRT_1", ""}, {"A_RTL_IA32", "x"}}, '.', ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace;
+        workspace.challengeName = c.challenge;
+        workspace.locale = std::make_shared<FixedTextLocale>(c.decimalSeparator);
+        Target target = TargetWithRows(c.rows);
+        ComputeSpeedUpOverRTL(workspace, target);
+        EXPECT_EQ(target.speedUpOverRtl, c.speedUp);
+    }
+}
+
+TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
+    const struct {
+        const char* challenge;
+        std::vector<std::pair<std::string, std::string>> rows;
+        const char* message;
+    } cases[] = {
+        {"Move", {{"A_KRT_1", "2400"}, {"A_RTL_IA32", "0"}}, "Floating point division by zero"},
+        {"Fill", {{"A_KRT_1", "0"}, {"A_RTL_IA32", "0"}}, "Invalid floating point operation"},
+        {"Move", {{"A_KRT_1", "24.5"}, {"A_RTL_IA32", "10"}}, "'24.5' is not a valid integer value"},
+        {"Move", {{"A_KRT_1", "2400"}, {"A_RTL_IA32", ""}}, "'' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        Workspace workspace;
+        workspace.challengeName = c.challenge;
+        Target target = TargetWithRows(c.rows);
+        EXPECT_THROW_MSG(ComputeSpeedUpOverRTL(workspace, target), c.message);
+        EXPECT_EQ(target.speedUpOverRtl, "");
+    }
+}
+
+TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
+    TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    Workspace workspace;
+    workspace.settings.resultFolder = folder.path();
+    ScriptedInteraction interaction;
+
+    LoadAll(workspace, interaction);
+
+    EXPECT_TRUE(interaction.questions().empty());
+    EXPECT_TRUE(workspace.listCheck.empty());
+    const size_t functionCount = static_cast<size_t>(workspace.functionSizes.rowCount());
+    EXPECT_GE(functionCount, 25u);
+    EXPECT_LE(functionCount, 40u);
+    for (const Target& target : workspace.targets) {
+        SCOPED_TRACE(target.cpuType);
+        EXPECT_EQ(static_cast<size_t>(target.table.rowCount()), functionCount);
+        EXPECT_FALSE(target.cpuType.empty());
+        EXPECT_FALSE(target.speedUpOverRtl.empty());
+    }
+    EXPECT_EQ(workspace.penaltyForSize, "2");
+    EXPECT_EQ(workspace.challengeName, "Move");
+    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
+}
+
+}  // namespace
+}  // namespace tallyforge

@@ -1,0 +1,80 @@
+#include "loading/load_file.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::TestData;
+
+std::string Fixture(const std::string& name) {
+    return TestData("loading/penryn_conroe/" + name);
+}
+
+TEST(PageTakesFileTest, TargetPagesAndFunctionSizesTakeAFile) {
+    for (int page = -1; page <= 12; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(PageTakesFile(page), (page >= 0 && page <= 5) || page == 9);
+    }
+}
+
+class LoadFileTest : public ::testing::Test {
+protected:
+    LoadFileTest() {
+        workspace.challengeVersion = "1.2";
+        workspace.challengeVersionEdit = "1.2";
+        workspace.targets[kPenryn].speedUpOverRtl = "3.00";
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(LoadFileTest, AnyResultFileGoesIntoTheVisibleTargetPage) {
+    LoadFile(workspace, kPenryn, Fixture("Move_1.3_Benchmark_Conroe.txt"));
+    const Target& penryn = workspace.targets[kPenryn];
+    EXPECT_EQ(penryn.table.cell(0, 0), "Move_MVN_IA32_1");
+    EXPECT_EQ(penryn.cpuType, "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz");
+    EXPECT_EQ(penryn.labels[0], "Benchmark");
+    EXPECT_TRUE(workspace.targets[kConroe].table.cell(0, 0).empty());
+    EXPECT_EQ(workspace.challengeNameEdit, "Move");
+    // No version, speed-up or enabled state changes.
+    EXPECT_EQ(workspace.challengeVersion, "1.2");
+    EXPECT_EQ(workspace.challengeVersionEdit, "1.2");
+    EXPECT_EQ(penryn.speedUpOverRtl, "3.00");
+    EXPECT_FALSE(workspace.enabled.calcWinner);
+}
+
+TEST_F(LoadFileTest, AShorterFileHidesTheRowsOfTheLongerOne) {
+    Table& yonah = workspace.targets[kYonah].table;
+    LoadFile(workspace, kYonah, Fixture("Move_1.3_Benchmark_Penryn.txt"));
+    ASSERT_EQ(yonah.rowCount(), 3);
+    LoadFile(workspace, kYonah, Fixture("Move_1.3_Benchmark_Conroe.txt"));
+    EXPECT_EQ(yonah.rowCount(), 3);
+    testing::TempFolder folder;
+    LoadFile(workspace, kYonah, folder.write("Move_1.3_Benchmark_Yonah.txt", "Move_KRT_SSE2_1\t900\r\n"));
+    EXPECT_EQ(yonah.rowCount(), 1);
+    yonah.setRowCount(3);
+    EXPECT_EQ(yonah.cell(0, 2), "Move_RTL_IA32");
+}
+
+TEST_F(LoadFileTest, TheFunctionSizesPageTakesASizesFileOfAnyChallenge) {
+    workspace.challengeName = "Fill";
+    LoadFile(workspace, kFunctionSizesPage, Fixture("Move_1.3_FunctionSizes.txt"));
+    EXPECT_EQ(workspace.functionSizes.cell(0, 0), "Move_KRT_SSE2_1");
+    EXPECT_EQ(workspace.penaltyForSize, "2");
+    EXPECT_EQ(workspace.challengeName, "Fill");
+}
+
+TEST_F(LoadFileTest, OtherPagesHaveNothingToLoad) {
+    for (int page : {6, 7, 8, 10, 11, 12}) {
+        SCOPED_TRACE(page);
+        EXPECT_THROW_MSG(LoadFile(workspace, page, Fixture("Move_1.3_Benchmark_Penryn.txt")),
+                         "Nothing to load for this page");
+    }
+    EXPECT_TRUE(workspace.challengeName.empty());
+}
+
+}  // namespace
+}  // namespace tallyforge
