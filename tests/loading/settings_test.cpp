@@ -1,0 +1,137 @@
+#include "loading/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::ReadFile;
+using testing::TempFolder;
+
+const std::string kCaptionPrefix = std::string(kMainCaption) + "  -  ";
+
+class SettingsTest : public ::testing::Test {
+protected:
+    std::string writeSettings(std::string_view content) { return folder.write("Tallyforge.Ini", content); }
+    std::string settingsPath() const { return folder.path() + "/Tallyforge.Ini"; }
+
+    TempFolder folder;
+    Workspace workspace;
+};
+
+TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx};
+    ReadSettings(workspace, settingsPath());
+    EXPECT_EQ(workspace.settings.resultFolder, "");
+    EXPECT_FALSE(workspace.settings.excludeRtlFunction);
+    EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
+    EXPECT_EQ(workspace.caption, kCaptionPrefix + "no directory selected");
+}
+
+TEST_F(SettingsTest, WrittenSettingsReadBack) {
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx};
+    WriteSettings(workspace, settingsPath());
+
+    Workspace restarted;
+    ReadSettings(restarted, settingsPath());
+    EXPECT_EQ(restarted.settings.resultFolder, "/data/Move challenge, 1.3");
+    EXPECT_TRUE(restarted.settings.excludeRtlFunction);
+    EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
+    EXPECT_EQ(restarted.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
+}
+
+TEST_F(SettingsTest, TheCheckBoxIsReadAsAnInteger) {
+    const struct {
+        const char* value;
+        bool checked;
+    } cases[] = {
+        {"1", true},   {"2", true},    {"-1", true},           {"0x1", true}, {"0X10", true},
+        {"0xA", true}, {"0", false},   {"yes", false},         {"", false},   {"0x0", false},
+        {"0x", false}, {"1.5", false}, {"99999999999", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        writeSettings(std::string("[Settings]\nExcludeRTLFunctionCheckBoxChecked=") + c.value + "\n");
+        ReadSettings(workspace, settingsPath());
+        EXPECT_EQ(workspace.settings.excludeRtlFunction, c.checked);
+    }
+}
+
+TEST_F(SettingsTest, OnlyXlsxSelectsTheXlsxWorkbook) {
+    for (const char* value : {"xls", "XLSX", "csv"}) {
+        SCOPED_TRACE(value);
+        workspace.settings.workbookFormat = WorkbookFormat::Xlsx;
+        writeSettings(std::string("[Settings]\nWorkbookFormat=") + value + "\n");
+        ReadSettings(workspace, settingsPath());
+        EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
+    }
+}
+
+TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
+    writeSettings(
+        "[Other]\nKey=kept value\n"
+        "[settings]\nfilepathlabelededittext=/old\nLastPage=3\n");
+    ReadSettings(workspace, settingsPath());
+    EXPECT_EQ(workspace.settings.resultFolder, "/old");
+
+    workspace.settings.resultFolder = "/new";
+    WriteSettings(workspace, settingsPath());
+    const std::string text = ReadFile(settingsPath());
+    EXPECT_NE(text.find("Key=kept value"), std::string::npos);
+    EXPECT_NE(text.find("LastPage=3"), std::string::npos);
+    EXPECT_EQ(text.find("/old"), std::string::npos);
+    EXPECT_NE(text.find("=/new"), std::string::npos);
+    EXPECT_NE(text.find("ExcludeRTLFunctionCheckBoxChecked=0"), std::string::npos);
+}
+
+TEST_F(SettingsTest, AnUnwritableFileFails) {
+    const std::string path = folder.path() + "/missing/Tallyforge.Ini";
+    EXPECT_THROW_MSG(WriteSettings(workspace, path), "Unable to write to " + path);
+}
+
+TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
+    workspace.challengeName = "Move";
+    workspace.challengeNameEdit = "Move";
+    workspace.challengeVersionEdit = "1.3";
+    workspace.targets[kPenryn].table.setCell(0, 0, "Move_KRT_SSE2_1");
+    FolderChanged(workspace, "/data/Fill");
+    EXPECT_EQ(workspace.settings.resultFolder, "/data/Fill");
+    EXPECT_EQ(workspace.caption, kCaptionPrefix + "/data/Fill");
+    EXPECT_EQ(workspace.challengeName, "");
+    EXPECT_EQ(workspace.challengeNameEdit, "");
+    EXPECT_EQ(workspace.challengeVersionEdit, "");
+    EXPECT_EQ(workspace.targets[kPenryn].table.cell(0, 0), "Move_KRT_SSE2_1");
+}
+
+TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
+    workspace.settings.resultFolder = "/typed/but/missing";
+    workspace.winners.setCell(1, 15, "Move_KRT_SSE2_1");
+    workspace.points.setRowCount(2);
+    workspace.points.setCell(3, 1, "54");
+    CloseOptions(workspace, settingsPath());
+
+    EXPECT_EQ(workspace.caption, kCaptionPrefix + "/typed/but/missing");
+    EXPECT_EQ(workspace.winners.cell(1, 15), "");
+    EXPECT_EQ(workspace.winners.rowCount(), 16);
+    EXPECT_EQ(workspace.points.cell(3, 1), "");
+    EXPECT_EQ(workspace.points.rowCount(), 2);
+    Workspace restarted;
+    ReadSettings(restarted, settingsPath());
+    EXPECT_EQ(restarted.settings.resultFolder, "/typed/but/missing");
+}
+
+TEST_F(SettingsTest, TheChallengeFieldsComeFromTheFirstTextFile) {
+    workspace.settings.resultFolder = folder.path();
+    folder.write("readme.txt", "");
+    folder.write("Move_1.3_Benchmark_Penryn.txt", "");
+    folder.write("Aaa.ini", "");
+    FillChallengeFieldsFromFolder(workspace);
+    EXPECT_EQ(workspace.challengeNameEdit, "Move");
+    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
+    EXPECT_EQ(workspace.challengeName, "");
+}
+
+}  // namespace
+}  // namespace tallyforge
