@@ -15,9 +15,6 @@ namespace {
 
 // Answers the template question from the options and never opens the list comparison:
 // the batch mode reports the comparison's lines itself.
-constexpr std::string_view kTemplateQuestion =
-    "No function size file found. Do you want to create a template";
-
 class BatchInteraction : public Interaction {
 public:
     explicit BatchInteraction(bool createTemplate) : m_createTemplate(createTemplate) {}

@@ -74,7 +74,7 @@ bool LoadFolder(Workspace& workspace, const std::string& folder) {
 }
 
 void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const std::string& folder) {
-    if (!interaction.askYesNo("Info", "No function size file found. Do you want to create a template")) {
+    if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
         return;
     }
     const std::string path =

@@ -1,10 +1,16 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/interaction.h"
 #include "core/table.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
+
+// The question "Load All" asks when the folder has no function sizes file.
+inline constexpr std::string_view kTemplateQuestion =
+    "No function size file found. Do you want to create a template";
 
 // Empties every cell within the counts, then sets both counts to 1.
 void ResetTargetTable(Table& table);
