@@ -1,0 +1,190 @@
+#include "spreadsheet/workbook_content.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "core/text.h"
+
+namespace tallyforge {
+
+namespace {
+
+// The spreadsheet application's default palette, entries 1 to 56.
+constexpr std::array<uint32_t, WorkbookContent::kPaletteSize> kDefaultPalette{
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000,
+    0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF,
+    0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000,
+    0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
+    0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+std::string CellName(int row, int col) {
+    return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
+}
+
+void CheckRange(int value, int lowest, int highest, const std::string& what) {
+    if (value < lowest || value > highest) {
+        throw Error(what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
+                    std::to_string(highest));
+    }
+}
+
+std::string LowerAscii(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// Why the spreadsheet application would refuse `name`, or empty when it is a valid name.
+std::string SheetNameProblem(const std::string& name) {
+    const size_t length = Utf16Length(name);
+    if (length < 1 || length > WorkbookContent::kMaxSheetNameLength) {
+        return "it must have 1 to 31 characters";
+    }
+    if (name.find_first_of(":\\/?*[]") != std::string::npos) {
+        return "it must not contain any of : \\ / ? * [ ]";
+    }
+    if (name.front() == '\'' || name.back() == '\'') {
+        return "it must not begin or end with an apostrophe";
+    }
+    return {};
+}
+
+}  // namespace
+
+WorkbookContent::WorkbookContent(SheetLimits limits) : m_limits(limits), m_sheets(kSheetCount) {
+    for (int i = 0; i < kSheetCount; ++i) {
+        m_sheets[i].name = "Sheet" + std::to_string(i + 1);
+    }
+}
+
+SheetContent& WorkbookContent::sheetAt(int sheet) {
+    CheckRange(sheet, 1, kSheetCount, "Worksheet");
+    return m_sheets[sheet - 1];
+}
+
+void WorkbookContent::checkColumn(int col) const {
+    CheckRange(col, 1, m_limits.columns, "Column");
+}
+
+CellContent& WorkbookContent::cellAt(int sheet, int row, int col) {
+    SheetContent& content = sheetAt(sheet);
+    if (row < 1 || row > m_limits.rows || col < 1 || col > m_limits.columns) {
+        throw Error("Cell " + CellName(row, col) + " is outside the worksheet: rows 1 to " +
+                    std::to_string(m_limits.rows) + ", columns 1 to " + std::to_string(m_limits.columns));
+    }
+    return content.cells[CellAddress{row, col}];
+}
+
+void WorkbookContent::setSheetName(int sheet, const std::string& name) {
+    SheetContent& content = sheetAt(sheet);
+    const std::string utf8 = ToUtf8(name);
+    std::string problem = SheetNameProblem(utf8);
+    for (int other = 1; other <= kSheetCount && problem.empty(); ++other) {
+        if (other != sheet && LowerAscii(m_sheets[other - 1].name) == LowerAscii(utf8)) {
+            problem = "worksheet " + std::to_string(other) + " has that name";
+        }
+    }
+    if (!problem.empty()) {
+        throw Error("'" + utf8 + "' is not a valid worksheet name: " + problem);
+    }
+    content.name = utf8;
+}
+
+void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
+    std::string utf8 = ToUtf8(text);
+    if (Utf16Length(utf8) > kMaxTextLength) {
+        throw Error("The text for cell " + CellName(row, col) + " is longer than " +
+                    std::to_string(kMaxTextLength) + " characters");
+    }
+    cellAt(sheet, row, col).text = std::move(utf8);
+}
+
+void WorkbookContent::setBold(int sheet, int row, int col) {
+    cellAt(sheet, row, col).style.bold = true;
+}
+
+void WorkbookContent::setFontSize(int sheet, int row, int col, int points) {
+    CheckRange(points, 1, kMaxFontSize, "Font size");
+    cellAt(sheet, row, col).style.fontSize = points;
+}
+
+void WorkbookContent::setColumnWidth(int sheet, int col, int width) {
+    SheetContent& content = sheetAt(sheet);
+    checkColumn(col);
+    CheckRange(width, 1, kMaxColumnWidth, "Column width");
+    content.columnWidths[col] = width;
+}
+
+void WorkbookContent::setFillColour(int sheet, int row, int col, int paletteIndex) {
+    CheckRange(paletteIndex, 1, kPaletteSize, "Palette index");
+    cellAt(sheet, row, col).style.fillColour = paletteIndex;
+}
+
+void WorkbookContent::setThinBorder(int sheet, int row, int col) {
+    cellAt(sheet, row, col).style.thinBorder = true;
+}
+
+uint32_t PaletteRgb(int paletteIndex) {
+    return kDefaultPalette.at(static_cast<size_t>(paletteIndex - 1));
+}
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t units = 0;
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c & 0xC0) != 0x80) {
+            units += c >= 0xF0 ? 2 : 1;  // a four-byte sequence needs a surrogate pair
+        }
+    }
+    return units;
+}
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string units;
+    units.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            units += static_cast<char16_t>(0xD800 + (code >> 10));
+            units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(code);
+        }
+        i += length;
+    }
+    return units;
+}
+
+std::string WorkbookWriteFailure(const std::string& path, const std::string& reason) {
+    return "Cannot write the workbook " + path + ": " + reason;
+}
+
+std::string WorkbookWriteFailure(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::error_code ignored;
+    std::string reason = "the file could not be written in full";
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        reason = "the folder does not exist";
+    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        reason = "the folder cannot be written to";
+    } else if (std::filesystem::is_directory(path, ignored)) {
+        reason = "a folder has that name";
+    }
+    return WorkbookWriteFailure(path, reason);
+}
+
+}  // namespace tallyforge
