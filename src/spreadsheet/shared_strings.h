@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "spreadsheet/biff_records.h"
+
+namespace tallyforge {
+
+// The shared string table of a BIFF8 workbook: every distinct cell text once, in the order
+// of first use, referred to by its index from the LABELSST cells.
+class SharedStrings {
+public:
+    // The index of `utf8`, added when new; every call counts as one cell.
+    uint32_t add(const std::string& utf8);
+
+    // SST with its CONTINUE records, then EXTSST, at the end of `stream`.
+    void write(ByteBuffer& stream) const;
+
+private:
+    std::unordered_map<std::string, uint32_t> m_indexes;
+    std::vector<const std::string*> m_strings;  // the keys of m_indexes, by index
+    uint32_t m_uses = 0;
+};
+
+}  // namespace tallyforge

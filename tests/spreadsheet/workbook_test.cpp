@@ -1,0 +1,338 @@
+#include "spreadsheet/workbook.h"
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "core/text.h"
+#include "spreadsheet/workbook_readback.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::ReadBack;
+using testing::ReadCell;
+using testing::ReadWorkbook;
+using testing::TempFolder;
+
+std::string FormatName(const ::testing::TestParamInfo<WorkbookFormat>& info) {
+    return info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx";
+}
+
+// Writes through the Workbook operations, saves into a fresh folder and reads the file back
+// with the independent reader, which must have nothing to complain about.
+class WorkbookTest : public ::testing::TestWithParam<WorkbookFormat> {
+protected:
+    bool isXls() const { return GetParam() == WorkbookFormat::Xls; }
+    std::string path() const { return JoinPath(folder.path(), isXls() ? "Book.xls" : "Book.xlsx"); }
+    // The size of the format's default font: Arial 10 in .xls, the library's Calibri 11 in .xlsx.
+    int defaultPoints() const { return isXls() ? 10 : 11; }
+
+    ReadWorkbook saveAndRead() {
+        workbook->save(path());
+        ReadWorkbook read = ReadBack(path(), GetParam());
+        EXPECT_EQ(read.log, std::vector<std::string>{});
+        EXPECT_EQ(read.problems, std::vector<std::string>{});
+        return read;
+    }
+
+    std::vector<std::string> filesInFolder() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    TempFolder folder;
+    std::unique_ptr<Workbook> workbook = MakeWorkbook(GetParam());
+};
+
+TEST_P(WorkbookTest, SheetsKeepTheirNamesInTabOrder) {
+    const std::vector<std::string> names{"Penryn",  "Northwood", "Yonah",        "Conroe",
+                                         "AMD64X2", "Caf\xE9",   "\xCE\xA9mega", "BlendedSizePenalty"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        workbook->setSheetName(static_cast<int>(i + 1), names[i]);
+    }
+    const ReadWorkbook read = saveAndRead();
+    const std::vector<std::string> expected{"Penryn",  "Northwood",   "Yonah",        "Conroe",
+                                            "AMD64X2", "Caf\xC3\xA9", "\xCE\xA9mega", "BlendedSizePenalty",
+                                            "Sheet9"};
+    EXPECT_EQ(read.sheetNames, expected);
+}
+
+TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
+    struct Case {
+        const char* name;
+        int sheet, row, col;
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"decimal number", 1, 4, 2, "12.50", "12.50"},
+        {"leading zeros", 1, 4, 3, "007", "007"},
+        {"exponent", 1, 5, 2, "1E5", "1E5"},
+        {"formula-like", 2, 1, 1, "=1+1", "=1+1"},
+        {"blanks kept", 2, 2, 1, "  spaced  ", "  spaced  "},
+        {"Latin-1 byte", 3, 1, 1, "Caf\xE9", "Caf\xC3\xA9"},
+        {"UTF-8 within Latin-1", 3, 2, 1, "Caf\xC3\xA9", "Caf\xC3\xA9"},
+        {"UTF-8 beyond Latin-1", 3, 3, 1, "\xCE\xA9 \xE2\x89\x88 1", "\xCE\xA9 \xE2\x89\x88 1"},
+        {"surrogate pair", 3, 4, 1, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
+        {"last cell of an .xls sheet", 9, 65536, 256, "corner", "corner"},
+    };
+    for (const Case& c : cases) {
+        workbook->setCell(c.sheet, c.row, c.col, c.bytes);
+    }
+    workbook->setCell(1, 6, 1, "replaced");
+    workbook->setCell(1, 6, 1, "final");
+    workbook->setCell(1, 7, 1, "");
+    const ReadWorkbook read = saveAndRead();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadCell cell = read.cell(c.sheet, c.row, c.col);
+        EXPECT_EQ(cell.type, "text");
+        EXPECT_EQ(cell.text, c.expected);
+    }
+    EXPECT_EQ(read.cell(1, 6, 1).text, "final");
+    EXPECT_EQ(read.cell(1, 7, 1).type, "none");  // an empty text leaves the cell empty
+}
+
+TEST_P(WorkbookTest, StylesCombineOnOneCell) {
+    struct Case {
+        const char* name;
+        bool bold;
+        int points;  // 0 for the default size
+        int paletteIndex;
+        bool border;
+        const char* text;
+        ReadCell expected;
+    };
+    const std::string noLines = "none,none,none,none";
+    const std::string thinLines = "thin,thin,thin,thin";
+    const int plain = defaultPoints();
+    const Case cases[] = {
+        {"plain", false, 0, 0, false, "a", {"text", false, plain, "-", noLines, "a"}},
+        {"bold", true, 0, 0, false, "b", {"text", true, plain, "-", noLines, "b"}},
+        {"16 points", false, 16, 0, false, "c", {"text", false, 16, "-", noLines, "c"}},
+        {"bold title of 16 points",
+         true,
+         16,
+         0,
+         false,
+         "Blended",
+         {"text", true, 16, "-", noLines, "Blended"}},
+        {"winners fill", false, 0, 8, false, "d", {"text", false, plain, "00FFFF", noLines, "d"}},
+        {"points fill", false, 0, 4, false, "e", {"text", false, plain, "00FF00", noLines, "e"}},
+        {"border", false, 0, 0, true, "f", {"text", false, plain, "-", thinLines, "f"}},
+        {"bold heading in the winners block",
+         true,
+         0,
+         8,
+         true,
+         "Target",
+         {"text", true, plain, "00FFFF", thinLines, "Target"}},
+        {"empty cell of the points block",
+         false,
+         0,
+         4,
+         true,
+         "",
+         {"blank", false, plain, "00FF00", thinLines, ""}},
+    };
+    int row = 1;
+    for (const Case& c : cases) {
+        workbook->setCell(9, row, 3, c.text);
+        if (c.bold) {
+            workbook->setBold(9, row, 3);
+        }
+        if (c.points != 0) {
+            workbook->setFontSize(9, row, 3, c.points);
+        }
+        if (c.paletteIndex != 0) {
+            workbook->setFillColour(9, row, 3, c.paletteIndex);
+        }
+        if (c.border) {
+            workbook->setThinBorder(9, row, 3);
+        }
+        ++row;
+    }
+    const ReadWorkbook read = saveAndRead();
+    row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReadCell cell = read.cell(9, row++, 3);
+        EXPECT_EQ(cell.type, c.expected.type);
+        EXPECT_EQ(cell.bold, c.expected.bold);
+        EXPECT_EQ(cell.points, c.expected.points);
+        EXPECT_EQ(cell.fill, c.expected.fill);
+        EXPECT_EQ(cell.borders, c.expected.borders);
+        EXPECT_EQ(cell.text, c.expected.text);
+    }
+}
+
+TEST_P(WorkbookTest, ColumnWidthsAreInCharacters) {
+    const std::map<std::pair<int, int>, int> widths{{{1, 1}, 27},  {{1, 2}, 12}, {{1, 9}, 18},
+                                                    {{8, 11}, 20}, {{9, 4}, 1},  {{9, 256}, 255}};
+    for (const auto& [place, width] : widths) {
+        workbook->setColumnWidth(place.first, place.second, width);
+    }
+    workbook->setColumnWidth(1, 2, 10);
+    const ReadWorkbook read = saveAndRead();
+    ASSERT_EQ(read.widths.size(), widths.size());
+    for (const auto& [place, width] : widths) {
+        SCOPED_TRACE("sheet " + std::to_string(place.first) + " column " + std::to_string(place.second));
+        const int expected = place == std::pair{1, 2} ? 10 : width;
+        EXPECT_NEAR(read.widths.at(place), expected, 0.02);
+    }
+}
+
+// Enough distinct texts to continue the shared strings over many records, texts longer than
+// one record in both encodings, and a file over several FAT sectors; rows are written from
+// the last to the first.
+TEST_P(WorkbookTest, LargeSheetReadsBackIntact) {
+    constexpr int kRows = 20000;
+    auto texts = [](int row) {
+        return std::array<std::string, 3>{"Function_" + std::to_string(row) + "_\xE9", "12.50",
+                                          "\xCE\xA9" + std::to_string(row)};
+    };
+    for (int row = kRows; row >= 1; --row) {
+        const auto rowTexts = texts(row);
+        for (int col = 1; col <= 3; ++col) {
+            workbook->setCell(4, row, col, rowTexts[col - 1]);
+        }
+    }
+    const std::string longLatin1(20000, '\xE9');
+    std::string longWide;
+    for (int i = 0; i < 9000; ++i) {
+        longWide += "\xCE\xA9";
+    }
+    workbook->setCell(4, kRows + 1, 1, longLatin1);
+    workbook->setCell(4, kRows + 1, 2, longWide);
+
+    const ReadWorkbook read = saveAndRead();
+    EXPECT_GT(std::filesystem::file_size(path()), isXls() ? 128u * 512u : 0u);
+    size_t mismatches = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        const auto rowTexts = texts(row);
+        for (int col = 1; col <= 3; ++col) {
+            const ReadCell cell = read.cell(4, row, col);
+            if (cell.type != "text" || cell.text != ToUtf8(rowTexts[col - 1])) {
+                ADD_FAILURE() << "row " << row << " column " << col << ": " << cell.type << " " << cell.text;
+                if (++mismatches == 5) {
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(read.cell(4, kRows + 1, 1).text, ToUtf8(longLatin1));
+    EXPECT_EQ(read.cell(4, kRows + 1, 2).text, longWide);
+    EXPECT_EQ(read.cells.size(), 3u * kRows + 2);
+}
+
+// Lets writes fail past `bytes` bytes, as on a full disk, while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_savedHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_savedHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_savedHandler;
+};
+
+TEST_P(WorkbookTest, FailedSaveLeavesTheExistingFileUntouched) {
+    const std::string existing = "an earlier workbook";
+    folder.write(std::filesystem::path(path()).filename().string(), existing);
+    for (int row = 1; row <= 2000; ++row) {
+        workbook->setCell(1, row, 1, "row " + std::to_string(row));
+    }
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_THROW_MSG(workbook->save(path()),
+                         "Cannot write the workbook " + path() + ": the file could not be written in full");
+    }
+    EXPECT_EQ(testing::ReadFile(path()), existing);
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{std::filesystem::path(path()).filename().string()});
+
+    const ReadWorkbook read = saveAndRead();
+    EXPECT_EQ(read.cell(1, 2000, 1).text, "row 2000");
+}
+
+TEST_P(WorkbookTest, SaveIntoAMissingFolderSaysSo) {
+    const std::string missing = JoinPath(JoinPath(folder.path(), "no such folder"), "Book.xls");
+    workbook->setCell(1, 1, 1, "x");
+    EXPECT_THROW_MSG(workbook->save(missing),
+                     "Cannot write the workbook " + missing + ": the folder does not exist");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
+}
+
+TEST_P(WorkbookTest, RefusesCellsOutsideTheFormatsSheet) {
+    const int rows = isXls() ? 65536 : 1048576;
+    const int columns = isXls() ? 256 : 16384;
+    const std::string limits = " is outside the worksheet: rows 1 to " + std::to_string(rows) +
+                               ", columns 1 to " + std::to_string(columns);
+    const std::string lastRow = std::to_string(rows + 1);
+    const std::string lastColumn = std::to_string(columns + 1);
+    EXPECT_THROW_MSG(workbook->setCell(1, rows + 1, 1, "x"), "Cell (row " + lastRow + ", column 1)" + limits);
+    EXPECT_THROW_MSG(workbook->setBold(2, 1, columns + 1),
+                     "Cell (row 1, column " + lastColumn + ")" + limits);
+    EXPECT_THROW_MSG(workbook->setFillColour(3, 0, 1, 8), "Cell (row 0, column 1)" + limits);
+    EXPECT_THROW_MSG(workbook->setThinBorder(4, 1, 0), "Cell (row 1, column 0)" + limits);
+    EXPECT_THROW_MSG(workbook->setColumnWidth(5, columns + 1, 10),
+                     "Column " + lastColumn + " is outside 1 to " + std::to_string(columns));
+}
+
+TEST_P(WorkbookTest, RefusesWhatNoWorkbookHolds) {
+    EXPECT_THROW_MSG(workbook->setCell(10, 1, 1, "x"), "Worksheet 10 is outside 1 to 9");
+    EXPECT_THROW_MSG(workbook->setSheetName(0, "Zero"), "Worksheet 0 is outside 1 to 9");
+    EXPECT_THROW_MSG(workbook->setCell(1, 1, 1, std::string(32768, 'x')),
+                     "The text for cell (row 1, column 1) is longer than 32767 characters");
+    EXPECT_THROW_MSG(workbook->setFontSize(1, 1, 1, 0), "Font size 0 is outside 1 to 409");
+    EXPECT_THROW_MSG(workbook->setFillColour(1, 1, 1, 57), "Palette index 57 is outside 1 to 56");
+    EXPECT_THROW_MSG(workbook->setColumnWidth(1, 1, 256), "Column width 256 is outside 1 to 255");
+
+    struct NameCase {
+        std::string name;
+        std::string problem;
+    };
+    workbook->setSheetName(1, "Winners");
+    const NameCase names[] = {
+        {"", "it must have 1 to 31 characters"},
+        {std::string(32, 'x'), "it must have 1 to 31 characters"},
+        {"Penryn/Yonah", "it must not contain any of : \\ / ? * [ ]"},
+        {"Speed[1]", "it must not contain any of : \\ / ? * [ ]"},
+        {"'Quoted'", "it must not begin or end with an apostrophe"},
+        {"WINNERS", "worksheet 1 has that name"},
+        {"sheet3", "worksheet 3 has that name"},
+    };
+    for (const NameCase& c : names) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW_MSG(workbook->setSheetName(2, c.name),
+                         "'" + c.name + "' is not a valid worksheet name: " + c.problem);
+    }
+    workbook->setSheetName(1, "winners");  // a sheet may change the case of its own name
+    workbook->setSheetName(2, std::string(31, 'x'));
+    const ReadWorkbook read = saveAndRead();
+    EXPECT_EQ(read.sheetNames[0], "winners");
+    EXPECT_EQ(read.sheetNames[1], std::string(31, 'x'));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WorkbookTest, ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
+                         FormatName);
+
+}  // namespace
+}  // namespace tallyforge
