@@ -107,9 +107,8 @@ TEST(WorkbookLayoutTest, EmptyTargetTableGivesOneEmptyCellAndNoSpeedUpBlock) {
     RecordingWorkbook workbook;
     WriteTargetSheet(workbook, 1, Table(), "", {}, "");
     EXPECT_EQ(workbook.text(1, 4, 1), "");
-    EXPECT_FALSE(workbook.has(1, 4, 2));
-    EXPECT_FALSE(workbook.has(1, 3, 9));
-    EXPECT_FALSE(workbook.has(1, 3, 2 + 7)) << "no speed-up heading";
+    EXPECT_FALSE(workbook.has(1, 4, 2)) << "no speed-up text beside the one cell";
+    EXPECT_EQ(workbook.text(1, 3, 2), "") << "the heading, not a speed-up block";
 }
 
 class CreateSpreadsheetsTest : public ::testing::Test {
@@ -183,7 +182,10 @@ TEST_F(CreateSpreadsheetsTest, PenaltyConstantIsWrittenEvenForAnEmptyTable) {
     workspace.blendedSizePenaltySpeedUpOverRtl.clear();
     const RecordingWorkbook workbook = write();
     EXPECT_EQ(workbook.text(8, 4, 11), "20");
-    EXPECT_FALSE(workbook.has(8, 3, 3)) << "no speed-up block without a speed-up";
+    for (const auto& [cell, text] : workbook.texts) {
+        EXPECT_FALSE(std::get<0>(cell) == 8 && text == "Speedup over RTL")
+            << "no speed-up block without a speed-up";
+    }
 }
 
 TEST_F(CreateSpreadsheetsTest, WinnersAndPointsBlocksAreFilledAndFramed) {

@@ -1,0 +1,73 @@
+#include "chains/command_chains.h"
+
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "loading/load_all.h"
+#include "support/scripted_interaction.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::ScriptedInteraction;
+using testing::TempFolder;
+
+class CommandChainsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.copyFrom(testing::SourcePath("examples/Move"));
+        workspace.settings.resultFolder = folder.path();
+        workspace.authorsFileName = folder.path() + "/Authors.Ini";
+    }
+
+    TempFolder folder;
+    Workspace workspace;
+    ScriptedInteraction interaction;
+};
+
+TEST_F(CommandChainsTest, DoAllRunsTheWholePipelineAndEnablesEveryButton) {
+    DoAll(workspace, interaction);
+
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    EXPECT_TRUE(interaction.questions().empty()) << "the example is consistent";
+    EXPECT_EQ(workspace.winners.rowCount(), 16);
+    EXPECT_EQ(workspace.winners.cell(0, 15), "Pascal");
+    EXPECT_FALSE(workspace.winners.cell(1, 0).empty());
+    EXPECT_FALSE(workspace.points.cell(0, 0).empty());
+    const EnabledButtons& enabled = workspace.enabled;
+    EXPECT_TRUE(enabled.calcWinner && enabled.createSpreadsheets && enabled.calculateBlended &&
+                enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints);
+}
+
+TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) {
+    workspace.settings.resultFolder.clear();
+    EXPECT_THROW_MSG(DoAll(workspace, interaction),
+                     "No file path selected - please go to options and select one");
+    EXPECT_FALSE(workspace.enabled.calcWinner);
+    EXPECT_FALSE(workspace.enabled.createSpreadsheets);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+}
+
+TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) {
+    LoadAll(workspace, interaction);
+    CalcWinner(workspace);
+
+    EXPECT_TRUE(workspace.enabled.createSpreadsheets);
+    EXPECT_EQ(workspace.winners.cell(0, 0), "Penryn");
+    EXPECT_FALSE(workspace.blendedSizePenalty.cell(9, 0).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+}
+
+TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
+    LoadAll(workspace, interaction);
+    workspace.penaltyForSize = "x";
+    EXPECT_THROW_MSG(CalcWinner(workspace), "'x' is not a valid integer value");
+    EXPECT_FALSE(workspace.blended.cell(7, 0).empty()) << "the blended ranking ran before";
+    EXPECT_FALSE(workspace.enabled.getWinners);
+    EXPECT_FALSE(workspace.enabled.givePoints);
+}
+
+}  // namespace
+}  // namespace tallyforge

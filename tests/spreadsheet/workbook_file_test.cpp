@@ -1,0 +1,121 @@
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "chains/command_chains.h"
+#include "loading/load_all.h"
+#include "spreadsheet/workbook_layout.h"
+#include "spreadsheet/workbook_readback.h"
+#include "support/scripted_interaction.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::ReadBack;
+using testing::ReadCell;
+using testing::ReadWorkbook;
+
+// The example challenge scored and written in each format, read back by the independent reader.
+class WorkbookFileTest : public ::testing::TestWithParam<WorkbookFormat> {
+protected:
+    void SetUp() override {
+        folder.copyFrom(testing::SourcePath("examples/Move"));
+        workspace.settings.resultFolder = folder.path();
+        workspace.settings.workbookFormat = GetParam();
+        workspace.authorsFileName = folder.path() + "/Authors.Ini";
+        testing::ScriptedInteraction interaction;
+        LoadAll(workspace, interaction);
+        CalcWinner(workspace);
+        CreateSpreadsheets(workspace);
+        book = ReadBack(WorkbookFileName(workspace), GetParam());
+    }
+
+    // Every cell of the table stands as text at (r + 4, c + firstCol) of the sheet.
+    void expectTable(int sheet, const Table& table, int firstCol) const {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (int col = 0; col < table.colCount(); ++col) {
+                const ReadCell cell = book.cell(sheet, row + 4, col + firstCol);
+                ASSERT_EQ(cell.text, table.cell(col, row))
+                    << "sheet " << sheet << " row " << row << " col " << col;
+                if (!cell.text.empty()) {
+                    ASSERT_EQ(cell.type, "text");
+                }
+            }
+        }
+    }
+
+    testing::TempFolder folder;
+    Workspace workspace;
+    ReadWorkbook book;
+};
+
+TEST_P(WorkbookFileTest, HoldsEveryTableAtItsPlaceAsText) {
+    const std::string extension = GetParam() == WorkbookFormat::Xls ? ".xls" : ".xlsx";
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13" + extension));
+    EXPECT_TRUE(book.log.empty());
+    EXPECT_TRUE(book.problems.empty());
+    const std::vector<std::string> names{"Penryn",  "Northwood", "Yonah",   "Conroe",
+                                         "AMD64X2", "Phenom",    "Blended", "BlendedSizePenalty",
+                                         "Winners"};
+    EXPECT_EQ(book.sheetNames, names);
+
+    const TargetIndex sheetTargets[] = {kPenryn, kNorthwood, kYonah, kConroe, kAmd64X2, kPhenom};
+    for (int sheet = 1; sheet <= 6; ++sheet) {
+        const Target& target = workspace.targets[sheetTargets[sheet - 1]];
+        EXPECT_EQ(book.cell(sheet, 1, 1).text, target.cpuType);
+        EXPECT_EQ(book.cell(sheet, 3, 1).text, "Function Name");
+        EXPECT_EQ(book.cell(sheet, 3, 2).text, target.labels[0]);
+        expectTable(sheet, target.table, 1);
+        const int speedUpCol = target.table.colCount() + 1;
+        EXPECT_EQ(book.cell(sheet, 3, speedUpCol).text, "Speedup over RTL");
+        EXPECT_EQ(book.cell(sheet, 4, speedUpCol).text, target.speedUpOverRtl);
+    }
+    expectTable(7, workspace.blended, 1);
+    EXPECT_EQ(book.cell(7, 4, 9).text, workspace.blendedSpeedUpOverRtl);
+    expectTable(8, workspace.blendedSizePenalty, 1);
+    EXPECT_EQ(book.cell(8, 4, 11).text, workspace.penaltyForSize);
+    EXPECT_EQ(book.cell(8, 4, 12).text, workspace.blendedSizePenaltySpeedUpOverRtl);
+    expectTable(9, workspace.winners, 1);
+    expectTable(9, workspace.points, 4);
+}
+
+TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
+    for (int sheet = 7; sheet <= 9; ++sheet) {
+        EXPECT_TRUE(book.cell(sheet, 1, 1).bold);
+        EXPECT_EQ(book.cell(sheet, 1, 1).points, 16);
+    }
+    EXPECT_TRUE(book.cell(1, 3, 6).bold);
+    EXPECT_TRUE(book.cell(8, 3, 11).bold);
+    EXPECT_NEAR(book.widths.at({1, 1}), 27, 0.01);
+    EXPECT_NEAR(book.widths.at({8, 11}), 20, 0.01);
+    EXPECT_NEAR(book.widths.at({9, 4}), 22, 0.01);
+
+    const std::string frame = "thin,thin,thin,thin";
+    for (int row = 3; row <= 19; ++row) {
+        for (int col = 1; col <= 2; ++col) {
+            const ReadCell cell = book.cell(9, row, col);
+            EXPECT_EQ(cell.fill, "00FFFF") << row << "," << col;
+            EXPECT_EQ(cell.borders, frame) << row << "," << col;
+        }
+    }
+    const int pointsLastRow = workspace.points.rowCount() + 3;
+    for (int row = 3; row <= pointsLastRow; ++row) {
+        for (int col = 4; col <= 7; ++col) {
+            const ReadCell cell = book.cell(9, row, col);
+            EXPECT_EQ(cell.fill, "00FF00") << row << "," << col;
+            EXPECT_EQ(cell.borders, frame) << row << "," << col;
+        }
+    }
+    EXPECT_EQ(book.cell(9, pointsLastRow + 1, 4).type, "none") << "the points block ends at its last row";
+    EXPECT_EQ(book.cell(9, 20, 1).type, "none") << "the winners block ends at row 19";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFileTest,
+                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
+                         [](const ::testing::TestParamInfo<WorkbookFormat>& info) {
+                             return std::string(info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
+                         });
+
+}  // namespace
+}  // namespace tallyforge
