@@ -272,12 +272,17 @@ TEST_P(WorkbookTest, FailedSaveLeavesTheExistingFileUntouched) {
     EXPECT_EQ(read.cell(1, 2000, 1).text, "row 2000");
 }
 
-TEST_P(WorkbookTest, SaveIntoAMissingFolderSaysSo) {
-    const std::string missing = JoinPath(JoinPath(folder.path(), "no such folder"), "Book.xls");
+TEST_P(WorkbookTest, SaveFailuresNameTheirReason) {
+    const std::string inMissingFolder = JoinPath(JoinPath(folder.path(), "no such folder"), "Book.xls");
+    const std::string onAFolder = JoinPath(folder.path(), "Results");
+    std::filesystem::create_directory(onAFolder);
     workbook->setCell(1, 1, 1, "x");
-    EXPECT_THROW_MSG(workbook->save(missing),
-                     "Cannot write the workbook " + missing + ": the folder does not exist");
-    EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
+    EXPECT_THROW_MSG(workbook->save(inMissingFolder),
+                     "Cannot write the workbook " + inMissingFolder + ": the folder does not exist");
+    EXPECT_THROW_MSG(workbook->save(onAFolder),
+                     "Cannot write the workbook " + onAFolder + ": a folder has that name");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{"Results"});
+    EXPECT_TRUE(std::filesystem::is_empty(onAFolder));
 }
 
 TEST_P(WorkbookTest, RefusesCellsOutsideTheFormatsSheet) {
