@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/error.h"
@@ -18,7 +20,7 @@ constexpr int kScale = 1000;
 
 // A row of a target table that takes part in the ranking.
 struct Entry {
-    std::string name;
+    std::string_view name;  // the cell of the target table
     int row;
 };
 
@@ -51,19 +53,19 @@ std::vector<Entry> IncludedRows(const Table& target) {
 void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const std::vector<int>& loaded) {
     std::vector<size_t> next(included.size(), 0);
     for (;;) {
-        const std::string* greatest = nullptr;
+        std::optional<std::string_view> greatest;
         for (int t : loaded) {
             if (next[t] < included[t].size() &&
-                (greatest == nullptr || CompareBytes(included[t][next[t]].name, *greatest) > 0)) {
-                greatest = &included[t][next[t]].name;
+                (!greatest || CompareBytes(included[t][next[t]].name, *greatest) > 0)) {
+                greatest = included[t][next[t]].name;
             }
         }
-        if (greatest == nullptr) {
+        if (!greatest) {
             return;
         }
         for (int t : loaded) {
             if (next[t] == included[t].size() || included[t][next[t]].name != *greatest) {
-                throw Error("Function " + *greatest + " has no result on " +
+                throw Error("Function " + std::string(*greatest) + " has no result on " +
                             std::string(kTargets[t].caption));
             }
         }
@@ -86,17 +88,18 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     return scaled;
 }
 
-// Writes the target's scaled figures into its value column, one row per function in name
-// order, and the names into column 0.
-void PlaceTarget(Table& blended, int valueCol, const std::vector<Entry>& entries,
+// One row per function in descending name order, the same on every loaded target.
+void WriteNames(Table& blended, const std::vector<Entry>& entries) {
+    blended.setRowCount(static_cast<int>(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        blended.setCell(0, static_cast<int>(i), std::string(entries[i].name));
+    }
+}
+
+void WriteValues(Table& blended, int valueCol, const std::vector<Entry>& entries,
                  const std::vector<int32_t>& scaled) {
-    blended.setRowCount(std::max(blended.rowCount(), static_cast<int>(entries.size())));
-    for (int i = 0; i < blended.rowCount(); ++i) {
-        const bool present = i < static_cast<int>(entries.size());
-        blended.setCell(0, i, present ? entries[i].name : std::string());
-        if (present) {
-            blended.setCell(valueCol, i, std::to_string(scaled[entries[i].row]));
-        }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        blended.setCell(valueCol, static_cast<int>(i), std::to_string(scaled[entries[i].row]));
     }
 }
 
@@ -131,7 +134,11 @@ void CalculateBlended(Workspace& workspace) {
     }
     CheckSameFunctions(included, loaded);
     for (int t : loaded) {
-        PlaceTarget(blended, t + 1, included[t], ScaledFigures(workspace.targets[t].table));
+        const std::vector<int32_t> scaled = ScaledFigures(workspace.targets[t].table);
+        if (t == loaded.front()) {
+            WriteNames(blended, included[t]);
+        }
+        WriteValues(blended, t + 1, included[t], scaled);
     }
 
     WriteTotals(blended);

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 
 #include "core/numbers.h"
-#include "scoring/function_names.h"
 #include "scoring/ranking.h"
+#include "scoring/size_lookup.h"
 
 namespace tallyforge {
 
@@ -15,31 +13,6 @@ namespace {
 
 constexpr int kSizeCol = 8;
 constexpr int kPenalisedCol = 9;
-
-// Finds sizes by name as GetFunctionSize does (the first row holding exactly the name),
-// without scanning the whole sizes table for every function.
-class SizeLookup {
-public:
-    explicit SizeLookup(const Table& functionSizes) : m_functionSizes(functionSizes) {
-        for (int row = 0; row < functionSizes.rowCount(); ++row) {
-            m_firstRow.try_emplace(functionSizes.cell(0, row), row);
-        }
-    }
-
-    // The size cell's text as it stands.
-    const std::string& sizeText(const std::string& name) const {
-        const auto found = m_firstRow.find(name);
-        if (name.empty() || found == m_firstRow.end()) {
-            // No row holds the name, so this throws the lookup's own message.
-            GetFunctionSize(m_functionSizes, name);
-        }
-        return m_functionSizes.cell(1, found->second);
-    }
-
-private:
-    const Table& m_functionSizes;
-    std::unordered_map<std::string, int> m_firstRow;
-};
 
 }  // namespace
 

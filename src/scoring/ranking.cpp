@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "core/numbers.h"
@@ -15,16 +16,16 @@ namespace {
 
 // Rewrites the rows so that row i holds what row order[i] held.
 void ApplyRowOrder(Table& table, const std::vector<int>& order) {
-    std::vector<std::vector<std::string>> rows(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        for (int col = 0; col < table.colCount(); ++col) {
-            rows[i].push_back(table.cell(col, order[i]));
+    const int cols = table.colCount();
+    std::vector<std::string> cells;
+    cells.reserve(order.size() * cols);
+    for (int row : order) {
+        for (int col = 0; col < cols; ++col) {
+            cells.push_back(table.cell(col, row));
         }
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        for (int col = 0; col < table.colCount(); ++col) {
-            table.setCell(col, static_cast<int>(i), std::move(rows[i][col]));
-        }
+    for (size_t i = 0; i < cells.size(); ++i) {
+        table.setCell(static_cast<int>(i % cols), static_cast<int>(i / cols), std::move(cells[i]));
     }
 }
 
@@ -55,14 +56,13 @@ void SortRowsByInteger(Table& table, int col, Order order) {
 }
 
 void SortRowsByText(Table& table, int col, Order order) {
-    std::vector<std::string> keys;
+    std::vector<std::string_view> keys;
     for (int row = 0; row < table.rowCount(); ++row) {
         keys.push_back(table.cell(col, row));
     }
     const int sign = order == Order::Ascending ? 1 : -1;
-    SortRowsByKey(table, keys, [sign](const std::string& a, const std::string& b) {
-        return sign * CompareBytes(a, b) < 0;
-    });
+    SortRowsByKey(table, keys,
+                  [sign](std::string_view a, std::string_view b) { return sign * CompareBytes(a, b) < 0; });
 }
 
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {

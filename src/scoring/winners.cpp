@@ -9,6 +9,7 @@
 
 #include "core/numbers.h"
 #include "scoring/function_names.h"
+#include "scoring/size_lookup.h"
 
 namespace tallyforge {
 
@@ -86,21 +87,7 @@ std::string InstructionSetWinner(const Workspace& workspace, const Table& rankin
     return {};
 }
 
-std::string CategoryWinner(const Workspace& workspace, const Category& category) {
-    switch (category.source) {
-        case Source::Target:
-            return GetTargetWinner(workspace, workspace.targets[category.index].table);
-        case Source::Blended:
-            return InstructionSetWinner(workspace, workspace.blended, category.index);
-        case Source::BlendedSizePenalty:
-            return InstructionSetWinner(workspace, workspace.blendedSizePenalty, category.index);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable) {
+std::string TargetWinner(const Workspace& workspace, const Table& targetTable, const SizeLookup& sizes) {
     if (targetTable.rowCount() < 2) {
         return targetTable.cell(0, 0);
     }
@@ -116,7 +103,7 @@ std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable
     int32_t smallestSize = std::numeric_limits<int32_t>::max();
     int best = *top;
     for (std::optional<int> row = top; row;) {
-        const int32_t size = GetFunctionSize(workspace.functionSizes, targetTable.cell(0, *row));
+        const int32_t size = sizes.size(targetTable.cell(0, *row));
         if (size < smallestSize) {
             smallestSize = size;
             best = *row;
@@ -129,13 +116,32 @@ std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable
     return RemoveVariantSuffix(targetTable.cell(0, best));
 }
 
+std::string CategoryWinner(const Workspace& workspace, const Category& category, const SizeLookup& sizes) {
+    switch (category.source) {
+        case Source::Target:
+            return TargetWinner(workspace, workspace.targets[category.index].table, sizes);
+        case Source::Blended:
+            return InstructionSetWinner(workspace, workspace.blended, category.index);
+        case Source::BlendedSizePenalty:
+            return InstructionSetWinner(workspace, workspace.blendedSizePenalty, category.index);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable) {
+    return TargetWinner(workspace, targetTable, SizeLookup(workspace.functionSizes));
+}
+
 void GetWinners(Workspace& workspace) {
     Table& winners = workspace.winners;
+    const SizeLookup sizes(workspace.functionSizes);
     winners.setRowCount(1);
     for (int r = 0; r < static_cast<int>(kCategories.size()); ++r) {
         winners.setRowCount(r + 1);
         winners.setCell(0, r, std::string(kCategories[r].text));
-        winners.setCell(1, r, CategoryWinner(workspace, kCategories[r]));
+        winners.setCell(1, r, CategoryWinner(workspace, kCategories[r], sizes));
     }
     winners.setColWidth(0, 125);
     winners.setColWidth(1, 150);
