@@ -1,6 +1,5 @@
 #include "core/numbers.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -120,10 +119,11 @@ int32_t CheckedMul(int32_t a, int32_t b) {
 }
 
 int32_t RoundToInt32(long double value) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const long double rounded = std::nearbyint(value);
-    std::fesetround(previous);
+    long double rounded = std::floor(value);
+    const long double fraction = value - rounded;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(rounded, 2.0L) != 0.0L)) {
+        rounded += 1.0L;
+    }
     if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max())) {
         throw Error("Range check error");
     }
