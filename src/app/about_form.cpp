@@ -1,0 +1,46 @@
+#include "app/about_form.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/controls.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(u"AboutForm"_s);
+    setWindowTitle(u"About"_s);
+
+    auto* icon = new QLabel;
+    icon->setObjectName(u"ProgramIcon"_s);
+    icon->setPixmap(ProgramIcon().pixmap(48, 48));
+
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(new QLabel(u"Product Name: Tallyforge"_s));
+    texts->addWidget(new QLabel(u"Made by Brenvik for the organisers of benchmarking challenges."_s));
+    texts->addWidget(new QLabel(u"Written by the Tallyforge developers."_s));
+
+    auto* panel = new QFrame;
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* panelLayout = new QHBoxLayout(panel);
+    panelLayout->addWidget(icon, 0, Qt::AlignTop);
+    panelLayout->addLayout(texts);
+
+    QPushButton* okButton = MakeButton(u"OKButton"_s, u"OK"_s);
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(panel);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+
+    adjustSize();
+    CentreOnScreen(*this);
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QFont;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+
+namespace tallyforge {
+
+enum class Editing { Off, On };
+
+// The font made smaller by half points until `fits` accepts it, but not below 6 points:
+// the captions have to fit the fixed window whatever the desktop's font.
+QFont ShrinkUntilFits(QFont font, const std::function<bool(const QFont&)>& fits);
+
+// A push button named after its control, with its caption and hint.
+QPushButton* MakeButton(const QString& name, const QString& caption, const QString& hint = {});
+
+// A caption above a single-line text field, added to `layout`; the field carries `name`.
+QLineEdit* AddLabeledEdit(QBoxLayout& layout, const QString& name, const QString& caption, Editing editing);
+
+// A read-only rich-text box with both scroll bars and no line wrapping.
+QTextEdit* MakeTextBox(const QString& name);
+
+// Replaces the box's text with the lines, one a line.
+void ShowLines(QTextEdit& box, const std::vector<std::string>& lines);
+
+// Sets the field's text from the workspace unless it already holds it, so that the cursor
+// of a field being typed in stays where it is.
+void ShowText(QLineEdit& field, const std::string& text);
+
+// The program's icon, taken from the style.
+QIcon ProgramIcon();
+
+// Moves a window to the middle of the screen it is on.
+void CentreOnScreen(QWidget& window);
+
+}  // namespace tallyforge

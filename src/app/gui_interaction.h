@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/interaction.h"
+
+class QWidget;
+
+namespace tallyforge {
+
+class THelperForm;
+
+// The window's answers to a command: yes/no message boxes and the list comparison window.
+class GuiInteraction : public Interaction {
+public:
+    GuiInteraction(QWidget& parent, THelperForm& helperForm) : m_parent(parent), m_helperForm(helperForm) {}
+
+    bool askYesNo(const std::string& caption, const std::string& text) override;
+    void showListComparison(const ListComparison& comparison) override;
+
+private:
+    QWidget& m_parent;
+    THelperForm& m_helperForm;
+};
+
+}  // namespace tallyforge

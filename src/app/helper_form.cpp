@@ -1,0 +1,113 @@
+#include "app/helper_form.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+
+#include "app/controls.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int LineCount(const QTextEdit& box) {
+    return box.document()->isEmpty() ? 0 : box.document()->blockCount();
+}
+
+void Colour(QTextCursor cursor, const QColor& colour) {
+    QTextCharFormat format;
+    format.setForeground(colour);
+    cursor.mergeCharFormat(format);
+}
+
+void ColourAll(QTextEdit& box, const QColor& colour) {
+    QTextCursor cursor(box.document());
+    cursor.select(QTextCursor::Document);
+    Colour(cursor, colour);
+}
+
+// Selects line `line` (from 1) in the box and colours it.
+void ColourLine(QTextEdit& box, int line, const QColor& colour) {
+    QTextCursor cursor(box.document()->findBlockByNumber(line - 1));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    Colour(cursor, colour);
+    box.setTextCursor(cursor);
+}
+
+QString LineText(const QTextEdit& box, int line) {
+    return box.document()->findBlockByNumber(line - 1).text();
+}
+
+}  // namespace
+
+THelperForm::THelperForm(QWidget* parent)
+    : QDialog(parent),
+      m_allFunctions(MakeTextBox(u"AllFunctionsRichEdit"_s)),
+      m_functionSizes(MakeTextBox(u"FunctionSizesRichEdit"_s)),
+      m_match(MakeTextBox(u"MatchRichEdit"_s)) {
+    setObjectName(u"HelperForm"_s);
+    setWindowTitle(u"HelperForm"_s);
+
+    auto* boxes = new QGridLayout;
+    const QList<std::pair<QString, QTextEdit*>> columns{{u"All Functions"_s, m_allFunctions},
+                                                        {u"Function Sizes File"_s, m_functionSizes},
+                                                        {u"Errors/Actions"_s, m_match}};
+    for (int column = 0; column < columns.size(); ++column) {
+        boxes->addWidget(new QLabel(columns[column].first), 0, column);
+        boxes->addWidget(columns[column].second, 1, column);
+    }
+
+    QPushButton* compareButton =
+        MakeButton(u"CompareButton"_s, u"Compare"_s, u"Compare lists line by line"_s);
+    QPushButton* closeButton = MakeButton(u"CloseButton"_s, u"Close"_s);
+    connect(compareButton, &QPushButton::clicked, this, &THelperForm::CompareButtonClick);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(compareButton);
+    buttons->addWidget(closeButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(boxes);
+    layout->addLayout(buttons);
+
+    resize(900, 594);
+    CentreOnScreen(*this);
+}
+
+void THelperForm::fill(const ListComparison& comparison) {
+    ShowLines(*m_match, comparison.lines);
+    ShowLines(*m_allFunctions, comparison.functionList);
+    ShowLines(*m_functionSizes, comparison.sizesList);
+}
+
+void THelperForm::showListComparison(const ListComparison& comparison) {
+    fill(comparison);
+    exec();
+}
+
+void THelperForm::CompareButtonClick() {
+    const int lines = std::min(LineCount(*m_allFunctions), LineCount(*m_functionSizes));
+    if (m_comparePosition >= lines) {
+        m_comparePosition = 0;
+    }
+    const int line = ++m_comparePosition;
+
+    ColourAll(*m_allFunctions, Qt::black);
+    ColourAll(*m_functionSizes, Qt::black);
+    const bool equal = LineText(*m_allFunctions, line) == LineText(*m_functionSizes, line);
+    const QColor mark = equal ? QColor(0, 128, 0) : QColor(Qt::red);
+    ColourLine(*m_allFunctions, line, mark);
+    ColourLine(*m_functionSizes, line, mark);
+}
+
+}  // namespace tallyforge

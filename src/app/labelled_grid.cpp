@@ -1,0 +1,146 @@
+#include "app/labelled_grid.h"
+
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/table_model.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kLabelLines = 3;
+constexpr int kLabelGap = 4;  // keeps neighbouring headings apart
+}  // namespace
+
+LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editing, const QString& labelPrefix,
+                           const QStringList& labelTexts, QWidget* parent)
+    : QWidget(parent),
+      m_table(table),
+      m_model(new TableModel(table, editing, this)),
+      m_view(new QTableView),
+      m_strip(new QWidget) {
+    m_view->setObjectName(gridName);
+    m_view->setModel(m_model);
+    m_view->horizontalHeader()->hide();
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->setWordWrap(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    for (qsizetype column = 0; column < labelTexts.size(); ++column) {
+        auto* label = new QLabel(m_strip);
+        label->setObjectName(labelPrefix + u"Col"_s + QString::number(column + 1) + u"Label"_s);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        m_labels.push_back(label);
+        setLabelText(static_cast<int>(column), labelTexts[column]);
+    }
+    m_strip->setVisible(!m_labels.empty());
+    m_labelFont = font();
+    m_labelFont.setStretch(QFont::SemiCondensed);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(m_strip);
+    layout->addWidget(m_view);
+
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LabelledGrid::placeLabels);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &LabelledGrid::placeLabels);
+    reload();
+}
+
+void LabelledGrid::setLabelText(int column, const QString& text) {
+    QLabel* label = m_labels.at(static_cast<size_t>(column));
+    label->setText(text);
+    label->setToolTip(text);
+}
+
+void LabelledGrid::reload() {
+    m_model->reload();
+    for (int column = 0; column < m_table.colCount(); ++column) {
+        m_view->setColumnWidth(column, m_table.colWidth(column));
+    }
+    placeLabels();
+}
+
+void LabelledGrid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeLabels();
+}
+
+void LabelledGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    placeLabels();
+}
+
+// A label over a column the table does not have (yet) continues the row of columns at that
+// column's stored width, so the designed headings stand where the columns will come. The
+// last label may use the strip up to its end.
+void LabelledGrid::placeLabels() {
+    const int viewportLeft = m_view->viewport()->mapTo(this, QPoint(0, 0)).x() - m_strip->x();
+    std::vector<QRect> places;
+    int left = viewportLeft;
+    for (size_t column = 0; column < m_labels.size(); ++column) {
+        const int index = static_cast<int>(column);
+        const bool shown = index < m_table.colCount();
+        if (shown) {
+            left = viewportLeft + m_view->columnViewportPosition(index);
+        }
+        int width = shown ? m_view->columnWidth(index) : m_table.colWidth(index);
+        if (column + 1 == m_labels.size()) {
+            width = std::max(width, m_strip->width() - left);
+        }
+        places.emplace_back(left, 0, width - kLabelGap, 0);
+        left += width;
+    }
+    fitLabels(places);
+}
+
+// The headings share one font, small enough for each to fit over its column in at most three
+// lines, as "Subbench1" has to over a column of 62 pixels. The strip is as high as the
+// longest heading needs.
+void LabelledGrid::fitLabels(const std::vector<QRect>& places) {
+    const auto wrapped = [this, &places](const QFontMetricsF& metrics, size_t label) {
+        return metrics.boundingRect(QRectF(0, 0, places[label].width(), 1e6), Qt::TextWordWrap,
+                                    m_labels[label]->text());
+    };
+    const qreal mostHeight = kLabelLines * QFontMetricsF(m_labelFont).lineSpacing();
+    const QFont fitted = ShrinkUntilFits(m_labelFont, [&](const QFont& font) {
+        const QFontMetricsF metrics(font);
+        for (size_t label = 0; label < m_labels.size(); ++label) {
+            const QRectF needed = wrapped(metrics, label);
+            if (needed.width() > places[label].width() || needed.height() > mostHeight) {
+                return false;
+            }
+        }
+        return true;
+    });
+
+    const QFontMetricsF metrics(fitted);
+    qreal height = metrics.lineSpacing();
+    for (size_t label = 0; label < m_labels.size(); ++label) {
+        height = std::max(height, wrapped(metrics, label).height());
+    }
+    const int stripHeight = static_cast<int>(std::ceil(height));
+    if (m_strip->height() != stripHeight) {
+        m_strip->setFixedHeight(stripHeight);
+    }
+    for (size_t label = 0; label < m_labels.size(); ++label) {
+        if (m_labels[label]->font() != fitted) {
+            m_labels[label]->setFont(fitted);
+        }
+        m_labels[label]->setGeometry(places[label].adjusted(0, 0, 0, stripHeight));
+    }
+}
+
+}  // namespace tallyforge

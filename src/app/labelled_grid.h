@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+#include "app/controls.h"
+#include "core/table.h"
+
+class QLabel;
+class QTableView;
+
+namespace tallyforge {
+
+class TableModel;
+
+// A string grid as a page shows it: a QTableView over one workspace Table, its headings as
+// labels in a strip above it. The tables have no heading rows, so the labels are kept over
+// their columns by hand as the widths change and the view scrolls.
+class LabelledGrid : public QWidget {
+    Q_OBJECT
+
+public:
+    // The view is named `gridName`; the label over column c is named
+    // `<labelPrefix>Col<c + 1>Label` and starts with labelTexts[c].
+    LabelledGrid(const QString& gridName, Table& table, Editing editing, const QString& labelPrefix,
+                 const QStringList& labelTexts, QWidget* parent = nullptr);
+
+    QTableView& view() const { return *m_view; }
+    void setLabelText(int column, const QString& text);
+
+    // Shows the table again after a command may have rewritten it: counts, cells, widths.
+    void reload();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void placeLabels();
+    void fitLabels(const std::vector<QRect>& places);
+
+    const Table& m_table;
+    TableModel* m_model;
+    QTableView* m_view;
+    QWidget* m_strip;
+    std::vector<QLabel*> m_labels;
+    QFont m_labelFont;
+};
+
+}  // namespace tallyforge

@@ -1,0 +1,327 @@
+#include "app/main_form.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "app/about_form.h"
+#include "app/controls.h"
+#include "app/gui_interaction.h"
+#include "app/helper_form.h"
+#include "app/options_form.h"
+#include "app/pages.h"
+#include "app/qt_text.h"
+#include "app/qt_text_locale.h"
+#include "chains/command_chains.h"
+#include "loading/load_all.h"
+#include "loading/load_file.h"
+#include "loading/settings.h"
+#include "scoring/blended.h"
+#include "scoring/blended_size_penalty.h"
+#include "scoring/points.h"
+#include "scoring/winners.h"
+#include "spreadsheet/workbook_layout.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kWinnersPage = 8;
+constexpr int kClientWidth = 947;
+constexpr int kClientHeight = 626;
+constexpr int kMargin = 4;
+
+struct DisablableButton {
+    QStringView name;
+    bool EnabledButtons::*enabled;
+};
+
+constexpr DisablableButton kDisablableButtons[] = {
+    {u"CalcWinnerButton", &EnabledButtons::calcWinner},
+    {u"CreateSpreadsheetsButton", &EnabledButtons::createSpreadsheets},
+    {u"CalculateBlendedButton", &EnabledButtons::calculateBlended},
+    {u"CalculateBlendedSizePenaltyButton", &EnabledButtons::calculateBlendedSizePenalty},
+    {u"GetWinnersButton", &EnabledButtons::getWinners},
+    {u"GivePointsButton", &EnabledButtons::givePoints},
+};
+
+// The thirteen page captions have to fit the fixed window in one row, without scroll
+// buttons, whatever the desktop's font.
+void FitPageCaptions(QTabBar& bar, int width) {
+    bar.setStyleSheet(
+        u"QTabBar::tab { padding: 3px 6px; margin-right: 1px; border: 1px solid palette(mid); border-bottom: "
+        u"none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        " QTabBar::tab:selected { background: palette(base); }"
+        " QTabBar::tab:!selected { margin-top: 2px; }"_s);
+    QFont font = bar.font();
+    font.setStretch(QFont::SemiCondensed);
+    bar.setFont(ShrinkUntilFits(font, [&bar, width](const QFont& candidate) {
+        bar.setFont(candidate);
+        return bar.sizeHint().width() <= width;
+    }));
+}
+
+QToolButton* MakeSpeedButton(const QString& name, QStyle::StandardPixmap picture, const QString& hint) {
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(QApplication::style()->standardIcon(picture));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLineEdit* MakeChallengeField(const QString& name, int width) {
+    auto* field = new QLineEdit;
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFixedWidth(width);
+    return field;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const MainFormSetup& setup)
+    : m_settingsPath(FromQString(setup.settingsPath)),
+      m_prompts(setup.prompts ? *setup.prompts : m_ownPrompts) {
+    setObjectName(u"MainForm"_s);
+    setWindowIcon(ProgramIcon());
+    m_workspace.authorsFileName = FromQString(QApplication::applicationDirPath() + u"/Authors.Ini"_s);
+    m_workspace.locale = std::make_shared<QtTextLocale>();
+
+    auto* central = new QWidget;
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->addWidget(makeTopBar());
+    m_pageControl = new QTabWidget;
+    m_pageControl->setObjectName(u"PageControl1"_s);
+    addPages();
+    FitPageCaptions(*m_pageControl->tabBar(), kClientWidth - 2 * kMargin - 8);
+    layout->addWidget(m_pageControl, 1);
+    layout->addWidget(makeBottomBar());
+    setCentralWidget(central);
+    setFixedSize(kClientWidth, kClientHeight);
+    CentreOnScreen(*this);
+
+    m_aboutForm = std::make_unique<TAboutForm>();
+    m_optionsForm = std::make_unique<TOptionsForm>(m_workspace, m_settingsPath, m_prompts);
+    connect(m_optionsForm.get(), &TOptionsForm::workspaceChanged, this, &TMainForm::refresh);
+    m_helperForm = std::make_unique<THelperForm>();
+    m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm);
+    m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
+
+    wireButtons();
+    m_pageControl->setCurrentIndex(kWinnersPage);
+    refresh();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::chooseFolder(const QString& folder) {
+    RunReportingErrors(m_prompts, this, [this, &folder] { m_optionsForm->enterFolder(folder); });
+}
+
+void TMainForm::refresh() {
+    setWindowTitle(ToQString(m_workspace.caption));
+    ShowText(*m_challengeNameEdit, m_workspace.challengeNameEdit);
+    ShowText(*m_challengeVersionEdit, m_workspace.challengeVersionEdit);
+    for (WorkspacePage* page : m_pages) {
+        page->refresh();
+    }
+    for (const DisablableButton& disablable : kDisablableButtons) {
+        button(disablable.name.toString())->setEnabled(m_workspace.enabled.*disablable.enabled);
+    }
+}
+
+void TMainForm::LoadFileButtonClick() {
+    const int page = m_pageControl->currentIndex();
+    if (!PageTakesFile(page)) {
+        m_prompts.showInformation(this, u"Error"_s, u"Nothing to load for this page"_s);
+        return;
+    }
+    const QString fileName = m_prompts.chooseTextFile(this, QApplication::applicationDirPath());
+    if (fileName.isEmpty()) {
+        return;
+    }
+    runCommand([this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName)); });
+}
+
+void TMainForm::LoadAllButtonClick() {
+    runCommand([this] { LoadAll(m_workspace, *m_interaction); });
+}
+
+void TMainForm::CalcWinnerButtonClick() {
+    m_pageControl->setCurrentIndex(kWinnersPage);
+    runCommand([this] { CalcWinner(m_workspace); });
+}
+
+void TMainForm::CreateSpreadsheetsButtonClick() {
+    runCommand([this] { CreateSpreadsheets(m_workspace); });
+}
+
+void TMainForm::DoAllButtonClick() {
+    runCommand([this] { DoAll(m_workspace, *m_interaction); });
+}
+
+void TMainForm::CloseBitBtnClick() {
+    close();
+}
+
+void TMainForm::SpeedButton1Click() {
+    m_optionsForm->exec();
+}
+
+void TMainForm::AboutSpeedButtonClick() {
+    m_aboutForm->exec();
+}
+
+void TMainForm::CalculateBlendedButtonClick() {
+    runCommand([this] { CalculateBlended(m_workspace); });
+}
+
+void TMainForm::CalculateBlendedSizePenaltyButtonClick() {
+    runCommand([this] { CalculateBlendedSizePenalty(m_workspace); });
+}
+
+void TMainForm::GetWinnersButtonClick() {
+    runCommand([this] { GetWinners(m_workspace); });
+}
+
+void TMainForm::GivePointsButtonClick() {
+    runCommand([this] { GivePoints(m_workspace); });
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        runCommand([this] { FillChallengeFieldsFromFolder(m_workspace); });
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (RunReportingErrors(m_prompts, this, [this] { WriteSettings(m_workspace, m_settingsPath); })) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+QWidget* TMainForm::makeTopBar() {
+    m_challengeNameEdit = MakeChallengeField(u"ChallengeNameEdit"_s, 200);
+    QFont bold = m_challengeNameEdit->font();
+    bold.setBold(true);
+    m_challengeNameEdit->setFont(bold);
+    QPalette toolTipColours = m_challengeNameEdit->palette();
+    toolTipColours.setColor(QPalette::Base, toolTipColours.color(QPalette::ToolTipBase));
+    toolTipColours.setColor(QPalette::Text, toolTipColours.color(QPalette::ToolTipText));
+    m_challengeNameEdit->setPalette(toolTipColours);
+    m_challengeVersionEdit = MakeChallengeField(u"ChallengeVersionNumberEdit"_s, 80);
+
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(
+        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s));
+    layout->addWidget(
+        MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation, u"About Tallyforge"_s));
+    layout->addSpacing(16);
+    layout->addWidget(new QLabel(u"Challenge Name"_s));
+    layout->addWidget(m_challengeNameEdit);
+    layout->addSpacing(16);
+    layout->addWidget(new QLabel(u"Version"_s));
+    layout->addWidget(m_challengeVersionEdit);
+    layout->addStretch();
+    return bar;
+}
+
+void TMainForm::addPages() {
+    for (int target = 0; target < kTargetCount; ++target) {
+        m_pages.push_back(new TargetPage(kTargets[target], m_workspace.targets[target]));
+        m_pageControl->addTab(m_pages.back(), ToQString(kTargets[target].caption));
+    }
+    for (const auto& [caption, page] : MakeResultPages(m_workspace)) {
+        m_pages.push_back(page);
+        m_pageControl->addTab(page, caption);
+    }
+}
+
+QWidget* TMainForm::makeBottomBar() {
+    QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+
+    auto* bar = new QWidget;
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(MakeButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s));
+    layout->addWidget(MakeButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s));
+    layout->addWidget(
+        MakeButton(u"CalcWinnerButton"_s, u"Get Winners"_s, u"Calculate winners and give points"_s));
+    layout->addWidget(
+        MakeButton(u"CreateSpreadsheetsButton"_s, u"Create Spreadsheets"_s, u"Create Excel spreadsheet"_s));
+    layout->addWidget(MakeButton(
+        u"DoAllButton"_s, u"Do All"_s,
+        u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s));
+    layout->addStretch();
+    layout->addWidget(closeButton);
+    return bar;
+}
+
+// The bottom bar's buttons and those of the pages, by control name. The speed-versus-size,
+// removal and weights analyses have no command in this version.
+void TMainForm::wireButtons() {
+    struct ButtonHandler {
+        QStringView name;
+        void (TMainForm::*handler)();
+    };
+    const ButtonHandler handlers[] = {
+        {u"SpeedButton1", &TMainForm::SpeedButton1Click},
+        {u"AboutSpeedButton", &TMainForm::AboutSpeedButtonClick},
+        {u"LoadFileButton", &TMainForm::LoadFileButtonClick},
+        {u"LoadAllButton", &TMainForm::LoadAllButtonClick},
+        {u"CalcWinnerButton", &TMainForm::CalcWinnerButtonClick},
+        {u"CreateSpreadsheetsButton", &TMainForm::CreateSpreadsheetsButtonClick},
+        {u"DoAllButton", &TMainForm::DoAllButtonClick},
+        {u"CloseBitBtn", &TMainForm::CloseBitBtnClick},
+        {u"CalculateBlendedButton", &TMainForm::CalculateBlendedButtonClick},
+        {u"CalculateBlendedSizePenaltyButton", &TMainForm::CalculateBlendedSizePenaltyButtonClick},
+        {u"GetWinnersButton", &TMainForm::GetWinnersButtonClick},
+        {u"GivePointsButton", &TMainForm::GivePointsButtonClick},
+        {u"CalculateSpeedVersusSizeTableButton", &TMainForm::showAnalysisNotAvailable},
+        {u"LoadAndDoButton", &TMainForm::showAnalysisNotAvailable},
+        {u"RunButton", &TMainForm::showAnalysisNotAvailable},
+        {u"LoadAndRunButton", &TMainForm::showAnalysisNotAvailable},
+        {u"CalculateButton", &TMainForm::showAnalysisNotAvailable},
+    };
+    for (const ButtonHandler& wiring : handlers) {
+        connect(button(wiring.name.toString()), &QAbstractButton::clicked, this, wiring.handler);
+    }
+}
+
+QAbstractButton* TMainForm::button(const QString& name) const {
+    QAbstractButton* found = findChild<QAbstractButton*>(name);
+    Q_ASSERT_X(found != nullptr, "TMainForm::button", "no button of that name");
+    return found;
+}
+
+// The window catches a command's error here and shows it, then shows whatever the command
+// had written before it failed.
+void TMainForm::runCommand(const std::function<void()>& command) {
+    RunReportingErrors(m_prompts, this, command);
+    refresh();
+}
+
+void TMainForm::showAnalysisNotAvailable() {
+    m_prompts.showInformation(this, u"Information"_s, u"This analysis is not available in this version."_s);
+}
+
+}  // namespace tallyforge

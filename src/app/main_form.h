@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/window_prompts.h"
+#include "core/interaction.h"
+#include "core/workspace.h"
+
+class QAbstractButton;
+class QLineEdit;
+class QTabWidget;
+
+namespace tallyforge {
+
+class GuiInteraction;
+class TAboutForm;
+class THelperForm;
+class TOptionsForm;
+class WorkspacePage;
+
+// What the main window starts with. Tests point the settings file at a temporary folder and
+// pass their own answers and boxes.
+struct MainFormSetup {
+    QString settingsPath;
+    Interaction* interaction = nullptr;  // the commands' questions; the window's own boxes when null
+    WindowPrompts* prompts = nullptr;    // error and information boxes, the file chooser; real ones when null
+};
+
+// The main window. It owns the workspace for the life of the program, shows it on its
+// pages, and runs one command per button.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Creates the main window, then the about box, the options dialog (which reads the
+    // settings file) and the list comparison window.
+    explicit TMainForm(const MainFormSetup& setup);
+    ~TMainForm() override;
+
+    Workspace& workspace() { return m_workspace; }
+    TAboutForm& aboutForm() { return *m_aboutForm; }
+    TOptionsForm& optionsForm() { return *m_optionsForm; }
+    THelperForm& helperForm() { return *m_helperForm; }
+
+    // The folder is taken as if the user had opened it in the options dialog.
+    void chooseFolder(const QString& folder);
+
+    // Shows every table, field, caption and enabled state of the workspace again.
+    void refresh();
+
+    void LoadFileButtonClick();
+    void LoadAllButtonClick();
+    void CalcWinnerButtonClick();
+    void CreateSpreadsheetsButtonClick();
+    void DoAllButtonClick();
+    void CloseBitBtnClick();
+    void SpeedButton1Click();
+    void AboutSpeedButtonClick();
+    void CalculateBlendedButtonClick();
+    void CalculateBlendedSizePenaltyButtonClick();
+    void GetWinnersButtonClick();
+    void GivePointsButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Closing, by any means, writes the settings file; when that fails the window stays.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* makeTopBar();
+    void addPages();
+    QWidget* makeBottomBar();
+    void wireButtons();
+    QAbstractButton* button(const QString& name) const;
+    void runCommand(const std::function<void()>& command);
+    void showAnalysisNotAvailable();
+
+    Workspace m_workspace;
+    std::string m_settingsPath;
+    WindowPrompts m_ownPrompts;
+    WindowPrompts& m_prompts;
+    QTabWidget* m_pageControl = nullptr;
+    QLineEdit* m_challengeNameEdit = nullptr;
+    QLineEdit* m_challengeVersionEdit = nullptr;
+    std::vector<WorkspacePage*> m_pages;
+    std::unique_ptr<TAboutForm> m_aboutForm;
+    std::unique_ptr<TOptionsForm> m_optionsForm;
+    std::unique_ptr<THelperForm> m_helperForm;
+    std::unique_ptr<GuiInteraction> m_ownInteraction;
+    Interaction* m_interaction = nullptr;
+    bool m_shownBefore = false;
+};
+
+}  // namespace tallyforge

@@ -1,0 +1,139 @@
+#include "app/options_form.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFormLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeView>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/controls.h"
+#include "app/qt_text.h"
+#include "app/window_prompts.h"
+#include "core/error.h"
+#include "loading/settings.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, WindowPrompts& prompts,
+                           QWidget* parent)
+    : QDialog(parent),
+      m_workspace(workspace),
+      m_settingsPath(std::move(settingsPath)),
+      m_prompts(prompts),
+      m_shownFolder(QDir::currentPath()),
+      m_folders(new QFileSystemModel(this)),
+      m_folderList(new QTreeView),
+      m_excludeRtlFunction(new QCheckBox(u"Exclude RTL Function"_s)),
+      m_workbookFormat(new QComboBox) {
+    setObjectName(u"OptionsForm"_s);
+    setWindowTitle(u"Options"_s);
+
+    auto* layout = new QVBoxLayout(this);
+    m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"File Path"_s, Editing::On);
+
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setRootPath(QDir::rootPath());
+    m_folderList->setObjectName(u"DirectoryListBox1"_s);
+    m_folderList->setModel(m_folders);
+    m_folderList->setHeaderHidden(true);
+    for (int column = 1; column < m_folders->columnCount(); ++column) {
+        m_folderList->hideColumn(column);
+    }
+    layout->addWidget(m_folderList, 1);
+
+    m_excludeRtlFunction->setObjectName(u"ExcludeRTLFunctionCheckBox"_s);
+    layout->addWidget(m_excludeRtlFunction);
+
+    m_workbookFormat->setObjectName(u"WorkbookFormatComboBox"_s);
+    m_workbookFormat->addItem(u"xls"_s, static_cast<int>(WorkbookFormat::Xls));
+    m_workbookFormat->addItem(u"xlsx"_s, static_cast<int>(WorkbookFormat::Xlsx));
+    auto* formatRow = new QFormLayout;
+    formatRow->addRow(u"Workbook format"_s, m_workbookFormat);
+    layout->addLayout(formatRow);
+
+    QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s);
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    layout->addWidget(closeButton, 0, Qt::AlignHCenter);
+
+    connect(m_filePathEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_workspace.settings.resultFolder = FromQString(text); });
+    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::DirectoryListBox1Change);
+    connect(m_excludeRtlFunction, &QCheckBox::toggled, this,
+            [this](bool checked) { m_workspace.settings.excludeRtlFunction = checked; });
+    connect(m_workbookFormat, &QComboBox::currentIndexChanged, this, [this] {
+        m_workspace.settings.workbookFormat =
+            static_cast<WorkbookFormat>(m_workbookFormat->currentData().toInt());
+    });
+
+    setFixedSize(392, 569);
+    CentreOnScreen(*this);
+
+    RunReportingErrors(m_prompts, this, [this] { ReadSettings(m_workspace, m_settingsPath); });
+    refresh();
+    RunReportingErrors(m_prompts, this, [this] { pointListAtStoredFolder(); });
+}
+
+void TOptionsForm::enterFolder(const QString& folder) {
+    const QString path = QFileInfo(folder).absoluteFilePath();
+    std::error_code failure;
+    std::filesystem::directory_iterator probe(FromQString(path), failure);
+    if (failure) {
+        throw Error("Cannot enter folder \"" + FromQString(path) + "\". " + failure.message());
+    }
+    m_shownFolder = path;
+    const QModelIndex index = m_folders->index(path);
+    m_folderList->setCurrentIndex(index);
+    m_folderList->expand(index);
+    m_folderList->scrollTo(index);
+
+    FolderChanged(m_workspace, FromQString(path));
+    refresh();
+    emit workspaceChanged();
+}
+
+void TOptionsForm::refresh() {
+    ShowText(*m_filePathEdit, m_workspace.settings.resultFolder);
+    m_excludeRtlFunction->setChecked(m_workspace.settings.excludeRtlFunction);
+    m_workbookFormat->setCurrentIndex(
+        m_workbookFormat->findData(static_cast<int>(m_workspace.settings.workbookFormat)));
+}
+
+void TOptionsForm::done(int result) {
+    RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); });
+    emit workspaceChanged();
+    QDialog::done(result);
+}
+
+void TOptionsForm::showEvent(QShowEvent* event) {
+    refresh();
+    QDialog::showEvent(event);
+}
+
+void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
+    RunReportingErrors(m_prompts, this, [this, &index] { enterFolder(m_folders->filePath(index)); });
+}
+
+// The list starts in the working folder, as a folder list does; it only moves when the
+// stored folder is another one.
+void TOptionsForm::pointListAtStoredFolder() {
+    const QString stored = m_filePathEdit->text();
+    if (stored.isEmpty() || stored.compare(m_shownFolder, Qt::CaseInsensitive) == 0) {
+        return;
+    }
+    enterFolder(stored);
+}
+
+}  // namespace tallyforge

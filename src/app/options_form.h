@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include <string>
+
+#include "core/workspace.h"
+
+class QCheckBox;
+class QComboBox;
+class QFileSystemModel;
+class QLineEdit;
+class QModelIndex;
+class QTreeView;
+
+namespace tallyforge {
+
+class WindowPrompts;
+
+// The options dialog: the result folder, "Exclude RTL Function" and the workbook format,
+// kept in the workspace's settings and, between runs, in the settings file.
+class TOptionsForm : public QDialog {
+    Q_OBJECT
+
+public:
+    // Reads the settings file and points the folder list at the stored folder.
+    TOptionsForm(Workspace& workspace, std::string settingsPath, WindowPrompts& prompts,
+                 QWidget* parent = nullptr);
+
+    // The folder list enters `folder`, as when the user opens it, and reports the folder
+    // change. Throws Error when the folder cannot be entered.
+    void enterFolder(const QString& folder);
+
+    // Shows the workspace's settings again.
+    void refresh();
+
+    // Closing by the button or the close box writes the settings and empties the winners
+    // and points.
+    void done(int result) override;
+
+signals:
+    // The folder change or the closing rewrote workspace fields the main window shows.
+    void workspaceChanged();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DirectoryListBox1Change(const QModelIndex& index);
+    void pointListAtStoredFolder();
+
+    Workspace& m_workspace;
+    std::string m_settingsPath;
+    WindowPrompts& m_prompts;
+    QString m_shownFolder;
+    QLineEdit* m_filePathEdit;
+    QFileSystemModel* m_folders;
+    QTreeView* m_folderList;
+    QCheckBox* m_excludeRtlFunction;
+    QComboBox* m_workbookFormat;
+};
+
+}  // namespace tallyforge

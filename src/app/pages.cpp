@@ -1,0 +1,277 @@
+#include "app/pages.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextEdit>
+
+#include "app/labelled_grid.h"
+#include "app/qt_text.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kSideColumnWidth = 190;
+constexpr int kRadioSideColumnWidth = 230;  // two radio groups side by side
+
+// The column of buttons and fields at the right of a page, packed at its top.
+QVBoxLayout* AddSideColumn(QBoxLayout& layout, int width = kSideColumnWidth) {
+    auto* column = new QWidget;
+    column->setFixedWidth(width);
+    auto* columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setAlignment(Qt::AlignTop);
+    layout.addWidget(column);
+    return columnLayout;
+}
+
+// A page of one grid with the side column beside it.
+QVBoxLayout* LayOutBesideGrid(WorkspacePage& page, LabelledGrid* grid) {
+    auto* layout = new QHBoxLayout(&page);
+    layout->addWidget(grid, 1);
+    return AddSideColumn(*layout);
+}
+
+// Tab stops given in points, as the summary's layout was designed.
+void SetTabStopsInPoints(QTextEdit& box, const QList<int>& points) {
+    QList<QTextOption::Tab> tabs;
+    for (int point : points) {
+        tabs.append(QTextOption::Tab(point * box.logicalDpiX() / 72.0, QTextOption::LeftTab));
+    }
+    QTextOption option = box.document()->defaultTextOption();
+    option.setTabs(tabs);
+    box.document()->setDefaultTextOption(option);
+}
+
+}  // namespace
+
+void WorkspacePage::refresh() {
+    for (const BoundLabel& bound : m_labels) {
+        bound.grid->setLabelText(bound.column, ToQString(*bound.text));
+    }
+    for (LabelledGrid* grid : m_grids) {
+        grid->reload();
+    }
+    for (const BoundField& bound : m_fields) {
+        ShowText(*bound.field, *bound.text);
+    }
+    for (const BoundBox& bound : m_boxes) {
+        ShowLines(*bound.box, *bound.lines);
+    }
+    for (const BoundGroup& bound : m_groups) {
+        if (QAbstractButton* item = bound.group->button(*bound.choice)) {
+            item->setChecked(true);
+        }
+    }
+}
+
+LabelledGrid* WorkspacePage::addGrid(const QString& name, Table& table, Editing editing,
+                                     const QString& labelPrefix, const QStringList& labels) {
+    auto* grid = new LabelledGrid(name, table, editing, labelPrefix, labels);
+    m_grids.push_back(grid);
+    return grid;
+}
+
+void WorkspacePage::bindLabel(LabelledGrid& grid, int column, const std::string& text) {
+    m_labels.push_back({&grid, column, &text});
+}
+
+QLineEdit* WorkspacePage::addField(QBoxLayout& layout, const QString& name, const QString& caption,
+                                   std::string& text, Editing editing) {
+    QLineEdit* field = AddLabeledEdit(layout, name, caption, editing);
+    if (editing == Editing::On) {
+        connect(field, &QLineEdit::textEdited, this,
+                [&text](const QString& typed) { text = FromQString(typed); });
+    }
+    m_fields.push_back({field, &text});
+    return field;
+}
+
+QTextEdit* WorkspacePage::addTextBox(const QString& name, const std::vector<std::string>& lines) {
+    QTextEdit* box = MakeTextBox(name);
+    m_boxes.push_back({box, &lines});
+    return box;
+}
+
+QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& caption, const QStringList& items,
+                                        int& choice) {
+    auto* box = new QGroupBox(caption);
+    box->setObjectName(name);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    for (int item = 0; item < items.size(); ++item) {
+        auto* button = new QRadioButton(items[item]);
+        group->addButton(button, item);
+        boxLayout->addWidget(button);
+    }
+    connect(group, &QButtonGroup::idToggled, this, [&choice](int item, bool checked) {
+        if (checked) {
+            choice = item;
+        }
+    });
+    m_groups.push_back({group, &choice});
+    return box;
+}
+
+TargetPage::TargetPage(const TargetInfo& info, Target& target, QWidget* parent) : WorkspacePage(parent) {
+    const QString prefix = ToQString(info.prefix);
+    QStringList labels{u"Function Name"_s};
+    for (const std::string& label : target.labels) {
+        labels.append(ToQString(label));
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    LabelledGrid* grid = addGrid(prefix + u"StringGrid"_s, target.table, Editing::Off, prefix, labels);
+    for (size_t label = 0; label < target.labels.size(); ++label) {
+        bindLabel(*grid, static_cast<int>(label) + 1, target.labels[label]);
+    }
+    layout->addWidget(grid, 1);
+    auto* fields = new QHBoxLayout;
+    addField(*fields, prefix + u"CPUTypeLabeledEdit"_s, u"CPU Type"_s, target.cpuType);
+    addField(*fields, prefix + u"SpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s, target.speedUpOverRtl);
+    fields->setStretch(0, 3);
+    fields->setStretch(1, 1);
+    layout->addLayout(fields);
+}
+
+namespace {
+
+WorkspacePage* MakeBlendedPage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    QVBoxLayout* side = LayOutBesideGrid(
+        *page, page->addGrid(u"BlendedStringGrid"_s, workspace.blended, Editing::Off, u"Blended"_s,
+                             {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s, u"Dothan"_s,
+                              u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
+    side->addWidget(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s));
+    page->addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+                   workspace.blendedSpeedUpOverRtl);
+    return page;
+}
+
+WorkspacePage* MakeBlendedSizePenaltyPage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    QVBoxLayout* side = LayOutBesideGrid(
+        *page, page->addGrid(u"BlendedSizePenaltyStringGrid"_s, workspace.blendedSizePenalty, Editing::On,
+                             u"BlendedSizePenalty"_s,
+                             {u"Function Name"_s, u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s, u"Dothan"_s,
+                              u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s, u"Size"_s, u"Benchmark"_s}));
+    page->addField(*side, u"PenaltyForSizeLabeledEdit"_s, u"Penalty For Size Constant"_s,
+                   workspace.penaltyForSize, Editing::On);
+    side->addWidget(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s));
+    page->addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+                   workspace.blendedSizePenaltySpeedUpOverRtl);
+    return page;
+}
+
+WorkspacePage* MakeWinnersPage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    auto* winners = new QVBoxLayout;
+    winners->addWidget(page->addGrid(u"WinnersStringGrid"_s, workspace.winners, Editing::Off, u"Winners"_s,
+                                     {u"Target"_s, u"Winner Function"_s}),
+                       1);
+    winners->addWidget(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s), 0, Qt::AlignLeft);
+
+    auto* points = new QVBoxLayout;
+    points->addWidget(page->addGrid(u"PointsStringGrid"_s, workspace.points, Editing::Off, u"Points"_s,
+                                    {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
+                      1);
+    points->addWidget(MakeButton(u"GivePointsButton"_s, u"Give Points"_s), 0, Qt::AlignLeft);
+
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(winners, 1);
+    layout->addLayout(points, 1);
+    return page;
+}
+
+WorkspacePage* MakeFunctionSizesPage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(page->addGrid(u"FunctionSizesStringGrid"_s, workspace.functionSizes, Editing::Off,
+                                    u"FunctionSizes"_s, {u"Function Name"_s, u"Size"_s}));
+    return page;
+}
+
+WorkspacePage* MakeSpeedVersusSizePage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    auto* layout = new QHBoxLayout(page);
+    LabelledGrid* grid = page->addGrid(
+        u"StringGrid2"_s, workspace.speedVersusSize, Editing::On, u"StringGrid2"_s,
+        {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
+    grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
+    layout->addWidget(grid, 4);
+
+    QTextEdit* summary = page->addTextBox(u"RichEdit1"_s, workspace.speedVersusSizeSummary);
+    SetTabStopsInPoints(*summary, {45, 160, 185, 215});
+    layout->addWidget(summary, 3);
+
+    QVBoxLayout* side = AddSideColumn(*layout, kRadioSideColumnWidth);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(
+        page->addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
+                            {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
+                            workspace.instructionSetChoice),
+        0, Qt::AlignTop);
+    groups->addWidget(page->addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
+                                          {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s,
+                                           u"YV"_s, u"GHX"_s, u"UJ"_s, u"ZIV"_s},
+                                          workspace.authorChoice),
+                      0, Qt::AlignTop);
+    side->addLayout(groups);
+    page->addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, workspace.penaltyForSize2);
+    side->addWidget(MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s));
+    side->addWidget(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s));
+    return page;
+}
+
+WorkspacePage* MakeFunctionsToRemovePage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(page->addGrid(u"FunctionsToKeepStringGrid"_s, workspace.functionsToKeep, Editing::Off,
+                                    u"FunctionsToKeep"_s, {u"Keep"_s}),
+                      1);
+    layout->addWidget(page->addGrid(u"FunctionsToRemoveStringGrid"_s, workspace.functionsToRemove,
+                                    Editing::On, u"FunctionsToRemove"_s, {u"Candidates for Removal"_s}),
+                      1);
+    auto* removable = new QVBoxLayout;
+    removable->setSpacing(1);
+    removable->addWidget(new QLabel(u"Can be Removed"_s));
+    removable->addWidget(page->addTextBox(u"FunctionsToRemoveRichEdit"_s, workspace.removalText), 1);
+    layout->addLayout(removable, 1);
+
+    QVBoxLayout* side = AddSideColumn(*layout);
+    side->addWidget(MakeButton(u"RunButton"_s, u"Calculate"_s));
+    side->addWidget(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s));
+    return page;
+}
+
+WorkspacePage* MakeSubBenchWeightPage(Workspace& workspace) {
+    auto* page = new WorkspacePage;
+    LayOutBesideGrid(*page, page->addGrid(u"SubBenchWeightsStringGrid"_s, workspace.subBenchWeights,
+                                          Editing::Off, QString(), {}))
+        ->addWidget(MakeButton(u"CalculateButton"_s, u"Calculate"_s));
+    return page;
+}
+
+}  // namespace
+
+std::vector<CaptionedPage> MakeResultPages(Workspace& workspace) {
+    return {
+        {u"Blended"_s, MakeBlendedPage(workspace)},
+        {u"Blended Size Penalty"_s, MakeBlendedSizePenaltyPage(workspace)},
+        {u"Winners"_s, MakeWinnersPage(workspace)},
+        {u"Function Sizes"_s, MakeFunctionSizesPage(workspace)},
+        {u"Speed Versus Size"_s, MakeSpeedVersusSizePage(workspace)},
+        {u"Functions To Remove"_s, MakeFunctionsToRemovePage(workspace)},
+        {u"SubBenchWeight"_s, MakeSubBenchWeightPage(workspace)},
+    };
+}
+
+}  // namespace tallyforge

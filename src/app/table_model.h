@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "app/controls.h"
+#include "core/table.h"
+
+namespace tallyforge {
+
+// A Qt view's window onto one workspace Table. It stores nothing itself: counts and cells
+// are read from the table, and edits, where the grid allows them, are written back into it.
+class TableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    TableModel(Table& table, Editing editing, QObject* parent = nullptr);
+
+    const Table& table() const { return m_table; }
+
+    // Tells the views that a command may have rewritten the whole table.
+    void reload();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    Table& m_table;
+    Editing m_editing;
+};
+
+}  // namespace tallyforge

@@ -1,0 +1,38 @@
+#include "app/window_prompts.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "app/qt_text.h"
+#include "core/error.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+void WindowPrompts::showError(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, u"Error"_s, text);
+}
+
+void WindowPrompts::showInformation(QWidget* parent, const QString& caption, const QString& text) {
+    QMessageBox::information(parent, caption, text);
+}
+
+QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, QString(), startFolder, u"Text files (*.txt)"_s);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(u"txt"_s);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+bool RunReportingErrors(WindowPrompts& prompts, QWidget* parent, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (const Error& error) {
+        prompts.showError(parent, ToQString(DisplayMessage(error.what())));
+        return false;
+    }
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLocale>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <memory>
+#include <string>
+
+#include "app/main_form.h"
+#include "app/qt_text.h"
+#include "app/window_prompts.h"
+#include "support/scripted_interaction.h"
+#include "support/test_files.h"
+
+namespace tallyforge::testing {
+
+// Records the boxes a window would show, and answers the file chooser with `nextFile`.
+class RecordingPrompts : public WindowPrompts {
+public:
+    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    void showInformation(QWidget*, const QString& caption, const QString& text) override {
+        informations.append(caption + QStringLiteral(": ") + text);
+    }
+    QString chooseTextFile(QWidget*, const QString& startFolder) override {
+        chooserFolders.append(startFolder);
+        return nextFile;
+    }
+
+    QStringList errors;
+    QStringList informations;  // "caption: text"
+    QStringList chooserFolders;
+    QString nextFile;
+};
+
+// Keeps the window tests away from the user's settings and locale.
+inline void SealTestWorld() {
+    QStandardPaths::setTestModeEnabled(true);
+    QLocale::setDefault(QLocale::c());
+}
+
+// The control of `window` named `name`; the test stops when there is none.
+template <typename T = QAbstractButton>
+T* FindControl(const QObject& window, const QString& name) {
+    T* found = window.findChild<T*>(name);
+    if (found == nullptr) {
+        qFatal("no control %s", qPrintable(name));
+    }
+    return found;
+}
+
+// A main window whose settings file lies in a temporary folder, with recorded boxes and
+// scripted answers. The window goes first, before what it points at.
+class MainFormHarness {
+public:
+    // Writes the settings file, unless `settings` is empty, and starts the window on it.
+    void start(const std::string& settings = {}) {
+        if (!settings.empty()) {
+            folder.write("Tallyforge.Ini", settings);
+        }
+        startWith(settingsPath());
+    }
+    void startWith(const QString& settingsFile) {
+        m_form = std::make_unique<TMainForm>(MainFormSetup{settingsFile, &interaction, &prompts});
+        m_form->show();
+    }
+
+    TMainForm& form() const { return *m_form; }
+    QString settingsPath() const { return ToQString(folder.path()) + QStringLiteral("/Tallyforge.Ini"); }
+
+    TempFolder folder;
+    RecordingPrompts prompts;
+    ScriptedInteraction interaction;
+
+private:
+    std::unique_ptr<TMainForm> m_form;
+};
+
+}  // namespace tallyforge::testing
