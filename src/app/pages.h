@@ -40,7 +40,8 @@ public:
                         Editing editing = Editing::Off);
     QTextEdit* addTextBox(const QString& name, const std::vector<std::string>& lines);
     // The item the user picks goes into `choice`, counted from 0.
-    QGroupBox* addRadioGroup(const QString& name, const QString& caption, const QStringList& items, int& choice);
+    QGroupBox* addRadioGroup(const QString& name, const QString& caption, const QStringList& items,
+                             int& choice);
 
 private:
     struct BoundLabel {
