@@ -77,7 +77,13 @@ CellContent& WorkbookContent::cellAt(int sheet, int row, int col) {
         throw Error("Cell " + CellName(row, col) + " is outside the worksheet: rows 1 to " +
                     std::to_string(m_limits.rows) + ", columns 1 to " + std::to_string(m_limits.columns));
     }
-    return content.cells[CellAddress{row, col}];
+    // The layout writes cells in reading order, so most land at the end of the map.
+    const CellAddress address{row, col};
+    auto& cells = content.cells;
+    if (cells.empty() || cells.rbegin()->first < address) {
+        return cells.emplace_hint(cells.end(), address, CellContent{})->second;
+    }
+    return cells[address];
 }
 
 void WorkbookContent::setSheetName(int sheet, const std::string& name) {

@@ -1,0 +1,29 @@
+// "Create Spreadsheets" for the generated challenge of 10,000 functions, in both formats.
+
+#include <filesystem>
+
+#include <benchmark/benchmark.h>
+
+#include "generated_challenge.h"
+#include "spreadsheet/workbook_layout.h"
+
+namespace tallyforge {
+namespace {
+
+void BM_CreateSpreadsheets(benchmark::State& state, WorkbookFormat format) {
+    Workspace& workspace = ScoredChallenge();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tallyforge-bench-workbook";
+    std::filesystem::create_directories(folder);
+    workspace.settings.resultFolder = folder.string();
+    workspace.settings.workbookFormat = format;
+    for (auto _ : state) {
+        CreateSpreadsheets(workspace);
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(WorkbookFileName(workspace)));
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK_CAPTURE(BM_CreateSpreadsheets, xls, WorkbookFormat::Xls)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CreateSpreadsheets, xlsx, WorkbookFormat::Xlsx)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tallyforge
