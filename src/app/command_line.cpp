@@ -1,4 +1,4 @@
-#include "command_line.h"
+#include "app/command_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,8 +34,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     parser.setApplicationDescription(
         QStringLiteral("Scores a benchmarking challenge from a folder of result files.\n"
                        "With no options it opens the window, on FOLDER when one is given."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version."));
     const QCommandLineOption batch(QStringLiteral("batch"),
                                    QStringLiteral("Run \"Do All\" on FOLDER without a window and exit."),
                                    QStringLiteral("FOLDER"));
@@ -58,7 +60,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
                        "also after a failure."),
         QStringLiteral("FILE"));
-    parser.addOptions({batch, excludeRtl, authors, createTemplate, format, noWorkbook, json});
+    parser.addOptions({help, version, batch, excludeRtl, authors, createTemplate, format, noWorkbook, json});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -69,7 +71,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     CommandLine result;
     if (parser.isSet(help) || parser.isSet(version)) {
         result.mode = CommandLine::Mode::Exit;
-        result.text = parser.isSet(help) ? parser.helpText()
+        // Without an application object the parser cannot know the program's name.
+        result.text = parser.isSet(help) ? parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                                     QStringLiteral("tallyforge"))
                                          : QCoreApplication::applicationName() + QLatin1Char(' ') +
                                                QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return result;

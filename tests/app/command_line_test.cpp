@@ -1,0 +1,153 @@
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QtTest>
+
+#include "app/command_line.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+
+class CommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void parsesModesAndOptions_data();
+    void parsesModesAndOptions();
+    void usageErrorsExitWithTwo_data();
+    void usageErrorsExitWithTwo();
+    void batchModeRunsWithoutADisplay();
+    void batchModeFailureExitsWithOne();
+};
+
+void CommandLineTest::parsesModesAndOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("excludeRtl");
+    QTest::addColumn<bool>("createTemplate");
+    QTest::addColumn<bool>("writeWorkbook");
+    QTest::addColumn<bool>("xlsx");
+    QTest::addColumn<QString>("json");
+
+    const int window = static_cast<int>(CommandLine::Mode::Window);
+    const int batch = static_cast<int>(CommandLine::Mode::Batch);
+    QTest::newRow("no arguments") << QStringList{} << window << QString() << false << false << true << false
+                                  << QString();
+    QTest::newRow("window on a folder")
+        << QStringList{QStringLiteral("/data/Move/")} << window << QStringLiteral("/data/Move") << false
+        << false << true << false << QString();
+    QTest::newRow("batch with defaults")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("/data/Move")} << batch
+        << QStringLiteral("/data/Move") << false << false << true << false << QString();
+    QTest::newRow("batch with every option")
+        << QStringList{QStringLiteral("--batch=/data/Move"),
+                       QStringLiteral("--exclude-rtl"),
+                       QStringLiteral("--create-template"),
+                       QStringLiteral("--format"),
+                       QStringLiteral("xlsx"),
+                       QStringLiteral("--no-workbook"),
+                       QStringLiteral("--json"),
+                       QStringLiteral("-")}
+        << batch << QStringLiteral("/data/Move") << true << true << false << true << QStringLiteral("-");
+}
+
+void CommandLineTest::parsesModesAndOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, mode);
+    QFETCH(QString, folder);
+    QFETCH(bool, excludeRtl);
+    QFETCH(bool, createTemplate);
+    QFETCH(bool, writeWorkbook);
+    QFETCH(bool, xlsx);
+    QFETCH(QString, json);
+
+    arguments.prepend(QStringLiteral("tallyforge"));
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    QCOMPARE(static_cast<int>(commandLine.mode), mode);
+    if (commandLine.mode == CommandLine::Mode::Window) {
+        QCOMPARE(commandLine.windowFolder, folder);
+        return;
+    }
+    const BatchOptions& options = commandLine.batch;
+    QCOMPARE(QString::fromStdString(options.resultFolder), folder);
+    QCOMPARE(options.excludeRtlFunction, excludeRtl);
+    QCOMPARE(options.createTemplate, createTemplate);
+    QCOMPARE(options.writeWorkbook, writeWorkbook);
+    QCOMPARE(options.format == WorkbookFormat::Xlsx, xlsx);
+    QCOMPARE(options.jsonFile ? QString::fromStdString(*options.jsonFile) : QString(), json);
+    QVERIFY(!commandLine.authorsGiven);
+}
+
+void CommandLineTest::usageErrorsExitWithTwo_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")}
+                                    << QStringLiteral("frobnicate");
+    QTest::newRow("batch without folder")
+        << QStringList{QStringLiteral("--batch")} << QStringLiteral("batch");
+    QTest::newRow("wrong format") << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),
+                                                 QStringLiteral("--format"), QStringLiteral("ods")}
+                                  << QStringLiteral("--format takes xls or xlsx, not 'ods'.");
+    QTest::newRow("batch option without batch")
+        << QStringList{QStringLiteral("--json"), QStringLiteral("out.json")}
+        << QStringLiteral("--json needs --batch");
+    QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
+                                 << QStringLiteral("Only one FOLDER");
+    QTest::newRow("folder beside batch")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("a"), QStringLiteral("b")}
+        << QStringLiteral("Unexpected argument 'b'");
+}
+
+void CommandLineTest::usageErrorsExitWithTwo() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.prepend(QStringLiteral("tallyforge"));
+    const CommandLine commandLine = ParseCommandLine(arguments);
+    QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Exit));
+    QCOMPARE(commandLine.exitCode, 2);
+    QVERIFY2(commandLine.text.contains(message), qPrintable(commandLine.text));
+}
+
+namespace {
+
+// The built program with no display at all.
+QProcess* StartProgram(QObject* parent, const QStringList& arguments) {
+    auto* process = new QProcess(parent);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process->setProcessEnvironment(environment);
+    process->start(QStringLiteral(TALLYFORGE_PROGRAM), arguments);
+    return process;
+}
+
+}  // namespace
+
+void CommandLineTest::batchModeRunsWithoutADisplay() {
+    testing::TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    const QString path = QString::fromStdString(folder.path());
+    QProcess* process = StartProgram(this, {QStringLiteral("--batch"), path, QStringLiteral("--authors"),
+                                            path + QStringLiteral("/Authors.Ini")});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+    QVERIFY(QFile::exists(path + QStringLiteral("/MoveBenchmark13.xls")));
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardOutput()),
+             QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n").arg(path));
+    QCOMPARE(process->readAllStandardError(), QByteArray());
+}
+
+void CommandLineTest::batchModeFailureExitsWithOne() {
+    QProcess* process = StartProgram(this, {QStringLiteral("--batch"), QString()});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("No file path selected - please go to options and select one\n"));
+}
+
+}  // namespace tallyforge
+
+QTEST_GUILESS_MAIN(tallyforge::CommandLineTest)
+#include "command_line_test.moc"
