@@ -10,11 +10,16 @@ cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUI
 cmake --build build-release -j "$(nproc)" --target tallyforge
 
 program=build-release/src/app/tallyforge
+# The authors file lives beside the program; start with the example's when there is none.
+if [[ ! -e build-release/src/app/Authors.Ini ]]; then
+  cp examples/Move/Authors.Ini build-release/src/app/Authors.Ini
+fi
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec "$program" "$PWD/examples/Move"
 fi
 
 output=$(mktemp -d)
 cp -r examples/Move/. "$output"
-"$program" --batch "$output" --authors "$output/Authors.Ini" --json "$output/workspace.json"
-echo "No display: ran the batch mode. The workbook and workspace.json are in $output"
+echo "No display: running the batch mode on a copy of examples/Move in $output"
+"$program" --batch "$output" --json "$output/workspace.json"
+echo "The workspace as JSON: $output/workspace.json"

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include <filesystem>
 #include <optional>
 
 #include "app/main_form.h"
@@ -34,6 +35,7 @@ private slots:
     void loadAllFillsTheTablesAndEnablesTheScoring();
     void labelsStandOverTheirColumns();
     void bottomGetWinnersShowsTheWinnersPage();
+    void doAllWritesTheWorkbookAndEnablesEveryButton();
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
     void editableControlsWriteBackIntoTheWorkspace();
@@ -179,6 +181,21 @@ void TestMainForm::bottomGetWinnersShowsTheWinnersPage() {
     QVERIFY(!cell(u"WinnersStringGrid"_s, 0, 1).isEmpty());
     QVERIFY(!cell(u"PointsStringGrid"_s, 0, 0).isEmpty());
     QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+}
+
+void TestMainForm::doAllWritesTheWorkbookAndEnablesEveryButton() {
+    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->form().chooseFolder(ToQString(m_window->folder.path()));
+    m_window->form().workspace().authorsFileName = m_window->folder.path() + "/Authors.Ini";
+
+    click(u"DoAllButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(std::filesystem::exists(m_window->folder.path() + "/MoveBenchmark13.xls"));
+    for (QAbstractButton* button : m_window->form().findChildren<QAbstractButton*>()) {
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    }
+    QVERIFY(!cell(u"PointsStringGrid"_s, 0, 3).isEmpty());
 }
 
 void TestMainForm::loadFileOnAPageWithoutFileLoadsNothing() {
