@@ -22,11 +22,6 @@ public:
 
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
     virtual void showListComparison(const ListComparison& comparison) = 0;
-    // Progress of a long loop; `done` runs from 0 to `total`.
-    virtual void progress(int done, int total) {
-        (void)done;
-        (void)total;
-    }
 };
 
 }  // namespace tallyforge
