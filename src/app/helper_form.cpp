@@ -34,12 +34,16 @@ void ColourAll(QTextEdit& box, const QColor& colour) {
     Colour(cursor, colour);
 }
 
-// Selects line `line` (from 1) in the box and colours it.
+// Colours line `line` (from 1) of the box and scrolls to it. The cursor stays at the line's
+// start without a selection, whose highlight would hide the colour.
 void ColourLine(QTextEdit& box, int line, const QColor& colour) {
     QTextCursor cursor(box.document()->findBlockByNumber(line - 1));
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     Colour(cursor, colour);
+    cursor.clearSelection();
+    cursor.movePosition(QTextCursor::StartOfBlock);
     box.setTextCursor(cursor);
+    box.ensureCursorVisible();
 }
 
 QString LineText(const QTextEdit& box, int line) {

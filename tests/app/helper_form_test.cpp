@@ -94,7 +94,8 @@ void TestHelperForm::compareMarksEqualLinesGreenAndOthersRed() {
     QCOMPARE(LineColour(sizes, 2), kRed);
     QCOMPARE(LineColour(allFunctions, 1), kBlack);
     QCOMPARE(LineColour(sizes, 1), kBlack);
-    QCOMPARE(sizes.textCursor().selectedText(), u"Move_MVN_IA32_3"_s);
+    QCOMPARE(sizes.textCursor().block().text(), u"Move_MVN_IA32_3"_s);
+    QVERIFY(!sizes.textCursor().hasSelection());
 }
 
 void TestHelperForm::comparePositionLastsBetweenOpenings() {
