@@ -165,11 +165,15 @@ void TMainForm::CalcWinnerButtonClick() {
 }
 
 void TMainForm::CreateSpreadsheetsButtonClick() {
-    runCommand([this] { CreateSpreadsheets(m_workspace); });
+    if (runCommand([this] { CreateSpreadsheets(m_workspace); })) {
+        reportWorkbookWritten();
+    }
 }
 
 void TMainForm::DoAllButtonClick() {
-    runCommand([this] { DoAll(m_workspace, *m_interaction); });
+    if (runCommand([this] { DoAll(m_workspace, *m_interaction); })) {
+        reportWorkbookWritten();
+    }
 }
 
 void TMainForm::CloseBitBtnClick() {
@@ -315,9 +319,16 @@ QAbstractButton* TMainForm::button(const QString& name) const {
 
 // The window catches a command's error here and shows it, then shows whatever the command
 // had written before it failed.
-void TMainForm::runCommand(const std::function<void()>& command) {
-    RunReportingErrors(m_prompts, this, command);
+bool TMainForm::runCommand(const std::function<void()>& command) {
+    const bool succeeded = RunReportingErrors(m_prompts, this, command);
     refresh();
+    return succeeded;
+}
+
+// No spreadsheet application opens the workbook, so the window says where it went.
+void TMainForm::reportWorkbookWritten() {
+    m_prompts.showInformation(this, u"Create Spreadsheets"_s,
+                              u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
 }
 
 void TMainForm::showAnalysisNotAvailable() {

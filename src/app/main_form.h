@@ -78,7 +78,9 @@ private:
     QWidget* makeBottomBar();
     void wireButtons();
     QAbstractButton* button(const QString& name) const;
-    void runCommand(const std::function<void()>& command);
+    // Runs one command, shows its error if it fails, and refreshes every view; true on success.
+    bool runCommand(const std::function<void()>& command);
+    void reportWorkbookWritten();
     void showAnalysisNotAvailable();
 
     Workspace m_workspace;

@@ -191,7 +191,10 @@ void TestMainForm::doAllWritesTheWorkbookAndEnablesEveryButton() {
     click(u"DoAllButton"_s);
 
     QCOMPARE(m_window->prompts.errors, QStringList());
-    QVERIFY(std::filesystem::exists(m_window->folder.path() + "/MoveBenchmark13.xls"));
+    const std::string workbook = m_window->folder.path() + "/MoveBenchmark13.xls";
+    QVERIFY(std::filesystem::exists(workbook));
+    QCOMPARE(m_window->prompts.informations,
+             QStringList({u"Create Spreadsheets: Workbook written to "_s + ToQString(workbook)}));
     for (QAbstractButton* button : m_window->form().findChildren<QAbstractButton*>()) {
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
