@@ -1,11 +1,14 @@
 #include "core/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 #include "core/error.h"
 #include "core/text.h"
@@ -51,13 +54,29 @@ std::vector<std::string> ReadLines(const std::string& path) {
     return lines;
 }
 
+namespace {
+
+// "*.txt" as the result files' home platform matches it: without regard to case.
+bool HasTextExtension(std::string_view name) {
+    if (name.size() < 4) {
+        return false;
+    }
+    std::string extension(name.substr(name.size() - 4));
+    for (char& c : extension) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension == ".txt";
+}
+
+}  // namespace
+
 std::vector<std::string> FindTextFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0 && !it->is_directory(error)) {
+        if (HasTextExtension(name) && !it->is_directory(error)) {
             names.push_back(name);
         }
     }
@@ -68,9 +87,14 @@ std::vector<std::string> FindTextFiles(const std::string& folder) {
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage) {
     const std::filesystem::path target(path);
+    std::error_code error;
+    const bool replacing = std::filesystem::exists(target, error);
+    // The rename would replace a file that its owner made read-only.
+    if (replacing && ::access(path.c_str(), W_OK) != 0) {
+        throw Error(failureMessage);
+    }
     std::filesystem::path temporary = target;
     temporary += ".tmp~";
-    std::error_code error;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -80,6 +104,9 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const st
             std::filesystem::remove(temporary, error);
             throw Error(failureMessage);
         }
+    }
+    if (replacing) {
+        std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
     }
     std::filesystem::rename(temporary, target, error);
     if (error) {

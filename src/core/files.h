@@ -18,12 +18,13 @@ std::string FileNamePart(std::string_view path);
 // "Cannot open file "<path>". <reason>" when the file cannot be read.
 std::vector<std::string> ReadLines(const std::string& path);
 
-// The names of the files in `folder` ending in ".txt", in byte order; none when the folder
-// does not exist.
+// The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
+// none when the folder does not exist.
 std::vector<std::string> FindTextFiles(const std::string& folder);
 
 // Writes `text` to `path` through a temporary file in the same folder and a rename, so
-// that a failure never leaves a half-written or emptied file. Throws Error with
+// that a failure never leaves a half-written or emptied file. An existing file keeps its
+// permissions; one that cannot be written is not replaced. Throws Error with
 // `failureMessage` when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage);
 

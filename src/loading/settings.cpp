@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -61,6 +62,8 @@ WorkbookFormat ReadWorkbookFormat(const CSimpleIniA& ini) {
 
 void ReadSettings(Workspace& workspace, const std::string& path) {
     CSimpleIniA ini;
+    // Repeated keys are kept, and the first is read, as profile files are.
+    ini.SetMultiKey(true);
     // A missing file gives every default.
     ini.LoadFile(path.c_str());
     Settings& settings = workspace.settings;
@@ -72,17 +75,24 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
+    const std::string failure = "Unable to write to " + path;
     CSimpleIniA ini;
-    // Other sections and keys of an existing file are written back as they were.
-    ini.LoadFile(path.c_str());
+    ini.SetMultiKey(true);
+    // Other sections and keys of an existing file are written back as they were, so a file
+    // that exists but cannot be read is not replaced.
+    std::error_code ignored;
+    if (ini.LoadFile(path.c_str()) < 0 && std::filesystem::exists(path, ignored)) {
+        throw Error(failure);
+    }
     ini.SetSpaces(false);
     const Settings& settings = workspace.settings;
-    ini.SetValue(kSection, kFolderKey, settings.resultFolder.c_str());
-    ini.SetValue(kSection, kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
-    ini.SetValue(kSection, kWorkbookFormatKey,
-                 settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
+    const auto set = [&ini](const char* key, const std::string& value) {
+        ini.SetValue(kSection, key, value.c_str(), nullptr, true);
+    };
+    set(kFolderKey, settings.resultFolder);
+    set(kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
+    set(kWorkbookFormatKey, settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
     std::string text;
-    const std::string failure = "Unable to write to " + path;
     if (ini.Save(text) < 0) {
         throw Error(failure);
     }

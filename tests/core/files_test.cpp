@@ -28,14 +28,14 @@ TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
     }
 }
 
-TEST(FilesTest, FindTextFilesYieldsTxtNamesInByteOrder) {
+TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {
     TempFolder folder;
     folder.write("b.txt", "");
     folder.write("B.txt", "");
     folder.write("a.TXT", "");
     folder.write("notes.md", "");
     folder.write("a.txt", "");
-    const std::vector<std::string> expected{"B.txt", "a.txt", "b.txt"};
+    const std::vector<std::string> expected{"B.txt", "a.TXT", "a.txt", "b.txt"};
     EXPECT_EQ(FindTextFiles(folder.path()), expected);
     EXPECT_TRUE(FindTextFiles(folder.path() + "/nowhere").empty());
 }
@@ -47,6 +47,30 @@ TEST(FilesTest, SaveFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
     EXPECT_EQ(testing::ReadFile(path), "new");
     EXPECT_EQ(FindTextFiles(folder.path()), std::vector<std::string>{"out.txt"});
     EXPECT_THROW_MSG(SaveFileAtomically(folder.path() + "/no/such/folder.txt", "x", "failed"), "failed");
+}
+
+TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
+    TempFolder folder;
+    namespace fs = std::filesystem;
+    fs::permissions(folder.path(), fs::perms::all);
+    const std::string shared = folder.write("shared.txt", "old");
+    fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    SaveFileAtomically(shared, "new", "failed");
+    EXPECT_EQ(fs::status(shared).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const std::string readOnly = folder.write("read-only.txt", "kept");
+    fs::permissions(readOnly, fs::perms::all);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(testing::HoldsUnprivileged([&readOnly] {
+        try {
+            SaveFileAtomically(readOnly, "lost", "failed");
+            return false;
+        } catch (const Error& error) {
+            return std::string(error.what()) == "failed";
+        }
+    }));
+    EXPECT_EQ(testing::ReadFile(readOnly), "kept");
 }
 
 TEST(FilesTest, JoinPathAndFileNamePart) {

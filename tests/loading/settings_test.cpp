@@ -1,5 +1,7 @@
 #include "loading/settings.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
@@ -71,17 +73,19 @@ TEST_F(SettingsTest, OnlyXlsxSelectsTheXlsxWorkbook) {
 
 TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
     writeSettings(
-        "[Other]\nKey=kept value\n"
-        "[settings]\nfilepathlabelededittext=/old\nLastPage=3\n");
+        "[Other]\nKey=kept value\nTwice=1\nTwice=2\n"
+        "[settings]\nfilepathlabelededittext=/old\nLastPage=3\nFilePathLabeledEditText=/later\n");
     ReadSettings(workspace, settingsPath());
-    EXPECT_EQ(workspace.settings.resultFolder, "/old");
+    EXPECT_EQ(workspace.settings.resultFolder, "/old") << "the first of repeated keys counts";
 
     workspace.settings.resultFolder = "/new";
     WriteSettings(workspace, settingsPath());
     const std::string text = ReadFile(settingsPath());
     EXPECT_NE(text.find("Key=kept value"), std::string::npos);
     EXPECT_NE(text.find("LastPage=3"), std::string::npos);
+    EXPECT_NE(text.find("Twice=1\nTwice=2"), std::string::npos);
     EXPECT_EQ(text.find("/old"), std::string::npos);
+    EXPECT_EQ(text.find("/later"), std::string::npos);
     EXPECT_NE(text.find("=/new"), std::string::npos);
     EXPECT_NE(text.find("ExcludeRTLFunctionCheckBoxChecked=0"), std::string::npos);
 }
@@ -89,6 +93,22 @@ TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
 TEST_F(SettingsTest, AnUnwritableFileFails) {
     const std::string path = folder.path() + "/missing/Tallyforge.Ini";
     EXPECT_THROW_MSG(WriteSettings(workspace, path), "Unable to write to " + path);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
+    namespace fs = std::filesystem;
+    const std::string path = writeSettings("[Other]\nKey=kept\n");
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+    EXPECT_TRUE(testing::HoldsUnprivileged([this, &path] {
+        try {
+            WriteSettings(workspace, path);
+            return false;
+        } catch (const Error& error) {
+            return std::string(error.what()) == "Unable to write to " + path;
+        }
+    }));
+    EXPECT_EQ(ReadFile(path), "[Other]\nKey=kept\n");
 }
 
 TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {

@@ -4,6 +4,9 @@
 #include <iterator>
 #include <random>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace tallyforge::testing {
 
 TempFolder::TempFolder() {
@@ -49,6 +52,25 @@ std::string SourcePath(const std::string& relative) {
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool HoldsUnprivileged(const std::function<bool()>& check) {
+    constexpr uid_t kNobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) {
+            _exit(3);
+        }
+        bool held = false;
+        try {
+            held = check();
+        } catch (...) {
+            _exit(2);
+        }
+        _exit(held ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace tallyforge::testing

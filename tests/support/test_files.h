@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,10 @@ std::string TestData(const std::string& name);
 // <source tree>/<relative>
 std::string SourcePath(const std::string& relative);
 std::string ReadFile(const std::string& path);
+
+// Runs `check` in a child process that, when the tests run as root, first becomes an
+// unprivileged user, so that file permissions apply. True when `check` returned true.
+bool HoldsUnprivileged(const std::function<bool()>& check);
 
 }  // namespace tallyforge::testing
 
