@@ -88,11 +88,20 @@ void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
     }
 }
 
+std::string ProfileValue(const CSimpleIniA& ini, const std::string& key) {
+    std::string value = ini.GetValue("Authors", key.c_str(), "");
+    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
+        value = value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
 }  // namespace
 
 std::vector<TAuthor> ReadAuthors(const std::string& path) {
     CSimpleIniA ini;
-    // Profile files keep the first of repeated keys and drop the quotes around a value.
+    // Profile files keep the first of repeated keys and drop the quotes around a value; the
+    // library drops double quotes, ProfileValue single ones.
     ini.SetMultiKey(true);
     ini.SetQuotes(true);
     std::vector<TAuthor> authors;
@@ -100,13 +109,13 @@ std::vector<TAuthor> ReadAuthors(const std::string& path) {
         return authors;
     }
     for (int n = 1;; ++n) {
-        const std::string initials = ini.GetValue("Authors", ("Initials" + std::to_string(n)).c_str(), "");
+        const std::string initials = ProfileValue(ini, "Initials" + std::to_string(n));
         if (initials.empty()) {
             return authors;
         }
         TAuthor author;
         author.Initials = initials;
-        author.Name = ini.GetValue("Authors", ("Name" + std::to_string(n)).c_str(), "");
+        author.Name = ProfileValue(ini, "Name" + std::to_string(n));
         authors.push_back(std::move(author));
     }
 }

@@ -59,7 +59,7 @@ TEST_F(PointsTest, WorkedExample) {
 
 TEST_F(PointsTest, AuthorsFileIsReadAsAProfileFile) {
     writeAuthors(
-        "; the authors\n[AUTHORS]\ninitials1 = KRT \nNAME1=\"Author One\"\nInitials1=XXX\nInitials2=MVN\n"
+        "; the authors\n[AUTHORS]\ninitials1 = KRT \nNAME1=\"Author One\"\nInitials1=XXX\nInitials2='MVN'\n"
         "Initials4=BZS\nName4=Author Four\n[Other]\nInitials3=TWF\n");
     const std::vector<TAuthor> authors = ReadAuthors(workspace.authorsFileName);
     ASSERT_EQ(authors.size(), 2u);
