@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <unistd.h>
@@ -85,7 +86,8 @@ std::vector<std::string> FindTextFiles(const std::string& folder) {
     return names;
 }
 
-void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage) {
+void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
+                           const std::string& failureMessage) {
     const std::filesystem::path target(path);
     std::error_code error;
     const bool replacing = std::filesystem::exists(target, error);
@@ -93,26 +95,37 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const st
     if (replacing && ::access(path.c_str(), W_OK) != 0) {
         throw Error(failureMessage);
     }
-    std::filesystem::path temporary = target;
-    temporary += ".tmp~";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
+    const std::string temporary = path + ".tmp~";
+    const auto discard = [&temporary, &error] { std::filesystem::remove(temporary, error); };
+    try {
+        if (!write(temporary)) {
+            discard();
             throw Error(failureMessage);
         }
+    } catch (...) {
+        discard();
+        throw;
     }
     if (replacing) {
         std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
     }
     std::filesystem::rename(temporary, target, error);
     if (error) {
-        std::filesystem::remove(temporary, error);
+        discard();
         throw Error(failureMessage);
     }
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage) {
+    ReplaceFileAtomically(
+        path,
+        [text](const std::string& temporary) {
+            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.flush();
+            return static_cast<bool>(out);
+        },
+        failureMessage);
 }
 
 }  // namespace tallyforge

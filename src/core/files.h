@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +28,10 @@ std::vector<std::string> FindTextFiles(const std::string& folder);
 // permissions; one that cannot be written is not replaced. Throws Error with
 // `failureMessage` when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage);
+
+// The same for a writer that makes the file itself: `write` writes the temporary path it is
+// given and returns false (or throws) when it failed.
+void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
+                           const std::string& failureMessage);
 
 }  // namespace tallyforge

@@ -189,6 +189,8 @@ std::string WorkbookWriteFailure(const std::string& path) {
         reason = "the folder cannot be written to";
     } else if (std::filesystem::is_directory(path, ignored)) {
         reason = "a folder has that name";
+    } else if (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0) {
+        reason = "the file cannot be written to";
     }
     return WorkbookWriteFailure(path, reason);
 }

@@ -2,9 +2,11 @@
 
 #include <xlsxwriter.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
+
+#include "core/error.h"
+#include "core/files.h"
 
 namespace tallyforge {
 
@@ -89,27 +91,22 @@ void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sh
 XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kXlsxLimits) {}
 
 void XlsxWorkbook::save(const std::string& path) {
-    // The library writes its file only when the workbook is closed, so it writes beside the
-    // target and the finished file replaces the target.
-    const std::string temporary = path + ".tmp~";
-    WorkbookHandle workbook(workbook_new(temporary.c_str()));
-    if (!workbook) {
-        throw Error(WorkbookWriteFailure(path));
-    }
-    Formats formats(workbook.get());
-    for (const SheetContent& sheet : sheets()) {
-        WriteSheet(workbook.get(), formats, sheet, path);
-    }
-    std::error_code error;
-    if (workbook_close(workbook.release()) != LXW_NO_ERROR) {
-        std::filesystem::remove(temporary, error);
-        throw Error(WorkbookWriteFailure(path));
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        throw Error(WorkbookWriteFailure(path));
-    }
+    // The library writes its file only when the workbook is closed, so it writes the
+    // temporary file beside the target that then replaces the target.
+    ReplaceFileAtomically(
+        path,
+        [this, &path](const std::string& temporary) {
+            WorkbookHandle workbook(workbook_new(temporary.c_str()));
+            if (!workbook) {
+                return false;
+            }
+            Formats formats(workbook.get());
+            for (const SheetContent& sheet : sheets()) {
+                WriteSheet(workbook.get(), formats, sheet, path);
+            }
+            return workbook_close(workbook.release()) == LXW_NO_ERROR;
+        },
+        WorkbookWriteFailure(path));
 }
 
 }  // namespace tallyforge

@@ -285,6 +285,26 @@ TEST_P(WorkbookTest, SaveFailuresNameTheirReason) {
     EXPECT_TRUE(std::filesystem::is_empty(onAFolder));
 }
 
+TEST_P(WorkbookTest, AReadOnlyWorkbookIsNotReplaced) {
+    namespace fs = std::filesystem;
+    const std::string target = path();
+    folder.write(fs::path(target).filename().string(), "read-only");
+    fs::permissions(folder.path(), fs::perms::all);
+    fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    workbook->setCell(1, 1, 1, "x");
+    EXPECT_TRUE(testing::HoldsUnprivileged([this, &target] {
+        try {
+            workbook->save(target);
+            return false;
+        } catch (const Error& error) {
+            return std::string(error.what()) ==
+                   "Cannot write the workbook " + target + ": the file cannot be written to";
+        }
+    }));
+    EXPECT_EQ(testing::ReadFile(target), "read-only");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{fs::path(target).filename().string()});
+}
+
 TEST_P(WorkbookTest, RefusesCellsOutsideTheFormatsSheet) {
     const int rows = isXls() ? 65536 : 1048576;
     const int columns = isXls() ? 256 : 16384;
