@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -18,7 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kLabelLines = 3;
-constexpr int kLabelGap = 4;  // keeps neighbouring headings apart
+constexpr int kLabelGap = 4;   // keeps neighbouring headings apart
+constexpr int kEdgeGrip = 3;   // how near a column's edge a drag starts
+constexpr int kNarrowest = 8;  // a column dragged narrower stays this wide
 }  // namespace
 
 LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editing, const QString& labelPrefix,
@@ -31,7 +34,7 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
     m_view->setObjectName(gridName);
     m_view->setModel(m_model);
     m_view->horizontalHeader()->hide();
-    m_view->verticalHeader()->hide();
+    // Row numbers, whose edges also let the user resize the rows.
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -45,6 +48,8 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
         setLabelText(static_cast<int>(column), labelTexts[column]);
     }
     m_strip->setVisible(!m_labels.empty());
+    m_strip->setMouseTracking(true);
+    m_strip->installEventFilter(this);
     m_labelFont = font();
     m_labelFont.setStretch(QFont::SemiCondensed);
 
@@ -65,12 +70,60 @@ void LabelledGrid::setLabelText(int column, const QString& text) {
     label->setToolTip(text);
 }
 
+// Widths the user dragged stay until a command sets other widths in the table.
 void LabelledGrid::reload() {
     m_model->reload();
+    std::vector<int> widths;
     for (int column = 0; column < m_table.colCount(); ++column) {
-        m_view->setColumnWidth(column, m_table.colWidth(column));
+        widths.push_back(m_table.colWidth(column));
+    }
+    if (widths != m_appliedWidths) {
+        for (int column = 0; column < m_table.colCount(); ++column) {
+            m_view->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+        }
+        m_appliedWidths = widths;
     }
     placeLabels();
+}
+
+int LabelledGrid::viewportLeft() const {
+    return m_view->viewport()->mapTo(this, QPoint(0, 0)).x() - m_strip->x();
+}
+
+int LabelledGrid::columnEdgeAt(int x) const {
+    for (int column = 0; column < m_table.colCount(); ++column) {
+        const int right =
+            viewportLeft() + m_view->columnViewportPosition(column) + m_view->columnWidth(column);
+        if (std::abs(x - right) <= kEdgeGrip) {
+            return column;
+        }
+    }
+    return -1;
+}
+
+bool LabelledGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_strip) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto x = [event] { return static_cast<QMouseEvent*>(event)->position().toPoint().x(); };
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            m_resizedColumn = columnEdgeAt(x());
+            return m_resizedColumn >= 0;
+        case QEvent::MouseMove:
+            if (m_resizedColumn >= 0) {
+                const int left = viewportLeft() + m_view->columnViewportPosition(m_resizedColumn);
+                m_view->setColumnWidth(m_resizedColumn, std::max(kNarrowest, x() - left));
+                return true;
+            }
+            m_strip->setCursor(columnEdgeAt(x()) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
+            return false;
+        case QEvent::MouseButtonRelease:
+            m_resizedColumn = -1;
+            return false;
+        default:
+            return false;
+    }
 }
 
 void LabelledGrid::resizeEvent(QResizeEvent* event) {
@@ -87,14 +140,14 @@ void LabelledGrid::showEvent(QShowEvent* event) {
 // column's stored width, so the designed headings stand where the columns will come. The
 // last label may use the strip up to its end.
 void LabelledGrid::placeLabels() {
-    const int viewportLeft = m_view->viewport()->mapTo(this, QPoint(0, 0)).x() - m_strip->x();
+    const int stripLeft = viewportLeft();
     std::vector<QRect> places;
-    int left = viewportLeft;
+    int left = stripLeft;
     for (size_t column = 0; column < m_labels.size(); ++column) {
         const int index = static_cast<int>(column);
         const bool shown = index < m_table.colCount();
         if (shown) {
-            left = viewportLeft + m_view->columnViewportPosition(index);
+            left = stripLeft + m_view->columnViewportPosition(index);
         }
         int width = shown ? m_view->columnWidth(index) : m_table.colWidth(index);
         if (column + 1 == m_labels.size()) {

@@ -38,10 +38,16 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The strip works as the view's header: dragging a heading's right edge resizes its column.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeLabels();
     void fitLabels(const std::vector<QRect>& places);
+    // Where the view's viewport starts, in the strip's coordinates.
+    int viewportLeft() const;
+    // The column whose right edge lies at `x` of the strip, or -1.
+    int columnEdgeAt(int x) const;
 
     const Table& m_table;
     TableModel* m_model;
@@ -49,6 +55,8 @@ private:
     QWidget* m_strip;
     std::vector<QLabel*> m_labels;
     QFont m_labelFont;
+    std::vector<int> m_appliedWidths;  // the table's widths as last shown
+    int m_resizedColumn = -1;          // the column being dragged wider or narrower
 };
 
 }  // namespace tallyforge

@@ -34,6 +34,7 @@ private slots:
     void loadAllWithoutFolderFailsAndDisablesGetWinners();
     void loadAllFillsTheTablesAndEnablesTheScoring();
     void labelsStandOverTheirColumns();
+    void headingEdgesResizeColumnsAndRowNumbersShow();
     void bottomGetWinnersShowsTheWinnersPage();
     void doAllWritesTheWorkbookAndEnablesEveryButton();
     void loadFileOnAPageWithoutFileLoadsNothing();
@@ -167,6 +168,28 @@ void TestMainForm::labelsStandOverTheirColumns() {
     QCOMPARE(labelLeft(5), columnLeft(5));
     QVERIFY(labelLeft(1) < view->viewport()->mapToGlobal(QPoint(0, 0)).x());
     QCOMPARE(control<QLabel>(u"PenrynCol1Label"_s)->text(), u"Function Name"_s);
+}
+
+void TestMainForm::headingEdgesResizeColumnsAndRowNumbersShow() {
+    loadExample();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    QVERIFY(view->verticalHeader()->isVisible());
+    QWidget* strip = control<QLabel>(u"PenrynCol1Label"_s)->parentWidget();
+    const auto stripPoint = [view, strip](int viewportX) {
+        return strip->mapFromGlobal(view->viewport()->mapToGlobal(QPoint(viewportX, 0))) + QPoint(0, 3);
+    };
+    QTRY_VERIFY(strip->isVisible());
+    const QPoint edge = stripPoint(view->columnViewportPosition(0) + view->columnWidth(0));
+
+    QTest::mousePress(strip, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(strip, edge + QPoint(40, 0));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, edge + QPoint(40, 0));
+    QCOMPARE(view->columnWidth(0), 200);
+
+    // A command that sets no other width keeps the dragged one.
+    click(u"CalculateBlendedButton"_s);
+    QCOMPARE(view->columnWidth(0), 200);
 }
 
 void TestMainForm::bottomGetWinnersShowsTheWinnersPage() {
