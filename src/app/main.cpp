@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.h"
+#include "app/qt_text_locale.h"
 #include "app/run_window.h"
 
 namespace {
@@ -27,6 +29,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
                 .toLocal8Bit()
                 .toStdString();
     }
+    commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
 }
 

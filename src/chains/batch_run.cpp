@@ -60,6 +60,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
     workspace.settings.workbookFormat = options.format;
     workspace.authorsFileName = options.authorsFile;
+    workspace.locale = options.locale;
     BatchInteraction interaction(options.createTemplate);
 
     std::optional<std::string> failure;

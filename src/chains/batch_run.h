@@ -1,9 +1,11 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "core/text_locale.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
@@ -16,6 +18,8 @@ struct BatchOptions {
     bool writeWorkbook = true;
     WorkbookFormat format = WorkbookFormat::Xls;
     std::optional<std::string> jsonFile;  // "-" for `out`
+    // The user's locale, for the same speed-up texts and name order as in the window.
+    std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
 };
 
 // "Do All" without a window: the settings file is neither read nor written, the template

@@ -16,7 +16,7 @@ public:
 };
 
 // A locale that folds ASCII letters and otherwise compares bytes; the decimal separator is
-// given. Tests and the batch mode use it.
+// given. Tests use it, and it stands in until the program sets the user's.
 class FixedTextLocale : public TextLocale {
 public:
     explicit FixedTextLocale(char decimalSeparator = '.') : m_decimalSeparator(decimalSeparator) {}

@@ -1,4 +1,7 @@
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QtTest>
@@ -18,6 +21,7 @@ private slots:
     void usageErrorsExitWithTwo();
     void batchModeRunsWithoutADisplay();
     void batchModeFailureExitsWithOne();
+    void batchModeWritesTheUsersDecimalSeparator();
 };
 
 void CommandLineTest::parsesModesAndOptions_data() {
@@ -112,9 +116,12 @@ void CommandLineTest::usageErrorsExitWithTwo() {
 namespace {
 
 // The built program with no display at all.
-QProcess* StartProgram(QObject* parent, const QStringList& arguments) {
+QProcess* StartProgram(QObject* parent, const QStringList& arguments, const QString& locale = QString()) {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!locale.isEmpty()) {
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+    }
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
@@ -145,6 +152,21 @@ void CommandLineTest::batchModeFailureExitsWithOne() {
     QCOMPARE(process->exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
              QStringLiteral("No file path selected - please go to options and select one\n"));
+}
+
+void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
+    testing::TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    const QString path = QString::fromStdString(folder.path());
+    QProcess* process = StartProgram(this,
+                                     {QStringLiteral("--batch"), path, QStringLiteral("--no-workbook"),
+                                      QStringLiteral("--json"), QStringLiteral("-")},
+                                     QStringLiteral("de_DE.UTF-8"));
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+    const QJsonObject json = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
+    const QString speedUp = json[QStringLiteral("targets")][0][QStringLiteral("speedUpOverRtl")].toString();
+    QVERIFY2(speedUp.contains(QLatin1Char(',')) && !speedUp.contains(QLatin1Char('.')), qPrintable(speedUp));
 }
 
 }  // namespace tallyforge
