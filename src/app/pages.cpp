@@ -135,8 +135,10 @@ TargetPage::TargetPage(const TargetInfo& info, Target& target, QWidget* parent) 
     }
     layout->addWidget(grid, 1);
     auto* fields = new QHBoxLayout;
-    addField(*fields, prefix + u"CPUTypeLabeledEdit"_s, u"CPU Type"_s, target.cpuType);
-    addField(*fields, prefix + u"SpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s, target.speedUpOverRtl);
+    // Plain fields: what the user corrects here goes into the workbook.
+    addField(*fields, prefix + u"CPUTypeLabeledEdit"_s, u"CPU Type"_s, target.cpuType, Editing::On);
+    addField(*fields, prefix + u"SpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s, target.speedUpOverRtl,
+             Editing::On);
     fields->setStretch(0, 3);
     fields->setStretch(1, 1);
     layout->addLayout(fields);
@@ -152,7 +154,7 @@ WorkspacePage* MakeBlendedPage(Workspace& workspace) {
                               u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
     side->addWidget(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s));
     page->addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.blendedSpeedUpOverRtl);
+                   workspace.blendedSpeedUpOverRtl, Editing::On);
     return page;
 }
 
@@ -167,7 +169,7 @@ WorkspacePage* MakeBlendedSizePenaltyPage(Workspace& workspace) {
                    workspace.penaltyForSize, Editing::On);
     side->addWidget(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s));
     page->addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.blendedSizePenaltySpeedUpOverRtl);
+                   workspace.blendedSizePenaltySpeedUpOverRtl, Editing::On);
     return page;
 }
 

@@ -253,9 +253,11 @@ void TestMainForm::loadFileLoadsIntoTheVisibleTargetPage() {
 void TestMainForm::editableControlsWriteBackIntoTheWorkspace() {
     auto* penalty = control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s);
     QVERIFY(!penalty->isReadOnly());
-    QVERIFY(control<QLineEdit>(u"PenrynCPUTypeLabeledEdit"_s)->isReadOnly());
+    QVERIFY(control<QLineEdit>(u"ChallengeNameEdit"_s)->isReadOnly());
     QTest::keyClicks(penalty, u"25"_s);
     QCOMPARE(m_window->form().workspace().penaltyForSize, std::string("25"));
+    QTest::keyClicks(control<QLineEdit>(u"AMD64X2CPUTypeLabeledEdit"_s), u"Athlon"_s);
+    QCOMPARE(m_window->form().workspace().targets[kAmd64X2].cpuType, std::string("Athlon"));
 
     QAbstractItemModel* sizePenalty = control<QTableView>(u"BlendedSizePenaltyStringGrid"_s)->model();
     QVERIFY(sizePenalty->setData(sizePenalty->index(1, 2), u"edited"_s));
