@@ -7,13 +7,14 @@
 namespace tallyforge {
 
 void ByteBuffer::u16(uint16_t value) {
-    u8(static_cast<uint8_t>(value));
-    u8(static_cast<uint8_t>(value >> 8));
+    const char bytes[2] = {static_cast<char>(value), static_cast<char>(value >> 8)};
+    m_bytes.append(bytes, sizeof bytes);
 }
 
 void ByteBuffer::u32(uint32_t value) {
-    u16(static_cast<uint16_t>(value));
-    u16(static_cast<uint16_t>(value >> 16));
+    const char bytes[4] = {static_cast<char>(value), static_cast<char>(value >> 8),
+                           static_cast<char>(value >> 16), static_cast<char>(value >> 24)};
+    m_bytes.append(bytes, sizeof bytes);
 }
 
 void ByteBuffer::patch(size_t offset, uint32_t value, size_t width) {
