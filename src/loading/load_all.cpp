@@ -5,11 +5,10 @@
 
 #include "core/error.h"
 #include "core/files.h"
-#include "core/numbers.h"
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
-#include "scoring/function_names.h"
+#include "scoring/speed_up.h"
 
 namespace tallyforge {
 
@@ -29,8 +28,6 @@ constexpr std::array<TargetToken, kTargetCount> kTargetTokens{{
     {"AMD_64X2", kAmd64X2},
     {"AMD_64", kPhenom},
 }};
-
-constexpr int kSpeedUpPrecision = 7;
 
 std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
     for (const TargetToken& entry : kTargetTokens) {
@@ -101,24 +98,8 @@ void BlankTable(Table& table) {
 
 void ComputeSpeedUpOverRTL(const Workspace& workspace, Target& target) {
     target.speedUpOverRtl.clear();
-    const Table& table = target.table;
-    const int figureColumn = table.colCount() - 1;
-    const std::string& bestFigure = table.cell(figureColumn, 0);
-    if (bestFigure.empty()) {
-        return;
-    }
-    const int32_t best = StrToInt(bestFigure);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (IsRtlFunction(table.cell(0, row))) {
-            const int32_t rtl = StrToInt(table.cell(figureColumn, row));
-            // Above 1 means the best function beats the library's either way round.
-            const long double speedUp =
-                workspace.challengeName == "Move" ? Divide(best, rtl) : Divide(rtl, best);
-            target.speedUpOverRtl =
-                FormatFixed(speedUp, kSpeedUpPrecision, workspace.locale->decimalSeparator());
-            return;
-        }
-    }
+    target.speedUpOverRtl = SpeedUpOverRtl(target.table, target.table.colCount() - 1,
+                                           LargerIsBetter(workspace), workspace.locale->decimalSeparator());
 }
 
 void LoadAll(Workspace& workspace, Interaction& interaction) {

@@ -147,7 +147,7 @@ void CalculateBlended(Workspace& workspace) {
     SetColumnWidths(blended, 160, 70);
     workspace.blendedSpeedUpOverRtl.clear();
     workspace.blendedSpeedUpOverRtl =
-        SpeedUpOverRtl(blended, largerIsBetter, workspace.locale->decimalSeparator());
+        SpeedUpOverRtl(blended, kTotalCol, largerIsBetter, workspace.locale->decimalSeparator());
 }
 
 }  // namespace tallyforge

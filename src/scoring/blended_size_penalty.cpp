@@ -39,7 +39,7 @@ void CalculateBlendedSizePenalty(Workspace& workspace) {
     SetColumnWidths(table, 160, 50);
     workspace.blendedSizePenaltySpeedUpOverRtl.clear();
     workspace.blendedSizePenaltySpeedUpOverRtl =
-        SpeedUpOverRtl(table, largerIsBetter, workspace.locale->decimalSeparator());
+        SpeedUpOverRtl(table, kTotalCol, largerIsBetter, workspace.locale->decimalSeparator());
     workspace.enabled.getWinners = true;
 }
 

@@ -8,7 +8,6 @@
 
 #include "core/numbers.h"
 #include "core/text.h"
-#include "scoring/function_names.h"
 
 namespace tallyforge {
 
@@ -39,10 +38,6 @@ void SortRowsByKey(Table& table, const std::vector<Key>& keys, Less less) {
 
 }  // namespace
 
-bool LargerIsBetter(const Workspace& workspace) {
-    return workspace.challengeName == "Move";
-}
-
 void SortRowsByInteger(Table& table, int col, Order order) {
     std::vector<int32_t> keys;
     for (int row = 0; row < table.rowCount(); ++row) {
@@ -70,22 +65,6 @@ void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {
     for (int col = 1; col < table.colCount(); ++col) {
         table.setColWidth(col, valueWidth);
     }
-}
-
-std::string SpeedUpOverRtl(const Table& ranking, bool largerIsBetter, char decimalSeparator) {
-    if (ranking.cell(kTotalCol, 0).empty()) {
-        return {};
-    }
-    const int32_t bestTotal = StrToInt(ranking.cell(kTotalCol, 0));
-    for (int row = 0; row < ranking.rowCount(); ++row) {
-        if (IsRtlFunction(ranking.cell(0, row))) {
-            const int32_t rtlTotal = StrToInt(ranking.cell(kTotalCol, row));
-            const double speedUp = static_cast<double>(largerIsBetter ? Divide(bestTotal, rtlTotal)
-                                                                      : Divide(rtlTotal, bestTotal));
-            return FormatFixed(speedUp, 7, decimalSeparator);
-        }
-    }
-    return {};
 }
 
 }  // namespace tallyforge
