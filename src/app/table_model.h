@@ -15,8 +15,6 @@ class TableModel : public QAbstractTableModel {
 public:
     TableModel(Table& table, Editing editing, QObject* parent = nullptr);
 
-    const Table& table() const { return m_table; }
-
     // Tells the views that a command may have rewritten the whole table.
     void reload();
 

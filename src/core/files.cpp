@@ -1,7 +1,6 @@
 #include "core/files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +28,15 @@ std::string FileNamePart(std::string_view path) {
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) {
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+    }
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
-    if (!in || std::filesystem::is_directory(path)) {
+    if (!in) {
         const int code = errno;
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code != 0 ? code : EISDIR));
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code != 0 ? code : EIO));
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> lines;
@@ -62,11 +66,7 @@ bool HasTextExtension(std::string_view name) {
     if (name.size() < 4) {
         return false;
     }
-    std::string extension(name.substr(name.size() - 4));
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return extension == ".txt";
+    return AsciiLower(name.substr(name.size() - 4)) == ".txt";
 }
 
 }  // namespace
@@ -77,7 +77,8 @@ std::vector<std::string> FindTextFiles(const std::string& folder) {
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
-        if (HasTextExtension(name) && !it->is_directory(error)) {
+        std::error_code entryError;
+        if (HasTextExtension(name) && !it->is_directory(entryError)) {
             names.push_back(name);
         }
     }

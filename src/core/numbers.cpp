@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "core/error.h"
@@ -66,8 +67,9 @@ std::string Scientific(long double value, int precision, char decimalSeparator) 
     while (exponent.size() < 3) {
         exponent.insert(exponent.begin(), '0');
     }
-    if (const auto dot = mantissa.find('.'); dot != std::string::npos) {
-        mantissa[dot] = decimalSeparator;
+    // printf writes the C library's own decimal point, which follows the process's locale.
+    if (const auto point = mantissa.find_first_not_of("+-0123456789"); point != std::string::npos) {
+        mantissa[point] = decimalSeparator;
     }
     return mantissa + 'E' + sign + exponent;
 }

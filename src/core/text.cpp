@@ -1,6 +1,5 @@
 #include "core/text.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace tallyforge {
@@ -35,16 +34,42 @@ std::string ChallengeNameFromFileName(std::string_view name) {
 }
 
 std::string ChallengeVersionFromFileName(std::string_view name) {
-    const int first = NthCharPos('_', name, 1, 1);
-    const int second = NthCharPos('_', name, 2, 1);
+    return SecondUnderscoreField(name);
+}
+
+std::string SecondUnderscoreField(std::string_view text) {
+    const int first = NthCharPos('_', text, 1, 1);
+    const int second = NthCharPos('_', text, 2, 1);
     if (second == 0) {
         return {};
     }
-    return Copy(name, first + 1, second - first - 1);
+    return Copy(text, first + 1, second - first - 1);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
+}
+
+namespace {
+
+std::string ShiftLetters(std::string_view text, char first, char last, int shift) {
+    std::string shifted(text);
+    for (char& c : shifted) {
+        if (c >= first && c <= last) {
+            c = static_cast<char>(c + shift);
+        }
+    }
+    return shifted;
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string_view text) {
+    return ShiftLetters(text, 'a', 'z', 'A' - 'a');
+}
+
+std::string AsciiLower(std::string_view text) {
+    return ShiftLetters(text, 'A', 'Z', 'a' - 'A');
 }
 
 int CompareBytes(std::string_view a, std::string_view b) {

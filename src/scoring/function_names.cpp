@@ -1,6 +1,8 @@
 #include "scoring/function_names.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "core/error.h"
 #include "core/numbers.h"
@@ -14,16 +16,6 @@ namespace {
 constexpr std::array<std::string_view, 9> kRecognisedNames{"IA32",    "Pas", "PAS",  "MMX", "IA32ext",
                                                            "IA32Ext", "SSE", "SSE2", "SSE3"};
 
-std::string UpperCase(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return upper;
-}
-
 bool IsRecognised(std::string_view field) {
     for (std::string_view name : kRecognisedNames) {
         if (field == name) {
@@ -34,23 +26,19 @@ bool IsRecognised(std::string_view field) {
 }
 
 bool IsRecognisedIgnoringCase(std::string_view field) {
-    const std::string upper = UpperCase(field);
-    for (std::string_view name : kRecognisedNames) {
-        if (upper == UpperCase(name)) {
-            return true;
+    static const std::vector<std::string> kUpperNames = [] {
+        std::vector<std::string> names;
+        for (std::string_view name : kRecognisedNames) {
+            names.push_back(AsciiUpper(name));
         }
-    }
-    return false;
+        return names;
+    }();
+    const std::string upper = AsciiUpper(field);
+    return std::find(kUpperNames.begin(), kUpperNames.end(), upper) != kUpperNames.end();
 }
 
-// The text strictly between the first and the second underscore.
 std::string Field2(std::string_view name) {
-    const int first = NthCharPos('_', name, 1, 1);
-    const int second = NthCharPos('_', name, 2, 1);
-    if (second == 0) {
-        return {};
-    }
-    return Copy(name, first + 1, second - first - 1);
+    return SecondUnderscoreField(name);
 }
 
 // The text after the second underscore up to a third one or the end of the name; the
@@ -72,9 +60,9 @@ std::string GetAuthorPart(std::string_view name) {
     if (IsRecognisedIgnoringCase(field2)) {
         // Instruction set first: the author stands in field 3, which runs to the end of the
         // name when there is no third underscore (Move_IA32_BZS is by BZS).
-        return UpperCase(Field3(name));
+        return AsciiUpper(Field3(name));
     }
-    return UpperCase(field2);
+    return AsciiUpper(field2);
 }
 
 std::string GetInstructionSetPart(std::string_view name) {

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -31,12 +30,6 @@ void CheckRange(int value, int lowest, int highest, const std::string& what) {
         throw Error(what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
                     std::to_string(highest));
     }
-}
-
-std::string LowerAscii(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
 }
 
 // Why the spreadsheet application would refuse `name`, or empty when it is a valid name.
@@ -91,7 +84,7 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
     const std::string utf8 = ToUtf8(name);
     std::string problem = SheetNameProblem(utf8);
     for (int other = 1; other <= kSheetCount && problem.empty(); ++other) {
-        if (other != sheet && LowerAscii(m_sheets[other - 1].name) == LowerAscii(utf8)) {
+        if (other != sheet && AsciiLower(m_sheets[other - 1].name) == AsciiLower(utf8)) {
             problem = "worksheet " + std::to_string(other) + " has that name";
         }
     }
