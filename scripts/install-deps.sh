@@ -9,6 +9,8 @@ packages=(
   libsimpleini-dev libicu-dev libxlsxwriter-dev zlib1g-dev
   python3-xlrd
   xvfb xauth
+  # The tests run the program in a German locale, whose decimal comma must not reach the files.
+  locales-all
 )
 
 missing=()

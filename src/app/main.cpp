@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -20,9 +21,17 @@ QStringList Arguments(int argc, char* argv[]) {
     return arguments;
 }
 
+// Qt sets the C library's locale from the environment. The workbook writers format numbers
+// with the C library, and a file format's numbers take a full stop whatever the user's
+// locale; the user's decimal separator comes from QLocale.
+void UseFullStopsInTheCLibrary() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
 // The batch mode needs no display, so it runs on a core application.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     QCoreApplication application(argc, argv);
+    UseFullStopsInTheCLibrary();
     if (!commandLine.authorsGiven) {
         commandLine.batch.authorsFile =
             (QCoreApplication::applicationDirPath() + QStringLiteral("/Authors.Ini"))
@@ -50,5 +59,6 @@ int main(int argc, char* argv[]) {
             break;
     }
     QApplication application(argc, argv);
+    UseFullStopsInTheCLibrary();
     return tallyforge::RunWindow(application, commandLine.windowFolder);
 }

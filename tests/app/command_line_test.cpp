@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include <clocale>
+
 #include "app/command_line.h"
 #include "support/test_files.h"
 
@@ -22,6 +24,7 @@ private slots:
     void batchModeRunsWithoutADisplay();
     void batchModeFailureExitsWithOne();
     void batchModeWritesTheUsersDecimalSeparator();
+    void workbookNumbersTakeFullStopsInAnyLocale();
 };
 
 void CommandLineTest::parsesModesAndOptions_data() {
@@ -167,6 +170,30 @@ void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     const QJsonObject json = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
     const QString speedUp = json[QStringLiteral("targets")][0][QStringLiteral("speedUpOverRtl")].toString();
     QVERIFY2(speedUp.contains(QLatin1Char(',')) && !speedUp.contains(QLatin1Char('.')), qPrintable(speedUp));
+}
+
+// The .xlsx file keeps its column widths as decimal numbers, which a comma would break.
+void CommandLineTest::workbookNumbersTakeFullStopsInAnyLocale() {
+    const QString locale = QStringLiteral("de_DE.UTF-8");
+    if (std::setlocale(LC_NUMERIC, locale.toLatin1().constData()) == nullptr) {
+        QSKIP("the C library has no de_DE.UTF-8 locale here");
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    testing::TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    const QString path = QString::fromStdString(folder.path());
+    QProcess* process = StartProgram(
+        this, {QStringLiteral("--batch"), path, QStringLiteral("--format"), QStringLiteral("xlsx")}, locale);
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"),
+                 {QString::fromStdString(testing::SourcePath("tests/spreadsheet/read_workbook.py")),
+                  QStringLiteral("xlsx"), path + QStringLiteral("/MoveBenchmark13.xlsx")});
+    QVERIFY(reader.waitForFinished(60000));
+    QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
+    QVERIFY(reader.readAllStandardOutput().contains("width\t1\t1\t"));
 }
 
 }  // namespace tallyforge
