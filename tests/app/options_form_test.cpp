@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -126,12 +127,18 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     auto* path = control<QLineEdit>(u"FilePathLabeledEdit"_s);
     path->clear();
     QTest::keyClicks(path, u"/no/such/folder"_s);
+    control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
+    control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
 
     QVERIFY(!form().optionsForm().isVisible());
     QCOMPARE(m_window->prompts.errors, QStringList());
-    QVERIFY(Contains(testing::ReadFile(FromQString(m_window->settingsPath())),
-                     "FilePathLabeledEditText=/no/such/folder"));
+    const std::string stored = testing::ReadFile(FromQString(m_window->settingsPath()));
+    QVERIFY(Contains(stored, "FilePathLabeledEditText=/no/such/folder"));
+    QVERIFY(Contains(stored, "ExcludeRTLFunctionCheckBoxChecked=1"));
+    QVERIFY(Contains(stored, "WorkbookFormat=xlsx"));
+    QVERIFY(workspace.settings.excludeRtlFunction);
+    QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
     QCOMPARE(form().windowTitle(), kCaptionStart + u"/no/such/folder"_s);
     QVERIFY(workspace.winners.cell(1, 3).empty());
     QVERIFY(workspace.points.cell(0, 0).empty());
