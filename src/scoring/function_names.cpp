@@ -114,13 +114,17 @@ bool IsAdmittedAtLevel(std::string_view part, int level) {
 }
 
 int32_t GetFunctionSize(const Table& functionSizes, std::string_view name) {
-    if (name.empty()) {
-        throw Error("Function name is '");
-    }
-    for (int row = 0; row < functionSizes.rowCount(); ++row) {
+    for (int row = 0; !name.empty() && row < functionSizes.rowCount(); ++row) {
         if (functionSizes.cell(0, row) == name) {
             return StrToInt(functionSizes.cell(1, row));
         }
+    }
+    ThrowSizeNotFound(name);
+}
+
+void ThrowSizeNotFound(std::string_view name) {
+    if (name.empty()) {
+        throw Error("Function name is '");
     }
     throw Error("Function size not found: " + std::string(name));
 }

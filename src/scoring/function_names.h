@@ -36,4 +36,7 @@ bool IsAdmittedAtLevel(std::string_view instructionSetPart, int level);
 // when no row matches, and the integer conversion error for a size that is no integer.
 int32_t GetFunctionSize(const Table& functionSizes, std::string_view name);
 
+// Throws the error of a size lookup that found no row for `name`.
+[[noreturn]] void ThrowSizeNotFound(std::string_view name);
+
 }  // namespace tallyforge

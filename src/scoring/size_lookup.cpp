@@ -14,8 +14,7 @@ SizeLookup::SizeLookup(const Table& functionSizes) : m_functionSizes(functionSiz
 const std::string& SizeLookup::sizeText(std::string_view name) const {
     const auto found = m_firstRow.find(name);
     if (name.empty() || found == m_firstRow.end()) {
-        // No row holds the name, so this throws the lookup's own message.
-        GetFunctionSize(m_functionSizes, name);
+        ThrowSizeNotFound(name);
     }
     return m_functionSizes.cell(1, found->second);
 }
