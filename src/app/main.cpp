@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/command_line.h"
+#include "app/main_form.h"
 #include "app/qt_text_locale.h"
 #include "app/run_window.h"
 
@@ -33,10 +34,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     QCoreApplication application(argc, argv);
     UseFullStopsInTheCLibrary();
     if (!commandLine.authorsGiven) {
-        commandLine.batch.authorsFile =
-            (QCoreApplication::applicationDirPath() + QStringLiteral("/Authors.Ini"))
-                .toLocal8Bit()
-                .toStdString();
+        commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);

@@ -95,7 +95,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
       m_prompts(setup.prompts ? *setup.prompts : m_ownPrompts) {
     setObjectName(u"MainForm"_s);
     setWindowIcon(ProgramIcon());
-    m_workspace.authorsFileName = FromQString(QApplication::applicationDirPath() + u"/Authors.Ini"_s);
+    m_workspace.authorsFileName = DefaultAuthorsFileName();
     m_workspace.locale = std::make_shared<QtTextLocale>();
 
     auto* central = new QWidget;
@@ -125,6 +125,10 @@ TMainForm::TMainForm(const MainFormSetup& setup)
 }
 
 TMainForm::~TMainForm() = default;
+
+std::string DefaultAuthorsFileName() {
+    return FromQString(QCoreApplication::applicationDirPath() + u"/Authors.Ini"_s);
+}
 
 void TMainForm::chooseFolder(const QString& folder) {
     RunReportingErrors(m_prompts, this, [this, &folder] { m_optionsForm->enterFolder(folder); });
