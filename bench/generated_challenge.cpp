@@ -73,17 +73,18 @@ Table SizesTable(std::vector<std::string> names, Sequence& sequence) {
 
 // A loaded challenge, scored once so that each command finds the tables it reads, with an
 // authors file listing every author that is removed at the end.
-class Challenge {
+class GeneratedChallenge {
 public:
-    Challenge() : m_authorsFile(std::filesystem::temp_directory_path() / "tallyforge-bench-Authors.Ini") {
+    GeneratedChallenge()
+        : m_authorsFile(std::filesystem::temp_directory_path() / "tallyforge-bench-Authors.Ini") {
         Sequence sequence;
         const std::vector<std::string> names = FunctionNames(sequence);
         for (Target& target : workspace.targets) {
             target.table = TargetTable(names, sequence);
         }
         workspace.functionSizes = SizesTable(names, sequence);
-        workspace.penaltyForSize = std::to_string(kPenaltyForSize);
-        workspace.challengeName = "Fill";
+        workspace.rankings.penaltyForSize = std::to_string(kPenaltyForSize);
+        workspace.challenge.name = "Fill";
 
         std::ofstream authors(m_authorsFile);
         authors << "[Authors]\n";
@@ -91,10 +92,10 @@ public:
             authors << "Initials" << n + 1 << "=" << kAuthors[n] << "\nName" << n + 1 << "=Author " << n + 1
                     << "\n";
         }
-        workspace.authorsFileName = m_authorsFile.string();
-        CalcWinner(workspace);
+        workspace.settings.authorsFileName = m_authorsFile.string();
+        CalcWinner(workspace, FixedTextLocale());
     }
-    ~Challenge() { std::filesystem::remove(m_authorsFile); }
+    ~GeneratedChallenge() { std::filesystem::remove(m_authorsFile); }
 
     Workspace workspace;
 
@@ -105,7 +106,7 @@ private:
 }  // namespace
 
 Workspace& ScoredChallenge() {
-    static Challenge challenge;
+    static GeneratedChallenge challenge;
     return challenge.workspace;
 }
 

@@ -7,25 +7,31 @@
 #include "generated_challenge.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
-#include "scoring/points.h"
 #include "scoring/winners.h"
 
 namespace tallyforge {
 namespace {
 
-template <void (*Command)(Workspace&)>
-void BM_Scoring(benchmark::State& state) {
+const FixedTextLocale kLocale;
+
+void BM_Scoring(benchmark::State& state, void (*command)(Workspace&)) {
     Workspace& workspace = ScoredChallenge();
     for (auto _ : state) {
-        Command(workspace);
+        command(workspace);
     }
-    state.counters["rankedFunctions"] = workspace.blended.rowCount();
+    state.counters["rankedFunctions"] = workspace.rankings.blended.rowCount();
 }
-BENCHMARK_TEMPLATE(BM_Scoring, CalculateBlended)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scoring, CalculateBlendedSizePenalty)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scoring, GetWinners)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scoring, GivePoints)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_Scoring, CalcWinner)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, CalculateBlended, [](Workspace& w) {
+    CalculateBlended(w, kLocale);
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, CalculateBlendedSizePenalty, [](Workspace& w) {
+    CalculateBlendedSizePenalty(w, kLocale);
+})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, GetWinners, GetWinners)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, GivePoints, GivePointsFromAuthorsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, CalcWinner, [](Workspace& w) {
+    CalcWinner(w, kLocale);
+})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallyforge

@@ -25,7 +25,6 @@
 #include "loading/settings.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
-#include "scoring/points.h"
 #include "scoring/winners.h"
 #include "spreadsheet/workbook_layout.h"
 
@@ -95,8 +94,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
       m_prompts(setup.prompts ? *setup.prompts : m_ownPrompts) {
     setObjectName(u"MainForm"_s);
     setWindowIcon(ProgramIcon());
-    m_workspace.authorsFileName = DefaultAuthorsFileName();
-    m_workspace.locale = std::make_shared<QtTextLocale>();
+    m_workspace.settings.authorsFileName = DefaultAuthorsFileName();
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
@@ -135,14 +133,14 @@ void TMainForm::chooseFolder(const QString& folder) {
 }
 
 void TMainForm::refresh() {
-    setWindowTitle(ToQString(m_workspace.caption));
-    ShowText(*m_challengeNameEdit, m_workspace.challengeNameEdit);
-    ShowText(*m_challengeVersionEdit, m_workspace.challengeVersionEdit);
+    setWindowTitle(ToQString(m_workspace.view.caption));
+    ShowText(*m_challengeNameEdit, m_workspace.challenge.nameEdit);
+    ShowText(*m_challengeVersionEdit, m_workspace.challenge.versionEdit);
     for (WorkspacePage* page : m_pages) {
         page->refresh();
     }
     for (const DisablableButton& disablable : kDisablableButtons) {
-        button(disablable.name.toString())->setEnabled(m_workspace.enabled.*disablable.enabled);
+        button(disablable.name.toString())->setEnabled(m_workspace.view.enabled.*disablable.enabled);
     }
 }
 
@@ -160,12 +158,12 @@ void TMainForm::LoadFileButtonClick() {
 }
 
 void TMainForm::LoadAllButtonClick() {
-    runCommand([this] { LoadAll(m_workspace, *m_interaction); });
+    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::CalcWinnerButtonClick() {
     m_pageControl->setCurrentIndex(kWinnersPage);
-    runCommand([this] { CalcWinner(m_workspace); });
+    runCommand([this] { CalcWinner(m_workspace, m_locale); });
 }
 
 void TMainForm::CreateSpreadsheetsButtonClick() {
@@ -175,7 +173,7 @@ void TMainForm::CreateSpreadsheetsButtonClick() {
 }
 
 void TMainForm::DoAllButtonClick() {
-    if (runCommand([this] { DoAll(m_workspace, *m_interaction); })) {
+    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
     }
 }
@@ -193,11 +191,11 @@ void TMainForm::AboutSpeedButtonClick() {
 }
 
 void TMainForm::CalculateBlendedButtonClick() {
-    runCommand([this] { CalculateBlended(m_workspace); });
+    runCommand([this] { CalculateBlended(m_workspace, m_locale); });
 }
 
 void TMainForm::CalculateBlendedSizePenaltyButtonClick() {
-    runCommand([this] { CalculateBlendedSizePenalty(m_workspace); });
+    runCommand([this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
 }
 
 void TMainForm::GetWinnersButtonClick() {
@@ -205,7 +203,7 @@ void TMainForm::GetWinnersButtonClick() {
 }
 
 void TMainForm::GivePointsButtonClick() {
-    runCommand([this] { GivePoints(m_workspace); });
+    runCommand([this] { GivePointsFromAuthorsFile(m_workspace); });
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

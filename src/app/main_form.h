@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/qt_text_locale.h"
 #include "app/window_prompts.h"
 #include "core/interaction.h"
 #include "core/workspace.h"
@@ -87,6 +88,7 @@ private:
     void showAnalysisNotAvailable();
 
     Workspace m_workspace;
+    QtTextLocale m_locale;
     std::string m_settingsPath;
     WindowPrompts m_ownPrompts;
     WindowPrompts& m_prompts;

@@ -121,7 +121,7 @@ QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& capt
     return box;
 }
 
-TargetPage::TargetPage(const TargetInfo& info, Target& target, QWidget* parent) : WorkspacePage(parent) {
+TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent) : WorkspacePage(parent) {
     const QString prefix = ToQString(info.prefix);
     QStringList labels{u"Function Name"_s};
     for (const std::string& label : target.labels) {
@@ -149,41 +149,41 @@ namespace {
 WorkspacePage* MakeBlendedPage(Workspace& workspace) {
     auto* page = new WorkspacePage;
     QVBoxLayout* side = LayOutBesideGrid(
-        *page, page->addGrid(u"BlendedStringGrid"_s, workspace.blended, Editing::Off, u"Blended"_s,
+        *page, page->addGrid(u"BlendedStringGrid"_s, workspace.rankings.blended, Editing::Off, u"Blended"_s,
                              {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s, u"Dothan"_s,
                               u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
     side->addWidget(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s));
     page->addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.blendedSpeedUpOverRtl, Editing::On);
+                   workspace.rankings.blendedSpeedUpOverRtl, Editing::On);
     return page;
 }
 
 WorkspacePage* MakeBlendedSizePenaltyPage(Workspace& workspace) {
     auto* page = new WorkspacePage;
     QVBoxLayout* side = LayOutBesideGrid(
-        *page, page->addGrid(u"BlendedSizePenaltyStringGrid"_s, workspace.blendedSizePenalty, Editing::On,
-                             u"BlendedSizePenalty"_s,
+        *page, page->addGrid(u"BlendedSizePenaltyStringGrid"_s, workspace.rankings.blendedSizePenalty,
+                             Editing::On, u"BlendedSizePenalty"_s,
                              {u"Function Name"_s, u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s, u"Dothan"_s,
                               u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s, u"Size"_s, u"Benchmark"_s}));
     page->addField(*side, u"PenaltyForSizeLabeledEdit"_s, u"Penalty For Size Constant"_s,
-                   workspace.penaltyForSize, Editing::On);
+                   workspace.rankings.penaltyForSize, Editing::On);
     side->addWidget(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s));
     page->addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.blendedSizePenaltySpeedUpOverRtl, Editing::On);
+                   workspace.rankings.blendedSizePenaltySpeedUpOverRtl, Editing::On);
     return page;
 }
 
 WorkspacePage* MakeWinnersPage(Workspace& workspace) {
     auto* page = new WorkspacePage;
     auto* winners = new QVBoxLayout;
-    winners->addWidget(page->addGrid(u"WinnersStringGrid"_s, workspace.winners, Editing::Off, u"Winners"_s,
-                                     {u"Target"_s, u"Winner Function"_s}),
+    winners->addWidget(page->addGrid(u"WinnersStringGrid"_s, workspace.rankings.winners, Editing::Off,
+                                     u"Winners"_s, {u"Target"_s, u"Winner Function"_s}),
                        1);
     winners->addWidget(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s), 0, Qt::AlignLeft);
 
     auto* points = new QVBoxLayout;
-    points->addWidget(page->addGrid(u"PointsStringGrid"_s, workspace.points, Editing::Off, u"Points"_s,
-                                    {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
+    points->addWidget(page->addGrid(u"PointsStringGrid"_s, workspace.rankings.points, Editing::Off,
+                                    u"Points"_s, {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
                       1);
     points->addWidget(MakeButton(u"GivePointsButton"_s, u"Give Points"_s), 0, Qt::AlignLeft);
 
@@ -205,12 +205,12 @@ WorkspacePage* MakeSpeedVersusSizePage(Workspace& workspace) {
     auto* page = new WorkspacePage;
     auto* layout = new QHBoxLayout(page);
     LabelledGrid* grid = page->addGrid(
-        u"StringGrid2"_s, workspace.speedVersusSize, Editing::On, u"StringGrid2"_s,
+        u"StringGrid2"_s, workspace.analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
         {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grid, 4);
 
-    QTextEdit* summary = page->addTextBox(u"RichEdit1"_s, workspace.speedVersusSizeSummary);
+    QTextEdit* summary = page->addTextBox(u"RichEdit1"_s, workspace.analyses.speedVersusSizeSummary);
     SetTabStopsInPoints(*summary, {45, 160, 185, 215});
     layout->addWidget(summary, 3);
 
@@ -219,15 +219,16 @@ WorkspacePage* MakeSpeedVersusSizePage(Workspace& workspace) {
     groups->addWidget(
         page->addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
                             {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
-                            workspace.instructionSetChoice),
+                            workspace.view.instructionSetChoice),
         0, Qt::AlignTop);
     groups->addWidget(page->addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
                                           {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s,
                                            u"YV"_s, u"GHX"_s, u"UJ"_s, u"ZIV"_s},
-                                          workspace.authorChoice),
+                                          workspace.view.authorChoice),
                       0, Qt::AlignTop);
     side->addLayout(groups);
-    page->addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, workspace.penaltyForSize2);
+    page->addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s,
+                   workspace.analyses.penaltyForSize2);
     side->addWidget(MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s));
     side->addWidget(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s));
     return page;
@@ -236,16 +237,16 @@ WorkspacePage* MakeSpeedVersusSizePage(Workspace& workspace) {
 WorkspacePage* MakeFunctionsToRemovePage(Workspace& workspace) {
     auto* page = new WorkspacePage;
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(page->addGrid(u"FunctionsToKeepStringGrid"_s, workspace.functionsToKeep, Editing::Off,
-                                    u"FunctionsToKeep"_s, {u"Keep"_s}),
+    layout->addWidget(page->addGrid(u"FunctionsToKeepStringGrid"_s, workspace.analyses.functionsToKeep,
+                                    Editing::Off, u"FunctionsToKeep"_s, {u"Keep"_s}),
                       1);
-    layout->addWidget(page->addGrid(u"FunctionsToRemoveStringGrid"_s, workspace.functionsToRemove,
+    layout->addWidget(page->addGrid(u"FunctionsToRemoveStringGrid"_s, workspace.analyses.functionsToRemove,
                                     Editing::On, u"FunctionsToRemove"_s, {u"Candidates for Removal"_s}),
                       1);
     auto* removable = new QVBoxLayout;
     removable->setSpacing(1);
     removable->addWidget(new QLabel(u"Can be Removed"_s));
-    removable->addWidget(page->addTextBox(u"FunctionsToRemoveRichEdit"_s, workspace.removalText), 1);
+    removable->addWidget(page->addTextBox(u"FunctionsToRemoveRichEdit"_s, workspace.analyses.removalText), 1);
     layout->addLayout(removable, 1);
 
     QVBoxLayout* side = AddSideColumn(*layout);
@@ -256,7 +257,7 @@ WorkspacePage* MakeFunctionsToRemovePage(Workspace& workspace) {
 
 WorkspacePage* MakeSubBenchWeightPage(Workspace& workspace) {
     auto* page = new WorkspacePage;
-    LayOutBesideGrid(*page, page->addGrid(u"SubBenchWeightsStringGrid"_s, workspace.subBenchWeights,
+    LayOutBesideGrid(*page, page->addGrid(u"SubBenchWeightsStringGrid"_s, workspace.analyses.subBenchWeights,
                                           Editing::Off, QString(), {}))
         ->addWidget(MakeButton(u"CalculateButton"_s, u"Calculate"_s));
     return page;

@@ -74,7 +74,7 @@ class TargetPage : public WorkspacePage {
     Q_OBJECT
 
 public:
-    TargetPage(const TargetInfo& info, Target& target, QWidget* parent = nullptr);
+    TargetPage(const TargetFacts& info, Target& target, QWidget* parent = nullptr);
 };
 
 struct CaptionedPage {

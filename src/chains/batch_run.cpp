@@ -59,17 +59,17 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.resultFolder = options.resultFolder;
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
     workspace.settings.workbookFormat = options.format;
-    workspace.authorsFileName = options.authorsFile;
-    workspace.locale = options.locale;
+    workspace.settings.authorsFileName = options.authorsFile;
+    const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate);
 
     std::optional<std::string> failure;
     try {
         if (options.writeWorkbook) {
-            DoAll(workspace, interaction);
+            DoAll(workspace, interaction, locale);
         } else {
-            LoadAll(workspace, interaction);
-            CalcWinner(workspace);
+            LoadAll(workspace, interaction, locale);
+            CalcWinner(workspace, locale);
         }
     } catch (const Error& error) {
         failure = error.what();

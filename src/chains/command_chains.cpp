@@ -1,5 +1,6 @@
 #include "chains/command_chains.h"
 
+#include "loading/authors_file.h"
 #include "loading/load_all.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
@@ -9,18 +10,22 @@
 
 namespace tallyforge {
 
-void DoAll(Workspace& workspace, Interaction& interaction) {
-    LoadAll(workspace, interaction);
-    CalcWinner(workspace);
+void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    LoadAll(workspace, interaction, locale);
+    CalcWinner(workspace, locale);
     CreateSpreadsheets(workspace);
 }
 
-void CalcWinner(Workspace& workspace) {
+void CalcWinner(Workspace& workspace, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
-    CalculateBlended(workspace);
-    CalculateBlendedSizePenalty(workspace);
+    CalculateBlended(workspace, locale);
+    CalculateBlendedSizePenalty(workspace, locale);
     GetWinners(workspace);
-    GivePoints(workspace);
+    GivePointsFromAuthorsFile(workspace);
+}
+
+void GivePointsFromAuthorsFile(Workspace& workspace) {
+    GivePoints(workspace, ReadAuthors(workspace.settings.authorsFileName));
 }
 
 }  // namespace tallyforge

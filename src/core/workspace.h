@@ -1,35 +1,16 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/table.h"
-#include "core/text_locale.h"
+#include "core/targets.h"
 
 namespace tallyforge {
 
-inline constexpr int kTargetCount = 6;
-
-// The six CPU targets in page order.
-enum TargetIndex { kPenryn, kNorthwood, kYonah, kConroe, kPhenom, kAmd64X2 };
-
-struct TargetInfo {
-    std::string_view caption;  // page caption, "AMD 64 X2"
-    std::string_view prefix;   // control prefix, "AMD64X2"
-};
-
-inline constexpr std::array<TargetInfo, kTargetCount> kTargets{{
-    {"Penryn", "Penryn"},
-    {"Northwood", "Northwood"},
-    {"Yonah", "Yonah"},
-    {"Conroe", "Conroe"},
-    {"Phenom", "Phenom"},
-    {"AMD 64 X2", "AMD64X2"},
-}};
-
+// One CPU target's page.
 struct Target {
     Table table;                       // PenrynStringGrid, ...
     std::string cpuType;               // PenrynCPUTypeLabeledEdit
@@ -38,13 +19,50 @@ struct Target {
         {"Subbench 1", "Subbench 2", "Subbench 3", "Subbench 4", "Subbench 5", "Subbench 6", "Benchmark"};
 };
 
+using Targets = std::array<Target, kTargetCount>;
+
+// The challenge as the loaded result files name it.
+struct Challenge {
+    std::string name;         // ChallengeName, a private field of the main window
+    std::string version;      // ChallengeVersion, likewise
+    int subBenchCount = 0;    // SubBenchCount, likewise
+    std::string nameEdit;     // ChallengeNameEdit
+    std::string versionEdit;  // ChallengeVersionNumberEdit
+};
+
+// The two blended rankings, the winners and the points.
+struct Rankings {
+    Table blended{5, 5};                           // BlendedStringGrid
+    std::string blendedSpeedUpOverRtl;             // BlendedSpeedUpOverRTLLabeledEdit
+    Table blendedSizePenalty{5, 5};                // BlendedSizePenaltyStringGrid
+    std::string penaltyForSize;                    // PenaltyForSizeLabeledEdit
+    std::string blendedSizePenaltySpeedUpOverRtl;  // BlendedSizePenaltySpeedUpOverRTLLabeledEdit
+    Table winners{2, 16};                          // WinnersStringGrid
+    Table points{4, 5};                            // PointsStringGrid
+};
+
+// What the speed-versus-size, functions-to-remove and sub-benchmark weights pages show.
+struct Analyses {
+    Table speedVersusSize{2, 5};                      // StringGrid2
+    std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
+    std::string penaltyForSize2;                      // PenaltyForSizeLabeledEdit2
+
+    Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
+    Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
+    std::vector<std::string> removalText;  // FunctionsToRemoveRichEdit
+
+    Table subBenchWeights{2, 9};  // SubBenchWeightsStringGrid
+};
+
 enum class WorkbookFormat { Xls, Xlsx };
 
-// What the options dialog holds and the settings file keeps between runs.
+// What the options dialog holds and the settings file keeps between runs, and the authors
+// file's place.
 struct Settings {
     std::string resultFolder;         // FilePathLabeledEdit
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
+    std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
 };
 
 // Buttons that start disabled and are enabled by the command chain.
@@ -59,47 +77,27 @@ struct EnabledButtons {
 
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";
 
+// How the main window shows the state of the work: its caption, the enabled buttons and the
+// radio choices of the speed-versus-size page.
+struct ViewState {
+    std::string mainCaption{kMainCaption};  // MainCaption, a private field of the main window
+    std::string caption{kMainCaption};      // the main window's caption
+    EnabledButtons enabled;
+    int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"
+    int authorChoice = 0;          // AuthorRadioGroup, "All"
+};
+
 // Every table and field of the program. The main window owns one and shows it; commands
 // are free functions over it.
 struct Workspace {
-    std::array<Target, kTargetCount> targets;  // page order
-
-    Table blended{5, 5};                           // BlendedStringGrid
-    std::string blendedSpeedUpOverRtl;             // BlendedSpeedUpOverRTLLabeledEdit
-    Table blendedSizePenalty{5, 5};                // BlendedSizePenaltyStringGrid
-    std::string penaltyForSize;                    // PenaltyForSizeLabeledEdit
-    std::string blendedSizePenaltySpeedUpOverRtl;  // BlendedSizePenaltySpeedUpOverRTLLabeledEdit
-    Table winners{2, 16};                          // WinnersStringGrid
-    Table points{4, 5};                            // PointsStringGrid
-    Table functionSizes{2, 5};                     // FunctionSizesStringGrid
-
-    Table speedVersusSize{2, 5};                      // StringGrid2
-    std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
-    std::string penaltyForSize2;                      // PenaltyForSizeLabeledEdit2
-    int instructionSetChoice = 1;                     // InstructionsetRadioGroup, "IA32"
-    int authorChoice = 0;                             // AuthorRadioGroup, "All"
-
-    Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
-    Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
-    std::vector<std::string> removalText;  // FunctionsToRemoveRichEdit
-    Table subBenchWeights{2, 9};           // SubBenchWeightsStringGrid
-
-    std::string challengeNameEdit;     // ChallengeNameEdit
-    std::string challengeVersionEdit;  // ChallengeVersionNumberEdit
-
-    // The main window's private fields.
-    std::string authorsFileName;
-    int subBenchCount = 0;
-    std::string challengeVersion;
-    std::string challengeName;
-    std::string mainCaption{kMainCaption};
-
-    std::string caption{kMainCaption};  // the main window's caption
-    Settings settings;
-    EnabledButtons enabled;
+    Targets targets;                     // page order
+    Table functionSizes{2, 5};           // FunctionSizesStringGrid
     std::vector<std::string> listCheck;  // the last list comparison's lines, when it found any
-
-    std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
+    Challenge challenge;
+    Rankings rankings;
+    Analyses analyses;
+    Settings settings;
+    ViewState view;
 };
 
 }  // namespace tallyforge

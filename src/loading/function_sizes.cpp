@@ -17,9 +17,6 @@ constexpr std::string_view kTemplateValue = "9999";
 constexpr int kNameColumnWidth = 150;
 constexpr int kSizeColumnWidth = 75;
 
-// The order in which the check lists the functions of each target.
-constexpr std::array<int, kTargetCount> kListOrder{kPenryn, kNorthwood, kYonah, kConroe, kAmd64X2, kPhenom};
-
 bool IsComment(std::string_view line) {
     return line.substr(0, 2) == "//";
 }
@@ -53,20 +50,19 @@ void SortByName(Table& table) {
     }
 }
 
-void SortIgnoringCase(const Workspace& workspace, std::vector<std::string>& list) {
-    const TextLocale& locale = *workspace.locale;
+void SortIgnoringCase(const TextLocale& locale, std::vector<std::string>& list) {
     std::stable_sort(list.begin(), list.end(), [&locale](const std::string& a, const std::string& b) {
         return locale.compareIgnoringCase(a, b) < 0;
     });
 }
 
 // Column 0 of every row of the sizes table, empty names and repeats included.
-std::vector<std::string> BuildSizesList(const Workspace& workspace) {
+std::vector<std::string> BuildSizesList(const Table& functionSizes, const TextLocale& locale) {
     std::vector<std::string> list;
-    for (int row = 0; row < workspace.functionSizes.rowCount(); ++row) {
-        list.push_back(workspace.functionSizes.cell(0, row));
+    for (int row = 0; row < functionSizes.rowCount(); ++row) {
+        list.push_back(functionSizes.cell(0, row));
     }
-    SortIgnoringCase(workspace, list);
+    SortIgnoringCase(locale, list);
     return list;
 }
 
@@ -103,10 +99,10 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
     }
 }
 
-std::vector<std::string> BuildFunctionList(const Workspace& workspace) {
+std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {
     std::vector<std::string> list;
-    for (int target : kListOrder) {
-        const Table& table = workspace.targets[target].table;
+    for (TargetIndex target : kFileOrder) {
+        const Table& table = targets[target].table;
         for (int row = 0; row < table.rowCount(); ++row) {
             const std::string& name = table.cell(0, row);
             if (!name.empty() && !IsInList(name, list)) {
@@ -114,13 +110,14 @@ std::vector<std::string> BuildFunctionList(const Workspace& workspace) {
             }
         }
     }
-    SortIgnoringCase(workspace, list);
+    SortIgnoringCase(locale, list);
     return list;
 }
 
-void WriteFunctionSizesTemplate(const Workspace& workspace, const std::string& fileName) {
+void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
+                                const std::string& fileName) {
     std::string text = std::string(kPenaltyKey) + '\t' + std::string(kTemplateValue) + "\r\n";
-    for (const std::string& name : BuildFunctionList(workspace)) {
+    for (const std::string& name : BuildFunctionList(targets, locale)) {
         text += name + '\t' + std::string(kTemplateValue) + "\r\n";
     }
     SaveFileAtomically(fileName, text, "Cannot create file \"" + fileName + "\"");
@@ -154,25 +151,25 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
     return comparison;
 }
 
-void CheckFunctionSizesFile(Workspace& workspace, Interaction& interaction) {
-    std::vector<std::string> functionList = BuildFunctionList(workspace);
-    std::vector<std::string> sizesList = BuildSizesList(workspace);
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+                                                const TextLocale& locale, Interaction& interaction) {
+    std::vector<std::string> functionList = BuildFunctionList(targets, locale);
+    std::vector<std::string> sizesList = BuildSizesList(functionSizes, locale);
     if (functionList == sizesList) {
-        workspace.listCheck.clear();
-        return;
+        return {};
     }
     const ListComparison comparison = CompareLists(functionList, sizesList);
-    workspace.listCheck = comparison.lines;
     if (functionList.size() != sizesList.size()) {
         OfferComparison(interaction, comparison);
-        return;
+        return comparison.lines;
     }
     // One question for every position where the lists differ, until the first yes.
     for (size_t i = 0; i < functionList.size(); ++i) {
         if (functionList[i] != sizesList[i] && OfferComparison(interaction, comparison)) {
-            return;
+            break;
         }
     }
+    return comparison.lines;
 }
 
 }  // namespace tallyforge

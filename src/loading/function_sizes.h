@@ -5,6 +5,7 @@
 
 #include "core/interaction.h"
 #include "core/table.h"
+#include "core/text_locale.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
@@ -13,12 +14,13 @@ namespace tallyforge {
 // sorts the rows by name, byte-wise and stable.
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField);
 
-// Every distinct non-empty name of the six target tables (Penryn, Northwood, Yonah, Conroe,
-// AMD 64 X2, Phenom), sorted without regard to case by the workspace's locale.
-std::vector<std::string> BuildFunctionList(const Workspace& workspace);
+// Every distinct non-empty name of the six target tables, in file order, sorted without regard
+// to case by the locale.
+std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale);
 
 // Writes a template sizes file for the loaded functions, every size and the penalty 9999.
-void WriteFunctionSizesTemplate(const Workspace& workspace, const std::string& fileName);
+void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
+                                const std::string& fileName);
 
 bool IsInList(const std::string& text, const std::vector<std::string>& list);
 
@@ -26,8 +28,9 @@ bool IsInList(const std::string& text, const std::vector<std::string>& list);
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList);
 
 // Compares the loaded names with the sizes table and asks, through `interaction`, whether
-// to show the comparison when they differ. Records the comparison's lines in
-// workspace.listCheck when they differ (empty otherwise).
-void CheckFunctionSizesFile(Workspace& workspace, Interaction& interaction);
+// to show the comparison when they differ. Returns the comparison's lines when they differ
+// (none otherwise).
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+                                                const TextLocale& locale, Interaction& interaction);
 
 }  // namespace tallyforge

@@ -8,31 +8,16 @@
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
-#include "scoring/speed_up.h"
+#include "names/speed_up.h"
 
 namespace tallyforge {
 
 namespace {
 
-struct TargetToken {
-    std::string_view token;
-    TargetIndex target;
-};
-
-// Tested in this order: "AMD_64" names the Phenom file only because "AMD_64X2" comes first.
-constexpr std::array<TargetToken, kTargetCount> kTargetTokens{{
-    {"Penryn", kPenryn},
-    {"Northwood", kNorthwood},
-    {"Yonah", kYonah},
-    {"Conroe", kConroe},
-    {"AMD_64X2", kAmd64X2},
-    {"AMD_64", kPhenom},
-}};
-
 std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
-    for (const TargetToken& entry : kTargetTokens) {
-        if (Contains(path, entry.token)) {
-            return entry.target;
+    for (TargetIndex target : kFileOrder) {
+        if (Contains(path, kTargets[target].fileToken)) {
+            return target;
         }
     }
     return std::nullopt;
@@ -44,15 +29,15 @@ void LoadTargetFile(Workspace& workspace, const std::string& path) {
         throw Error("Unknown benchmark file found: " + path);
     }
     Target& target = workspace.targets[*index];
-    workspace.challengeVersion = LoadResultFile(workspace, path, target.table, target.cpuType);
-    DetectColumnLayout(workspace, target.table, target.labels);
+    workspace.challenge.version = LoadResultFile(path, target, workspace.challenge);
+    DetectColumnLayout(target, workspace.challenge);
 }
 
 void LoadSizesFile(Workspace& workspace, const std::string& path) {
-    if (!workspace.challengeName.empty() && !Contains(path, workspace.challengeName)) {
+    if (!workspace.challenge.name.empty() && !Contains(path, workspace.challenge.name)) {
         throw Error("FunctionSizes file is for a wrong challenge");
     }
-    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.penaltyForSize);
+    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
 // Loads every file of the folder that it recognises; true when one was a sizes file.
@@ -70,14 +55,15 @@ bool LoadFolder(Workspace& workspace, const std::string& folder) {
     return sizesLoaded;
 }
 
-void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const std::string& folder) {
+void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const TextLocale& locale,
+                        const std::string& folder) {
     if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
         return;
     }
     const std::string path =
-        JoinPath(folder, workspace.challengeName + "_" + workspace.challengeVersion + "_FunctionSizes.txt");
-    WriteFunctionSizesTemplate(workspace, path);
-    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.penaltyForSize);
+        JoinPath(folder, workspace.challenge.name + "_" + workspace.challenge.version + "_FunctionSizes.txt");
+    WriteFunctionSizesTemplate(workspace.targets, locale, path);
+    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
 }  // namespace
@@ -96,19 +82,19 @@ void BlankTable(Table& table) {
     }
 }
 
-void ComputeSpeedUpOverRTL(const Workspace& workspace, Target& target) {
+void ComputeSpeedUpOverRTL(Target& target, const Challenge& challenge, const TextLocale& locale) {
     target.speedUpOverRtl.clear();
     target.speedUpOverRtl = SpeedUpOverRtl(target.table, target.table.colCount() - 1,
-                                           LargerIsBetter(workspace), workspace.locale->decimalSeparator());
+                                           LargerIsBetter(challenge), locale.decimalSeparator());
 }
 
-void LoadAll(Workspace& workspace, Interaction& interaction) {
-    workspace.enabled.calcWinner = false;
+void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    workspace.view.enabled.calcWinner = false;
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
     }
-    BlankTable(workspace.blended);
-    BlankTable(workspace.blendedSizePenalty);
+    BlankTable(workspace.rankings.blended);
+    BlankTable(workspace.rankings.blendedSizePenalty);
     BlankTable(workspace.functionSizes);
 
     const std::string folder = workspace.settings.resultFolder;
@@ -116,17 +102,18 @@ void LoadAll(Workspace& workspace, Interaction& interaction) {
         throw Error("No file path selected - please go to options and select one");
     }
     if (!LoadFolder(workspace, folder)) {
-        OfferSizesTemplate(workspace, interaction, folder);
+        OfferSizesTemplate(workspace, interaction, locale, folder);
     }
     for (Target& target : workspace.targets) {
-        ComputeSpeedUpOverRTL(workspace, target);
+        ComputeSpeedUpOverRTL(target, workspace.challenge, locale);
     }
-    CheckFunctionSizesFile(workspace, interaction);
-    workspace.challengeVersionEdit = workspace.challengeVersion;
+    workspace.listCheck =
+        CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);
+    workspace.challenge.versionEdit = workspace.challenge.version;
 
-    workspace.enabled.calculateBlendedSizePenalty = true;
-    workspace.enabled.calculateBlended = true;
-    workspace.enabled.calcWinner = true;
+    workspace.view.enabled.calculateBlendedSizePenalty = true;
+    workspace.view.enabled.calculateBlended = true;
+    workspace.view.enabled.calcWinner = true;
 }
 
 }  // namespace tallyforge

@@ -4,6 +4,7 @@
 
 #include "core/interaction.h"
 #include "core/table.h"
+#include "core/text_locale.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
@@ -18,9 +19,9 @@ void ResetTargetTable(Table& table);
 void BlankTable(Table& table);
 
 // The target's speed-up of its first row over its first RTL function, into its field.
-void ComputeSpeedUpOverRTL(const Workspace& workspace, Target& target);
+void ComputeSpeedUpOverRTL(Target& target, const Challenge& challenge, const TextLocale& locale);
 
 // "Load All": reads every result file and the function sizes file of the result folder.
-void LoadAll(Workspace& workspace, Interaction& interaction);
+void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

@@ -20,10 +20,10 @@ void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName) 
     if (IsTargetPage(pageIndex)) {
         // Any target's file goes into the visible page; the version of the last Load All stays.
         Target& target = workspace.targets[pageIndex];
-        LoadResultFile(workspace, fileName, target.table, target.cpuType);
-        DetectColumnLayout(workspace, target.table, target.labels);
+        LoadResultFile(fileName, target, workspace.challenge);
+        DetectColumnLayout(target, workspace.challenge);
     } else if (pageIndex == kFunctionSizesPage) {
-        LoadFunctionSizesFile(fileName, workspace.functionSizes, workspace.penaltyForSize);
+        LoadFunctionSizesFile(fileName, workspace.functionSizes, workspace.rankings.penaltyForSize);
     } else {
         throw Error("Nothing to load for this page");
     }

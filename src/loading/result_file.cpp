@@ -62,17 +62,17 @@ std::string ColumnLabel(int col, int colCount, bool align) {
 
 }  // namespace
 
-std::string LoadResultFile(Workspace& workspace, const std::string& fileName, Table& table,
-                           std::string& cpuType) {
+std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
     const std::string name = FileNamePart(fileName);
     const std::string version = ChallengeVersionFromFileName(name);
-    workspace.challengeName = ChallengeNameFromFileName(name);
-    workspace.challengeNameEdit = workspace.challengeName;
+    challenge.name = ChallengeNameFromFileName(name);
+    challenge.nameEdit = challenge.name;
 
+    Table& table = target.table;
     int row = 0;
     for (const std::string& line : ReadLines(fileName)) {
         if (Contains(line, "CPU")) {
-            cpuType = CpuTypeOf(line);
+            target.cpuType = CpuTypeOf(line);
         }
         if (IsDataLine(line)) {
             int col = 0;
@@ -92,7 +92,8 @@ std::string LoadResultFile(Workspace& workspace, const std::string& fileName, Ta
     return version;
 }
 
-void DetectColumnLayout(Workspace& workspace, const Table& table, std::array<std::string, 7>& labels) {
+void DetectColumnLayout(Target& target, Challenge& challenge) {
+    const Table& table = target.table;
     const bool align = HasAlignColumn(table);
     const int colCount = table.colCount();
     if (colCount < 2 || colCount > kMaxColumns) {
@@ -101,10 +102,10 @@ void DetectColumnLayout(Workspace& workspace, const Table& table, std::array<std
     if (colCount == 2 && align) {
         throw Error("Unsupported number of collums in file");
     }
-    for (size_t i = 0; i < labels.size(); ++i) {
-        labels[i] = ColumnLabel(static_cast<int>(i) + 1, colCount, align);
+    for (size_t i = 0; i < target.labels.size(); ++i) {
+        target.labels[i] = ColumnLabel(static_cast<int>(i) + 1, colCount, align);
     }
-    workspace.subBenchCount = colCount - (align ? 3 : 2);
+    challenge.subBenchCount = colCount - (align ? 3 : 2);
 }
 
 }  // namespace tallyforge

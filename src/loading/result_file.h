@@ -1,20 +1,18 @@
 #pragma once
 
-#include <array>
 #include <string>
 
-#include "core/table.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
 
-// Reads one result file into `table` (not reset first) and `cpuType`, sets ChallengeName
-// and ChallengeNameEdit from the file name, and returns the version part of the file name.
-std::string LoadResultFile(Workspace& workspace, const std::string& fileName, Table& table,
-                           std::string& cpuType);
+// Reads one result file into the target's table (not reset first) and CPU type, sets the
+// challenge's name and its field from the file name, and returns the version part of the
+// file name.
+std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
 
-// Works out which columns the loaded table has, writes the seven column labels
-// (Col2 .. Col8) and SubBenchCount.
-void DetectColumnLayout(Workspace& workspace, const Table& table, std::array<std::string, 7>& labels);
+// Works out which columns the target's table has, writes its seven column labels (Col2 ..
+// Col8) and the challenge's SubBenchCount.
+void DetectColumnLayout(Target& target, Challenge& challenge);
 
 }  // namespace tallyforge

@@ -2,28 +2,25 @@
 
 #include <charconv>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string_view>
-
-#define SI_CONVERT_ICU
-#include <SimpleIni.h>
 
 #include "core/error.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "loading/ini_file.h"
 
 namespace tallyforge {
 
 namespace {
 
-constexpr const char* kSection = "Settings";
-constexpr const char* kFolderKey = "FilePathLabeledEditText";
-constexpr const char* kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
-constexpr const char* kWorkbookFormatKey = "WorkbookFormat";
+const std::string kSection = "Settings";
+const std::string kFolderKey = "FilePathLabeledEditText";
+const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
+const std::string kWorkbookFormatKey = "WorkbookFormat";
 
-std::string CaptionWithFolder(const Workspace& workspace, std::string_view folderText) {
-    return workspace.mainCaption + "  -  " + std::string(folderText);
+std::string CaptionWithFolder(const ViewState& view, std::string_view folderText) {
+    return view.mainCaption + "  -  " + std::string(folderText);
 }
 
 // A profile integer: decimal with an optional sign, or hexadecimal after 0x or 0X. Not a
@@ -48,67 +45,59 @@ std::optional<int64_t> ProfileInteger(std::string_view text) {
     return negative ? -static_cast<int64_t>(value) : static_cast<int64_t>(value);
 }
 
-bool ReadChecked(const CSimpleIniA& ini, const char* key) {
-    const std::optional<int64_t> value = ProfileInteger(ini.GetValue(kSection, key, ""));
+bool ReadChecked(const IniFile& ini, const std::string& key) {
+    const std::optional<int64_t> value = ProfileInteger(ini.value(kSection, key));
     return value.value_or(0) != 0;
 }
 
-WorkbookFormat ReadWorkbookFormat(const CSimpleIniA& ini) {
-    return std::string_view(ini.GetValue(kSection, kWorkbookFormatKey, "")) == "xlsx" ? WorkbookFormat::Xlsx
-                                                                                      : WorkbookFormat::Xls;
+WorkbookFormat ReadWorkbookFormat(const IniFile& ini) {
+    return ini.value(kSection, kWorkbookFormatKey) == "xlsx" ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
 }
 
 }  // namespace
 
 void ReadSettings(Workspace& workspace, const std::string& path) {
-    CSimpleIniA ini;
-    // Repeated keys are kept, and the first is read, as profile files are.
-    ini.SetMultiKey(true);
+    IniFile ini;
     // A missing file gives every default.
-    ini.LoadFile(path.c_str());
+    ini.load(path);
     Settings& settings = workspace.settings;
-    settings.resultFolder = ini.GetValue(kSection, kFolderKey, "");
-    workspace.caption = CaptionWithFolder(
-        workspace, settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
+    settings.resultFolder = ini.value(kSection, kFolderKey);
+    workspace.view.caption = CaptionWithFolder(
+        workspace.view, settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
     settings.excludeRtlFunction = ReadChecked(ini, kExcludeRtlKey);
     settings.workbookFormat = ReadWorkbookFormat(ini);
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
     const std::string failure = "Unable to write to " + path;
-    CSimpleIniA ini;
-    ini.SetMultiKey(true);
+    IniFile ini;
     // Other sections and keys of an existing file are written back as they were, so a file
     // that exists but cannot be read is not replaced.
-    std::error_code ignored;
-    if (ini.LoadFile(path.c_str()) < 0 && std::filesystem::exists(path, ignored)) {
+    if (ini.load(path) == IniFile::State::Unreadable) {
         throw Error(failure);
     }
-    ini.SetSpaces(false);
     const Settings& settings = workspace.settings;
-    const auto set = [&ini](const char* key, const std::string& value) {
-        ini.SetValue(kSection, key, value.c_str(), nullptr, true);
-    };
-    set(kFolderKey, settings.resultFolder);
-    set(kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
-    set(kWorkbookFormatKey, settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
-    std::string text;
-    if (ini.Save(text) < 0) {
+    ini.setValue(kSection, kFolderKey, settings.resultFolder);
+    ini.setValue(kSection, kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
+    ini.setValue(kSection, kWorkbookFormatKey,
+                 settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
+    const std::optional<std::string> text = ini.text();
+    if (!text) {
         throw Error(failure);
     }
-    SaveFileAtomically(path, text, failure);
+    SaveFileAtomically(path, *text, failure);
 }
 
 void FolderChanged(Workspace& workspace, const std::string& folder) {
     workspace.settings.resultFolder = folder;
-    workspace.challengeName.clear();
-    workspace.caption = CaptionWithFolder(workspace, folder);
-    workspace.challengeNameEdit.clear();
-    workspace.challengeVersionEdit.clear();
+    workspace.challenge.name.clear();
+    workspace.view.caption = CaptionWithFolder(workspace.view, folder);
+    workspace.challenge.nameEdit.clear();
+    workspace.challenge.versionEdit.clear();
 }
 
 void ClearWinnersAndPoints(Workspace& workspace) {
-    for (Table* table : {&workspace.winners, &workspace.points}) {
+    for (Table* table : {&workspace.rankings.winners, &workspace.rankings.points}) {
         for (int row = 0; row < table->rowCount(); ++row) {
             table->clearRow(row);
         }
@@ -117,7 +106,7 @@ void ClearWinnersAndPoints(Workspace& workspace) {
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {
     WriteSettings(workspace, settingsPath);
-    workspace.caption = CaptionWithFolder(workspace, workspace.settings.resultFolder);
+    workspace.view.caption = CaptionWithFolder(workspace.view, workspace.settings.resultFolder);
     ClearWinnersAndPoints(workspace);
 }
 
@@ -126,8 +115,8 @@ void FillChallengeFieldsFromFolder(Workspace& workspace) {
     if (files.empty()) {
         return;
     }
-    workspace.challengeNameEdit = ChallengeNameFromFileName(files.front());
-    workspace.challengeVersionEdit = ChallengeVersionFromFileName(files.front());
+    workspace.challenge.nameEdit = ChallengeNameFromFileName(files.front());
+    workspace.challenge.versionEdit = ChallengeVersionFromFileName(files.front());
 }
 
 }  // namespace tallyforge

@@ -118,8 +118,8 @@ void WriteTotals(Table& blended) {
 
 }  // namespace
 
-void CalculateBlended(Workspace& workspace) {
-    Table& blended = workspace.blended;
+void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
+    Table& blended = workspace.rankings.blended;
     blended.clearAll();
     blended.setRowCount(1);
     blended.setColCount(kTotalCol + 1);
@@ -142,12 +142,12 @@ void CalculateBlended(Workspace& workspace) {
     }
 
     WriteTotals(blended);
-    const bool largerIsBetter = LargerIsBetter(workspace);
+    const bool largerIsBetter = LargerIsBetter(workspace.challenge);
     SortRowsByInteger(blended, kTotalCol, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(blended, 160, 70);
-    workspace.blendedSpeedUpOverRtl.clear();
-    workspace.blendedSpeedUpOverRtl =
-        SpeedUpOverRtl(blended, kTotalCol, largerIsBetter, workspace.locale->decimalSeparator());
+    workspace.rankings.blendedSpeedUpOverRtl.clear();
+    workspace.rankings.blendedSpeedUpOverRtl =
+        SpeedUpOverRtl(blended, kTotalCol, largerIsBetter, locale.decimalSeparator());
 }
 
 }  // namespace tallyforge

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "core/numbers.h"
+#include "names/size_lookup.h"
 #include "scoring/ranking.h"
-#include "scoring/size_lookup.h"
 
 namespace tallyforge {
 
@@ -16,12 +16,12 @@ constexpr int kPenalisedCol = 9;
 
 }  // namespace
 
-void CalculateBlendedSizePenalty(Workspace& workspace) {
-    const int32_t penalty = StrToInt(workspace.penaltyForSize);
-    const bool largerIsBetter = LargerIsBetter(workspace);
+void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale) {
+    const int32_t penalty = StrToInt(workspace.rankings.penaltyForSize);
+    const bool largerIsBetter = LargerIsBetter(workspace.challenge);
 
-    Table& table = workspace.blendedSizePenalty;
-    table = workspace.blended;
+    Table& table = workspace.rankings.blendedSizePenalty;
+    table = workspace.rankings.blended;
     SortRowsByText(table, 0, Order::Ascending);
     table.setColCount(kPenalisedCol + 1);
 
@@ -37,10 +37,10 @@ void CalculateBlendedSizePenalty(Workspace& workspace) {
 
     SortRowsByInteger(table, kPenalisedCol, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(table, 160, 50);
-    workspace.blendedSizePenaltySpeedUpOverRtl.clear();
-    workspace.blendedSizePenaltySpeedUpOverRtl =
-        SpeedUpOverRtl(table, kTotalCol, largerIsBetter, workspace.locale->decimalSeparator());
-    workspace.enabled.getWinners = true;
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl =
+        SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());
+    workspace.view.enabled.getWinners = true;
 }
 
 }  // namespace tallyforge

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/text_locale.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
@@ -7,6 +8,6 @@ namespace tallyforge {
 // The blended ranking re-ranked with size times the penalty constant; enables Get Winners.
 // Reads the blended table, the sizes table and the penalty field; rewrites its own table and
 // speed-up.
-void CalculateBlendedSizePenalty(Workspace& workspace);
+void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale);
 
 }  // namespace tallyforge

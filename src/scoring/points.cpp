@@ -6,12 +6,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#define SI_CONVERT_ICU
-#include <SimpleIni.h>
-
 #include "core/numbers.h"
 #include "core/text.h"
-#include "scoring/function_names.h"
+#include "names/function_names.h"
 #include "scoring/ranking.h"
 
 namespace tallyforge {
@@ -88,43 +85,12 @@ void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
     }
 }
 
-std::string ProfileValue(const CSimpleIniA& ini, const std::string& key) {
-    std::string value = ini.GetValue("Authors", key.c_str(), "");
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
-        value = value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
 }  // namespace
 
-std::vector<TAuthor> ReadAuthors(const std::string& path) {
-    CSimpleIniA ini;
-    // Profile files keep the first of repeated keys and drop the quotes around a value; the
-    // library drops double quotes, ProfileValue single ones.
-    ini.SetMultiKey(true);
-    ini.SetQuotes(true);
-    std::vector<TAuthor> authors;
-    if (ini.LoadFile(path.c_str()) < 0) {
-        return authors;
-    }
-    for (int n = 1;; ++n) {
-        const std::string initials = ProfileValue(ini, "Initials" + std::to_string(n));
-        if (initials.empty()) {
-            return authors;
-        }
-        TAuthor author;
-        author.Initials = initials;
-        author.Name = ProfileValue(ini, "Name" + std::to_string(n));
-        authors.push_back(std::move(author));
-    }
-}
-
-void GivePoints(Workspace& workspace) {
-    std::vector<TAuthor> authors = ReadAuthors(workspace.authorsFileName);
+void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
     const AuthorIndex index(authors);
-    for (int row = 0; row < workspace.blended.rowCount(); ++row) {
-        const std::string& name = workspace.blended.cell(0, row);
+    for (int row = 0; row < workspace.rankings.blended.rowCount(); ++row) {
+        const std::string& name = workspace.rankings.blended.cell(0, row);
         if (TAuthor* author = index.authorOf(name)) {
             author->InBlended = true;
             if (const std::optional<int32_t> value = TargetsValueOf(name)) {
@@ -132,15 +98,15 @@ void GivePoints(Workspace& workspace) {
             }
         }
     }
-    for (int row = 0; row < workspace.winners.rowCount(); ++row) {
-        if (TAuthor* author = index.authorOf(workspace.winners.cell(1, row))) {
+    for (int row = 0; row < workspace.rankings.winners.rowCount(); ++row) {
+        if (TAuthor* author = index.authorOf(workspace.rankings.winners.cell(1, row))) {
             author->Winners = CheckedAdd(author->Winners, 1);
         }
     }
 
-    WritePointsTable(workspace.points, authors);
-    SetColumnWidths(workspace.points, 125, 50);
-    workspace.enabled.createSpreadsheets = true;
+    WritePointsTable(workspace.rankings.points, authors);
+    SetColumnWidths(workspace.rankings.points, 125, 50);
+    workspace.view.enabled.createSpreadsheets = true;
 }
 
 }  // namespace tallyforge

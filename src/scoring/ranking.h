@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/table.h"
-#include "scoring/speed_up.h"
+#include "names/speed_up.h"
 
 namespace tallyforge {
 

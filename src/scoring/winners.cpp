@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/numbers.h"
-#include "scoring/function_names.h"
-#include "scoring/size_lookup.h"
+#include "names/function_names.h"
+#include "names/size_lookup.h"
 
 namespace tallyforge {
 
@@ -47,13 +47,12 @@ constexpr std::array<Category, 16> kCategories{{
 // are not RTL functions.
 class Candidates {
 public:
-    Candidates(const Workspace& workspace, const Table& table)
-        : m_table(table), m_excludeRtl(workspace.settings.excludeRtlFunction) {}
+    Candidates(const Table& table, ExcludeRtl excludeRtl) : m_table(table), m_excludeRtl(excludeRtl) {}
 
     // The first candidate row from `row` down, if any.
     std::optional<int> from(int row) const {
         for (; row < m_table.rowCount(); ++row) {
-            if (!(m_excludeRtl && IsRtlFunction(m_table.cell(0, row)))) {
+            if (!(m_excludeRtl == ExcludeRtl::Yes && IsRtlFunction(m_table.cell(0, row)))) {
                 return row;
             }
         }
@@ -62,7 +61,7 @@ public:
 
 private:
     const Table& m_table;
-    bool m_excludeRtl;
+    ExcludeRtl m_excludeRtl;
 };
 
 int32_t Score(const Table& target, int row) {
@@ -76,8 +75,8 @@ long double PercentDifference(int32_t top, int32_t next) {
     return std::fabs(Divide(difference, sum * 0.5L));
 }
 
-std::string InstructionSetWinner(const Workspace& workspace, const Table& ranking, int level) {
-    const Candidates candidates(workspace, ranking);
+std::string InstructionSetWinner(const Table& ranking, int level, ExcludeRtl excludeRtl) {
+    const Candidates candidates(ranking, excludeRtl);
     for (std::optional<int> row = candidates.from(0); row; row = candidates.from(*row + 1)) {
         const std::string& name = ranking.cell(0, *row);
         if (IsAdmittedAtLevel(GetInstructionSetPart(name), level)) {
@@ -87,11 +86,30 @@ std::string InstructionSetWinner(const Workspace& workspace, const Table& rankin
     return {};
 }
 
-std::string TargetWinner(const Workspace& workspace, const Table& targetTable, const SizeLookup& sizes) {
+ExcludeRtl ExcludeRtlOf(const Settings& settings) {
+    return settings.excludeRtlFunction ? ExcludeRtl::Yes : ExcludeRtl::No;
+}
+
+std::string CategoryWinner(const Workspace& workspace, const Category& category, const SizeLookup& sizes) {
+    const ExcludeRtl excludeRtl = ExcludeRtlOf(workspace.settings);
+    switch (category.source) {
+        case Source::Target:
+            return GetTargetWinner(workspace.targets[category.index].table, sizes, excludeRtl);
+        case Source::Blended:
+            return InstructionSetWinner(workspace.rankings.blended, category.index, excludeRtl);
+        case Source::BlendedSizePenalty:
+            return InstructionSetWinner(workspace.rankings.blendedSizePenalty, category.index, excludeRtl);
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, ExcludeRtl excludeRtl) {
     if (targetTable.rowCount() < 2) {
         return targetTable.cell(0, 0);
     }
-    const Candidates candidates(workspace, targetTable);
+    const Candidates candidates(targetTable, excludeRtl);
     const std::optional<int> top = candidates.from(0);
     if (!top) {
         return {};
@@ -103,7 +121,7 @@ std::string TargetWinner(const Workspace& workspace, const Table& targetTable, c
     int32_t smallestSize = std::numeric_limits<int32_t>::max();
     int best = *top;
     for (std::optional<int> row = top; row;) {
-        const int32_t size = sizes.size(targetTable.cell(0, *row));
+        const int32_t size = sizes.GetFunctionSize(targetTable.cell(0, *row));
         if (size < smallestSize) {
             smallestSize = size;
             best = *row;
@@ -116,26 +134,8 @@ std::string TargetWinner(const Workspace& workspace, const Table& targetTable, c
     return RemoveVariantSuffix(targetTable.cell(0, best));
 }
 
-std::string CategoryWinner(const Workspace& workspace, const Category& category, const SizeLookup& sizes) {
-    switch (category.source) {
-        case Source::Target:
-            return TargetWinner(workspace, workspace.targets[category.index].table, sizes);
-        case Source::Blended:
-            return InstructionSetWinner(workspace, workspace.blended, category.index);
-        case Source::BlendedSizePenalty:
-            return InstructionSetWinner(workspace, workspace.blendedSizePenalty, category.index);
-    }
-    return {};
-}
-
-}  // namespace
-
-std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable) {
-    return TargetWinner(workspace, targetTable, SizeLookup(workspace.functionSizes));
-}
-
 void GetWinners(Workspace& workspace) {
-    Table& winners = workspace.winners;
+    Table& winners = workspace.rankings.winners;
     const SizeLookup sizes(workspace.functionSizes);
     winners.setRowCount(1);
     for (int r = 0; r < static_cast<int>(kCategories.size()); ++r) {
@@ -145,7 +145,7 @@ void GetWinners(Workspace& workspace) {
     }
     winners.setColWidth(0, 125);
     winners.setColWidth(1, 150);
-    workspace.enabled.givePoints = true;
+    workspace.view.enabled.givePoints = true;
 }
 
 }  // namespace tallyforge

@@ -4,11 +4,16 @@
 
 #include "core/table.h"
 #include "core/workspace.h"
+#include "names/size_lookup.h"
 
 namespace tallyforge {
 
-// The smallest function within one percent of the target's best score.
-std::string GetTargetWinner(const Workspace& workspace, const Table& targetTable);
+// Whether the winner searches pass over RTL functions ("Exclude RTL Function").
+enum class ExcludeRtl { No, Yes };
+
+// The smallest function within one percent of the target's best score, without its variant
+// suffix.
+std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, ExcludeRtl excludeRtl);
 
 // The winners of the sixteen categories into the winners table; enables Give Points.
 void GetWinners(Workspace& workspace);

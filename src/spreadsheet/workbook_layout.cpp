@@ -36,20 +36,6 @@ constexpr std::array<Heading, 11> kBlendedHeadings{{
     {"Size Penalty Constant", 20},
 }};
 
-// The per-target sheets in tab order; AMD 64 X2 comes before Phenom here.
-struct TargetSheet {
-    std::string_view name;
-    TargetIndex target;
-};
-constexpr std::array<TargetSheet, kTargetCount> kTargetSheets{{
-    {"Penryn", kPenryn},
-    {"Northwood", kNorthwood},
-    {"Yonah", kYonah},
-    {"Conroe", kConroe},
-    {"AMD64X2", kAmd64X2},
-    {"Phenom", kPhenom},
-}};
-
 constexpr int kBlendedSheet = 7;
 constexpr int kBlendedSizePenaltySheet = 8;
 constexpr int kWinnersSheet = 9;
@@ -98,20 +84,22 @@ void WriteBlendedSheet(Workbook& workbook, const Workspace& workspace) {
     workbook.setSheetName(sheet, "Blended");
     WriteTitle(workbook, sheet, "Blended");
     WriteBlendedHeadings(workbook, sheet, 8);
-    CopyTable(workbook, sheet, workspace.blended, 1);
-    WriteSpeedUpBlock(workbook, sheet, workspace.blended.colCount() + 1, workspace.blendedSpeedUpOverRtl);
+    CopyTable(workbook, sheet, workspace.rankings.blended, 1);
+    WriteSpeedUpBlock(workbook, sheet, workspace.rankings.blended.colCount() + 1,
+                      workspace.rankings.blendedSpeedUpOverRtl);
 }
 
 void WriteBlendedSizePenaltySheet(Workbook& workbook, const Workspace& workspace) {
     const int sheet = kBlendedSizePenaltySheet;
-    const Table& table = workspace.blendedSizePenalty;
+    const Table& table = workspace.rankings.blendedSizePenalty;
     workbook.setSheetName(sheet, "BlendedSizePenalty");
     WriteTitle(workbook, sheet, "Blended With Size Penalty");
     WriteBlendedHeadings(workbook, sheet, 11);
     CopyTable(workbook, sheet, table, 1);
-    workbook.setCell(sheet, kFirstTableRow, 11, workspace.penaltyForSize);
+    workbook.setCell(sheet, kFirstTableRow, 11, workspace.rankings.penaltyForSize);
     // Column 11 holds the penalty constant, so the speed-up block moves one further right.
-    WriteSpeedUpBlock(workbook, sheet, table.colCount() + 2, workspace.blendedSizePenaltySpeedUpOverRtl);
+    WriteSpeedUpBlock(workbook, sheet, table.colCount() + 2,
+                      workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
 }
 
 // Rows 3 to rowCount + 3 and the table's columns from `firstCol`: the heading row and every
@@ -135,8 +123,8 @@ void WriteWinnersSheet(Workbook& workbook, const Workspace& workspace) {
     WriteBoldCell(workbook, sheet, kHeadingRow, 2, "Function Name");
     workbook.setColumnWidth(sheet, 1, 20);
     workbook.setColumnWidth(sheet, 2, 25);
-    WriteColouredBlock(workbook, sheet, workspace.winners, 1, kTurquoise);
-    CopyTable(workbook, sheet, workspace.winners, 1);
+    WriteColouredBlock(workbook, sheet, workspace.rankings.winners, 1, kTurquoise);
+    CopyTable(workbook, sheet, workspace.rankings.winners, 1);
 
     constexpr std::array<std::string_view, 4> kPointsHeadings{"Author", "#Targets", "#Winners", "Points"};
     constexpr int kPointsFirstCol = 4;
@@ -144,8 +132,8 @@ void WriteWinnersSheet(Workbook& workbook, const Workspace& workspace) {
         WriteBoldCell(workbook, sheet, kHeadingRow, kPointsFirstCol + i, std::string(kPointsHeadings[i]));
         workbook.setColumnWidth(sheet, kPointsFirstCol + i, i == 0 ? 22 : 10);
     }
-    WriteColouredBlock(workbook, sheet, workspace.points, kPointsFirstCol, kBrightGreen);
-    CopyTable(workbook, sheet, workspace.points, kPointsFirstCol);
+    WriteColouredBlock(workbook, sheet, workspace.rankings.points, kPointsFirstCol, kBrightGreen);
+    CopyTable(workbook, sheet, workspace.rankings.points, kPointsFirstCol);
 }
 
 std::string WithoutDots(std::string text) {
@@ -158,8 +146,8 @@ std::string WithoutDots(std::string text) {
 std::string WorkbookFileName(const Workspace& workspace) {
     const std::string_view extension =
         workspace.settings.workbookFormat == WorkbookFormat::Xlsx ? ".xlsx" : ".xls";
-    return JoinPath(workspace.settings.resultFolder, workspace.challengeName + "Benchmark" +
-                                                         WithoutDots(workspace.challengeVersion) +
+    return JoinPath(workspace.settings.resultFolder, workspace.challenge.name + "Benchmark" +
+                                                         WithoutDots(workspace.challenge.version) +
                                                          std::string(extension));
 }
 
@@ -179,10 +167,12 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 }
 
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
+    // The target sheets come in file order, AMD 64 X2 before Phenom.
     for (int i = 0; i < kTargetCount; ++i) {
         const int sheet = i + 1;
-        const Target& target = workspace.targets[kTargetSheets[i].target];
-        workbook.setSheetName(sheet, std::string(kTargetSheets[i].name));
+        const TargetIndex index = kFileOrder[i];
+        const Target& target = workspace.targets[index];
+        workbook.setSheetName(sheet, std::string(kTargets[index].sheetName));
         WriteTargetSheet(workbook, sheet, target.table, target.cpuType, target.labels, target.speedUpOverRtl);
     }
     WriteBlendedSheet(workbook, workspace);

@@ -75,7 +75,7 @@ void TestMainForm::cleanup() {
 void TestMainForm::loadExample() {
     m_window->folder.copyFrom(SourcePath("examples/Move"));
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
-    m_window->form().workspace().authorsFileName = m_window->folder.path() + "/Authors.Ini";
+    m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
     click(u"LoadAllButton"_s);
     QCOMPARE(m_window->prompts.errors, QStringList());
 }
@@ -113,7 +113,7 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
 }
 
 void TestMainForm::loadAllWithoutFolderFailsAndDisablesGetWinners() {
-    m_window->form().workspace().enabled.calcWinner = true;
+    m_window->form().workspace().view.enabled.calcWinner = true;
     m_window->form().refresh();
     QVERIFY(control(u"CalcWinnerButton"_s)->isEnabled());
 
@@ -209,7 +209,7 @@ void TestMainForm::bottomGetWinnersShowsTheWinnersPage() {
 void TestMainForm::doAllWritesTheWorkbookAndEnablesEveryButton() {
     m_window->folder.copyFrom(SourcePath("examples/Move"));
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
-    m_window->form().workspace().authorsFileName = m_window->folder.path() + "/Authors.Ini";
+    m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
 
     click(u"DoAllButton"_s);
 
@@ -255,13 +255,13 @@ void TestMainForm::editableControlsWriteBackIntoTheWorkspace() {
     QVERIFY(!penalty->isReadOnly());
     QVERIFY(control<QLineEdit>(u"ChallengeNameEdit"_s)->isReadOnly());
     QTest::keyClicks(penalty, u"25"_s);
-    QCOMPARE(m_window->form().workspace().penaltyForSize, std::string("25"));
+    QCOMPARE(m_window->form().workspace().rankings.penaltyForSize, std::string("25"));
     QTest::keyClicks(control<QLineEdit>(u"AMD64X2CPUTypeLabeledEdit"_s), u"Athlon"_s);
     QCOMPARE(m_window->form().workspace().targets[kAmd64X2].cpuType, std::string("Athlon"));
 
     QAbstractItemModel* sizePenalty = control<QTableView>(u"BlendedSizePenaltyStringGrid"_s)->model();
     QVERIFY(sizePenalty->setData(sizePenalty->index(1, 2), u"edited"_s));
-    QCOMPARE(m_window->form().workspace().blendedSizePenalty.cell(2, 1), std::string("edited"));
+    QCOMPARE(m_window->form().workspace().rankings.blendedSizePenalty.cell(2, 1), std::string("edited"));
     QAbstractItemModel* blended = control<QTableView>(u"BlendedStringGrid"_s)->model();
     QVERIFY(!blended->setData(blended->index(1, 2), u"edited"_s));
 }

@@ -98,8 +98,8 @@ void TestOptionsForm::storedFolderThatCannotBeEnteredIsReportedAndKept() {
 void TestOptionsForm::openingAFolderTakesItAndForgetsTheChallenge() {
     m_window->start();
     Workspace& workspace = form().workspace();
-    workspace.challengeName = "Move";
-    workspace.challengeNameEdit = "Move";
+    workspace.challenge.name = "Move";
+    workspace.challenge.nameEdit = "Move";
     workspace.targets[kPenryn].table.setCell(0, 0, "Move_KRT_SSE2_1");
     form().refresh();
     form().optionsForm().open();
@@ -112,7 +112,7 @@ void TestOptionsForm::openingAFolderTakesItAndForgetsTheChallenge() {
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), folder);
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QCOMPARE(mainText(u"ChallengeNameEdit"_s), QString());
-    QVERIFY(workspace.challengeName.empty());
+    QVERIFY(workspace.challenge.name.empty());
     QCOMPARE(workspace.targets[kPenryn].table.cell(0, 0), std::string("Move_KRT_SSE2_1"));
     QVERIFY(form().optionsForm().isVisible());
 }
@@ -120,8 +120,8 @@ void TestOptionsForm::openingAFolderTakesItAndForgetsTheChallenge() {
 void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     m_window->start();
     Workspace& workspace = form().workspace();
-    workspace.winners.setCell(1, 3, "Move_KRT_SSE2");
-    workspace.points.setCell(0, 0, "Karin Trevelyan");
+    workspace.rankings.winners.setCell(1, 3, "Move_KRT_SSE2");
+    workspace.rankings.points.setCell(0, 0, "Karin Trevelyan");
     form().optionsForm().open();
 
     auto* path = control<QLineEdit>(u"FilePathLabeledEdit"_s);
@@ -140,9 +140,9 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(workspace.settings.excludeRtlFunction);
     QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
     QCOMPARE(form().windowTitle(), kCaptionStart + u"/no/such/folder"_s);
-    QVERIFY(workspace.winners.cell(1, 3).empty());
-    QVERIFY(workspace.points.cell(0, 0).empty());
-    QCOMPARE(workspace.winners.rowCount(), 16);
+    QVERIFY(workspace.rankings.winners.cell(1, 3).empty());
+    QVERIFY(workspace.rankings.points.cell(0, 0).empty());
+    QCOMPARE(workspace.rankings.winners.rowCount(), 16);
 }
 
 }  // namespace tallyforge

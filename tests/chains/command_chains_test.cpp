@@ -7,6 +7,7 @@
 #include "loading/load_all.h"
 #include "support/scripted_interaction.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -19,7 +20,7 @@ protected:
     void SetUp() override {
         folder.copyFrom(testing::SourcePath("examples/Move"));
         workspace.settings.resultFolder = folder.path();
-        workspace.authorsFileName = folder.path() + "/Authors.Ini";
+        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
     }
 
     TempFolder folder;
@@ -28,45 +29,45 @@ protected:
 };
 
 TEST_F(CommandChainsTest, DoAllRunsTheWholePipelineAndEnablesEveryButton) {
-    DoAll(workspace, interaction);
+    DoAll(workspace, interaction, testing::kLocale);
 
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
     EXPECT_TRUE(interaction.questions().empty()) << "the example is consistent";
-    EXPECT_EQ(workspace.winners.rowCount(), 16);
-    EXPECT_EQ(workspace.winners.cell(0, 15), "Pascal");
-    EXPECT_FALSE(workspace.winners.cell(1, 0).empty());
-    EXPECT_FALSE(workspace.points.cell(0, 0).empty());
-    const EnabledButtons& enabled = workspace.enabled;
+    EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
+    EXPECT_EQ(workspace.rankings.winners.cell(0, 15), "Pascal");
+    EXPECT_FALSE(workspace.rankings.winners.cell(1, 0).empty());
+    EXPECT_FALSE(workspace.rankings.points.cell(0, 0).empty());
+    const EnabledButtons& enabled = workspace.view.enabled;
     EXPECT_TRUE(enabled.calcWinner && enabled.createSpreadsheets && enabled.calculateBlended &&
                 enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints);
 }
 
 TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) {
     workspace.settings.resultFolder.clear();
-    EXPECT_THROW_MSG(DoAll(workspace, interaction),
+    EXPECT_THROW_MSG(DoAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.enabled.calcWinner);
-    EXPECT_FALSE(workspace.enabled.createSpreadsheets);
+    EXPECT_FALSE(workspace.view.enabled.calcWinner);
+    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
 TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) {
-    LoadAll(workspace, interaction);
-    CalcWinner(workspace);
+    LoadAll(workspace, interaction, testing::kLocale);
+    CalcWinner(workspace, testing::kLocale);
 
-    EXPECT_TRUE(workspace.enabled.createSpreadsheets);
-    EXPECT_EQ(workspace.winners.cell(0, 0), "Penryn");
-    EXPECT_FALSE(workspace.blendedSizePenalty.cell(9, 0).empty());
+    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_EQ(workspace.rankings.winners.cell(0, 0), "Penryn");
+    EXPECT_FALSE(workspace.rankings.blendedSizePenalty.cell(9, 0).empty());
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
 TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
-    LoadAll(workspace, interaction);
-    workspace.penaltyForSize = "x";
-    EXPECT_THROW_MSG(CalcWinner(workspace), "'x' is not a valid integer value");
-    EXPECT_FALSE(workspace.blended.cell(7, 0).empty()) << "the blended ranking ran before";
-    EXPECT_FALSE(workspace.enabled.getWinners);
-    EXPECT_FALSE(workspace.enabled.givePoints);
+    LoadAll(workspace, interaction, testing::kLocale);
+    workspace.rankings.penaltyForSize = "x";
+    EXPECT_THROW_MSG(CalcWinner(workspace, testing::kLocale), "'x' is not a valid integer value");
+    EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";
+    EXPECT_FALSE(workspace.view.enabled.getWinners);
+    EXPECT_FALSE(workspace.view.enabled.givePoints);
 }
 
 }  // namespace

@@ -7,14 +7,14 @@ namespace {
 
 TEST(WorkspaceJsonTest, TablesAreRowsWithinTheVisibleCountsAndTextsAreEscapedUtf8) {
     Workspace workspace;
-    workspace.challengeName = "Move";
-    workspace.subBenchCount = 3;
-    workspace.winners = Table(2, 2);
-    workspace.winners.setCell(0, 0, "Penryn");
-    workspace.winners.setCell(1, 0, "Move_KRT_SSE2_3");
-    workspace.winners.setCell(1, 5, "hidden beyond the counts");
-    workspace.points = Table(1, 1);
-    workspace.points.setCell(0, 0, "Gr\xFC\xDF \"q\"\t\\");
+    workspace.challenge.name = "Move";
+    workspace.challenge.subBenchCount = 3;
+    workspace.rankings.winners = Table(2, 2);
+    workspace.rankings.winners.setCell(0, 0, "Penryn");
+    workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSE2_3");
+    workspace.rankings.winners.setCell(1, 5, "hidden beyond the counts");
+    workspace.rankings.points = Table(1, 1);
+    workspace.rankings.points.setCell(0, 0, "Gr\xFC\xDF \"q\"\t\\");
 
     const std::string json = WorkspaceToJson(workspace, std::nullopt);
     EXPECT_EQ(json.rfind("{\"challengeName\":\"Move\",\"challengeVersion\":\"\",\"subBenchCount\":3,", 0), 0u)

@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_interaction.h"
+#include "support/tables.h"
 #include "support/test_files.h"
-#include "table_cells.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -120,7 +121,7 @@ TEST(BuildFunctionListTest, DistinctNamesOfAllTargetsSortedWithoutCase) {
     // before Phenom.
     const Names expected{"Move_a_MMX", "Move_b_SSE", "Move_B_SSE",
                          "Move_d_SSE", "Move_D_SSE", "Move_RTL_IA32"};
-    EXPECT_EQ(BuildFunctionList(workspace), expected);
+    EXPECT_EQ(BuildFunctionList(workspace.targets, testing::kLocale), expected);
 }
 
 TEST(WriteFunctionSizesTemplateTest, WritesThePenaltyAndEveryFunctionWithCrLf) {
@@ -128,7 +129,7 @@ TEST(WriteFunctionSizesTemplateTest, WritesThePenaltyAndEveryFunctionWithCrLf) {
     const Workspace workspace = WithTargets({Names{"Move_KRT_SSE2_1", "Move_RTL_IA32"},
                                              Names{"Move_IA32_MVN_2"}, Names{}, Names{}, Names{}, Names{}});
     const std::string path = folder.write("Move_1.3_FunctionSizes.txt", "old content");
-    WriteFunctionSizesTemplate(workspace, path);
+    WriteFunctionSizesTemplate(workspace.targets, testing::kLocale, path);
     EXPECT_EQ(testing::ReadFile(path),
               "PenaltyForSizeConstant\t9999\r\n"
               "Move_IA32_MVN_2\t9999\r\n"
@@ -138,9 +139,9 @@ TEST(WriteFunctionSizesTemplateTest, WritesThePenaltyAndEveryFunctionWithCrLf) {
 
 TEST(WriteFunctionSizesTemplateTest, AnUnwritablePathFails) {
     TempFolder folder;
-    EXPECT_THROW(
-        WriteFunctionSizesTemplate(Workspace{}, folder.path() + "/missing/Move_1.3_FunctionSizes.txt"),
-        Error);
+    EXPECT_THROW(WriteFunctionSizesTemplate(Targets{}, testing::kLocale,
+                                            folder.path() + "/missing/Move_1.3_FunctionSizes.txt"),
+                 Error);
 }
 
 TEST(CompareListsTest, ListsDuplicatesThenRemoveThenMissing) {
@@ -167,9 +168,12 @@ TEST(CompareListsTest, ListsDuplicatesThenRemoveThenMissing) {
 class CheckFunctionSizesFileTest : public ::testing::Test {
 protected:
     CheckFunctionSizesFileTest()
-        : workspace(WithTargets(
-              {Names{"Move_A_SSE", "Move_b_SSE"}, Names{"Move_C_SSE"}, Names{}, Names{}, Names{}, Names{}})) {
-        workspace.listCheck = {"old line"};
+        : workspace(WithTargets({Names{"Move_A_SSE", "Move_b_SSE"}, Names{"Move_C_SSE"}, Names{}, Names{},
+                                 Names{}, Names{}})) {}
+
+    void check(Interaction& interaction) {
+        workspace.listCheck =
+            CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, testing::kLocale, interaction);
     }
 
     Workspace workspace;
@@ -179,7 +183,7 @@ TEST_F(CheckFunctionSizesFileTest, MatchingListsAskNothingAndClearTheRecord) {
     // The table's byte order puts Move_b last; the check's lists ignore case.
     SetSizes(workspace, {"Move_A_SSE", "Move_C_SSE", "Move_b_SSE"});
     ScriptedInteraction interaction;
-    CheckFunctionSizesFile(workspace, interaction);
+    check(interaction);
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
 }
@@ -187,7 +191,7 @@ TEST_F(CheckFunctionSizesFileTest, MatchingListsAskNothingAndClearTheRecord) {
 TEST_F(CheckFunctionSizesFileTest, ListsOfOtherLengthsAskOnceAndShowOnYes) {
     SetSizes(workspace, {"Move_A_SSE", "Move_b_SSE", "Move_C_SSE", "Move_C_SSE"});
     ScriptedInteraction interaction({true});
-    CheckFunctionSizesFile(workspace, interaction);
+    check(interaction);
     ASSERT_EQ(interaction.questions().size(), 1u);
     EXPECT_EQ(interaction.questions()[0].caption, "Information");
     EXPECT_EQ(interaction.questions()[0].text, "Functionsize file is incorrect - show helper form?");
@@ -202,13 +206,13 @@ TEST_F(CheckFunctionSizesFileTest, EqualLengthsAskAtEveryDifferenceUntilYes) {
                       "Move_C_SSE\tMissing"};
 
     ScriptedInteraction allNo({false, false});
-    CheckFunctionSizesFile(workspace, allNo);
+    check(allNo);
     EXPECT_EQ(allNo.questions().size(), 2u);
     EXPECT_TRUE(allNo.comparisons().empty());
     EXPECT_EQ(workspace.listCheck, lines);
 
     ScriptedInteraction firstYes({true});
-    CheckFunctionSizesFile(workspace, firstYes);
+    check(firstYes);
     EXPECT_EQ(firstYes.questions().size(), 1u);
     ASSERT_EQ(firstYes.comparisons().size(), 1u);
     EXPECT_EQ(firstYes.comparisons()[0].lines, lines);

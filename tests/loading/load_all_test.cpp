@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "support/scripted_interaction.h"
+#include "support/tables.h"
 #include "support/test_files.h"
-#include "table_cells.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -40,7 +41,7 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     northwood.labels[0] = "old label";
     workspace.listCheck = {"old line"};
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
     const Target& penryn = workspace.targets[kPenryn];
     const std::vector<std::vector<std::string>> penrynCells{{"Move_KRT_SSE2_1", "c", "1300", "1100", "2400"},
@@ -56,7 +57,7 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     EXPECT_EQ(conroe.labels[0], "Benchmark");
     EXPECT_EQ(conroe.speedUpOverRtl, "1.80");
     // Conroe sorts before Penryn, so the layout of Penryn's file is the last one.
-    EXPECT_EQ(workspace.subBenchCount, 2);
+    EXPECT_EQ(workspace.challenge.subBenchCount, 2);
 
     // Targets without a file keep their CPU type and labels but lose rows and speed-up.
     EXPECT_TRUE(IsResetTable(northwood.table));
@@ -67,16 +68,16 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     const std::vector<std::vector<std::string>> sizes{
         {"Move_KRT_SSE2_1", "310"}, {"Move_MVN_IA32_1", "95"}, {"Move_RTL_IA32", "120"}};
     EXPECT_EQ(Cells(workspace.functionSizes), sizes);
-    EXPECT_EQ(workspace.penaltyForSize, "2");
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
 
-    EXPECT_EQ(workspace.challengeName, "Move");
-    EXPECT_EQ(workspace.challengeVersion, "1.3");
-    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
-    EXPECT_TRUE(workspace.enabled.calcWinner);
-    EXPECT_TRUE(workspace.enabled.calculateBlended);
-    EXPECT_TRUE(workspace.enabled.calculateBlendedSizePenalty);
+    EXPECT_EQ(workspace.challenge.name, "Move");
+    EXPECT_EQ(workspace.challenge.version, "1.3");
+    EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
+    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.calculateBlended);
+    EXPECT_TRUE(workspace.view.enabled.calculateBlendedSizePenalty);
 }
 
 TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
@@ -86,7 +87,7 @@ TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
     folder.write("Move_1.3_Benchmark_AMD_64X2.txt", resultFile("X2"));
     folder.write("Move_1.3_Benchmark_AMD_64.txt", resultFile("Phenom"));
     workspace.settings.resultFolder = folder.path();
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
     EXPECT_EQ(workspace.targets[kAmd64X2].cpuType, "X2");
     EXPECT_EQ(workspace.targets[kPhenom].cpuType, "Phenom");
 
@@ -94,29 +95,29 @@ TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
     std::filesystem::create_directory(pathOf("Penryn runs"));
     folder.write("Penryn runs/Move_1.3_Benchmark_AMD_64.txt", resultFile("Phenom"));
     workspace.settings.resultFolder = pathOf("Penryn runs");
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
     EXPECT_EQ(workspace.targets[kPenryn].cpuType, "Phenom");
     EXPECT_TRUE(IsResetTable(workspace.targets[kPhenom].table));
 }
 
 TEST_F(LoadAllTest, EmptiesTheInputTablesBeforeLoading) {
     useFixture("penryn_conroe");
-    workspace.blended.setCell(3, 4, "1000");
-    workspace.blendedSizePenalty.setCell(9, 0, "beyond the counts");
+    workspace.rankings.blended.setCell(3, 4, "1000");
+    workspace.rankings.blendedSizePenalty.setCell(9, 0, "beyond the counts");
     workspace.functionSizes.setCell(1, 4, "77");
-    workspace.winners.setCell(1, 0, "Move_KRT_SSE2_1");
+    workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSE2_1");
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
-    EXPECT_EQ(workspace.blended.cell(3, 4), "");
-    EXPECT_EQ(workspace.blended.rowCount(), 5);
+    EXPECT_EQ(workspace.rankings.blended.cell(3, 4), "");
+    EXPECT_EQ(workspace.rankings.blended.rowCount(), 5);
     EXPECT_EQ(workspace.functionSizes.rowCount(), 3);
     workspace.functionSizes.setRowCount(5);
     EXPECT_EQ(workspace.functionSizes.cell(1, 4), "");
     // Blanking keeps cells hidden beyond the counts, and other tables are not touched.
-    workspace.blendedSizePenalty.setColCount(10);
-    EXPECT_EQ(workspace.blendedSizePenalty.cell(9, 0), "beyond the counts");
-    EXPECT_EQ(workspace.winners.cell(1, 0), "Move_KRT_SSE2_1");
+    workspace.rankings.blendedSizePenalty.setColCount(10);
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(9, 0), "beyond the counts");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 0), "Move_KRT_SSE2_1");
 }
 
 TEST_F(LoadAllTest, FailuresStopTheLoadAndLeaveGetWinnersDisabled) {
@@ -136,13 +137,14 @@ TEST_F(LoadAllTest, FailuresStopTheLoadAndLeaveGetWinnersDisabled) {
         const std::string extra = resultFolder.write(c.extraFile, "PenaltyForSizeConstant\t1\r\nA\t1\r\n");
         Workspace loaded;
         loaded.settings.resultFolder = resultFolder.path();
-        loaded.enabled.calcWinner = true;
+        loaded.view.enabled.calcWinner = true;
         const std::string message = c.message;
-        EXPECT_THROW_MSG(LoadAll(loaded, interaction), message.ends_with(": ") ? message + extra : message);
-        EXPECT_FALSE(loaded.enabled.calcWinner);
+        EXPECT_THROW_MSG(LoadAll(loaded, interaction, testing::kLocale),
+                         message.ends_with(": ") ? message + extra : message);
+        EXPECT_FALSE(loaded.view.enabled.calcWinner);
         // Files before the failing one in byte order stay loaded.
         EXPECT_EQ(loaded.targets[kConroe].table.rowCount(), 3);
-        EXPECT_EQ(loaded.challengeVersionEdit, "");
+        EXPECT_EQ(loaded.challenge.versionEdit, "");
     }
 }
 
@@ -153,17 +155,17 @@ TEST_F(LoadAllTest, TheChallengeTestIsSkippedWhileNoResultFileNamedTheChallenge)
     folder.write(
         "Aaa_1.0_FunctionSizes.txt",
         "PenaltyForSizeConstant\t5\r\nMove_RTL_IA32\t1\r\nMove_MVN_IA32_1\t2\r\nMove_KRT_SSE2_1\t3\r\n");
-    LoadAll(workspace, interaction);
-    EXPECT_EQ(workspace.penaltyForSize, "5");
+    LoadAll(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "5");
     EXPECT_TRUE(interaction.questions().empty());
 }
 
 TEST_F(LoadAllTest, NoResultFolderFailsAfterTheTablesAreReset) {
-    workspace.enabled.calcWinner = true;
+    workspace.view.enabled.calcWinner = true;
     workspace.targets[kYonah].table.setCell(0, 0, "Move_Old_SSE");
-    EXPECT_THROW_MSG(LoadAll(workspace, interaction),
+    EXPECT_THROW_MSG(LoadAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.enabled.calcWinner);
+    EXPECT_FALSE(workspace.view.enabled.calcWinner);
     EXPECT_TRUE(IsResetTable(workspace.targets[kYonah].table));
 }
 
@@ -172,7 +174,7 @@ TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
     std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
     interaction = ScriptedInteraction({true});
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
     ASSERT_EQ(interaction.questions().size(), 1u);
     EXPECT_EQ(interaction.questions()[0].caption, "Info");
@@ -186,7 +188,7 @@ TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
     EXPECT_EQ(workspace.functionSizes.rowCount(), 3);
     EXPECT_EQ(workspace.functionSizes.cell(0, 2), "Move_RTL_IA32");
     EXPECT_EQ(workspace.functionSizes.cell(1, 2), "9999");
-    EXPECT_EQ(workspace.penaltyForSize, "9999");
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "9999");
     EXPECT_TRUE(workspace.listCheck.empty());
 }
 
@@ -194,7 +196,7 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     useFixture("penryn_conroe");
     std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
     ASSERT_EQ(interaction.questions().size(), 2u);
     EXPECT_EQ(interaction.questions()[1].caption, "Information");
@@ -202,24 +204,24 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     // Five blank rows against three names.
     EXPECT_EQ(workspace.listCheck.size(), 10u + 5u + 3u);
     EXPECT_EQ(workspace.listCheck.back(), "Move_RTL_IA32\tMissing");
-    EXPECT_TRUE(workspace.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.calcWinner);
 }
 
 TEST_F(LoadAllTest, AFolderThatDoesNotExistOnlyAsksQuestions) {
     workspace.settings.resultFolder = pathOf("missing");
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
     EXPECT_EQ(interaction.questions().size(), 2u);
     for (const Target& target : workspace.targets) {
         EXPECT_TRUE(IsResetTable(target.table));
     }
-    EXPECT_TRUE(workspace.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.calcWinner);
 }
 
 TEST_F(LoadAllTest, ALaterFileOfTheSameTargetHidesTheRowsItDoesNotReplace) {
     useFixture("penryn_conroe");
     folder.write("Move_1.3_Benchmark_Penryn_rerun.txt", "Move_MVN_IA32_1\t\t1000\t1000\t2000\r\n");
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
     Table& penryn = workspace.targets[kPenryn].table;
     EXPECT_EQ(penryn.rowCount(), 1);
@@ -241,24 +243,16 @@ TEST(TableResetTest, ResetEmptiesTheVisibleCellsAndKeepsHiddenOnes) {
     EXPECT_EQ(table.cell(4, 0), "hidden");
 }
 
-// A target table of two-field rows: name, figure.
-Target TargetWithRows(const std::vector<std::pair<std::string, std::string>>& rows) {
-    Target target;
-    target.table.setColCount(2);
-    target.table.setRowCount(static_cast<int>(rows.size()));
-    for (size_t row = 0; row < rows.size(); ++row) {
-        target.table.setCell(0, static_cast<int>(row), rows[row].first);
-        target.table.setCell(1, static_cast<int>(row), rows[row].second);
-    }
-    target.speedUpOverRtl = "old";
-    return target;
+// A target table of two-field rows (name, figure) whose speed-up field holds an old text.
+Target TargetWithRows(const testing::Rows& rows) {
+    return Target{testing::MakeTable(rows), "", "old"};
 }
 
 TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
     const struct {
         const char* name;
         const char* challenge;
-        std::vector<std::pair<std::string, std::string>> rows;
+        testing::Rows rows;
         char decimalSeparator;
         const char* speedUp;
     } cases[] = {
@@ -284,11 +278,10 @@ TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Workspace workspace;
-        workspace.challengeName = c.challenge;
-        workspace.locale = std::make_shared<FixedTextLocale>(c.decimalSeparator);
+        Challenge challenge;
+        challenge.name = c.challenge;
         Target target = TargetWithRows(c.rows);
-        ComputeSpeedUpOverRTL(workspace, target);
+        ComputeSpeedUpOverRTL(target, challenge, FixedTextLocale(c.decimalSeparator));
         EXPECT_EQ(target.speedUpOverRtl, c.speedUp);
     }
 }
@@ -296,7 +289,7 @@ TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
 TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
     const struct {
         const char* challenge;
-        std::vector<std::pair<std::string, std::string>> rows;
+        testing::Rows rows;
         const char* message;
     } cases[] = {
         {"Move", {{"A_KRT_1", "2400"}, {"A_RTL_IA32", "0"}}, "Floating point division by zero"},
@@ -306,10 +299,10 @@ TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        Workspace workspace;
-        workspace.challengeName = c.challenge;
+        Challenge challenge;
+        challenge.name = c.challenge;
         Target target = TargetWithRows(c.rows);
-        EXPECT_THROW_MSG(ComputeSpeedUpOverRTL(workspace, target), c.message);
+        EXPECT_THROW_MSG(ComputeSpeedUpOverRTL(target, challenge, testing::kLocale), c.message);
         EXPECT_EQ(target.speedUpOverRtl, "");
     }
 }
@@ -321,7 +314,7 @@ TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
     workspace.settings.resultFolder = folder.path();
     ScriptedInteraction interaction;
 
-    LoadAll(workspace, interaction);
+    LoadAll(workspace, interaction, testing::kLocale);
 
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
@@ -334,9 +327,9 @@ TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
         EXPECT_FALSE(target.cpuType.empty());
         EXPECT_FALSE(target.speedUpOverRtl.empty());
     }
-    EXPECT_EQ(workspace.penaltyForSize, "2");
-    EXPECT_EQ(workspace.challengeName, "Move");
-    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
+    EXPECT_EQ(workspace.challenge.name, "Move");
+    EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
 }
 
 }  // namespace

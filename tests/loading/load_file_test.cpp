@@ -23,8 +23,8 @@ TEST(PageTakesFileTest, TargetPagesAndFunctionSizesTakeAFile) {
 class LoadFileTest : public ::testing::Test {
 protected:
     LoadFileTest() {
-        workspace.challengeVersion = "1.2";
-        workspace.challengeVersionEdit = "1.2";
+        workspace.challenge.version = "1.2";
+        workspace.challenge.versionEdit = "1.2";
         workspace.targets[kPenryn].speedUpOverRtl = "3.00";
     }
 
@@ -38,12 +38,12 @@ TEST_F(LoadFileTest, AnyResultFileGoesIntoTheVisibleTargetPage) {
     EXPECT_EQ(penryn.cpuType, "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz");
     EXPECT_EQ(penryn.labels[0], "Benchmark");
     EXPECT_TRUE(workspace.targets[kConroe].table.cell(0, 0).empty());
-    EXPECT_EQ(workspace.challengeNameEdit, "Move");
+    EXPECT_EQ(workspace.challenge.nameEdit, "Move");
     // No version, speed-up or enabled state changes.
-    EXPECT_EQ(workspace.challengeVersion, "1.2");
-    EXPECT_EQ(workspace.challengeVersionEdit, "1.2");
+    EXPECT_EQ(workspace.challenge.version, "1.2");
+    EXPECT_EQ(workspace.challenge.versionEdit, "1.2");
     EXPECT_EQ(penryn.speedUpOverRtl, "3.00");
-    EXPECT_FALSE(workspace.enabled.calcWinner);
+    EXPECT_FALSE(workspace.view.enabled.calcWinner);
 }
 
 TEST_F(LoadFileTest, AShorterFileHidesTheRowsOfTheLongerOne) {
@@ -60,11 +60,11 @@ TEST_F(LoadFileTest, AShorterFileHidesTheRowsOfTheLongerOne) {
 }
 
 TEST_F(LoadFileTest, TheFunctionSizesPageTakesASizesFileOfAnyChallenge) {
-    workspace.challengeName = "Fill";
+    workspace.challenge.name = "Fill";
     LoadFile(workspace, kFunctionSizesPage, Fixture("Move_1.3_FunctionSizes.txt"));
     EXPECT_EQ(workspace.functionSizes.cell(0, 0), "Move_KRT_SSE2_1");
-    EXPECT_EQ(workspace.penaltyForSize, "2");
-    EXPECT_EQ(workspace.challengeName, "Fill");
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
+    EXPECT_EQ(workspace.challenge.name, "Fill");
 }
 
 TEST_F(LoadFileTest, OtherPagesHaveNothingToLoad) {
@@ -73,7 +73,7 @@ TEST_F(LoadFileTest, OtherPagesHaveNothingToLoad) {
         EXPECT_THROW_MSG(LoadFile(workspace, page, Fixture("Move_1.3_Benchmark_Penryn.txt")),
                          "Nothing to load for this page");
     }
-    EXPECT_TRUE(workspace.challengeName.empty());
+    EXPECT_TRUE(workspace.challenge.name.empty());
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tables.h"
 #include "support/test_files.h"
-#include "table_cells.h"
 
 namespace tallyforge {
 namespace {
@@ -14,13 +14,13 @@ using testing::TempFolder;
 class LoadResultFileTest : public ::testing::Test {
 protected:
     std::string load(const std::string& name, std::string_view content) {
-        return LoadResultFile(workspace, folder.write(name, content), table, cpuType);
+        return LoadResultFile(folder.write(name, content), target, challenge);
     }
 
     TempFolder folder;
-    Workspace workspace;
-    Table table;
-    std::string cpuType = "old type";
+    Challenge challenge;
+    Target target{Table(), "old type"};
+    Table& table = target.table;
 };
 
 TEST_F(LoadResultFileTest, ReadsTitleCpuAndDataLinesInFileOrder) {
@@ -33,9 +33,9 @@ TEST_F(LoadResultFileTest, ReadsTitleCpuAndDataLinesInFileOrder) {
                                      "Move_RTL_IA32\t\t700\t1200");
 
     EXPECT_EQ(version, "1.3");
-    EXPECT_EQ(workspace.challengeName, "Move");
-    EXPECT_EQ(workspace.challengeNameEdit, "Move");
-    EXPECT_EQ(cpuType, "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz");
+    EXPECT_EQ(challenge.name, "Move");
+    EXPECT_EQ(challenge.nameEdit, "Move");
+    EXPECT_EQ(target.cpuType, "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz");
     const std::vector<std::vector<std::string>> expected{{"Move_KRT_SSE2_1", "c", "1300", "2400"},
                                                          {"Move_RTL_IA32", "", "700", "1200"}};
     EXPECT_EQ(Cells(table), expected);
@@ -47,7 +47,7 @@ TEST_F(LoadResultFileTest, ReadsTitleCpuAndDataLinesInFileOrder) {
 TEST_F(LoadResultFileTest, TakesTheNameAndVersionFromTheFileNamePartOnly) {
     std::filesystem::create_directory(folder.path() + "/Fill_2.0_Results");
     EXPECT_EQ(load("Fill_2.0_Results/Move_x.txt", "Move_KRT_SSE_1\t10\r\n"), "");
-    EXPECT_EQ(workspace.challengeName, "Move");
+    EXPECT_EQ(challenge.name, "Move");
 }
 
 TEST_F(LoadResultFileTest, CpuTypeLiesBetweenTheCpuTagAndTheVendorMarker) {
@@ -68,7 +68,7 @@ TEST_F(LoadResultFileTest, CpuTypeLiesBetweenTheCpuTagAndTheVendorMarker) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         load("Move_1.3_Benchmark_Penryn.txt", std::string(c.line) + "\r\n");
-        EXPECT_EQ(cpuType, c.cpuType);
+        EXPECT_EQ(target.cpuType, c.cpuType);
     }
 }
 
@@ -77,7 +77,7 @@ TEST_F(LoadResultFileTest, TheLastCpuLineWinsAndACpuLineWithTabsIsAlsoARow) {
          "CPU : First (GenuineIntel)\r\n"
          "Move_CPU_SSE_1\t10\r\n"
          "CPU : Second (AuthenticAMD)\tname\t20\r\n");
-    EXPECT_EQ(cpuType, "Second");
+    EXPECT_EQ(target.cpuType, "Second");
     const std::vector<std::vector<std::string>> expected{{"Move_CPU_SSE_1", "10", ""},
                                                          {"CPU : Second (AuthenticAMD)", "name", "20"}};
     EXPECT_EQ(Cells(table), expected);
@@ -132,12 +132,11 @@ TEST_F(LoadResultFileTest, MoreThanEightColumnsFailAfterTheCellsAreWritten) {
 
 TEST_F(LoadResultFileTest, AnUnreadableFileFailsAfterTheChallengeNameIsSet) {
     table.setCell(0, 0, "kept");
-    EXPECT_THROW(LoadResultFile(workspace, folder.path() + "/Fill_2.0_Benchmark_Yonah.txt", table, cpuType),
-                 Error);
-    EXPECT_EQ(workspace.challengeName, "Fill");
-    EXPECT_EQ(workspace.challengeNameEdit, "Fill");
+    EXPECT_THROW(LoadResultFile(folder.path() + "/Fill_2.0_Benchmark_Yonah.txt", target, challenge), Error);
+    EXPECT_EQ(challenge.name, "Fill");
+    EXPECT_EQ(challenge.nameEdit, "Fill");
     EXPECT_EQ(table.cell(0, 0), "kept");
-    EXPECT_EQ(cpuType, "old type");
+    EXPECT_EQ(target.cpuType, "old type");
 }
 
 // A table of `colCount` columns whose rows hold `column1` texts in column 1.
@@ -176,12 +175,12 @@ TEST(DetectColumnLayoutTest, LabelsTheColumnsAndCountsTheSubBenchmarks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.colCount) + " columns, first column-1 cell '" + c.column1[0] + "'");
-        Workspace workspace;
-        Labels labels;
-        labels.fill("old");
-        DetectColumnLayout(workspace, LaidOutTable(c.colCount, c.column1), labels);
-        EXPECT_EQ(labels, c.labels);
-        EXPECT_EQ(workspace.subBenchCount, c.subBenchCount);
+        Target target{LaidOutTable(c.colCount, c.column1)};
+        target.labels.fill("old");
+        Challenge challenge;
+        DetectColumnLayout(target, challenge);
+        EXPECT_EQ(target.labels, c.labels);
+        EXPECT_EQ(challenge.subBenchCount, c.subBenchCount);
     }
 }
 
@@ -198,14 +197,13 @@ TEST(DetectColumnLayoutTest, UnsupportedLayoutsFailAndLeaveLabelsAndCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.colCount) + " columns, '" + c.column1 + "'");
-        Workspace workspace;
-        workspace.subBenchCount = 4;
-        Labels labels;
-        labels.fill("old");
-        EXPECT_THROW_MSG(DetectColumnLayout(workspace, LaidOutTable(c.colCount, {c.column1}), labels),
-                         c.message);
-        EXPECT_EQ(labels[0], "old");
-        EXPECT_EQ(workspace.subBenchCount, 4);
+        Target target{LaidOutTable(c.colCount, {c.column1})};
+        target.labels.fill("old");
+        Challenge challenge;
+        challenge.subBenchCount = 4;
+        EXPECT_THROW_MSG(DetectColumnLayout(target, challenge), c.message);
+        EXPECT_EQ(target.labels[0], "old");
+        EXPECT_EQ(challenge.subBenchCount, 4);
     }
 }
 

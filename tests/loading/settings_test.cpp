@@ -29,7 +29,7 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
-    EXPECT_EQ(workspace.caption, kCaptionPrefix + "no directory selected");
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
@@ -41,7 +41,7 @@ TEST_F(SettingsTest, WrittenSettingsReadBack) {
     EXPECT_EQ(restarted.settings.resultFolder, "/data/Move challenge, 1.3");
     EXPECT_TRUE(restarted.settings.excludeRtlFunction);
     EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
-    EXPECT_EQ(restarted.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
+    EXPECT_EQ(restarted.view.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
 }
 
 TEST_F(SettingsTest, TheCheckBoxIsReadAsAnInteger) {
@@ -112,31 +112,31 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
 }
 
 TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
-    workspace.challengeName = "Move";
-    workspace.challengeNameEdit = "Move";
-    workspace.challengeVersionEdit = "1.3";
+    workspace.challenge.name = "Move";
+    workspace.challenge.nameEdit = "Move";
+    workspace.challenge.versionEdit = "1.3";
     workspace.targets[kPenryn].table.setCell(0, 0, "Move_KRT_SSE2_1");
     FolderChanged(workspace, "/data/Fill");
     EXPECT_EQ(workspace.settings.resultFolder, "/data/Fill");
-    EXPECT_EQ(workspace.caption, kCaptionPrefix + "/data/Fill");
-    EXPECT_EQ(workspace.challengeName, "");
-    EXPECT_EQ(workspace.challengeNameEdit, "");
-    EXPECT_EQ(workspace.challengeVersionEdit, "");
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "/data/Fill");
+    EXPECT_EQ(workspace.challenge.name, "");
+    EXPECT_EQ(workspace.challenge.nameEdit, "");
+    EXPECT_EQ(workspace.challenge.versionEdit, "");
     EXPECT_EQ(workspace.targets[kPenryn].table.cell(0, 0), "Move_KRT_SSE2_1");
 }
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
     workspace.settings.resultFolder = "/typed/but/missing";
-    workspace.winners.setCell(1, 15, "Move_KRT_SSE2_1");
-    workspace.points.setRowCount(2);
-    workspace.points.setCell(3, 1, "54");
+    workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
+    workspace.rankings.points.setRowCount(2);
+    workspace.rankings.points.setCell(3, 1, "54");
     CloseOptions(workspace, settingsPath());
 
-    EXPECT_EQ(workspace.caption, kCaptionPrefix + "/typed/but/missing");
-    EXPECT_EQ(workspace.winners.cell(1, 15), "");
-    EXPECT_EQ(workspace.winners.rowCount(), 16);
-    EXPECT_EQ(workspace.points.cell(3, 1), "");
-    EXPECT_EQ(workspace.points.rowCount(), 2);
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "/typed/but/missing");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 15), "");
+    EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
+    EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
+    EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, "/typed/but/missing");
@@ -148,9 +148,9 @@ TEST_F(SettingsTest, TheChallengeFieldsComeFromTheFirstTextFile) {
     folder.write("Move_1.3_Benchmark_Penryn.txt", "");
     folder.write("Aaa.ini", "");
     FillChallengeFieldsFromFolder(workspace);
-    EXPECT_EQ(workspace.challengeNameEdit, "Move");
-    EXPECT_EQ(workspace.challengeVersionEdit, "1.3");
-    EXPECT_EQ(workspace.challengeName, "");
+    EXPECT_EQ(workspace.challenge.nameEdit, "Move");
+    EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
+    EXPECT_EQ(workspace.challenge.name, "");
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "scoring_tables.h"
+#include "support/tables.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
 
+using testing::Cells;
 using testing::MakeTable;
 using testing::Rows;
-using testing::VisibleRows;
 
 // Blended rows with the Penryn value and the Total; the other targets left empty.
 Table Blended(const std::vector<std::pair<std::string, std::string>>& namesAndTotals) {
@@ -25,19 +26,19 @@ class BlendedSizePenaltyTest : public ::testing::Test {
 protected:
     // The example: with penalty 2 the slower, smaller function ranks first.
     void setUpExample() {
-        workspace.blended =
+        workspace.rankings.blended =
             Blended({{"Move_KRT_IA32_1", "2000"}, {"Move_MVN_IA32_1", "2100"}, {"Move_RTL_IA32", "2520"}});
         workspace.functionSizes =
             MakeTable({{"Move_KRT_IA32_1", "300"}, {"Move_MVN_IA32_1", "200"}, {"Move_RTL_IA32", "0"}});
-        workspace.penaltyForSize = "2";
+        workspace.rankings.penaltyForSize = "2";
     }
 
     // The names of the ranked rows and their penalised totals.
     Rows ranking() const {
         Rows rows;
-        for (int row = 0; row < workspace.blendedSizePenalty.rowCount(); ++row) {
-            rows.push_back(
-                {workspace.blendedSizePenalty.cell(0, row), workspace.blendedSizePenalty.cell(9, row)});
+        for (int row = 0; row < workspace.rankings.blendedSizePenalty.rowCount(); ++row) {
+            rows.push_back({workspace.rankings.blendedSizePenalty.cell(0, row),
+                            workspace.rankings.blendedSizePenalty.cell(9, row)});
         }
         return rows;
     }
@@ -47,18 +48,18 @@ protected:
 
 TEST_F(BlendedSizePenaltyTest, ExampleRanksByTotalPlusSizeTimesPenalty) {
     setUpExample();
-    CalculateBlendedSizePenalty(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty),
+    CalculateBlendedSizePenalty(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty),
               (Rows{{"Move_MVN_IA32_1", "2100", "", "", "", "", "", "2100", "200", "2500"},
                     {"Move_RTL_IA32", "2520", "", "", "", "", "", "2520", "0", "2520"},
                     {"Move_KRT_IA32_1", "2000", "", "", "", "", "", "2000", "300", "2600"}}));
     // From the unpenalised Totals: 2520 / 2100, lower than 2520 / 2000 without the penalty.
-    EXPECT_EQ(workspace.blendedSizePenaltySpeedUpOverRtl, "1.20");
-    EXPECT_EQ(workspace.blendedSizePenalty.colWidth(0), 160);
+    EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, "1.20");
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.colWidth(0), 160);
     for (int col = 1; col <= 9; ++col) {
-        EXPECT_EQ(workspace.blendedSizePenalty.colWidth(col), 50);
+        EXPECT_EQ(workspace.rankings.blendedSizePenalty.colWidth(col), 50);
     }
-    EXPECT_TRUE(workspace.enabled.getWinners);
+    EXPECT_TRUE(workspace.view.enabled.getWinners);
 }
 
 TEST_F(BlendedSizePenaltyTest, PenaltyDirectionAndTies) {
@@ -88,28 +89,28 @@ TEST_F(BlendedSizePenaltyTest, PenaltyDirectionAndTies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        workspace.blended =
+        workspace.rankings.blended =
             Blended({{"Move_RTL_IA32", "2100"}, {"Move_KRT_IA32_2", "2000"}, {"Move_KRT_IA32_1", "2000"}});
         workspace.functionSizes =
             MakeTable({{"Move_KRT_IA32_1", "10"}, {"Move_KRT_IA32_2", "300"}, {"Move_RTL_IA32", "100"}});
-        workspace.challengeName = c.challenge;
-        workspace.penaltyForSize = c.penalty;
-        CalculateBlendedSizePenalty(workspace);
+        workspace.challenge.name = c.challenge;
+        workspace.rankings.penaltyForSize = c.penalty;
+        CalculateBlendedSizePenalty(workspace, testing::kLocale);
         EXPECT_EQ(ranking(), c.ranking);
-        EXPECT_EQ(workspace.blendedSizePenaltySpeedUpOverRtl, c.speedUp);
+        EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, c.speedUp);
     }
 }
 
 TEST_F(BlendedSizePenaltyTest, SizesAreFoundByNameAndKeptAsWritten) {
-    workspace.blended = Blended({{"Move_KRT_IA32_1_a", "1000"}, {"Move_BZS_MMX_1", "1500"}});
+    workspace.rankings.blended = Blended({{"Move_KRT_IA32_1_a", "1000"}, {"Move_BZS_MMX_1", "1500"}});
     workspace.functionSizes = MakeTable({{"Move_AAA_SSE3_1", "7"},
                                          {"Move_BZS_MMX_1", "0150"},
                                          {"Move_KRT_IA32_1", "999"},
                                          {"Move_KRT_IA32_1_a", "40"},
                                          {"Move_BZS_MMX_1", "5"}});
-    workspace.penaltyForSize = "1";
-    CalculateBlendedSizePenalty(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty),
+    workspace.rankings.penaltyForSize = "1";
+    CalculateBlendedSizePenalty(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty),
               (Rows{{"Move_KRT_IA32_1_a", "1000", "", "", "", "", "", "1000", "40", "1040"},
                     {"Move_BZS_MMX_1", "1500", "", "", "", "", "", "1500", "0150", "1650"}}));
 }
@@ -147,32 +148,34 @@ TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        workspace.blended = Blended(c.blended);
+        workspace.rankings.blended = Blended(c.blended);
         workspace.functionSizes = MakeTable(c.sizes);
-        workspace.penaltyForSize = "2";
-        workspace.enabled.getWinners = false;
-        EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), c.message);
+        workspace.rankings.penaltyForSize = "2";
+        workspace.view.enabled.getWinners = false;
+        EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale), c.message);
         Rows written;
-        for (const auto& row : VisibleRows(workspace.blendedSizePenalty)) {
+        for (const auto& row : Cells(workspace.rankings.blendedSizePenalty)) {
             written.push_back({row[0], row[7], row[8], row[9]});
         }
         EXPECT_EQ(written, c.written);
-        EXPECT_FALSE(workspace.enabled.getWinners);
+        EXPECT_FALSE(workspace.view.enabled.getWinners);
     }
 }
 
 TEST_F(BlendedSizePenaltyTest, PenaltyThatIsNoIntegerChangesNothing) {
     setUpExample();
-    workspace.blendedSizePenalty = MakeTable({{"earlier", "run"}});
-    workspace.penaltyForSize = "2.5";
-    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), "'2.5' is not a valid integer value");
-    EXPECT_EQ(VisibleRows(workspace.blendedSizePenalty), (Rows{{"earlier", "run"}}));
+    workspace.rankings.blendedSizePenalty = MakeTable({{"earlier", "run"}});
+    workspace.rankings.penaltyForSize = "2.5";
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale),
+                     "'2.5' is not a valid integer value");
+    EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), (Rows{{"earlier", "run"}}));
 }
 
 TEST_F(BlendedSizePenaltyTest, BeforeTheBlendedRankingTheEmptyTotalFails) {
     setUpExample();
-    workspace.blended = Table(5, 5);
-    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace), "'' is not a valid integer value");
+    workspace.rankings.blended = Table(5, 5);
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale),
+                     "'' is not a valid integer value");
 }
 
 }  // namespace

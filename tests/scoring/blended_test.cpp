@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "scoring_tables.h"
+#include "support/tables.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
 
+using testing::Cells;
 using testing::MakeTable;
 using testing::Rows;
-using testing::VisibleRows;
 
 class BlendedTest : public ::testing::Test {
 protected:
@@ -27,26 +28,26 @@ protected:
 
 TEST_F(BlendedTest, WorkedExampleScalesSumsAndRanks) {
     loadWorkedExample();
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"},
-                                                    {"B", "1250", "1250", "", "", "", "", "2500"},
-                                                    {"C", "1500", "1100", "", "", "", "", "2600"}}));
-    EXPECT_EQ(workspace.blended.colWidth(0), 160);
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"},
+                                                       {"B", "1250", "1250", "", "", "", "", "2500"},
+                                                       {"C", "1500", "1100", "", "", "", "", "2600"}}));
+    EXPECT_EQ(workspace.rankings.blended.colWidth(0), 160);
     for (int col = 1; col <= 7; ++col) {
-        EXPECT_EQ(workspace.blended.colWidth(col), 70);
+        EXPECT_EQ(workspace.rankings.blended.colWidth(col), 70);
     }
-    EXPECT_EQ(workspace.blendedSpeedUpOverRtl, "");
+    EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, "");
 }
 
 TEST_F(BlendedTest, MoveRanksTheLargerTotalFirst) {
     loadWorkedExample();
     for (const char* challenge : {"Move", "move", "Fill"}) {
         SCOPED_TRACE(challenge);
-        workspace.challengeName = challenge;
-        CalculateBlended(workspace);
-        const bool move = workspace.challengeName == "Move";
-        EXPECT_EQ(workspace.blended.cell(0, 0), move ? "C" : "A");
-        EXPECT_EQ(workspace.blended.cell(0, 2), move ? "A" : "C");
+        workspace.challenge.name = challenge;
+        CalculateBlended(workspace, testing::kLocale);
+        const bool move = workspace.challenge.name == "Move";
+        EXPECT_EQ(workspace.rankings.blended.cell(0, 0), move ? "C" : "A");
+        EXPECT_EQ(workspace.rankings.blended.cell(0, 2), move ? "A" : "C");
     }
 }
 
@@ -61,18 +62,18 @@ TEST_F(BlendedTest, EqualTotalsComeInDescendingNameOrder) {
     penryn.push_back({"A", "300"});
     expected.push_back({"A", "3000", "", "", "", "", "", "3000"});
     load(kPenryn, penryn);
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), expected);
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), expected);
 }
 
 TEST_F(BlendedTest, ScaledValuesRoundHalvesToEven) {
     load(kPenryn, {{"R", "16"}, {"P", "1"}, {"Q", "3"}, {"S", "5"}});
-    CalculateBlended(workspace);
+    CalculateBlended(workspace, testing::kLocale);
     // 1000 / 16 = 62.5: 62.5 rounds to 62, 187.5 to 188 and 312.5 to 312.
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"P", "62", "", "", "", "", "", "62"},
-                                                    {"Q", "188", "", "", "", "", "", "188"},
-                                                    {"S", "312", "", "", "", "", "", "312"},
-                                                    {"R", "1000", "", "", "", "", "", "1000"}}));
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"P", "62", "", "", "", "", "", "62"},
+                                                       {"Q", "188", "", "", "", "", "", "188"},
+                                                       {"S", "312", "", "", "", "", "", "312"},
+                                                       {"R", "1000", "", "", "", "", "", "1000"}}));
 }
 
 TEST_F(BlendedTest, NamesWithSse3AreLeftOutButTheFirstRowStaysTheReference) {
@@ -80,8 +81,8 @@ TEST_F(BlendedTest, NamesWithSse3AreLeftOutButTheFirstRowStaysTheReference) {
                    {"Move_KRT_IA32_1", "200"},
                    {"Move_KRT_SSSE3_1", "50"},
                    {"Move_KRT_sse3_1", "50"}});
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended),
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended),
               (Rows{{"Move_KRT_sse3_1", "500", "", "", "", "", "", "500"},
                     {"Move_KRT_IA32_1", "2000", "", "", "", "", "", "2000"}}));
 }
@@ -89,17 +90,17 @@ TEST_F(BlendedTest, NamesWithSse3AreLeftOutButTheFirstRowStaysTheReference) {
 TEST_F(BlendedTest, EachTargetReadsItsOwnLastColumn) {
     load(kPenryn, {{"A", "c", "7", "200"}, {"B", "", "9", "400"}});
     load(kYonah, {{"A", "100"}, {"B", "300"}});
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "", "1000", "", "", "", "2000"},
-                                                    {"B", "2000", "", "3000", "", "", "", "5000"}}));
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "", "1000", "", "", "", "2000"},
+                                                       {"B", "2000", "", "3000", "", "", "", "5000"}}));
 }
 
 TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
     load(kPenryn, {{"A", "100"}, {"A", "200"}});
     load(kAmd64X2, {{"A", "50"}, {"A", "100"}});
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "", "", "", "", "1000", "2000"},
-                                                    {"A", "2000", "", "", "", "", "2000", "4000"}}));
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "", "", "", "", "1000", "2000"},
+                                                       {"A", "2000", "", "", "", "", "2000", "4000"}}));
 }
 
 TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
@@ -147,25 +148,25 @@ TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
         load(kPenryn, c.penryn);
         load(kYonah, c.yonah);
         load(kPhenom, c.phenom);
-        EXPECT_THROW_MSG(CalculateBlended(workspace), c.message);
+        EXPECT_THROW_MSG(CalculateBlended(workspace, testing::kLocale), c.message);
     }
 }
 
 TEST_F(BlendedTest, Sse3FunctionsNeedNotBeOnEveryTarget) {
     load(kPenryn, {{"A", "10"}, {"Move_KRT_SSE3_1", "5"}});
     load(kNorthwood, {{"A", "20"}});
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"}}));
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "1000", "", "", "", "", "2000"}}));
 }
 
 TEST_F(BlendedTest, WithoutTargetsTheTableIsOneEmptyRowAfterAReset) {
-    workspace.blended.setCell(9, 20, "old");
-    CalculateBlended(workspace);
-    EXPECT_EQ(VisibleRows(workspace.blended), (Rows{{"", "", "", "", "", "", "", "0"}}));
-    EXPECT_EQ(workspace.blendedSpeedUpOverRtl, "");
-    workspace.blended.setColCount(10);
-    workspace.blended.setRowCount(21);
-    EXPECT_EQ(workspace.blended.cell(9, 20), "");
+    workspace.rankings.blended.setCell(9, 20, "old");
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"", "", "", "", "", "", "", "0"}}));
+    EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, "");
+    workspace.rankings.blended.setColCount(10);
+    workspace.rankings.blended.setRowCount(21);
+    EXPECT_EQ(workspace.rankings.blended.cell(9, 20), "");
 }
 
 TEST_F(BlendedTest, SpeedUpComparesTheBestTotalWithTheRtlTotal) {
@@ -187,12 +188,11 @@ TEST_F(BlendedTest, SpeedUpComparesTheBestTotalWithTheRtlTotal) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.speedUp);
-        workspace.challengeName = c.challenge;
-        workspace.locale = std::make_shared<FixedTextLocale>(c.separator);
+        workspace.challenge.name = c.challenge;
         load(kPenryn, c.penryn);
-        workspace.blendedSpeedUpOverRtl = "old";
-        CalculateBlended(workspace);
-        EXPECT_EQ(workspace.blendedSpeedUpOverRtl, c.speedUp);
+        workspace.rankings.blendedSpeedUpOverRtl = "old";
+        CalculateBlended(workspace, FixedTextLocale(c.separator));
+        EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, c.speedUp);
     }
 }
 
@@ -236,8 +236,8 @@ TEST_F(BlendedTest, FailuresKeepWhatWasWritten) {
         SCOPED_TRACE(c.name);
         load(kPenryn, c.penryn);
         load(kNorthwood, c.northwood);
-        EXPECT_THROW_MSG(CalculateBlended(workspace), c.message);
-        EXPECT_EQ(VisibleRows(workspace.blended), c.written);
+        EXPECT_THROW_MSG(CalculateBlended(workspace, testing::kLocale), c.message);
+        EXPECT_EQ(Cells(workspace.rankings.blended), c.written);
     }
 }
 

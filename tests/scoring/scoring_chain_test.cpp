@@ -4,22 +4,21 @@
 #include "scoring/blended_size_penalty.h"
 #include "scoring/points.h"
 #include "scoring/winners.h"
-#include "scoring_tables.h"
-#include "support/test_files.h"
+#include "support/tables.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
 
+using testing::Cells;
 using testing::MakeTable;
 using testing::Rows;
-using testing::VisibleRows;
 
 // A challenge loaded on Penryn and Conroe, run through the four scoring commands in the
 // order of the chains.
 TEST(ScoringChainTest, EachResultEnablesTheNextCommand) {
-    testing::TempFolder folder;
     Workspace workspace;
-    workspace.challengeName = "Fill";
+    workspace.challenge.name = "Fill";
     workspace.targets[kPenryn].table = MakeTable({{"Move_KRT_SSE2_1", "100"},
                                                   {"Move_MVN_IA32_1", "101"},
                                                   {"Move_RTL_IA32", "150"},
@@ -32,32 +31,29 @@ TEST(ScoringChainTest, EachResultEnablesTheNextCommand) {
                                          {"Move_KRT_SSE2_1", "100"},
                                          {"Move_MVN_IA32_1", "300"},
                                          {"Move_RTL_IA32", "50"}});
-    workspace.penaltyForSize = "1";
-    workspace.authorsFileName = folder.write(
-        "Authors.Ini",
-        "[Authors]\nInitials1=KRT\nName1=One\nInitials2=MVN\nName2=Two\nInitials3=BZS\nName3=Three\n");
+    workspace.rankings.penaltyForSize = "1";
 
-    CalculateBlended(workspace);
-    EXPECT_EQ(workspace.blended.cell(0, 0), "Move_MVN_IA32_1");
-    EXPECT_EQ(workspace.blendedSpeedUpOverRtl, "1.74");
-    EXPECT_FALSE(workspace.enabled.getWinners);
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(workspace.rankings.blended.cell(0, 0), "Move_MVN_IA32_1");
+    EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, "1.74");
+    EXPECT_FALSE(workspace.view.enabled.getWinners);
 
-    CalculateBlendedSizePenalty(workspace);
-    EXPECT_EQ(workspace.blendedSizePenalty.cell(0, 0), "Move_KRT_SSE2_1");
-    EXPECT_EQ(workspace.blendedSizePenaltySpeedUpOverRtl, "1.67");
-    EXPECT_TRUE(workspace.enabled.getWinners);
-    EXPECT_FALSE(workspace.enabled.givePoints);
+    CalculateBlendedSizePenalty(workspace, testing::kLocale);
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "Move_KRT_SSE2_1");
+    EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, "1.67");
+    EXPECT_TRUE(workspace.view.enabled.getWinners);
+    EXPECT_FALSE(workspace.view.enabled.givePoints);
 
     GetWinners(workspace);
-    EXPECT_EQ(workspace.winners.cell(1, kPenryn), "Move_KRT_SSE2_1");
-    EXPECT_EQ(workspace.winners.cell(1, kConroe), "Move_MVN_IA32_1");
-    EXPECT_TRUE(workspace.enabled.givePoints);
-    EXPECT_FALSE(workspace.enabled.createSpreadsheets);
+    EXPECT_EQ(workspace.rankings.winners.cell(1, kPenryn), "Move_KRT_SSE2_1");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, kConroe), "Move_MVN_IA32_1");
+    EXPECT_TRUE(workspace.view.enabled.givePoints);
+    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
 
-    GivePoints(workspace);
-    EXPECT_EQ(VisibleRows(workspace.points),
+    GivePoints(workspace, {{"KRT", "One"}, {"MVN", "Two"}, {"BZS", "Three"}});
+    EXPECT_EQ(Cells(workspace.rankings.points),
               (Rows{{"Two", "14", "9", "104"}, {"Three", "16", "2", "36"}, {"One", "9", "1", "19"}}));
-    EXPECT_TRUE(workspace.enabled.createSpreadsheets);
+    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
 }
 
 }  // namespace

@@ -2,21 +2,23 @@
 
 #include <gtest/gtest.h>
 
-#include "scoring_tables.h"
+#include "support/tables.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
 namespace {
 
+using testing::Cells;
 using testing::MakeTable;
 using testing::Rows;
-using testing::VisibleRows;
 
 class WinnersTest : public ::testing::Test {
 protected:
     std::string targetWinner(const Rows& target, const Rows& sizes) {
         workspace.functionSizes = MakeTable(sizes);
-        return GetTargetWinner(workspace, MakeTable(target));
+        const ExcludeRtl excludeRtl =
+            workspace.settings.excludeRtlFunction ? ExcludeRtl::Yes : ExcludeRtl::No;
+        return GetTargetWinner(MakeTable(target), SizeLookup(workspace.functionSizes), excludeRtl);
     }
 
     Workspace workspace;
@@ -120,74 +122,74 @@ protected:
         workspace.targets[kPhenom].table = MakeTable({{"Move_BZS_MMX_1", "900"}, {"D", "1000"}});
         workspace.functionSizes =
             MakeTable({{"Move_KRT_SSE2_1", "300"}, {"Move_MVN_IA32_1_b", "200"}, {"Move_BZS_MMX_1", "100"}});
-        workspace.blended = MakeTable({{"Move_SSSE3_KRT_1"},
-                                       {"Move_KRT_SSE2_1"},
-                                       {"Move_MVN_IA32ext_1_a"},
-                                       {"Move_RTL_IA32"},
-                                       {"Move_MVN_IA32_1_b"},
-                                       {"Move_RTL_Pas"},
-                                       {"Move_BZS_PAS_1"}});
-        workspace.blendedSizePenalty = MakeTable({{"Move_MVN_IA32ext_1_a"},
-                                                  {"Move_BZS_PAS_1"},
-                                                  {"Move_RTL_IA32"},
-                                                  {"Move_MVN_IA32_1_b"},
-                                                  {"Move_KRT_SSE2_1"}});
+        workspace.rankings.blended = MakeTable({{"Move_SSSE3_KRT_1"},
+                                                {"Move_KRT_SSE2_1"},
+                                                {"Move_MVN_IA32ext_1_a"},
+                                                {"Move_RTL_IA32"},
+                                                {"Move_MVN_IA32_1_b"},
+                                                {"Move_RTL_Pas"},
+                                                {"Move_BZS_PAS_1"}});
+        workspace.rankings.blendedSizePenalty = MakeTable({{"Move_MVN_IA32ext_1_a"},
+                                                           {"Move_BZS_PAS_1"},
+                                                           {"Move_RTL_IA32"},
+                                                           {"Move_MVN_IA32_1_b"},
+                                                           {"Move_KRT_SSE2_1"}});
     }
 };
 
 TEST_F(GetWinnersTest, WritesTheSixteenCategories) {
     GetWinners(workspace);
-    EXPECT_EQ(VisibleRows(workspace.winners), (Rows{{"Penryn", "Move_MVN_IA32_1"},
-                                                    {"Northwood", "Move_MVN_IA32_1"},
-                                                    {"Yonah", "Move_MVN_IA32_1"},
-                                                    {"Conroe", "Move_MVN_IA32_1"},
-                                                    {"Phenom", "Move_BZS_MMX_1"},
-                                                    {"AMD 64 X2", "Move_MVN_IA32_1"},
-                                                    {"IA32 Size Penalty", "Move_BZS_PAS_1"},
-                                                    {"IA32", "Move_RTL_IA32"},
-                                                    {"MMX Size Penalty", "Move_MVN_IA32ext_1"},
-                                                    {"MMX", "Move_MVN_IA32ext_1"},
-                                                    {"SSE", "Move_MVN_IA32ext_1"},
-                                                    {"SSE2", "Move_KRT_SSE2_1"},
-                                                    {"SSE3", "Move_KRT_SSE2_1"},
-                                                    {"SSSE3", "Move_SSSE3_KRT_1"},
-                                                    {"Pascal Size Penalty", "Move_BZS_PAS_1"},
-                                                    {"Pascal", "Move_RTL_Pas"}}));
-    EXPECT_EQ(workspace.winners.colWidth(0), 125);
-    EXPECT_EQ(workspace.winners.colWidth(1), 150);
-    EXPECT_TRUE(workspace.enabled.givePoints);
+    EXPECT_EQ(Cells(workspace.rankings.winners), (Rows{{"Penryn", "Move_MVN_IA32_1"},
+                                                       {"Northwood", "Move_MVN_IA32_1"},
+                                                       {"Yonah", "Move_MVN_IA32_1"},
+                                                       {"Conroe", "Move_MVN_IA32_1"},
+                                                       {"Phenom", "Move_BZS_MMX_1"},
+                                                       {"AMD 64 X2", "Move_MVN_IA32_1"},
+                                                       {"IA32 Size Penalty", "Move_BZS_PAS_1"},
+                                                       {"IA32", "Move_RTL_IA32"},
+                                                       {"MMX Size Penalty", "Move_MVN_IA32ext_1"},
+                                                       {"MMX", "Move_MVN_IA32ext_1"},
+                                                       {"SSE", "Move_MVN_IA32ext_1"},
+                                                       {"SSE2", "Move_KRT_SSE2_1"},
+                                                       {"SSE3", "Move_KRT_SSE2_1"},
+                                                       {"SSSE3", "Move_SSSE3_KRT_1"},
+                                                       {"Pascal Size Penalty", "Move_BZS_PAS_1"},
+                                                       {"Pascal", "Move_RTL_Pas"}}));
+    EXPECT_EQ(workspace.rankings.winners.colWidth(0), 125);
+    EXPECT_EQ(workspace.rankings.winners.colWidth(1), 150);
+    EXPECT_TRUE(workspace.view.enabled.givePoints);
 }
 
 TEST_F(GetWinnersTest, ExcludedRtlFunctionsWinNoInstructionSetCategory) {
     workspace.settings.excludeRtlFunction = true;
-    workspace.blended = MakeTable({{"Move_RTL_IA32"}, {"Move_KRT_MMX_1"}, {"Move_RTL_Pas"}});
-    workspace.blendedSizePenalty = workspace.blended;
+    workspace.rankings.blended = MakeTable({{"Move_RTL_IA32"}, {"Move_KRT_MMX_1"}, {"Move_RTL_Pas"}});
+    workspace.rankings.blendedSizePenalty = workspace.rankings.blended;
     GetWinners(workspace);
     for (int row : {6, 7, 14, 15}) {
-        EXPECT_EQ(workspace.winners.cell(1, row), "") << row;
+        EXPECT_EQ(workspace.rankings.winners.cell(1, row), "") << row;
     }
-    EXPECT_EQ(workspace.winners.cell(1, 8), "Move_KRT_MMX_1");
-    EXPECT_EQ(workspace.winners.cell(1, 9), "Move_KRT_MMX_1");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 8), "Move_KRT_MMX_1");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 9), "Move_KRT_MMX_1");
 }
 
 TEST_F(GetWinnersTest, EmptyTablesGiveEmptyWinners) {
     workspace = Workspace();
     GetWinners(workspace);
-    EXPECT_EQ(workspace.winners.rowCount(), 16);
+    EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     for (int row = 0; row < 16; ++row) {
-        EXPECT_EQ(workspace.winners.cell(1, row), "") << row;
+        EXPECT_EQ(workspace.rankings.winners.cell(1, row), "") << row;
     }
 }
 
 TEST_F(GetWinnersTest, FailureStopsAtItsCategory) {
-    workspace.winners.setCell(1, 10, "earlier");
+    workspace.rankings.winners.setCell(1, 10, "earlier");
     workspace.targets[kYonah].table.setCell(1, 1, "slow");
     EXPECT_THROW_MSG(GetWinners(workspace), "'slow' is not a valid integer value");
-    EXPECT_EQ(VisibleRows(workspace.winners),
+    EXPECT_EQ(Cells(workspace.rankings.winners),
               (Rows{{"Penryn", "Move_MVN_IA32_1"}, {"Northwood", "Move_MVN_IA32_1"}, {"Yonah", ""}}));
-    EXPECT_FALSE(workspace.enabled.givePoints);
-    workspace.winners.setRowCount(16);
-    EXPECT_EQ(workspace.winners.cell(1, 10), "earlier");
+    EXPECT_FALSE(workspace.view.enabled.givePoints);
+    workspace.rankings.winners.setRowCount(16);
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 10), "earlier");
 }
 
 }  // namespace

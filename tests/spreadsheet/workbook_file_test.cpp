@@ -8,6 +8,7 @@
 #include "spreadsheet/workbook_readback.h"
 #include "support/scripted_interaction.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -23,10 +24,10 @@ protected:
         folder.copyFrom(testing::SourcePath("examples/Move"));
         workspace.settings.resultFolder = folder.path();
         workspace.settings.workbookFormat = GetParam();
-        workspace.authorsFileName = folder.path() + "/Authors.Ini";
+        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
         testing::ScriptedInteraction interaction;
-        LoadAll(workspace, interaction);
-        CalcWinner(workspace);
+        LoadAll(workspace, interaction, testing::kLocale);
+        CalcWinner(workspace, testing::kLocale);
         CreateSpreadsheets(workspace);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
@@ -71,13 +72,13 @@ TEST_P(WorkbookFileTest, HoldsEveryTableAtItsPlaceAsText) {
         EXPECT_EQ(book.cell(sheet, 3, speedUpCol).text, "Speedup over RTL");
         EXPECT_EQ(book.cell(sheet, 4, speedUpCol).text, target.speedUpOverRtl);
     }
-    expectTable(7, workspace.blended, 1);
-    EXPECT_EQ(book.cell(7, 4, 9).text, workspace.blendedSpeedUpOverRtl);
-    expectTable(8, workspace.blendedSizePenalty, 1);
-    EXPECT_EQ(book.cell(8, 4, 11).text, workspace.penaltyForSize);
-    EXPECT_EQ(book.cell(8, 4, 12).text, workspace.blendedSizePenaltySpeedUpOverRtl);
-    expectTable(9, workspace.winners, 1);
-    expectTable(9, workspace.points, 4);
+    expectTable(7, workspace.rankings.blended, 1);
+    EXPECT_EQ(book.cell(7, 4, 9).text, workspace.rankings.blendedSpeedUpOverRtl);
+    expectTable(8, workspace.rankings.blendedSizePenalty, 1);
+    EXPECT_EQ(book.cell(8, 4, 11).text, workspace.rankings.penaltyForSize);
+    EXPECT_EQ(book.cell(8, 4, 12).text, workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
+    expectTable(9, workspace.rankings.winners, 1);
+    expectTable(9, workspace.rankings.points, 4);
 }
 
 TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
@@ -99,7 +100,7 @@ TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
             EXPECT_EQ(cell.borders, frame) << row << "," << col;
         }
     }
-    const int pointsLastRow = workspace.points.rowCount() + 3;
+    const int pointsLastRow = workspace.rankings.points.rowCount() + 3;
     for (int row = 3; row <= pointsLastRow; ++row) {
         for (int col = 4; col <= 7; ++col) {
             const ReadCell cell = book.cell(9, row, col);

@@ -70,8 +70,8 @@ TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
         Workspace workspace;
         workspace.settings.resultFolder = "/results";
         workspace.settings.workbookFormat = c.format;
-        workspace.challengeName = "Move";
-        workspace.challengeVersion = c.version;
+        workspace.challenge.name = "Move";
+        workspace.challenge.version = c.version;
         EXPECT_EQ(WorkbookFileName(workspace), c.fileName);
     }
 }
@@ -115,22 +115,22 @@ class CreateSpreadsheetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         workspace.settings.resultFolder = "/results";
-        workspace.challengeName = "Move";
-        workspace.challengeVersion = "1.3";
+        workspace.challenge.name = "Move";
+        workspace.challenge.version = "1.3";
         for (int i = 0; i < kTargetCount; ++i) {
             Target& target = workspace.targets[i];
             target.table = MakeTable(3, 2, std::string(kTargets[i].prefix) + ":");
             target.cpuType = "CPU of " + std::string(kTargets[i].caption);
             target.speedUpOverRtl = "";
         }
-        workspace.blended = MakeTable(8, 3, "b");
-        workspace.blendedSpeedUpOverRtl = "1.50";
-        workspace.blendedSizePenalty = MakeTable(10, 3, "p");
-        workspace.blendedSizePenaltySpeedUpOverRtl = "1.40";
-        workspace.penaltyForSize = "20";
-        workspace.winners = MakeTable(2, 16, "w");
-        workspace.points = MakeTable(4, 2, "a");
-        workspace.points.setCell(1, 0, "12.50");
+        workspace.rankings.blended = MakeTable(8, 3, "b");
+        workspace.rankings.blendedSpeedUpOverRtl = "1.50";
+        workspace.rankings.blendedSizePenalty = MakeTable(10, 3, "p");
+        workspace.rankings.blendedSizePenaltySpeedUpOverRtl = "1.40";
+        workspace.rankings.penaltyForSize = "20";
+        workspace.rankings.winners = MakeTable(2, 16, "w");
+        workspace.rankings.points = MakeTable(4, 2, "a");
+        workspace.rankings.points.setCell(1, 0, "12.50");
     }
 
     RecordingWorkbook write() {
@@ -178,8 +178,8 @@ TEST_F(CreateSpreadsheetsTest, BlendedSheetsHaveTitlesHeadingsConstantAndSpeedUp
 }
 
 TEST_F(CreateSpreadsheetsTest, PenaltyConstantIsWrittenEvenForAnEmptyTable) {
-    workspace.blendedSizePenalty = Table();
-    workspace.blendedSizePenaltySpeedUpOverRtl.clear();
+    workspace.rankings.blendedSizePenalty = Table();
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
     const RecordingWorkbook workbook = write();
     EXPECT_EQ(workbook.text(8, 4, 11), "20");
     for (const auto& [cell, text] : workbook.texts) {

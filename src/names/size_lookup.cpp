@@ -1,7 +1,7 @@
-#include "scoring/size_lookup.h"
+#include "names/size_lookup.h"
 
+#include "core/error.h"
 #include "core/numbers.h"
-#include "scoring/function_names.h"
 
 namespace tallyforge {
 
@@ -12,14 +12,17 @@ SizeLookup::SizeLookup(const Table& functionSizes) : m_functionSizes(functionSiz
 }
 
 const std::string& SizeLookup::sizeText(std::string_view name) const {
+    if (name.empty()) {
+        throw Error("Function name is '");
+    }
     const auto found = m_firstRow.find(name);
-    if (name.empty() || found == m_firstRow.end()) {
-        ThrowSizeNotFound(name);
+    if (found == m_firstRow.end()) {
+        throw Error("Function size not found: " + std::string(name));
     }
     return m_functionSizes.cell(1, found->second);
 }
 
-int32_t SizeLookup::size(std::string_view name) const {
+int32_t SizeLookup::GetFunctionSize(std::string_view name) const {
     return StrToInt(sizeText(name));
 }
 

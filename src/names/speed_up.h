@@ -9,7 +9,7 @@ namespace tallyforge {
 
 // For the challenge "Move" (exactly) a larger benchmark figure is better, for every other
 // challenge a smaller one.
-bool LargerIsBetter(const Workspace& workspace);
+bool LargerIsBetter(const Challenge& challenge);
 
 // The speed-up of row 0 over the first row whose function is an RTL function, from their
 // figures in column `figureCol`, as text with two decimals and 7 significant digits. A value

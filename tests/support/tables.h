@@ -26,7 +26,7 @@ inline Table MakeTable(const Rows& rows) {
 }
 
 // The cells within the counts, row by row.
-inline Rows VisibleRows(const Table& table) {
+inline Rows Cells(const Table& table) {
     Rows rows(table.rowCount());
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.colCount(); ++c) {

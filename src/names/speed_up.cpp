@@ -1,14 +1,14 @@
-#include "scoring/speed_up.h"
+#include "names/speed_up.h"
 
 #include <cstdint>
 
 #include "core/numbers.h"
-#include "scoring/function_names.h"
+#include "names/function_names.h"
 
 namespace tallyforge {
 
-bool LargerIsBetter(const Workspace& workspace) {
-    return workspace.challengeName == "Move";
+bool LargerIsBetter(const Challenge& challenge) {
+    return challenge.name == "Move";
 }
 
 std::string SpeedUpOverRtl(const Table& table, int figureCol, bool largerIsBetter, char decimalSeparator) {

@@ -1,11 +1,9 @@
-#include "scoring/function_names.h"
+#include "names/function_names.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "core/error.h"
-#include "core/numbers.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -111,22 +109,6 @@ int InstructionSetLevel(std::string_view part) {
 bool IsAdmittedAtLevel(std::string_view part, int level) {
     const int own = InstructionSetLevel(part);
     return own != 0 && own <= level;
-}
-
-int32_t GetFunctionSize(const Table& functionSizes, std::string_view name) {
-    for (int row = 0; !name.empty() && row < functionSizes.rowCount(); ++row) {
-        if (functionSizes.cell(0, row) == name) {
-            return StrToInt(functionSizes.cell(1, row));
-        }
-    }
-    ThrowSizeNotFound(name);
-}
-
-void ThrowSizeNotFound(std::string_view name) {
-    if (name.empty()) {
-        throw Error("Function name is '");
-    }
-    throw Error("Function size not found: " + std::string(name));
 }
 
 }  // namespace tallyforge

@@ -1,8 +1,9 @@
-#include "scoring/function_names.h"
+#include "names/function_names.h"
 
 #include <gtest/gtest.h>
 
-#include "scoring_tables.h"
+#include "names/size_lookup.h"
+#include "support/tables.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -73,12 +74,13 @@ TEST(FunctionNamesTest, SizeComesFromTheFirstRowHoldingExactlyTheName) {
                                    {"Move_KRT_SSE2_3_a", "30"},
                                    {"Move_KRT_SSE2_3_a", "40"},
                                    {"Move_BZS_IA32_1", "12x"}});
-    EXPECT_EQ(GetFunctionSize(sizes, "Move_KRT_SSE2_3_a"), 30);
-    EXPECT_EQ(GetFunctionSize(sizes, "Move_KRT_SSE2_3"), 10);
-    EXPECT_THROW_MSG(GetFunctionSize(sizes, "Move_KRT_SSE2_3_b"),
+    EXPECT_EQ(SizeLookup(sizes).GetFunctionSize("Move_KRT_SSE2_3_a"), 30);
+    EXPECT_EQ(SizeLookup(sizes).GetFunctionSize("Move_KRT_SSE2_3"), 10);
+    EXPECT_THROW_MSG(SizeLookup(sizes).GetFunctionSize("Move_KRT_SSE2_3_b"),
                      "Function size not found: Move_KRT_SSE2_3_b");
-    EXPECT_THROW_MSG(GetFunctionSize(sizes, ""), "Function name is '");
-    EXPECT_THROW_MSG(GetFunctionSize(sizes, "Move_BZS_IA32_1"), "'12x' is not a valid integer value");
+    EXPECT_THROW_MSG(SizeLookup(sizes).GetFunctionSize(""), "Function name is '");
+    EXPECT_THROW_MSG(SizeLookup(sizes).GetFunctionSize("Move_BZS_IA32_1"),
+                     "'12x' is not a valid integer value");
 }
 
 }  // namespace

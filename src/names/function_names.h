@@ -1,10 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "core/table.h"
 
 namespace tallyforge {
 
@@ -30,13 +27,5 @@ int InstructionSetLevel(std::string_view instructionSetPart);
 
 // True when the instruction-set part names an instruction set of `level` or lower.
 bool IsAdmittedAtLevel(std::string_view instructionSetPart, int level);
-
-// The size in column 1 of the first row of `functionSizes` whose column 0 is exactly
-// `name`. Throws "Function name is '" for an empty name, "Function size not found: <name>"
-// when no row matches, and the integer conversion error for a size that is no integer.
-int32_t GetFunctionSize(const Table& functionSizes, std::string_view name);
-
-// Throws the error of a size lookup that found no row for `name`.
-[[noreturn]] void ThrowSizeNotFound(std::string_view name);
 
 }  // namespace tallyforge

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/table.h"
+
+namespace tallyforge {
+
+// Sizes by function name from the function sizes table (column 0 the name, column 1 the size):
+// the first row holding exactly the name, variant suffix included, gives the size. The table
+// is indexed once and must stay unchanged while the lookup lives.
+class SizeLookup {
+public:
+    explicit SizeLookup(const Table& functionSizes);
+
+    // The size cell's text as it stands. Throws "Function name is '" for an empty name and
+    // "Function size not found: <name>" when no row holds the name.
+    const std::string& sizeText(std::string_view name) const;
+    // The size as an integer; also throws the integer conversion error of the size cell.
+    int32_t GetFunctionSize(std::string_view name) const;
+
+private:
+    const Table& m_functionSizes;
+    std::unordered_map<std::string_view, int> m_firstRow;
+};
+
+}  // namespace tallyforge
