@@ -48,7 +48,8 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace,
     if (*options.jsonFile == "-") {
         out << json;
     } else {
-        SaveFileAtomically(*options.jsonFile, json, "Unable to write to " + *options.jsonFile);
+        const std::string& path = *options.jsonFile;
+        SaveFileAtomically(path, json, [&path](const std::string&) { return "Unable to write to " + path; });
     }
 }
 

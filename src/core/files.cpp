@@ -8,6 +8,8 @@
 #include <functional>
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error.h"
@@ -87,37 +89,109 @@ std::vector<std::string> FindTextFiles(const std::string& folder) {
     return names;
 }
 
-void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
-                           const std::string& failureMessage) {
-    const std::filesystem::path target(path);
-    std::error_code error;
-    const bool replacing = std::filesystem::exists(target, error);
-    // The rename would replace a file that its owner made read-only.
-    if (replacing && ::access(path.c_str(), W_OK) != 0) {
-        throw Error(failureMessage);
-    }
-    const std::string temporary = path + ".tmp~";
-    const auto discard = [&temporary, &error] { std::filesystem::remove(temporary, error); };
-    try {
-        if (!write(temporary)) {
-            discard();
-            throw Error(failureMessage);
-        }
-    } catch (...) {
-        discard();
-        throw;
-    }
-    if (replacing) {
-        std::filesystem::permissions(temporary, std::filesystem::status(target, error).permissions(), error);
-    }
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        discard();
-        throw Error(failureMessage);
-    }
+namespace {
+
+std::filesystem::path FolderOf(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage) {
+}  // namespace
+
+std::optional<std::string> WhyCannotWrite(const std::string& path) {
+    const std::filesystem::path folder = FolderOf(path);
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        return "the folder does not exist";
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return "the folder cannot be written to";
+    }
+    if (std::filesystem::is_directory(path, ignored)) {
+        return "a folder has that name";
+    }
+    // The rename would replace a file that its owner made read-only.
+    if (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0) {
+        return "the file cannot be written to";
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr const char* kIncomplete = "the file could not be written in full";
+
+// A new, empty file beside `path` with a name no other file has.
+std::string MakeTemporaryBeside(const std::string& path) {
+    const std::filesystem::path target(path);
+    std::string pattern = (FolderOf(path) / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        return {};
+    }
+    ::close(fd);
+    return pattern;
+}
+
+// The permissions the saved file gets: those of the file it replaces, or what a new file gets
+// under the process's umask (the temporary file starts private to its owner).
+void SetFinalPermissions(const std::string& temporary, const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status existing = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(existing)) {
+        std::filesystem::permissions(temporary, existing.permissions(), error);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temporary.c_str(), 0666 & ~mask);
+}
+
+bool SyncToDisk(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
+                           const SaveFailure& failure) {
+    if (const std::optional<std::string> reason = WhyCannotWrite(path)) {
+        throw Error(failure(*reason));
+    }
+    const std::string temporary = MakeTemporaryBeside(path);
+    if (temporary.empty()) {
+        throw Error(failure(WhyCannotWrite(path).value_or(kIncomplete)));
+    }
+    const auto fail = [&](const std::string& reason) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw Error(failure(reason));
+    };
+    bool written = false;
+    try {
+        written = write(temporary);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+    if (!written || !SyncToDisk(temporary, O_RDONLY)) {
+        fail(kIncomplete);
+    }
+    SetFinalPermissions(temporary, path);
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        fail(WhyCannotWrite(path).value_or(std::strerror(errno)));
+    }
+    // The rename lasts once the folder's entry is on disk; the file is in place either way.
+    SyncToDisk(FolderOf(path).string(), O_RDONLY | O_DIRECTORY);
+}
+
+void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {
     ReplaceFileAtomically(
         path,
         [text](const std::string& temporary) {
@@ -126,7 +200,7 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const st
             out.flush();
             return static_cast<bool>(out);
         },
-        failureMessage);
+        failure);
 }
 
 }  // namespace tallyforge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,15 +24,23 @@ std::vector<std::string> ReadLines(const std::string& path);
 // none when the folder does not exist.
 std::vector<std::string> FindTextFiles(const std::string& folder);
 
-// Writes `text` to `path` through a temporary file in the same folder and a rename, so
-// that a failure never leaves a half-written or emptied file. An existing file keeps its
-// permissions; one that cannot be written is not replaced. Throws Error with
-// `failureMessage` when anything fails.
-void SaveFileAtomically(const std::string& path, std::string_view text, const std::string& failureMessage);
+// Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
+// or the file is read-only. Nothing when it can be written.
+std::optional<std::string> WhyCannotWrite(const std::string& path);
+
+// Builds the message of a failed save from the reason it failed.
+using SaveFailure = std::function<std::string(const std::string& reason)>;
+
+// Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
+// flushed to disk, then renamed over `path`, and the folder flushed after the rename. A
+// failure never leaves a half-written or emptied file, nor the temporary file. An existing
+// file keeps its permissions; one that cannot be written is not replaced. Throws Error with
+// `failure` of the reason when anything fails.
+void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 
 // The same for a writer that makes the file itself: `write` writes the temporary path it is
 // given and returns false (or throws) when it failed.
 void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
-                           const std::string& failureMessage);
+                           const SaveFailure& failure);
 
 }  // namespace tallyforge

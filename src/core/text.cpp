@@ -1,7 +1,5 @@
 #include "core/text.h"
 
-#include <cstdint>
-
 namespace tallyforge {
 
 int NthCharPos(char ch, std::string_view text, int n, int start) {
@@ -78,50 +76,49 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-namespace {
-
-bool IsContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
+std::optional<CodePoint> DecodeUtf8(std::string_view bytes, size_t i) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+        return CodePoint{lead, 1};
+    }
+    size_t length = 0;
+    char32_t minimum = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (i + length > bytes.size()) {
+        return std::nullopt;
+    }
+    char32_t code = lead & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            return std::nullopt;
+        }
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    return CodePoint{code, length};
 }
 
 bool IsValidUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        size_t length = 0;
-        uint32_t minimum = 0;
-        uint32_t code = 0;
-        if (c < 0x80) {
-            ++i;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            length = 2, minimum = 0x80, code = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            length = 3, minimum = 0x800, code = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            length = 4, minimum = 0x10000, code = c & 0x07;
-        } else {
+    for (size_t i = 0; i < bytes.size();) {
+        const std::optional<CodePoint> point = DecodeUtf8(bytes, i);
+        if (!point) {
             return false;
         }
-        if (i + length > bytes.size()) {
-            return false;
-        }
-        for (size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if (!IsContinuation(next)) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
+        i += point->length;
     }
     return true;
 }
-
-}  // namespace
 
 std::string ToUtf8(std::string_view bytes) {
     if (IsValidUtf8(bytes)) {
@@ -139,6 +136,39 @@ std::string ToUtf8(std::string_view bytes) {
         }
     }
     return utf8;
+}
+
+namespace {
+
+// Calls `unit` with each UTF-16 code unit of a valid UTF-8 text.
+template <typename Unit>
+void ForEachUtf16Unit(std::string_view utf8, Unit unit) {
+    for (size_t i = 0; i < utf8.size();) {
+        const CodePoint point = *DecodeUtf8(utf8, i);
+        if (point.value >= 0x10000) {
+            const char32_t above = point.value - 0x10000;
+            unit(static_cast<char16_t>(0xD800 + (above >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + (above & 0x3FF)));
+        } else {
+            unit(static_cast<char16_t>(point.value));
+        }
+        i += point.length;
+    }
+}
+
+}  // namespace
+
+std::u16string Utf16FromUtf8(std::string_view utf8) {
+    std::u16string units;
+    units.reserve(utf8.size());
+    ForEachUtf16Unit(utf8, [&units](char16_t unit) { units += unit; });
+    return units;
+}
+
+size_t Utf16Length(std::string_view utf8) {
+    size_t length = 0;
+    ForEachUtf16Unit(utf8, [&length](char16_t) { ++length; });
+    return length;
 }
 
 }  // namespace tallyforge

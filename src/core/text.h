@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,23 @@ std::string AsciiLower(std::string_view text);
 // Byte-wise comparison of unsigned characters; a prefix sorts first.
 int CompareBytes(std::string_view a, std::string_view b);
 
+// The code point of the UTF-8 sequence that starts at bytes[i], and the sequence's length;
+// nothing when the bytes there are not a valid sequence (overlong, a surrogate, beyond
+// U+10FFFF or cut short).
+struct CodePoint {
+    char32_t value;
+    size_t length;
+};
+std::optional<CodePoint> DecodeUtf8(std::string_view bytes, size_t i);
+
+bool IsValidUtf8(std::string_view bytes);
+
 // The bytes as UTF-8: unchanged when they are valid UTF-8, else read as Latin-1. Texts are
 // kept as read; this is for display and the workbook.
 std::string ToUtf8(std::string_view bytes);
+
+// A text in UTF-16 code units, and their number; `utf8` must be valid UTF-8.
+std::u16string Utf16FromUtf8(std::string_view utf8);
+size_t Utf16Length(std::string_view utf8);
 
 }  // namespace tallyforge

@@ -120,7 +120,8 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
     for (const std::string& name : BuildFunctionList(targets, locale)) {
         text += name + '\t' + std::string(kTemplateValue) + "\r\n";
     }
-    SaveFileAtomically(fileName, text, "Cannot create file \"" + fileName + "\"");
+    SaveFileAtomically(fileName, text,
+                       [&fileName](const std::string&) { return "Cannot create file \"" + fileName + "\""; });
 }
 
 bool IsInList(const std::string& text, const std::vector<std::string>& list) {

@@ -85,7 +85,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     if (!text) {
         throw Error(failure);
     }
-    SaveFileAtomically(path, *text, failure);
+    SaveFileAtomically(path, *text, [&failure](const std::string&) { return failure; });
 }
 
 void FolderChanged(Workspace& workspace, const std::string& folder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text.h"
 #include "spreadsheet/workbook_content.h"
 
 namespace tallyforge {

@@ -1,9 +1,6 @@
 #include "spreadsheet/workbook_content.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <filesystem>
 
 #include "core/text.h"
 
@@ -132,60 +129,12 @@ uint32_t PaletteRgb(int paletteIndex) {
     return kDefaultPalette.at(static_cast<size_t>(paletteIndex - 1));
 }
 
-size_t Utf16Length(std::string_view utf8) {
-    size_t units = 0;
-    for (char ch : utf8) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c & 0xC0) != 0x80) {
-            units += c >= 0xF0 ? 2 : 1;  // a four-byte sequence needs a surrogate pair
-        }
-    }
-    return units;
-}
-
-std::u16string Utf16FromUtf8(std::string_view utf8) {
-    std::u16string units;
-    units.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            units += static_cast<char16_t>(0xD800 + (code >> 10));
-            units += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-        } else {
-            units += static_cast<char16_t>(code);
-        }
-        i += length;
-    }
-    return units;
-}
-
 std::string WorkbookWriteFailure(const std::string& path, const std::string& reason) {
     return "Cannot write the workbook " + path + ": " + reason;
 }
 
-std::string WorkbookWriteFailure(const std::string& path) {
-    std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    if (folder.empty()) {
-        folder = ".";
-    }
-    std::error_code ignored;
-    std::string reason = "the file could not be written in full";
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        reason = "the folder does not exist";
-    } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        reason = "the folder cannot be written to";
-    } else if (std::filesystem::is_directory(path, ignored)) {
-        reason = "a folder has that name";
-    } else if (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0) {
-        reason = "the file cannot be written to";
-    }
-    return WorkbookWriteFailure(path, reason);
+SaveFailure WorkbookWriteFailure(const std::string& path) {
+    return [path](const std::string& reason) { return WorkbookWriteFailure(path, reason); };
 }
 
 }  // namespace tallyforge

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/error.h"
+#include "core/files.h"
 #include "spreadsheet/workbook.h"
 
 namespace tallyforge {
@@ -82,13 +83,8 @@ private:
 // Red, green and blue of an entry of the default palette, as 0xRRGGBB.
 uint32_t PaletteRgb(int paletteIndex);
 
-// The number of UTF-16 code units of a UTF-8 text.
-size_t Utf16Length(std::string_view utf8);
-std::u16string Utf16FromUtf8(std::string_view utf8);
-
-// "Cannot write the workbook <path>: <reason>"; without a reason, it is read off the
-// target's folder.
+// "Cannot write the workbook <path>: <reason>", and the same as a save's failure message.
 std::string WorkbookWriteFailure(const std::string& path, const std::string& reason);
-std::string WorkbookWriteFailure(const std::string& path);
+SaveFailure WorkbookWriteFailure(const std::string& path);
 
 }  // namespace tallyforge

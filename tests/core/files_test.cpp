@@ -1,5 +1,9 @@
 #include "core/files.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
@@ -8,6 +12,11 @@ namespace tallyforge {
 namespace {
 
 using testing::TempFolder;
+
+// A save's failure message that names the reason.
+std::string Failed(const std::string& reason) {
+    return "failed: " + reason;
+}
 
 TEST(FilesTest, ReadLinesSplitsAtCrLfLfAndCr) {
     TempFolder folder;
@@ -40,13 +49,47 @@ TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {
     EXPECT_TRUE(FindTextFiles(folder.path() + "/nowhere").empty());
 }
 
+// Every name in the folder, temporary files included.
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 TEST(FilesTest, SaveFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
     TempFolder folder;
     const std::string path = folder.write("out.txt", "old");
-    SaveFileAtomically(path, "new", "failed");
+    SaveFileAtomically(path, "new", Failed);
     EXPECT_EQ(testing::ReadFile(path), "new");
-    EXPECT_EQ(FindTextFiles(folder.path()), std::vector<std::string>{"out.txt"});
-    EXPECT_THROW_MSG(SaveFileAtomically(folder.path() + "/no/such/folder.txt", "x", "failed"), "failed");
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
+    EXPECT_THROW_MSG(SaveFileAtomically(folder.path() + "/no/such/folder.txt", "x", Failed),
+                     "failed: the folder does not exist");
+}
+
+TEST(FilesTest, AFailedWriterLeavesTheFileAndNoTemporary) {
+    TempFolder folder;
+    const std::string path = folder.write("out.txt", "old");
+    EXPECT_THROW_MSG(ReplaceFileAtomically(
+                         path, [](const std::string&) { return false; }, Failed),
+                     "failed: the file could not be written in full");
+    EXPECT_THROW(ReplaceFileAtomically(
+                     path, [](const std::string&) -> bool { throw Error("writer"); }, Failed),
+                 Error);
+    EXPECT_EQ(testing::ReadFile(path), "old");
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(FilesTest, ANewFileGetsThePermissionsOfTheUmask) {
+    TempFolder folder;
+    const mode_t saved = ::umask(022);
+    SaveFileAtomically(folder.path() + "/new.txt", "x", Failed);
+    ::umask(saved);
+    namespace fs = std::filesystem;
+    EXPECT_EQ(
+        fs::status(folder.path() + "/new.txt").permissions(),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
@@ -55,7 +98,7 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     fs::permissions(folder.path(), fs::perms::all);
     const std::string shared = folder.write("shared.txt", "old");
     fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    SaveFileAtomically(shared, "new", "failed");
+    SaveFileAtomically(shared, "new", Failed);
     EXPECT_EQ(fs::status(shared).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -64,10 +107,10 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_TRUE(testing::HoldsUnprivileged([&readOnly] {
         try {
-            SaveFileAtomically(readOnly, "lost", "failed");
+            SaveFileAtomically(readOnly, "lost", Failed);
             return false;
         } catch (const Error& error) {
-            return std::string(error.what()) == "failed";
+            return std::string(error.what()) == "failed: the file cannot be written to";
         }
     }));
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");

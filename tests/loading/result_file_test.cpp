@@ -19,7 +19,7 @@ protected:
 
     TempFolder folder;
     Challenge challenge;
-    Target target{Table(), "old type"};
+    Target target{Table(), "old type", ""};
     Table& table = target.table;
 };
 
@@ -175,7 +175,7 @@ TEST(DetectColumnLayoutTest, LabelsTheColumnsAndCountsTheSubBenchmarks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.colCount) + " columns, first column-1 cell '" + c.column1[0] + "'");
-        Target target{LaidOutTable(c.colCount, c.column1)};
+        Target target{LaidOutTable(c.colCount, c.column1), "", ""};
         target.labels.fill("old");
         Challenge challenge;
         DetectColumnLayout(target, challenge);
@@ -197,7 +197,7 @@ TEST(DetectColumnLayoutTest, UnsupportedLayoutsFailAndLeaveLabelsAndCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.colCount) + " columns, '" + c.column1 + "'");
-        Target target{LaidOutTable(c.colCount, {c.column1})};
+        Target target{LaidOutTable(c.colCount, {c.column1}), "", ""};
         target.labels.fill("old");
         Challenge challenge;
         challenge.subBenchCount = 4;
