@@ -30,7 +30,7 @@ bool RunReportingErrors(WindowPrompts& prompts, QWidget* parent, const std::func
         command();
         return true;
     } catch (const Error& error) {
-        prompts.showError(parent, ToQString(DisplayMessage(error.what())));
+        prompts.showError(parent, ToQString(DisplayMessage(error.message())));
         return false;
     }
 }

@@ -73,7 +73,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             CalcWinner(workspace, locale);
         }
     } catch (const Error& error) {
-        failure = error.what();
+        failure = error.message();
     }
     PrintListCheck(workspace, err);
     if (failure) {
@@ -83,7 +83,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << error.what() << '\n';
+        err << error.message() << '\n';
         return 1;
     }
     if (failure) {

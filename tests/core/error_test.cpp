@@ -27,5 +27,13 @@ TEST(ErrorTest, DisplayMessageAddsAFullStopAfterCharactersAboveIt) {
     }
 }
 
+TEST(ErrorTest, KeepsAMessageWithANulByteWhole) {
+    const std::string message(
+        "'1\0"
+        "2' is not a valid integer value",
+        32);
+    EXPECT_EQ(Error(message).message(), message);
+}
+
 }  // namespace
 }  // namespace tallyforge

@@ -32,8 +32,7 @@ TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
         ReadLines(path);
         FAIL() << "no error";
     } catch (const Error& error) {
-        EXPECT_EQ(std::string(error.what()).rfind("Cannot open file \"" + path + "\".", 0), 0u)
-            << error.what();
+        EXPECT_EQ(error.message().rfind("Cannot open file \"" + path + "\".", 0), 0u) << error.message();
     }
 }
 
@@ -110,7 +109,7 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
             SaveFileAtomically(readOnly, "lost", Failed);
             return false;
         } catch (const Error& error) {
-            return std::string(error.what()) == "failed: the file cannot be written to";
+            return error.message() == "failed: the file cannot be written to";
         }
     }));
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");

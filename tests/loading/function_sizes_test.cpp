@@ -88,27 +88,26 @@ TEST_F(LoadFunctionSizesFileTest, AMissingPenaltyFailsAfterTheTableIsFilledAndSo
     EXPECT_EQ(penalty, "old");
 }
 
+// Two-column rows: each name, then `figure`.
+testing::Rows RowsOf(const Names& names, const std::string& figure) {
+    testing::Rows rows;
+    for (const std::string& name : names) {
+        rows.push_back({name, figure});
+    }
+    return rows;
+}
+
 // A workspace whose targets list the given names in column 0.
 Workspace WithTargets(const std::array<Names, kTargetCount>& names) {
     Workspace workspace;
     for (int target = 0; target < kTargetCount; ++target) {
-        Table& table = workspace.targets[target].table;
-        table.setColCount(2);
-        table.setRowCount(static_cast<int>(names[target].size()));
-        for (size_t row = 0; row < names[target].size(); ++row) {
-            table.setCell(0, static_cast<int>(row), names[target][row]);
-            table.setCell(1, static_cast<int>(row), "1000");
-        }
+        workspace.targets[target].table = testing::MakeTable(RowsOf(names[target], "1000"));
     }
     return workspace;
 }
 
 void SetSizes(Workspace& workspace, const Names& names) {
-    workspace.functionSizes.setRowCount(static_cast<int>(names.size()));
-    for (size_t row = 0; row < names.size(); ++row) {
-        workspace.functionSizes.setCell(0, static_cast<int>(row), names[row]);
-        workspace.functionSizes.setCell(1, static_cast<int>(row), "100");
-    }
+    workspace.functionSizes = testing::MakeTable(RowsOf(names, "100"));
 }
 
 TEST(BuildFunctionListTest, DistinctNamesOfAllTargetsSortedWithoutCase) {

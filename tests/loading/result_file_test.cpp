@@ -141,12 +141,16 @@ TEST_F(LoadResultFileTest, AnUnreadableFileFailsAfterTheChallengeNameIsSet) {
 
 // A table of `colCount` columns whose rows hold `column1` texts in column 1.
 Table LaidOutTable(int colCount, std::vector<std::string> column1) {
-    Table table(colCount, static_cast<int>(column1.size()));
-    for (size_t row = 0; row < column1.size(); ++row) {
-        table.setCell(0, static_cast<int>(row), "Move_KRT_SSE_1");
-        table.setCell(1, static_cast<int>(row), column1[row]);
+    testing::Rows rows;
+    for (const std::string& cell : column1) {
+        testing::Rows::value_type row(static_cast<size_t>(colCount));
+        row[0] = "Move_KRT_SSE_1";
+        if (colCount > 1) {
+            row[1] = cell;
+        }
+        rows.push_back(row);
     }
-    return table;
+    return testing::MakeTable(rows);
 }
 
 using Labels = std::array<std::string, 7>;

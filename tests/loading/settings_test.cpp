@@ -105,7 +105,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
             WriteSettings(workspace, path);
             return false;
         } catch (const Error& error) {
-            return std::string(error.what()) == "Unable to write to " + path;
+            return error.message() == "Unable to write to " + path;
         }
     }));
     EXPECT_EQ(ReadFile(path), "[Other]\nKey=kept\n");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/tables.h"
+
 namespace tallyforge {
 namespace {
 
@@ -43,15 +45,7 @@ public:
     std::string savedAs;
 };
 
-Table MakeTable(int cols, int rows, const std::string& prefix) {
-    Table table(cols, rows);
-    for (int row = 0; row < rows; ++row) {
-        for (int col = 0; col < cols; ++col) {
-            table.setCell(col, row, prefix + std::to_string(col) + "," + std::to_string(row));
-        }
-    }
-    return table;
-}
+using testing::NumberedTable;
 
 TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
     struct Case {
@@ -78,7 +72,7 @@ TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
 
 TEST(WorkbookLayoutTest, TargetSheetHasTitleHeadingsTableAndSpeedUpBlock) {
     RecordingWorkbook workbook;
-    const Table table = MakeTable(5, 3, "t");
+    const Table table = NumberedTable(5, 3, "t");
     const std::array<std::string, 7> headings{"Subbench1", "Subbench2", "Subbench3", "Benchmark", "", "", ""};
     WriteTargetSheet(workbook, 2, table, "Intel Core 2", headings, "1.25");
 
@@ -119,17 +113,17 @@ protected:
         workspace.challenge.version = "1.3";
         for (int i = 0; i < kTargetCount; ++i) {
             Target& target = workspace.targets[i];
-            target.table = MakeTable(3, 2, std::string(kTargets[i].prefix) + ":");
+            target.table = NumberedTable(3, 2, std::string(kTargets[i].prefix) + ":");
             target.cpuType = "CPU of " + std::string(kTargets[i].caption);
             target.speedUpOverRtl = "";
         }
-        workspace.rankings.blended = MakeTable(8, 3, "b");
+        workspace.rankings.blended = NumberedTable(8, 3, "b");
         workspace.rankings.blendedSpeedUpOverRtl = "1.50";
-        workspace.rankings.blendedSizePenalty = MakeTable(10, 3, "p");
+        workspace.rankings.blendedSizePenalty = NumberedTable(10, 3, "p");
         workspace.rankings.blendedSizePenaltySpeedUpOverRtl = "1.40";
         workspace.rankings.penaltyForSize = "20";
-        workspace.rankings.winners = MakeTable(2, 16, "w");
-        workspace.rankings.points = MakeTable(4, 2, "a");
+        workspace.rankings.winners = NumberedTable(2, 16, "w");
+        workspace.rankings.points = NumberedTable(4, 2, "a");
         workspace.rankings.points.setCell(1, 0, "12.50");
     }
 

@@ -1,11 +1,10 @@
 #include "spreadsheet/workbook_readback.h"
 
-#include <cstdio>
-#include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "support/process.h"
 #include "support/test_files.h"
 
 namespace tallyforge::testing {
@@ -15,21 +14,12 @@ namespace {
 // Debian's python3-xlrd lives with the system interpreter, not with one found on PATH.
 constexpr const char* kPython = "/usr/bin/python3";
 
-std::string RunReader(const std::string& arguments) {
-    const std::string command =
-        std::string(kPython) + " '" + SourcePath("tests/spreadsheet/read_workbook.py") + "' " + arguments;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        ADD_FAILURE() << "cannot run " << command;
-        return {};
-    }
-    std::string output;
-    char buffer[65536];
-    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        output.append(buffer, read);
-    }
-    EXPECT_EQ(pclose(pipe.release()), 0) << command;
-    return output;
+std::string RunReader(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{kPython, SourcePath("tests/spreadsheet/read_workbook.py")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const ProcessResult result = RunProcess(argv);
+    EXPECT_EQ(result.exitCode, 0) << "read_workbook.py " << arguments.front() << ": " << result.err;
+    return result.out;
 }
 
 std::string FromHex(const std::string& hex) {
@@ -84,7 +74,7 @@ ReadCell ReadWorkbook::cell(int sheet, int row, int col) const {
 
 ReadWorkbook ReadBack(const std::string& path, WorkbookFormat format) {
     ReadWorkbook workbook;
-    std::istringstream lines(RunReader((format == WorkbookFormat::Xls ? "xls '" : "xlsx '") + path + "'"));
+    std::istringstream lines(RunReader({format == WorkbookFormat::Xls ? "xls" : "xlsx", path}));
     for (std::string line; std::getline(lines, line);) {
         AddFact(workbook, Fields(line));
     }
@@ -93,7 +83,7 @@ ReadWorkbook ReadBack(const std::string& path, WorkbookFormat format) {
 
 std::string ReadWorkbookStream(const std::string& path, std::vector<std::string>& log) {
     const std::string copy = path + ".stream";
-    std::istringstream lines(RunReader("stream '" + path + "' '" + copy + "'"));
+    std::istringstream lines(RunReader({"stream", path, copy}));
     for (std::string line; std::getline(lines, line);) {
         log.push_back(line);
     }

@@ -297,7 +297,7 @@ TEST_P(WorkbookTest, AReadOnlyWorkbookIsNotReplaced) {
             workbook->save(target);
             return false;
         } catch (const Error& error) {
-            return std::string(error.what()) ==
+            return error.message() ==
                    "Cannot write the workbook " + target + ": the file cannot be written to";
         }
     }));

@@ -25,6 +25,17 @@ inline Table MakeTable(const Rows& rows) {
     return table;
 }
 
+// A table of `cols` x `rows` whose cell [c, r] reads "<prefix>c,r".
+inline Table NumberedTable(int cols, int rows, const std::string& prefix) {
+    Table table(cols, rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int col = 0; col < cols; ++col) {
+            table.setCell(col, row, prefix + std::to_string(col) + "," + std::to_string(row));
+        }
+    }
+    return table;
+}
+
 // The cells within the counts, row by row.
 inline Rows Cells(const Table& table) {
     Rows rows(table.rowCount());

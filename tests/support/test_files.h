@@ -41,13 +41,18 @@ bool HoldsUnprivileged(const std::function<bool()>& check);
 
 }  // namespace tallyforge::testing
 
-// Expects `statement` to throw tallyforge::Error with exactly `message`.
-#define EXPECT_THROW_MSG(statement, message)                             \
-    do {                                                                 \
-        try {                                                            \
-            statement;                                                   \
-            ADD_FAILURE() << "no Error thrown, expected: " << (message); \
-        } catch (const ::tallyforge::Error& error_) {                    \
-            EXPECT_EQ(std::string(error_.what()), std::string(message)); \
-        }                                                                \
+// Expects `statement` to throw tallyforge::Error with exactly the message `expected`. A statement that
+// throws nothing or another exception is a failure that names the statement.
+#define EXPECT_THROW_MSG(statement, expected)                                                \
+    do {                                                                                     \
+        try {                                                                                \
+            statement;                                                                       \
+            ADD_FAILURE() << #statement << " threw nothing; expected Error: " << (expected); \
+        } catch (const ::tallyforge::Error& error_) {                                        \
+            EXPECT_EQ(error_.message(), std::string(expected)) << #statement;                \
+        } catch (const std::exception& other_) {                                             \
+            ADD_FAILURE() << #statement << " threw another exception: " << other_.what();    \
+        } catch (...) {                                                                      \
+            ADD_FAILURE() << #statement << " threw something that is not an exception";      \
+        }                                                                                    \
     } while (false)

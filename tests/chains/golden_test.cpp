@@ -1,0 +1,52 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "chains/batch_run.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::TempFolder;
+
+// Where two texts first differ, with some of each around it.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) {
+        ++at;
+    }
+    const size_t from = at < 60 ? 0 : at - 60;
+    return "first difference at byte " + std::to_string(at) + "\n  golden: ..." + expected.substr(from, 160) +
+           "\n  now:    ..." + actual.substr(from, 160);
+}
+
+// The whole pipeline on the example challenge, pinned: every table and field of the batch
+// run's JSON. After a deliberate change, refresh the golden file with
+//   TALLYFORGE_REFRESH_GOLDEN=1 build/tests/chains/chains_tests --gtest_filter='GoldenTest.*'
+TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
+    TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    BatchOptions options;
+    options.resultFolder = folder.path();
+    options.authorsFile = folder.path() + "/Authors.Ini";
+    options.jsonFile = folder.path() + "/workspace.json";
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    const std::string golden = testing::TestData("golden/Move.json");
+    if (std::getenv("TALLYFORGE_REFRESH_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << json;
+        GTEST_SKIP() << "refreshed " << golden;
+    }
+    const std::string expected = testing::ReadFile(golden);
+    EXPECT_TRUE(json == expected) << FirstDifference(expected, json);
+}
+
+}  // namespace
+}  // namespace tallyforge
