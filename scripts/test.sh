@@ -16,8 +16,9 @@ run_suite() {
 }
 
 scripts/check-format.sh
-run_suite build -DCMAKE_BUILD_TYPE=Debug
+run_suite build -DCMAKE_BUILD_TYPE=Debug -DTALLYFORGE_WERROR=ON
 if [[ "${TALLYFORGE_SKIP_SANITIZERS:-0}" != 1 ]]; then
   ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLYFORGE_SANITIZE=ON -DTALLYFORGE_BUILD_BENCHMARKS=OFF
+    run_suite build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTALLYFORGE_WERROR=ON -DTALLYFORGE_SANITIZE=ON \
+    -DTALLYFORGE_BUILD_BENCHMARKS=OFF
 fi
