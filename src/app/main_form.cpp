@@ -34,24 +34,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kWinnersPage = 8;
 constexpr int kClientWidth = 947;
 constexpr int kClientHeight = 626;
 constexpr int kMargin = 4;
-
-struct DisablableButton {
-    QStringView name;
-    bool EnabledButtons::*enabled;
-};
-
-constexpr DisablableButton kDisablableButtons[] = {
-    {u"CalcWinnerButton", &EnabledButtons::calcWinner},
-    {u"CreateSpreadsheetsButton", &EnabledButtons::createSpreadsheets},
-    {u"CalculateBlendedButton", &EnabledButtons::calculateBlended},
-    {u"CalculateBlendedSizePenaltyButton", &EnabledButtons::calculateBlendedSizePenalty},
-    {u"GetWinnersButton", &EnabledButtons::getWinners},
-    {u"GivePointsButton", &EnabledButtons::givePoints},
-};
 
 // The thirteen page captions have to fit the fixed window in one row, without scroll
 // buttons, whatever the desktop's font.
@@ -117,8 +102,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm);
     m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
 
-    wireButtons();
-    m_pageControl->setCurrentIndex(kWinnersPage);
+    m_pageControl->setCurrentWidget(m_winnersPage);
     refresh();
 }
 
@@ -139,9 +123,14 @@ void TMainForm::refresh() {
     for (WorkspacePage* page : m_pages) {
         page->refresh();
     }
-    for (const DisablableButton& disablable : kDisablableButtons) {
-        button(disablable.name.toString())->setEnabled(m_workspace.view.enabled.*disablable.enabled);
-    }
+    const EnabledButtons& enabled = m_workspace.view.enabled;
+    m_calcWinnerButton->setEnabled(enabled.calcWinner);
+    m_createSpreadsheetsButton->setEnabled(enabled.createSpreadsheets);
+    m_blendedPage->calculateBlendedButton->setEnabled(enabled.calculateBlended);
+    m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton->setEnabled(
+        enabled.calculateBlendedSizePenalty);
+    m_winnersPage->getWinnersButton->setEnabled(enabled.getWinners);
+    m_winnersPage->givePointsButton->setEnabled(enabled.givePoints);
 }
 
 void TMainForm::LoadFileButtonClick() {
@@ -162,7 +151,7 @@ void TMainForm::LoadAllButtonClick() {
 }
 
 void TMainForm::CalcWinnerButtonClick() {
-    m_pageControl->setCurrentIndex(kWinnersPage);
+    m_pageControl->setCurrentWidget(m_winnersPage);
     runCommand([this] { CalcWinner(m_workspace, m_locale); });
 }
 
@@ -206,6 +195,27 @@ void TMainForm::GivePointsButtonClick() {
     runCommand([this] { GivePointsFromAuthorsFile(m_workspace); });
 }
 
+// The speed-versus-size, removal and weights analyses have no command in this version.
+void TMainForm::CalculateSpeedVersusSizeTableButtonClick() {
+    showAnalysisNotAvailable();
+}
+
+void TMainForm::LoadAndDoButtonClick() {
+    showAnalysisNotAvailable();
+}
+
+void TMainForm::RunButtonClick() {
+    showAnalysisNotAvailable();
+}
+
+void TMainForm::LoadAndRunButtonClick() {
+    showAnalysisNotAvailable();
+}
+
+void TMainForm::CalculateButtonClick() {
+    showAnalysisNotAvailable();
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shownBefore) {
@@ -233,13 +243,18 @@ QWidget* TMainForm::makeTopBar() {
     m_challengeNameEdit->setPalette(toolTipColours);
     m_challengeVersionEdit = MakeChallengeField(u"ChallengeVersionNumberEdit"_s, 80);
 
+    QToolButton* optionsButton =
+        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s);
+    connect(optionsButton, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+    QToolButton* aboutButton =
+        MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation, u"About Tallyforge"_s);
+    connect(aboutButton, &QToolButton::clicked, this, &TMainForm::AboutSpeedButtonClick);
+
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s));
-    layout->addWidget(
-        MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation, u"About Tallyforge"_s));
+    layout->addWidget(optionsButton);
+    layout->addWidget(aboutButton);
     layout->addSpacing(16);
     layout->addWidget(new QLabel(u"Challenge Name"_s));
     layout->addWidget(m_challengeNameEdit);
@@ -250,73 +265,86 @@ QWidget* TMainForm::makeTopBar() {
     return bar;
 }
 
+// Each page's buttons are connected where the page is made.
 void TMainForm::addPages() {
     for (int target = 0; target < kTargetCount; ++target) {
-        m_pages.push_back(new TargetPage(kTargets[target], m_workspace.targets[target]));
-        m_pageControl->addTab(m_pages.back(), ToQString(kTargets[target].caption));
+        addPage(new TargetPage(kTargets[target], m_workspace.targets[target]),
+                ToQString(kTargets[target].caption));
     }
-    for (const auto& [caption, page] : MakeResultPages(m_workspace)) {
-        m_pages.push_back(page);
-        m_pageControl->addTab(page, caption);
-    }
+
+    m_blendedPage = new BlendedPage(m_workspace.rankings);
+    connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this,
+            &TMainForm::CalculateBlendedButtonClick);
+    addPage(m_blendedPage, u"Blended"_s);
+
+    m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
+    connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
+            &TMainForm::CalculateBlendedSizePenaltyButtonClick);
+    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s);
+
+    m_winnersPage = new WinnersPage(m_workspace.rankings);
+    connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::GetWinnersButtonClick);
+    connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::GivePointsButtonClick);
+    addPage(m_winnersPage, u"Winners"_s);
+
+    addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s);
+
+    auto* speedVersusSize = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
+    connect(speedVersusSize->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
+            &TMainForm::CalculateSpeedVersusSizeTableButtonClick);
+    connect(speedVersusSize->loadAndDoButton, &QPushButton::clicked, this, &TMainForm::LoadAndDoButtonClick);
+    addPage(speedVersusSize, u"Speed Versus Size"_s);
+
+    auto* functionsToRemove = new FunctionsToRemovePage(m_workspace.analyses);
+    connect(functionsToRemove->runButton, &QPushButton::clicked, this, &TMainForm::RunButtonClick);
+    connect(functionsToRemove->loadAndRunButton, &QPushButton::clicked, this,
+            &TMainForm::LoadAndRunButtonClick);
+    addPage(functionsToRemove, u"Functions To Remove"_s);
+
+    auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
+    connect(subBenchWeight->calculateButton, &QPushButton::clicked, this, &TMainForm::CalculateButtonClick);
+    addPage(subBenchWeight, u"SubBenchWeight"_s);
+}
+
+void TMainForm::addPage(WorkspacePage* page, const QString& caption) {
+    m_pages.push_back(page);
+    m_pageControl->addTab(page, caption);
 }
 
 QWidget* TMainForm::makeBottomBar() {
-    QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s);
+    m_calcWinnerButton =
+        makeConnectedButton(u"CalcWinnerButton"_s, u"Get Winners"_s, u"Calculate winners and give points"_s,
+                            &TMainForm::CalcWinnerButtonClick);
+    m_createSpreadsheetsButton =
+        makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create Spreadsheets"_s,
+                            u"Create Excel spreadsheet"_s, &TMainForm::CreateSpreadsheetsButtonClick);
+    QPushButton* closeButton = makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s,
+                                                   &TMainForm::CloseBitBtnClick);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(MakeButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s));
-    layout->addWidget(MakeButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s));
-    layout->addWidget(
-        MakeButton(u"CalcWinnerButton"_s, u"Get Winners"_s, u"Calculate winners and give points"_s));
-    layout->addWidget(
-        MakeButton(u"CreateSpreadsheetsButton"_s, u"Create Spreadsheets"_s, u"Create Excel spreadsheet"_s));
-    layout->addWidget(MakeButton(
+    layout->addWidget(makeConnectedButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s,
+                                          &TMainForm::LoadFileButtonClick));
+    layout->addWidget(makeConnectedButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s,
+                                          &TMainForm::LoadAllButtonClick));
+    layout->addWidget(m_calcWinnerButton);
+    layout->addWidget(m_createSpreadsheetsButton);
+    layout->addWidget(makeConnectedButton(
         u"DoAllButton"_s, u"Do All"_s,
-        u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s));
+        u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s,
+        &TMainForm::DoAllButtonClick));
     layout->addStretch();
     layout->addWidget(closeButton);
     return bar;
 }
 
-// The bottom bar's buttons and those of the pages, by control name. The speed-versus-size,
-// removal and weights analyses have no command in this version.
-void TMainForm::wireButtons() {
-    struct ButtonHandler {
-        QStringView name;
-        void (TMainForm::*handler)();
-    };
-    const ButtonHandler handlers[] = {
-        {u"SpeedButton1", &TMainForm::SpeedButton1Click},
-        {u"AboutSpeedButton", &TMainForm::AboutSpeedButtonClick},
-        {u"LoadFileButton", &TMainForm::LoadFileButtonClick},
-        {u"LoadAllButton", &TMainForm::LoadAllButtonClick},
-        {u"CalcWinnerButton", &TMainForm::CalcWinnerButtonClick},
-        {u"CreateSpreadsheetsButton", &TMainForm::CreateSpreadsheetsButtonClick},
-        {u"DoAllButton", &TMainForm::DoAllButtonClick},
-        {u"CloseBitBtn", &TMainForm::CloseBitBtnClick},
-        {u"CalculateBlendedButton", &TMainForm::CalculateBlendedButtonClick},
-        {u"CalculateBlendedSizePenaltyButton", &TMainForm::CalculateBlendedSizePenaltyButtonClick},
-        {u"GetWinnersButton", &TMainForm::GetWinnersButtonClick},
-        {u"GivePointsButton", &TMainForm::GivePointsButtonClick},
-        {u"CalculateSpeedVersusSizeTableButton", &TMainForm::showAnalysisNotAvailable},
-        {u"LoadAndDoButton", &TMainForm::showAnalysisNotAvailable},
-        {u"RunButton", &TMainForm::showAnalysisNotAvailable},
-        {u"LoadAndRunButton", &TMainForm::showAnalysisNotAvailable},
-        {u"CalculateButton", &TMainForm::showAnalysisNotAvailable},
-    };
-    for (const ButtonHandler& wiring : handlers) {
-        connect(button(wiring.name.toString()), &QAbstractButton::clicked, this, wiring.handler);
-    }
-}
-
-QAbstractButton* TMainForm::button(const QString& name) const {
-    QAbstractButton* found = findChild<QAbstractButton*>(name);
-    Q_ASSERT_X(found != nullptr, "TMainForm::button", "no button of that name");
-    return found;
+QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
+                                            void (TMainForm::*onClick)()) {
+    QPushButton* button = MakeButton(name, caption, hint);
+    connect(button, &QPushButton::clicked, this, onClick);
+    return button;
 }
 
 // The window catches a command's error here and shows it, then shows whatever the command

@@ -13,16 +13,19 @@
 #include "core/interaction.h"
 #include "core/workspace.h"
 
-class QAbstractButton;
 class QLineEdit;
+class QPushButton;
 class QTabWidget;
 
 namespace tallyforge {
 
+class BlendedPage;
+class BlendedSizePenaltyPage;
 class GuiInteraction;
 class TAboutForm;
 class THelperForm;
 class TOptionsForm;
+class WinnersPage;
 class WorkspacePage;
 
 // What the main window starts with. Tests point the settings file at a temporary folder and
@@ -70,6 +73,11 @@ public:
     void CalculateBlendedSizePenaltyButtonClick();
     void GetWinnersButtonClick();
     void GivePointsButtonClick();
+    void CalculateSpeedVersusSizeTableButtonClick();
+    void LoadAndDoButtonClick();
+    void RunButtonClick();
+    void LoadAndRunButtonClick();
+    void CalculateButtonClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -79,9 +87,11 @@ protected:
 private:
     QWidget* makeTopBar();
     void addPages();
+    void addPage(WorkspacePage* page, const QString& caption);
     QWidget* makeBottomBar();
-    void wireButtons();
-    QAbstractButton* button(const QString& name) const;
+    // A push button of the window whose click runs `onClick`.
+    QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
+                                     void (TMainForm::*onClick)());
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
@@ -96,6 +106,11 @@ private:
     QLineEdit* m_challengeNameEdit = nullptr;
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
+    BlendedPage* m_blendedPage = nullptr;
+    BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
+    WinnersPage* m_winnersPage = nullptr;
+    QPushButton* m_calcWinnerButton = nullptr;
+    QPushButton* m_createSpreadsheetsButton = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;

@@ -144,137 +144,120 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
     layout->addLayout(fields);
 }
 
-namespace {
-
-WorkspacePage* MakeBlendedPage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
-    QVBoxLayout* side = LayOutBesideGrid(
-        *page, page->addGrid(u"BlendedStringGrid"_s, workspace.rankings.blended, Editing::Off, u"Blended"_s,
-                             {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s, u"Dothan"_s,
-                              u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
-    side->addWidget(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s));
-    page->addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.rankings.blendedSpeedUpOverRtl, Editing::On);
-    return page;
+BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
+    : WorkspacePage(parent), calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s)) {
+    QVBoxLayout* side =
+        LayOutBesideGrid(*this, addGrid(u"BlendedStringGrid"_s, rankings.blended, Editing::Off, u"Blended"_s,
+                                        {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s,
+                                         u"Dothan"_s, u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
+    side->addWidget(calculateBlendedButton);
+    addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+             rankings.blendedSpeedUpOverRtl, Editing::On);
 }
 
-WorkspacePage* MakeBlendedSizePenaltyPage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
+BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* parent)
+    : WorkspacePage(parent),
+      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s)) {
     QVBoxLayout* side = LayOutBesideGrid(
-        *page, page->addGrid(u"BlendedSizePenaltyStringGrid"_s, workspace.rankings.blendedSizePenalty,
-                             Editing::On, u"BlendedSizePenalty"_s,
-                             {u"Function Name"_s, u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s, u"Dothan"_s,
-                              u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s, u"Size"_s, u"Benchmark"_s}));
-    page->addField(*side, u"PenaltyForSizeLabeledEdit"_s, u"Penalty For Size Constant"_s,
-                   workspace.rankings.penaltyForSize, Editing::On);
-    side->addWidget(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s));
-    page->addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
-                   workspace.rankings.blendedSizePenaltySpeedUpOverRtl, Editing::On);
-    return page;
+        *this, addGrid(u"BlendedSizePenaltyStringGrid"_s, rankings.blendedSizePenalty, Editing::On,
+                       u"BlendedSizePenalty"_s,
+                       {u"Function Name"_s, u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s, u"Dothan"_s, u"Phenom"_s,
+                        u"AMD 64 X2"_s, u"Total"_s, u"Size"_s, u"Benchmark"_s}));
+    addField(*side, u"PenaltyForSizeLabeledEdit"_s, u"Penalty For Size Constant"_s, rankings.penaltyForSize,
+             Editing::On);
+    side->addWidget(calculateBlendedSizePenaltyButton);
+    addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+             rankings.blendedSizePenaltySpeedUpOverRtl, Editing::On);
 }
 
-WorkspacePage* MakeWinnersPage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
+WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
+    : WorkspacePage(parent),
+      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s)),
+      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give Points"_s)) {
     auto* winners = new QVBoxLayout;
-    winners->addWidget(page->addGrid(u"WinnersStringGrid"_s, workspace.rankings.winners, Editing::Off,
-                                     u"Winners"_s, {u"Target"_s, u"Winner Function"_s}),
+    winners->addWidget(addGrid(u"WinnersStringGrid"_s, rankings.winners, Editing::Off, u"Winners"_s,
+                               {u"Target"_s, u"Winner Function"_s}),
                        1);
-    winners->addWidget(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s), 0, Qt::AlignLeft);
+    winners->addWidget(getWinnersButton, 0, Qt::AlignLeft);
 
     auto* points = new QVBoxLayout;
-    points->addWidget(page->addGrid(u"PointsStringGrid"_s, workspace.rankings.points, Editing::Off,
-                                    u"Points"_s, {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
+    points->addWidget(addGrid(u"PointsStringGrid"_s, rankings.points, Editing::Off, u"Points"_s,
+                              {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
                       1);
-    points->addWidget(MakeButton(u"GivePointsButton"_s, u"Give Points"_s), 0, Qt::AlignLeft);
+    points->addWidget(givePointsButton, 0, Qt::AlignLeft);
 
-    auto* layout = new QHBoxLayout(page);
+    auto* layout = new QHBoxLayout(this);
     layout->addLayout(winners, 1);
     layout->addLayout(points, 1);
-    return page;
 }
 
-WorkspacePage* MakeFunctionSizesPage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(page->addGrid(u"FunctionSizesStringGrid"_s, workspace.functionSizes, Editing::Off,
-                                    u"FunctionSizes"_s, {u"Function Name"_s, u"Size"_s}));
-    return page;
+FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : WorkspacePage(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(addGrid(u"FunctionSizesStringGrid"_s, functionSizes, Editing::Off, u"FunctionSizes"_s,
+                              {u"Function Name"_s, u"Size"_s}));
 }
 
-WorkspacePage* MakeSpeedVersusSizePage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
-    auto* layout = new QHBoxLayout(page);
-    LabelledGrid* grid = page->addGrid(
-        u"StringGrid2"_s, workspace.analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
-        {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
+SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent)
+    : WorkspacePage(parent),
+      calculateSpeedVersusSizeTableButton(
+          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
+      loadAndDoButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)) {
+    auto* layout = new QHBoxLayout(this);
+    LabelledGrid* grid =
+        addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
+                {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(grid, 4);
 
-    QTextEdit* summary = page->addTextBox(u"RichEdit1"_s, workspace.analyses.speedVersusSizeSummary);
+    QTextEdit* summary = addTextBox(u"RichEdit1"_s, analyses.speedVersusSizeSummary);
     SetTabStopsInPoints(*summary, {45, 160, 185, 215});
     layout->addWidget(summary, 3);
 
     QVBoxLayout* side = AddSideColumn(*layout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;
     groups->addWidget(
-        page->addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
-                            {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
-                            workspace.view.instructionSetChoice),
+        addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
+                      {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
+                      view.instructionSetChoice),
         0, Qt::AlignTop);
-    groups->addWidget(page->addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
-                                          {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s,
-                                           u"YV"_s, u"GHX"_s, u"UJ"_s, u"ZIV"_s},
-                                          workspace.view.authorChoice),
+    groups->addWidget(addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
+                                    {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s, u"YV"_s,
+                                     u"GHX"_s, u"UJ"_s, u"ZIV"_s},
+                                    view.authorChoice),
                       0, Qt::AlignTop);
     side->addLayout(groups);
-    page->addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s,
-                   workspace.analyses.penaltyForSize2);
-    side->addWidget(MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s));
-    side->addWidget(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s));
-    return page;
+    addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.penaltyForSize2);
+    side->addWidget(calculateSpeedVersusSizeTableButton);
+    side->addWidget(loadAndDoButton);
 }
 
-WorkspacePage* MakeFunctionsToRemovePage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
-    auto* layout = new QHBoxLayout(page);
-    layout->addWidget(page->addGrid(u"FunctionsToKeepStringGrid"_s, workspace.analyses.functionsToKeep,
-                                    Editing::Off, u"FunctionsToKeep"_s, {u"Keep"_s}),
+FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)
+    : WorkspacePage(parent),
+      runButton(MakeButton(u"RunButton"_s, u"Calculate"_s)),
+      loadAndRunButton(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
+                              u"FunctionsToKeep"_s, {u"Keep"_s}),
                       1);
-    layout->addWidget(page->addGrid(u"FunctionsToRemoveStringGrid"_s, workspace.analyses.functionsToRemove,
-                                    Editing::On, u"FunctionsToRemove"_s, {u"Candidates for Removal"_s}),
+    layout->addWidget(addGrid(u"FunctionsToRemoveStringGrid"_s, analyses.functionsToRemove, Editing::On,
+                              u"FunctionsToRemove"_s, {u"Candidates for Removal"_s}),
                       1);
     auto* removable = new QVBoxLayout;
     removable->setSpacing(1);
     removable->addWidget(new QLabel(u"Can be Removed"_s));
-    removable->addWidget(page->addTextBox(u"FunctionsToRemoveRichEdit"_s, workspace.analyses.removalText), 1);
+    removable->addWidget(addTextBox(u"FunctionsToRemoveRichEdit"_s, analyses.removalText), 1);
     layout->addLayout(removable, 1);
 
     QVBoxLayout* side = AddSideColumn(*layout);
-    side->addWidget(MakeButton(u"RunButton"_s, u"Calculate"_s));
-    side->addWidget(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s));
-    return page;
+    side->addWidget(runButton);
+    side->addWidget(loadAndRunButton);
 }
 
-WorkspacePage* MakeSubBenchWeightPage(Workspace& workspace) {
-    auto* page = new WorkspacePage;
-    LayOutBesideGrid(*page, page->addGrid(u"SubBenchWeightsStringGrid"_s, workspace.analyses.subBenchWeights,
-                                          Editing::Off, QString(), {}))
-        ->addWidget(MakeButton(u"CalculateButton"_s, u"Calculate"_s));
-    return page;
-}
-
-}  // namespace
-
-std::vector<CaptionedPage> MakeResultPages(Workspace& workspace) {
-    return {
-        {u"Blended"_s, MakeBlendedPage(workspace)},
-        {u"Blended Size Penalty"_s, MakeBlendedSizePenaltyPage(workspace)},
-        {u"Winners"_s, MakeWinnersPage(workspace)},
-        {u"Function Sizes"_s, MakeFunctionSizesPage(workspace)},
-        {u"Speed Versus Size"_s, MakeSpeedVersusSizePage(workspace)},
-        {u"Functions To Remove"_s, MakeFunctionsToRemovePage(workspace)},
-        {u"SubBenchWeight"_s, MakeSubBenchWeightPage(workspace)},
-    };
+SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
+    : WorkspacePage(parent), calculateButton(MakeButton(u"CalculateButton"_s, u"Calculate"_s)) {
+    LayOutBesideGrid(*this,
+                     addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {}))
+        ->addWidget(calculateButton);
 }
 
 }  // namespace tallyforge

@@ -14,6 +14,7 @@ class QBoxLayout;
 class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 class QTextEdit;
 
 namespace tallyforge {
@@ -21,8 +22,8 @@ namespace tallyforge {
 class LabelledGrid;
 
 // A page of the main window's page control. Its controls are bound to the workspace tables
-// and fields they show, and refresh() shows them again. Its buttons are wired by the main
-// window, by name.
+// and fields they show, and refresh() shows them again. A page's buttons are public members,
+// which the main window connects to its commands and enables.
 class WorkspacePage : public QWidget {
     Q_OBJECT
 
@@ -77,12 +78,71 @@ public:
     TargetPage(const TargetFacts& info, Target& target, QWidget* parent = nullptr);
 };
 
-struct CaptionedPage {
-    QString caption;
-    WorkspacePage* page;
+class BlendedPage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit BlendedPage(Rankings& rankings, QWidget* parent = nullptr);
+
+    QPushButton* const calculateBlendedButton;
 };
 
-// The seven pages after the targets, in page order: Blended to SubBenchWeight.
-std::vector<CaptionedPage> MakeResultPages(Workspace& workspace);
+class BlendedSizePenaltyPage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit BlendedSizePenaltyPage(Rankings& rankings, QWidget* parent = nullptr);
+
+    QPushButton* const calculateBlendedSizePenaltyButton;
+};
+
+// The winner of each category beside the authors' points.
+class WinnersPage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit WinnersPage(Rankings& rankings, QWidget* parent = nullptr);
+
+    QPushButton* const getWinnersButton;
+    QPushButton* const givePointsButton;
+};
+
+class FunctionSizesPage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit FunctionSizesPage(Table& functionSizes, QWidget* parent = nullptr);
+};
+
+// The speed-versus-size table, its summary, and the instruction set and author to show.
+class SpeedVersusSizePage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent = nullptr);
+
+    QPushButton* const calculateSpeedVersusSizeTableButton;
+    QPushButton* const loadAndDoButton;
+};
+
+// The functions to keep, the candidates for removal and the text of those that can go.
+class FunctionsToRemovePage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit FunctionsToRemovePage(Analyses& analyses, QWidget* parent = nullptr);
+
+    QPushButton* const runButton;
+    QPushButton* const loadAndRunButton;
+};
+
+class SubBenchWeightPage : public WorkspacePage {
+    Q_OBJECT
+
+public:
+    explicit SubBenchWeightPage(Table& subBenchWeights, QWidget* parent = nullptr);
+
+    QPushButton* const calculateButton;
+};
 
 }  // namespace tallyforge

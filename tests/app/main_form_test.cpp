@@ -35,6 +35,7 @@ private slots:
     void loadAllFillsTheTablesAndEnablesTheScoring();
     void labelsStandOverTheirColumns();
     void headingEdgesResizeColumnsAndRowNumbersShow();
+    void pageButtonsRunTheirStepAndEnableTheNext();
     void bottomGetWinnersShowsTheWinnersPage();
     void doAllWritesTheWorkbookAndEnablesEveryButton();
     void loadFileOnAPageWithoutFileLoadsNothing();
@@ -190,6 +191,32 @@ void TestMainForm::headingEdgesResizeColumnsAndRowNumbersShow() {
     // A command that sets no other width keeps the dragged one.
     click(u"CalculateBlendedButton"_s);
     QCOMPARE(view->columnWidth(0), 200);
+}
+
+// Each page's button runs its own step of the chain, which enables the next step's button.
+void TestMainForm::pageButtonsRunTheirStepAndEnableTheNext() {
+    loadExample();
+
+    click(u"CalculateBlendedButton"_s);
+    QCOMPARE(cell(u"BlendedStringGrid"_s, 1, 0), u"Move_KRT_SSE2_3"_s);
+    QCOMPARE(cell(u"BlendedSizePenaltyStringGrid"_s, 1, 0), QString());
+    QVERIFY(!control(u"GetWinnersButton"_s)->isEnabled());
+
+    click(u"CalculateBlendedSizePenaltyButton"_s);
+    QCOMPARE(cell(u"BlendedSizePenaltyStringGrid"_s, 1, 0), u"Move_YV_SSE2_2"_s);
+    QVERIFY(control(u"GetWinnersButton"_s)->isEnabled());
+    QVERIFY(!control(u"GivePointsButton"_s)->isEnabled());
+
+    click(u"GetWinnersButton"_s);
+    QCOMPARE(cell(u"WinnersStringGrid"_s, 0, 1), u"Move_KRT_SSSE3_1"_s);
+    QCOMPARE(cell(u"PointsStringGrid"_s, 0, 0), QString());
+    QVERIFY(control(u"GivePointsButton"_s)->isEnabled());
+    QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+
+    click(u"GivePointsButton"_s);
+    QCOMPARE(cell(u"PointsStringGrid"_s, 0, 0), u"Karin Trevelyan"_s);
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 void TestMainForm::bottomGetWinnersShowsTheWinnersPage() {
