@@ -106,7 +106,11 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     refresh();
 }
 
-TMainForm::~TMainForm() = default;
+// The pages hold references into the workspace, a member, which would go before the base class
+// deletes its child widgets.
+TMainForm::~TMainForm() {
+    delete takeCentralWidget();
+}
 
 std::string DefaultAuthorsFileName() {
     return FromQString(QCoreApplication::applicationDirPath() + u"/Authors.Ini"_s);
