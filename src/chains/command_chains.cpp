@@ -31,20 +31,29 @@ void GivePointsFromAuthorsFile(Workspace& workspace) {
     GivePoints(workspace, ReadAuthors(workspace.settings.authorsFileName));
 }
 
-void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    workspace.view.captions.loadAndDo = "Running";
+namespace {
+
+// Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
+// the analysis has run.
+void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
+                         const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
+    caption = "Running";
     LoadAll(workspace, interaction, locale);
     CalcWinner(workspace, locale);
-    CalculateSpeedVersusSizeTable(workspace, locale);
-    workspace.view.captions.loadAndDo = "Done";
+    analysis(workspace, locale);
+    caption = "Done";
+}
+
+}  // namespace
+
+void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndDo, workspace, interaction, locale,
+                        CalculateSpeedVersusSizeTable);
 }
 
 void LoadAndRun(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    workspace.view.captions.loadAndRun = "Running";
-    LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, locale);
-    FindFunctionsToRemove(workspace, locale);
-    workspace.view.captions.loadAndRun = "Done";
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndRun, workspace, interaction, locale,
+                        FindFunctionsToRemove);
 }
 
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
