@@ -3,6 +3,13 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <array>
+#include <optional>
+#include <string_view>
+#include <variant>
+
+#include "scoring/speed_versus_size.h"
+
 namespace tallyforge {
 
 namespace {
@@ -25,6 +32,47 @@ CommandLine UsageError(const QString& message) {
     result.exitCode = 2;
     result.text = message + QStringLiteral("\nTry 'tallyforge --help'.\n");
     return result;
+}
+
+// "Pas, IA32, ... or SSE3".
+template <size_t N>
+QString AlternativesText(const std::array<std::string_view, N>& items) {
+    QString text;
+    for (size_t i = 0; i < N; ++i) {
+        text += (i == 0       ? QString()
+                 : i + 1 == N ? QStringLiteral(" or ")
+                              : QStringLiteral(", ")) +
+                QString::fromLatin1(items[i].data(), static_cast<qsizetype>(items[i].size()));
+    }
+    return text;
+}
+
+template <size_t N>
+std::optional<int> ItemIndex(const std::array<std::string_view, N>& items, const QString& text) {
+    for (size_t i = 0; i < N; ++i) {
+        if (text == QLatin1String(items[i].data(), static_cast<qsizetype>(items[i].size()))) {
+            return static_cast<int>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+// LEVEL[:AUTHOR] as the radio items' indexes, or the usage error that names the allowed items.
+std::variant<SpeedVersusSizeChoices, CommandLine> ParseSpeedVersusSize(const QString& value) {
+    const qsizetype colon = value.indexOf(QLatin1Char(':'));
+    const QString level = colon < 0 ? value : value.left(colon);
+    const QString author = colon < 0 ? QStringLiteral("All") : value.mid(colon + 1);
+    const std::optional<int> levelIndex = ItemIndex(kInstructionSetItems, level);
+    if (!levelIndex) {
+        return UsageError(QStringLiteral("--speed-versus-size takes a LEVEL of %1, not '%2'.")
+                              .arg(AlternativesText(kInstructionSetItems), level));
+    }
+    const std::optional<int> authorIndex = ItemIndex(kAuthorItems, author);
+    if (!authorIndex) {
+        return UsageError(QStringLiteral("--speed-versus-size takes an AUTHOR of %1, not '%2'.")
+                              .arg(AlternativesText(kAuthorItems), author));
+    }
+    return SpeedVersusSizeChoices{*levelIndex, *authorIndex};
 }
 
 }  // namespace
@@ -54,13 +102,27 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                     QStringLiteral("Workbook format (default: xls)."),
                                     QStringLiteral("xls|xlsx"), QStringLiteral("xls"));
     const QCommandLineOption noWorkbook(QStringLiteral("no-workbook"),
-                                        QStringLiteral("Stop before the workbook."));
+                                        QStringLiteral("Leave the workbook out."));
     const QCommandLineOption json(
         QStringLiteral("json"),
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
                        "also after a failure."),
         QStringLiteral("FILE"));
-    parser.addOptions({help, version, batch, excludeRtl, authors, createTemplate, format, noWorkbook, json});
+    const QCommandLineOption speedVersusSize(
+        QStringLiteral("speed-versus-size"),
+        QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
+                       "(%1) and AUTHOR (%2; default All).")
+            .arg(AlternativesText(kInstructionSetItems), AlternativesText(kAuthorItems)),
+        QStringLiteral("LEVEL[:AUTHOR]"));
+    const QCommandLineOption functionsToRemove(
+        QStringLiteral("functions-to-remove"),
+        QStringLiteral("After \"Do All\", run the functions-to-remove analysis."));
+    const QCommandLineOption weights(
+        QStringLiteral("weights"),
+        QStringLiteral("After \"Do All\", work out the sub-benchmark weights; like their button, "
+                       "they load the folder again first."));
+    parser.addOptions({help, version, batch, excludeRtl, authors, createTemplate, format, noWorkbook, json,
+                       speedVersusSize, functionsToRemove, weights});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -81,8 +143,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
 
     const QStringList positional = parser.positionalArguments();
     if (!parser.isSet(batch)) {
-        for (const QCommandLineOption& option :
-             {excludeRtl, authors, createTemplate, format, noWorkbook, json}) {
+        for (const QCommandLineOption& option : {excludeRtl, authors, createTemplate, format, noWorkbook,
+                                                 json, speedVersusSize, functionsToRemove, weights}) {
             if (parser.isSet(option)) {
                 return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
             }
@@ -116,6 +178,15 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     if (parser.isSet(json)) {
         result.batch.jsonFile = Bytes(parser.value(json));
     }
+    if (parser.isSet(speedVersusSize)) {
+        auto choices = ParseSpeedVersusSize(parser.value(speedVersusSize));
+        if (CommandLine* error = std::get_if<CommandLine>(&choices)) {
+            return *error;
+        }
+        result.batch.speedVersusSize = std::get<SpeedVersusSizeChoices>(choices);
+    }
+    result.batch.functionsToRemove = parser.isSet(functionsToRemove);
+    result.batch.subBenchWeights = parser.isSet(weights);
     return result;
 }
 

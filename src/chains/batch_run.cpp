@@ -7,6 +7,9 @@
 #include "core/files.h"
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
+#include "loading/settings.h"
+#include "scoring/functions_to_remove.h"
+#include "scoring/speed_versus_size.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -39,12 +42,27 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
 }
 
+void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction& interaction,
+                 const TextLocale& locale) {
+    if (options.speedVersusSize) {
+        CalculateSpeedVersusSizeTable(workspace, locale);
+    }
+    if (options.functionsToRemove) {
+        FindFunctionsToRemove(workspace, locale);
+    }
+    if (options.subBenchWeights) {
+        LoadAndCalculateSubBenchWeights(workspace, interaction, locale);
+    }
+}
+
 void WriteJson(const BatchOptions& options, const Workspace& workspace,
                const std::optional<std::string>& error, std::ostream& out) {
     if (!options.jsonFile) {
         return;
     }
-    const std::string json = WorkspaceToJson(workspace, error);
+    const std::string json = WorkspaceToJson(
+        workspace, error,
+        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights});
     if (*options.jsonFile == "-") {
         out << json;
     } else {
@@ -61,8 +79,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
     workspace.settings.workbookFormat = options.format;
     workspace.settings.authorsFileName = options.authorsFile;
+    if (options.speedVersusSize) {
+        workspace.view.instructionSetChoice = options.speedVersusSize->instructionSet;
+        workspace.view.authorChoice = options.speedVersusSize->author;
+    }
     const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate);
+    FillChallengeFieldsFromFolder(workspace);
 
     std::optional<std::string> failure;
     try {
@@ -72,6 +95,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             LoadAll(workspace, interaction, locale);
             CalcWinner(workspace, locale);
         }
+        RunAnalyses(options, workspace, interaction, locale);
     } catch (const Error& error) {
         failure = error.message();
     }

@@ -10,6 +10,13 @@
 
 namespace tallyforge {
 
+// The radio choices of the speed-versus-size page, as item indexes (kInstructionSetItems,
+// kAuthorItems).
+struct SpeedVersusSizeChoices {
+    int instructionSet = 1;
+    int author = 0;
+};
+
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
@@ -18,14 +25,20 @@ struct BatchOptions {
     bool writeWorkbook = true;
     WorkbookFormat format = WorkbookFormat::Xls;
     std::optional<std::string> jsonFile;  // "-" for `out`
+    // The analyses to run after "Do All", in the order of their pages.
+    std::optional<SpeedVersusSizeChoices> speedVersusSize;
+    bool functionsToRemove = false;
+    bool subBenchWeights = false;  // loads the folder again first, as its button does
     // The user's locale, for the same speed-up texts and name order as in the window.
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
 };
 
-// "Do All" without a window: the settings file is neither read nor written, the template
-// question is answered from the options, and a list check that finds differences is printed
-// to `err` as a warning instead of asking. Returns 0 on success, 1 when a command failed
-// (its message on `err`). The JSON document is written also after a failure.
+// "Do All" without a window, and then the analyses asked for: the settings file is neither read
+// nor written, the template question is answered from the options, and a list check that
+// finds differences is printed to `err` as a warning instead of asking. As the window does
+// when first shown, the challenge fields are first filled from the folder. Returns 0 on
+// success, 1 when a command failed (its message on `err`). The JSON document is written also
+// after a failure.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tallyforge

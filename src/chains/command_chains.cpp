@@ -4,7 +4,10 @@
 #include "loading/load_all.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
+#include "scoring/functions_to_remove.h"
 #include "scoring/points.h"
+#include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 #include "scoring/winners.h"
 #include "spreadsheet/workbook_layout.h"
 
@@ -26,6 +29,37 @@ void CalcWinner(Workspace& workspace, const TextLocale& locale) {
 
 void GivePointsFromAuthorsFile(Workspace& workspace) {
     GivePoints(workspace, ReadAuthors(workspace.settings.authorsFileName));
+}
+
+namespace {
+
+// Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
+// the analysis has run.
+void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
+                         const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
+    caption = "Running";
+    LoadAll(workspace, interaction, locale);
+    CalcWinner(workspace, locale);
+    analysis(workspace, locale);
+    caption = "Done";
+}
+
+}  // namespace
+
+void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndDo, workspace, interaction, locale,
+                        CalculateSpeedVersusSizeTable);
+}
+
+void LoadAndRun(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndRun, workspace, interaction, locale,
+                        FindFunctionsToRemove);
+}
+
+void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
+                                     const TextLocale& locale) {
+    LoadAll(workspace, interaction, locale);
+    CalculateSubBenchWeights(workspace, locale);
 }
 
 }  // namespace tallyforge

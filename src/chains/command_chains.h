@@ -17,4 +17,17 @@ void CalcWinner(Workspace& workspace, const TextLocale& locale);
 // "Give Points" for the authors of the workspace's authors file.
 void GivePointsFromAuthorsFile(Workspace& workspace);
 
+// The analyses' chains, which load and score first. Their button captions turn "Running" and,
+// when the chain ends without failure, "Done".
+
+// "Load Data And Calculate" of the Speed Versus Size page: Load All, both blended rankings,
+// winners, points and the speed-versus-size table.
+void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+// "Load Data and Calculate" of the Functions To Remove page: the same up to the points, then
+// the functions to remove.
+void LoadAndRun(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+// "Calculate" of the SubBenchWeight page: Load All, then the sub-benchmark weights.
+void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
+                                     const TextLocale& locale);
+
 }  // namespace tallyforge

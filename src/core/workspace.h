@@ -77,12 +77,21 @@ struct EnabledButtons {
 
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";
 
-// How the main window shows the state of the work: its caption, the enabled buttons and the
-// radio choices of the speed-versus-size page.
+// The captions of the analyses' buttons that their commands change ("Running", "Done").
+struct AnalysisCaptions {
+    std::string calculateSpeedVersusSize{
+        "CalculateSpeed Versus Size"};                  // CalculateSpeedVersusSizeTableButton
+    std::string loadAndDo{"Load Data And Calculate"};   // LoadAndDoButton
+    std::string loadAndRun{"Load Data and Calculate"};  // LoadAndRunButton
+};
+
+// How the main window shows the state of the work: its caption, the enabled buttons, the
+// analyses' button captions and the radio choices of the speed-versus-size page.
 struct ViewState {
     std::string mainCaption{kMainCaption};  // MainCaption, a private field of the main window
     std::string caption{kMainCaption};      // the main window's caption
     EnabledButtons enabled;
+    AnalysisCaptions captions;
     int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"
     int authorChoice = 0;          // AuthorRadioGroup, "All"
 };

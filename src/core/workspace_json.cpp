@@ -102,6 +102,15 @@ void WriteTable(JsonWriter& json, const Table& table) {
     json.endArray();
 }
 
+// Column 0 of a one-column list table, within the row count.
+void WriteList(JsonWriter& json, const Table& table) {
+    json.beginArray();
+    for (int row = 0; row < table.rowCount(); ++row) {
+        json.string(table.cell(0, row));
+    }
+    json.endArray();
+}
+
 template <typename Texts>
 void WriteStrings(JsonWriter& json, const Texts& texts) {
     json.beginArray();
@@ -140,9 +149,32 @@ void WriteRanking(JsonWriter& json, const Table& table, const std::string& speed
     json.endObject();
 }
 
+void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses& chosen) {
+    if (chosen.speedVersusSize) {
+        json.key("speedVersusSize");
+        json.beginObject();
+        json.key("table");
+        WriteTable(json, results.speedVersusSize);
+        json.key("summary");
+        WriteStrings(json, results.speedVersusSizeSummary);
+        json.endObject();
+    }
+    if (chosen.functionsToRemove) {
+        json.key("functionsToKeep");
+        WriteList(json, results.functionsToKeep);
+        json.key("functionsToRemove");
+        WriteList(json, results.functionsToRemove);
+    }
+    if (chosen.subBenchWeights) {
+        json.key("subBenchWeights");
+        WriteTable(json, results.subBenchWeights);
+    }
+}
+
 }  // namespace
 
-std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error) {
+std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
+                            const JsonAnalyses& analyses) {
     JsonWriter json;
     json.beginObject();
     json.key("challengeName");
@@ -172,6 +204,7 @@ std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std:
     WriteTable(json, workspace.rankings.points);
     json.key("listCheck");
     WriteStrings(json, workspace.listCheck);
+    WriteAnalyses(json, workspace.analyses, analyses);
     if (error) {
         json.key("error");
         json.string(*error);

@@ -29,11 +29,11 @@ void ApplyRowOrder(Table& table, const std::vector<int>& order) {
 }
 
 template <typename Key, typename Less>
-void SortRowsByKey(Table& table, const std::vector<Key>& keys, Less less) {
+std::vector<int> RowOrderByKey(const std::vector<Key>& keys, Less less) {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
-    ApplyRowOrder(table, order);
+    return order;
 }
 
 }  // namespace
@@ -43,21 +43,22 @@ void SortRowsByInteger(Table& table, int col, Order order) {
     for (int row = 0; row < table.rowCount(); ++row) {
         keys.push_back(StrToInt(table.cell(col, row)));
     }
-    if (order == Order::Ascending) {
-        SortRowsByKey(table, keys, std::less<>());
-    } else {
-        SortRowsByKey(table, keys, std::greater<>());
-    }
+    ApplyRowOrder(table, order == Order::Ascending ? RowOrderByKey(keys, std::less<>())
+                                                   : RowOrderByKey(keys, std::greater<>()));
 }
 
 void SortRowsByText(Table& table, int col, Order order) {
+    ApplyRowOrder(table, RowOrderByText(table, col, order));
+}
+
+std::vector<int> RowOrderByText(const Table& table, int col, Order order) {
     std::vector<std::string_view> keys;
     for (int row = 0; row < table.rowCount(); ++row) {
         keys.push_back(table.cell(col, row));
     }
     const int sign = order == Order::Ascending ? 1 : -1;
-    SortRowsByKey(table, keys,
-                  [sign](std::string_view a, std::string_view b) { return sign * CompareBytes(a, b) < 0; });
+    return RowOrderByKey(
+        keys, [sign](std::string_view a, std::string_view b) { return sign * CompareBytes(a, b) < 0; });
 }
 
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/table.h"
 #include "names/speed_up.h"
@@ -18,6 +19,10 @@ enum class Order { Ascending, Descending };
 // rows with equal keys keep their order.
 void SortRowsByInteger(Table& table, int col, Order order);
 void SortRowsByText(Table& table, int col, Order order);
+
+// The rows within the count in the order SortRowsByText would leave them: entry i is the row
+// that would come to row i.
+std::vector<int> RowOrderByText(const Table& table, int col, Order order);
 
 // Column 0 gets `nameWidth`, every other column within the count `valueWidth`.
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth);

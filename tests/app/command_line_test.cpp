@@ -19,6 +19,8 @@ class CommandLineTest : public QObject {
 private slots:
     void parsesModesAndOptions_data();
     void parsesModesAndOptions();
+    void parsesTheAnalysisOptions_data();
+    void parsesTheAnalysisOptions();
     void usageErrorsExitWithTwo_data();
     void usageErrorsExitWithTwo();
     void batchModeRunsWithoutADisplay();
@@ -86,6 +88,45 @@ void CommandLineTest::parsesModesAndOptions() {
     QVERIFY(!commandLine.authorsGiven);
 }
 
+void CommandLineTest::parsesTheAnalysisOptions_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("instructionSet");  // -1: no speed-versus-size analysis
+    QTest::addColumn<int>("author");
+    QTest::addColumn<bool>("functionsToRemove");
+    QTest::addColumn<bool>("weights");
+    QTest::newRow("none") << QStringList{} << -1 << 0 << false << false;
+    QTest::newRow("a level alone is for all authors")
+        << QStringList{QStringLiteral("--speed-versus-size"), QStringLiteral("IA32")} << 1 << 0 << false
+        << false;
+    QTest::newRow("level and author, and the other two")
+        << QStringList{QStringLiteral("--speed-versus-size=SSE2:KRT"),
+                       QStringLiteral("--functions-to-remove"), QStringLiteral("--weights")}
+        << 5 << 1 << true << true;
+    QTest::newRow("the last items") << QStringList{QStringLiteral("--speed-versus-size"),
+                                                   QStringLiteral("SSE3:ZIV")}
+                                    << 6 << 9 << false << false;
+}
+
+void CommandLineTest::parsesTheAnalysisOptions() {
+    QFETCH(QStringList, options);
+    QFETCH(int, instructionSet);
+    QFETCH(int, author);
+    QFETCH(bool, functionsToRemove);
+    QFETCH(bool, weights);
+
+    const CommandLine commandLine = ParseCommandLine(
+        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options);
+    QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Batch));
+    const BatchOptions& batch = commandLine.batch;
+    QCOMPARE(batch.speedVersusSize.has_value(), instructionSet >= 0);
+    if (batch.speedVersusSize) {
+        QCOMPARE(batch.speedVersusSize->instructionSet, instructionSet);
+        QCOMPARE(batch.speedVersusSize->author, author);
+    }
+    QCOMPARE(batch.functionsToRemove, functionsToRemove);
+    QCOMPARE(batch.subBenchWeights, weights);
+}
+
 void CommandLineTest::usageErrorsExitWithTwo_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
@@ -99,6 +140,24 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
     QTest::newRow("batch option without batch")
         << QStringList{QStringLiteral("--json"), QStringLiteral("out.json")}
         << QStringLiteral("--json needs --batch");
+    QTest::newRow("a level that is no radio item")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--speed-versus-size"),
+                       QStringLiteral("ia32:KRT")}
+        << QStringLiteral(
+               "--speed-versus-size takes a LEVEL of Pas, IA32, IA32Ext, MMX, SSE, SSE2 or SSE3, "
+               "not 'ia32'.");
+    QTest::newRow("an author that is no radio item")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--speed-versus-size"),
+                       QStringLiteral("SSE2:PLO")}
+        << QStringLiteral(
+               "--speed-versus-size takes an AUTHOR of All, KRT, MVN, BZS, TWF, NQD, YV, GHX, UJ or "
+               "ZIV, not 'PLO'.");
+    QTest::newRow("an empty author") << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),
+                                                    QStringLiteral("--speed-versus-size"),
+                                                    QStringLiteral("SSE2:")}
+                                     << QStringLiteral("ZIV, not ''.");
+    QTest::newRow("an analysis without batch")
+        << QStringList{QStringLiteral("--weights")} << QStringLiteral("--weights needs --batch");
     QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
                                  << QStringLiteral("Only one FOLDER");
     QTest::newRow("folder beside batch")

@@ -92,5 +92,60 @@ TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/Move_1.3_FunctionSizes.txt"));
 }
 
+TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
+    ASSERT_EQ(run(), 0) << err.str();
+    for (const char* key : {"speedVersusSize", "functionsToKeep", "functionsToRemove", "subBenchWeights"}) {
+        EXPECT_EQ(testing::ReadFile(*options.jsonFile).find(key), std::string::npos) << key;
+    }
+
+    options.speedVersusSize = SpeedVersusSizeChoices{5, 1};  // SSE2:KRT
+    options.functionsToRemove = true;
+    out.str("");
+    ASSERT_EQ(run(), 0) << err.str();
+    EXPECT_EQ(out.str(), "Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_NE(
+        json.find(
+            "\"summary\":[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
+            "\"0-2\\tMove_KRT_SSE2_3_a\\t356\\t5888\\t100\",\"3-13\\tMove_KRT_SSE2_3_b\\t298\\t5734\\t97\","
+            "\"14-14\\tMove_KRT_IA32_4\\t164\\t3966\\t67\"]},\"functionsToKeep\":[\"Move_BZS_IA32Ext_1\","),
+        std::string::npos)
+        << json;
+    // The speed-versus-size analysis ran first and left the size-penalised ranking under
+    // penalty 14, whose best IA32 function of MVN is Move_IA32_MVN_3, not Move_IA32_MVN_2 as
+    // under the example's penalty 2: nothing is left to remove.
+    EXPECT_EQ(json.find("\"penaltyForSize\":\"14\""), json.find("\"penaltyForSize\""));
+    EXPECT_NE(json.find("\"Move_IA32_MVN_3\",\"Move_KRT_IA32_4\","), std::string::npos) << json;
+    EXPECT_NE(json.find("\"functionsToRemove\":[\"\"]}"), std::string::npos) << json;
+    EXPECT_EQ(json.find("subBenchWeights"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
+    options.speedVersusSize = SpeedVersusSizeChoices{1, 9};  // IA32:ZIV, who has no function here
+    options.subBenchWeights = true;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "No function matches the chosen instruction set and author\n");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_NE(json.find("\"subBenchWeights\":[[\"\",\"\"],"), std::string::npos) << "not run: " << json;
+    EXPECT_NE(json.find(",\"error\":\"No function matches the chosen instruction set and author\"}"),
+              std::string::npos);
+}
+
+// Like the window when first shown, the batch run fills the challenge fields from the folder's
+// first result file before Load All.
+TEST_F(BatchRunTest, AFailedLoadStillShowsTheChallengeFields) {
+    TempFolder broken;
+    const std::string path = broken.write("Move_1.3_Benchmark_Unknown.txt", "Move Benchmark 1.3\r\n");
+    options.resultFolder = broken.path();
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "Unknown benchmark file found: " + path + "\n");
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_NE(json.find("\"challengeName\":\"\",\"challengeVersion\":\"\",\"subBenchCount\":0,"
+                        "\"challengeNameEdit\":\"Move\",\"challengeVersionEdit\":\"1.3\","),
+              std::string::npos)
+        << json;
+}
+
 }  // namespace
 }  // namespace tallyforge

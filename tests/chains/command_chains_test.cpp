@@ -6,12 +6,14 @@
 
 #include "loading/load_all.h"
 #include "support/scripted_interaction.h"
+#include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
 
+using testing::Cells;
 using testing::ScriptedInteraction;
 using testing::TempFolder;
 
@@ -62,6 +64,62 @@ TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";
     EXPECT_FALSE(workspace.view.enabled.getWinners);
     EXPECT_FALSE(workspace.view.enabled.givePoints);
+}
+
+TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSizeTable) {
+    LoadAndDo(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
+              (std::vector<std::string>{
+                  "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed",
+                  "0-1\tMove_KRT_IA32_4\t164\t3966\t100", "2-10\tMove_IA32_GHX_1\t114\t3874\t98",
+                  "11-24\tMove_NQD_IA32_1\t98\t3711\t94", "25-25\tMove_Pas_TWF_1\t79\t3247\t82"}));
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "25");
+    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
+    EXPECT_EQ(workspace.view.captions.loadAndDo, "Done");
+    EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
+}
+
+TEST_F(CommandChainsTest, LoadAndRunScoresEverythingAndEndsWithTheFunctionsToRemove) {
+    LoadAndRun(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(workspace.analyses.removalText, std::vector<std::string>{"Move_IA32_MVN_3"});
+    EXPECT_EQ(workspace.analyses.functionsToKeep.cell(0, 0), "Move_BZS_IA32Ext_1");
+    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
+    EXPECT_EQ(workspace.view.captions.loadAndRun, "Done");
+}
+
+TEST_F(CommandChainsTest, AFailingStepEndsAnAnalysisChainWithItsCaptionRunning) {
+    workspace.view.authorChoice = 9;  // ZIV, who has no function in the example
+    EXPECT_THROW_MSG(LoadAndDo(workspace, interaction, testing::kLocale),
+                     "No function matches the chosen instruction set and author");
+    EXPECT_EQ(workspace.view.captions.loadAndDo, "Running");
+    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran first";
+
+    workspace.settings.resultFolder.clear();
+    EXPECT_THROW_MSG(LoadAndRun(workspace, interaction, testing::kLocale),
+                     "No file path selected - please go to options and select one");
+    EXPECT_EQ(workspace.view.captions.loadAndRun, "Running");
+    EXPECT_EQ(Cells(workspace.analyses.functionsToKeep), (testing::Rows{{""}}));
+}
+
+// The example mixes tables with the Align column (Penryn, Yonah, Conroe: three
+// sub-benchmarks) and without (four); Yonah, loaded last, sets the count.
+TEST_F(CommandChainsTest, SubBenchWeightsLoadFirstAndReadEachTableInItsOwnLayout) {
+    LoadAndCalculateSubBenchWeights(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.analyses.subBenchWeights),
+              (testing::Rows{{"", "Subbench1", "Subbench2", "Subbench3"},
+                             {"Penryn", "1091", "1712", "2791"},
+                             {"Northwood", "417", "761", "1128"},
+                             {"Yonah", "641", "1060", "1630"},
+                             {"Conroe", "838", "1405", "2183"},
+                             {"AMD 64 X2", "478", "898", "1273"},
+                             {"AMD 64", "567", "1006", "1510"},
+                             {"", "4032", "6842", "10515"},
+                             {"", "0.57", "0.96", "1.47"}}));
+
+    workspace.settings.resultFolder.clear();
+    EXPECT_THROW_MSG(LoadAndCalculateSubBenchWeights(workspace, interaction, testing::kLocale),
+                     "No file path selected - please go to options and select one");
+    EXPECT_EQ(workspace.analyses.subBenchWeights.cell(1, 7), "4032") << "Load All failed before the table";
 }
 
 }  // namespace

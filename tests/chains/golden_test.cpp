@@ -23,13 +23,12 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
            "\n  now:    ..." + actual.substr(from, 160);
 }
 
-// The whole pipeline on the example challenge, pinned: every table and field of the batch
-// run's JSON. After a deliberate change, refresh the golden file with
+// The batch run of the example challenge with `options` against the checked-in JSON of
+// tests/data/golden/`name`. After a deliberate change, refresh the golden files with
 //   TALLYFORGE_REFRESH_GOLDEN=1 build/tests/chains/chains_tests --gtest_filter='GoldenTest.*'
-TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
+void ExpectGolden(BatchOptions options, const std::string& name) {
     TempFolder folder;
     folder.copyFrom(testing::SourcePath("examples/Move"));
-    BatchOptions options;
     options.resultFolder = folder.path();
     options.authorsFile = folder.path() + "/Authors.Ini";
     options.jsonFile = folder.path() + "/workspace.json";
@@ -39,13 +38,28 @@ TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
     EXPECT_EQ(err.str(), "");
 
     const std::string json = testing::ReadFile(*options.jsonFile);
-    const std::string golden = testing::TestData("golden/Move.json");
+    const std::string golden = testing::TestData("golden/" + name);
     if (std::getenv("TALLYFORGE_REFRESH_GOLDEN") != nullptr) {
         std::ofstream(golden, std::ios::binary) << json;
         GTEST_SKIP() << "refreshed " << golden;
     }
     const std::string expected = testing::ReadFile(golden);
     EXPECT_TRUE(json == expected) << FirstDifference(expected, json);
+}
+
+// The whole pipeline, pinned: every table and field of the batch run's JSON.
+TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
+    ExpectGolden(BatchOptions(), "Move.json");
+}
+
+// The three analyses after Do All, in the order of their pages. The weights load the folder
+// again, which empties the blended tables as their button does in the window.
+TEST(GoldenTest, TheExampleChallengeWithTheAnalysesGivesTheCheckedInWorkspace) {
+    BatchOptions options;
+    options.speedVersusSize = SpeedVersusSizeChoices{};  // IA32:All
+    options.functionsToRemove = true;
+    options.subBenchWeights = true;
+    ExpectGolden(options, "MoveAnalyses.json");
 }
 
 }  // namespace

@@ -43,5 +43,34 @@ TEST(WorkspaceJsonTest, TargetsComeInPageOrderAndTheErrorLast) {
     EXPECT_NE(json.find("\"blended\":{\"table\":[[\"\",\"\",\"\",\"\",\"\"]"), std::string::npos);
 }
 
+TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBeforeTheError) {
+    Workspace workspace;
+    workspace.analyses.speedVersusSize = Table(2, 1);
+    workspace.analyses.speedVersusSize.setCell(0, 0, "0");
+    workspace.analyses.speedVersusSizeSummary = {"SizePenalty", "0-0"};
+    workspace.analyses.functionsToKeep = Table(1, 2);
+    workspace.analyses.functionsToKeep.setCell(0, 0, "Move_KRT_IA32_1");
+    workspace.analyses.functionsToKeep.setCell(0, 1, "Move_MVN_IA32_1");
+    workspace.analyses.functionsToRemove.setCell(0, 0, "Move_BZS_IA32_1");
+    workspace.analyses.subBenchWeights = Table(2, 1);
+    workspace.analyses.subBenchWeights.setCell(1, 0, "Subbench1");
+
+    const std::string none = WorkspaceToJson(workspace, std::string("x"));
+    for (const char* key : {"speedVersusSize", "functionsToKeep", "functionsToRemove", "subBenchWeights"}) {
+        EXPECT_EQ(none.find(key), std::string::npos) << key;
+    }
+    EXPECT_NE(WorkspaceToJson(workspace, std::nullopt, {.functionsToRemove = true})
+                  .find("\"listCheck\":[],\"functionsToKeep\":[\"Move_KRT_IA32_1\",\"Move_MVN_IA32_1\"],"
+                        "\"functionsToRemove\":[\"Move_BZS_IA32_1\"]}"),
+              std::string::npos);
+    const std::string all = WorkspaceToJson(workspace, std::string("x"), {true, true, true});
+    EXPECT_NE(all.find("\"listCheck\":[],\"speedVersusSize\":{\"table\":[[\"0\",\"\"]],\"summary\":"
+                       "[\"SizePenalty\",\"0-0\"]},\"functionsToKeep\":"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("\"subBenchWeights\":[[\"\",\"Subbench1\"]],\"error\":\"x\"}"), std::string::npos)
+        << all;
+}
+
 }  // namespace
 }  // namespace tallyforge

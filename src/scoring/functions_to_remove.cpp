@@ -1,0 +1,159 @@
+#include "scoring/functions_to_remove.h"
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "names/function_names.h"
+
+namespace tallyforge {
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+// The author part and instruction-set part of a kept name.
+struct TAuthorNameInstructionSet {
+    std::string AuthorName;
+    std::string InstructionSet;
+
+    bool operator==(const TAuthorNameInstructionSet&) const = default;
+};
+
+struct PairHash {
+    size_t operator()(const TAuthorNameInstructionSet& pair) const {
+        const std::hash<std::string> hash;
+        return hash(pair.AuthorName) * 31 + hash(pair.InstructionSet);
+    }
+};
+
+constexpr int kListWidth = 160;
+
+void AppendNames(const Table& table, Names& names) {
+    for (int row = 0; row < table.rowCount(); ++row) {
+        names.push_back(table.cell(0, row));
+    }
+}
+
+// The user's alphabetical order, ignoring case; names that compare equal keep their order.
+void SortAlphabetically(Names& names, const TextLocale& locale) {
+    std::stable_sort(names.begin(), names.end(), [&locale](const std::string& a, const std::string& b) {
+        return locale.compareIgnoringCase(a, b) < 0;
+    });
+}
+
+// Keeps the first of names that are equal, case and all.
+void RemoveDuplicates(Names& names) {
+    std::unordered_set<std::string> seen;
+    std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
+}
+
+// The names that can be candidates: those of the blended, Penryn and Yonah tables.
+Names Universe(const Workspace& workspace, const TextLocale& locale) {
+    Names universe;
+    AppendNames(workspace.rankings.blended, universe);
+    AppendNames(workspace.targets[kPenryn].table, universe);
+    AppendNames(workspace.targets[kYonah].table, universe);
+    SortAlphabetically(universe, locale);
+    RemoveDuplicates(universe);
+    return universe;
+}
+
+// Every winner with each variant suffix, whether such functions exist or not.
+void KeepWinnerVariants(const Table& winners, Names& keep) {
+    for (int row = 0; row < winners.rowCount(); ++row) {
+        const std::string& winner = winners.cell(1, row);
+        if (!winner.empty()) {
+            for (const char* suffix : {"_a", "_b", "_c", "_d"}) {
+                keep.push_back(winner + suffix);
+            }
+        }
+    }
+}
+
+// The first row of each author and instruction set, row 0 included. In a table in rank order
+// that is the best function of each; it also keeps the best function of each author, which
+// is the first row of its author.
+void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
+    std::unordered_set<TAuthorNameInstructionSet, PairHash> seen;
+    for (int row = 0; row < ranking.rowCount(); ++row) {
+        const std::string& name = ranking.cell(0, row);
+        if (seen.insert({GetAuthorPart(name), GetInstructionSetPart(name)}).second) {
+            keep.push_back(name);
+        }
+    }
+}
+
+// For each name kept so far that ends in a variant suffix, the universe names made of its
+// base and any other two characters.
+void KeepVariantSiblings(const Names& universe, Names& keep) {
+    std::unordered_map<std::string_view, std::vector<std::string_view>> byBase;
+    for (const std::string& name : universe) {
+        if (name.size() >= 2) {
+            byBase[std::string_view(name).substr(0, name.size() - 2)].push_back(name);
+        }
+    }
+    const size_t examined = keep.size();
+    for (size_t i = 0; i < examined; ++i) {
+        const std::string entry = keep[i];
+        const std::string base = RemoveVariantSuffix(entry);
+        const auto siblings = byBase.find(base);
+        if (base.size() == entry.size() || siblings == byBase.end()) {
+            continue;
+        }
+        const std::string_view ownEnd = std::string_view(entry).substr(base.size());
+        for (const std::string_view sibling : siblings->second) {
+            if (sibling.substr(base.size()) != ownEnd) {
+                keep.emplace_back(sibling);
+            }
+        }
+    }
+}
+
+// One name per row; an empty list leaves one empty row.
+void FillList(Table& table, const Names& names) {
+    table.setRowCount(static_cast<int>(names.size()));
+    table.clearRow(0);
+    for (size_t i = 0; i < names.size(); ++i) {
+        table.setCell(0, static_cast<int>(i), names[i]);
+    }
+    table.setColWidth(0, kListWidth);
+}
+
+}  // namespace
+
+void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
+    const Names universe = Universe(workspace, locale);
+
+    Names keep;
+    KeepWinnerVariants(workspace.rankings.winners, keep);
+    std::vector<const Table*> rankings;
+    for (const TargetIndex target : kFileOrder) {
+        rankings.push_back(&workspace.targets[target].table);
+    }
+    rankings.push_back(&workspace.rankings.blended);
+    rankings.push_back(&workspace.rankings.blendedSizePenalty);
+    for (const Table* ranking : rankings) {
+        KeepBestOfEachAuthorAndInstructionSet(*ranking, keep);
+    }
+    KeepVariantSiblings(universe, keep);
+    SortAlphabetically(keep, locale);
+    RemoveDuplicates(keep);
+
+    // The universe is in alphabetical order, so the removal list is too.
+    const std::unordered_set<std::string_view> kept(keep.begin(), keep.end());
+    Names removal;
+    std::copy_if(universe.begin(), universe.end(), std::back_inserter(removal),
+                 [&kept](const std::string& name) { return !kept.contains(name); });
+
+    FillList(workspace.analyses.functionsToKeep, keep);
+    FillList(workspace.analyses.functionsToRemove, removal);
+    workspace.analyses.removalText = removal;
+}
+
+}  // namespace tallyforge

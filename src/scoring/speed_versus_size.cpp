@@ -1,0 +1,370 @@
+#include "scoring/speed_versus_size.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error.h"
+#include "core/numbers.h"
+#include "names/function_names.h"
+#include "names/size_lookup.h"
+#include "scoring/blended_size_penalty.h"
+#include "scoring/ranking.h"
+
+namespace tallyforge {
+
+namespace {
+
+constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+
+// Which functions can be a step's winner.
+struct Choices {
+    int level;
+    std::string_view author;
+    bool passOverRtl;  // Exclude RTL Function, which only "Pas" and "IA32" heed
+};
+
+Choices ChoicesOf(const Workspace& workspace) {
+    const int item = workspace.view.instructionSetChoice;
+    return {item + 1, kAuthorItems[workspace.view.authorChoice],
+            workspace.settings.excludeRtlFunction && item <= 1};
+}
+
+bool CanWin(std::string_view name, const Choices& choices) {
+    return (choices.author == kAuthorItems[0] || GetAuthorPart(name) == choices.author) &&
+           IsAdmittedAtLevel(GetInstructionSetPart(name), choices.level) &&
+           !(choices.passOverRtl && IsRtlFunction(name));
+}
+
+// A row of the size-penalised ranking, which holds the same rows under every penalty. Under
+// penalty p the rows rank by key + size * p, smaller first, and rows of equal value keep their
+// name order: the order that the ranking's two stable sorts leave.
+struct RankedRow {
+    std::string_view name;
+    std::string_view totalText;  // the speed
+    std::string_view sizeText;
+    int32_t total;
+    int32_t size;
+    int64_t key;    // the Total, negated for "Move", whose larger penalised totals rank first
+    int nameOrder;  // place in ascending byte-wise name order, equal names in blended order
+    bool canWin;
+    bool isRtl;
+};
+
+// The rows in name order, read as the ranking reads them. The blended and sizes tables must
+// stay unchanged while the rows live.
+std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<int>& nameOrder,
+                                  const Choices& choices) {
+    const Table& blended = workspace.rankings.blended;
+    const SizeLookup sizes(workspace.functionSizes);
+    const bool largerIsBetter = LargerIsBetter(workspace.challenge);
+    std::vector<RankedRow> rows;
+    rows.reserve(nameOrder.size());
+    for (const int row : nameOrder) {
+        const std::string& name = blended.cell(0, row);
+        const std::string& totalText = blended.cell(kTotalCol, row);
+        const std::string& sizeText = sizes.sizeText(name);
+        const int32_t total = StrToInt(totalText);
+        rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
+                        largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
+                        CanWin(name, choices), IsRtlFunction(name)});
+    }
+    return rows;
+}
+
+int64_t FloorDivide(int64_t dividend, int64_t divisor) {
+    const int64_t quotient = dividend / divisor;
+    return (dividend % divisor != 0 && (dividend < 0) != (divisor < 0)) ? quotient - 1 : quotient;
+}
+
+// The first penalty from which `smaller`, of the smaller size, ranks before `larger`.
+int64_t FirstPenaltyRankingBefore(const RankedRow& larger, const RankedRow& smaller) {
+    const int64_t sizeDifference = int64_t{larger.size} - smaller.size;
+    const int64_t keyDifference = smaller.key - larger.key;
+    if (smaller.nameOrder < larger.nameOrder) {
+        return -FloorDivide(-keyDifference, sizeDifference);  // equal values suffice
+    }
+    return FloorDivide(keyDifference, sizeDifference) + 1;
+}
+
+// The first of some rows as the penalty grows from 0. The first row's size can only fall as
+// the penalty grows, so each row comes first over one range of penalties, if any: the rows
+// that ever do, by falling size, each with the penalty from which it does.
+class FirstRowByPenalty {
+public:
+    template <typename Takes>
+    FirstRowByPenalty(const std::vector<RankedRow>& rows, Takes takes) {
+        std::vector<const RankedRow*> bySize;
+        for (const RankedRow& row : rows) {
+            if (takes(row)) {
+                bySize.push_back(&row);
+            }
+        }
+        std::sort(bySize.begin(), bySize.end(), [](const RankedRow* a, const RankedRow* b) {
+            return a->size != b->size ? a->size > b->size
+                                      : (a->key != b->key ? a->key < b->key : a->nameOrder < b->nameOrder);
+        });
+        for (const RankedRow* row : bySize) {
+            add(*row);
+        }
+    }
+
+    bool empty() const { return m_pieces.empty(); }
+
+    // The first row under `penalty`; the penalty must not fall from one call to the next.
+    const RankedRow& at(int64_t penalty) {
+        while (m_current + 1 < m_pieces.size() && m_pieces[m_current + 1].from <= penalty) {
+            ++m_current;
+        }
+        return *m_pieces[m_current].row;
+    }
+
+private:
+    struct Piece {
+        const RankedRow* row;
+        int64_t from;
+    };
+
+    // Rows come by falling size; of equal sizes only the first ever comes first.
+    void add(const RankedRow& row) {
+        if (!m_pieces.empty() && m_pieces.back().row->size == row.size) {
+            return;
+        }
+        while (!m_pieces.empty() &&
+               FirstPenaltyRankingBefore(*m_pieces.back().row, row) <= m_pieces.back().from) {
+            m_pieces.pop_back();
+        }
+        m_pieces.push_back(
+            {&row, m_pieces.empty() ? 0 : FirstPenaltyRankingBefore(*m_pieces.back().row, row)});
+    }
+
+    std::vector<Piece> m_pieces;
+    size_t m_current = 0;
+};
+
+// The last penalty p at which base + slope * p stays within 32 bits, for a base within them.
+int64_t LastPenaltyInRange(int64_t base, int64_t slope) {
+    if (slope > 0) {
+        return (kInt32Max - base) / slope;
+    }
+    if (slope < 0) {
+        return (base - kInt32Min) / -slope;
+    }
+    return std::numeric_limits<int64_t>::max();
+}
+
+// The ranking works out size * P, then Total + size * P ("Move": Total - size * P), for every
+// row, winner or not.
+int64_t LastPenaltyWithoutOverflow(const std::vector<RankedRow>& rows, bool largerIsBetter) {
+    int64_t last = std::numeric_limits<int64_t>::max();
+    for (const RankedRow& row : rows) {
+        const int64_t slope = largerIsBetter ? -int64_t{row.size} : int64_t{row.size};
+        last = std::min({last, LastPenaltyInRange(0, row.size), LastPenaltyInRange(row.total, slope)});
+    }
+    return last;
+}
+
+// What the size-penalised ranking gives at every penalty, worked out from its rows once.
+class PenaltySteps {
+public:
+    PenaltySteps(std::vector<RankedRow> rows, bool largerIsBetter)
+        : m_rows(std::move(rows)),
+          m_largerIsBetter(largerIsBetter),
+          m_winner(m_rows, [](const RankedRow& row) { return row.canWin; }),
+          m_first(m_rows, [](const RankedRow&) { return true; }),
+          m_firstRtl(m_rows, [](const RankedRow& row) { return row.isRtl; }),
+          m_lastWithoutOverflow(LastPenaltyWithoutOverflow(m_rows, largerIsBetter)) {
+        for (const RankedRow& row : m_rows) {
+            if (row.canWin) {
+                m_smallestSize = std::min(m_smallestSize, row.size);
+            }
+        }
+    }
+
+    // The first row that can win; penalties must not fall from one call to the next.
+    const RankedRow& winnerAt(int32_t penalty) { return m_winner.at(penalty); }
+    int32_t smallestSize() const { return m_smallestSize; }
+
+    // Whether ranking under `penalty` throws: an overflow in any row, or a zero divisor of the
+    // speed-up (the best Total, for "Move" the first RTL function's). Penalties must not fall.
+    bool rankingFailsAt(int32_t penalty) {
+        if (penalty > m_lastWithoutOverflow) {
+            return true;
+        }
+        if (m_firstRtl.empty()) {
+            return false;
+        }
+        return (m_largerIsBetter ? m_firstRtl.at(penalty) : m_first.at(penalty)).total == 0;
+    }
+
+private:
+    std::vector<RankedRow> m_rows;
+    bool m_largerIsBetter;
+    FirstRowByPenalty m_winner;
+    FirstRowByPenalty m_first;
+    FirstRowByPenalty m_firstRtl;
+    int64_t m_lastWithoutOverflow;
+    int32_t m_smallestSize = kInt32Max;
+};
+
+// The size-penalised ranking that the workspace shows. Steps whose ranking is known to
+// succeed are only noted; the table is ranked under the last of them when the command ends,
+// which leaves it, its speed-up and GetWinnersButton as ranking at every step would.
+class ShownRanking {
+public:
+    ShownRanking(Workspace& workspace, const TextLocale& locale) : m_workspace(workspace), m_locale(locale) {}
+
+    // Ranks under `penalty` now, throwing what the ranking throws.
+    void rank(int32_t penalty) {
+        m_due = m_shown = penalty;
+        m_workspace.rankings.penaltyForSize = std::to_string(penalty);
+        CalculateBlendedSizePenalty(m_workspace, m_locale);
+    }
+    void pass(int32_t penalty) { m_due = penalty; }
+    void catchUp() {
+        if (m_shown != m_due) {
+            rank(m_due);
+        }
+    }
+
+private:
+    Workspace& m_workspace;
+    const TextLocale& m_locale;
+    int32_t m_shown = 0;
+    int32_t m_due = 0;
+};
+
+// A step's speed in percent of the best speed so far.
+class RelativeSpeed {
+public:
+    explicit RelativeSpeed(bool largerIsBetter)
+        : m_largerIsBetter(largerIsBetter), m_best(largerIsBetter ? 0 : kInt32Max) {}
+
+    int32_t next(int32_t speed) {
+        if (m_largerIsBetter) {
+            m_best = std::max(m_best, speed);
+            return RoundToInt32(Divide(CheckedMul(speed, 100), m_best));
+        }
+        m_best = std::min(m_best, speed);
+        return RoundToInt32(Divide(CheckedMul(m_best, 100), speed));
+    }
+
+private:
+    bool m_largerIsBetter;
+    int32_t m_best;
+};
+
+struct Step {
+    std::string_view winner;
+    int32_t size;
+    int32_t speed;
+    int32_t relativeSpeed;
+};
+
+// The summary's lines: one per run of consecutive steps with the same winner name, with the
+// numbers of the run's last step.
+class WinnerRuns {
+public:
+    explicit WinnerRuns(std::vector<std::string>& summary) : m_summary(summary) {}
+
+    void add(int32_t penalty, const Step& step) {
+        if (m_last && m_last->winner != step.winner) {
+            finish();
+        }
+        if (!m_last) {
+            m_first = penalty;
+        }
+        m_lastPenalty = penalty;
+        m_last = step;
+    }
+
+    void finish() {
+        m_summary.push_back(std::to_string(m_first) + "-" + std::to_string(m_lastPenalty) + "\t" +
+                            std::string(m_last->winner) + "\t" + std::to_string(m_last->size) + "\t" +
+                            std::to_string(m_last->speed) + "\t" + std::to_string(m_last->relativeSpeed));
+        m_last.reset();
+    }
+
+private:
+    std::vector<std::string>& m_summary;
+    int32_t m_first = 0;
+    int32_t m_lastPenalty = 0;
+    std::optional<Step> m_last;
+};
+
+void StartStep(Workspace& workspace, int32_t penalty) {
+    workspace.analyses.penaltyForSize2 = std::to_string(penalty);
+    workspace.analyses.speedVersusSize.setRowCount(penalty + 1);
+}
+
+// The steps from penalty 0, which the ranking has just ranked, to the first winner of the
+// smallest size.
+void RunSteps(Workspace& workspace, PenaltySteps& steps, ShownRanking& ranking) {
+    Table& table = workspace.analyses.speedVersusSize;
+    RelativeSpeed relativeSpeed(LargerIsBetter(workspace.challenge));
+    WinnerRuns runs(workspace.analyses.speedVersusSizeSummary);
+    for (int32_t penalty = 0;;) {
+        const RankedRow& winner = steps.winnerAt(penalty);
+        table.setCell(0, penalty, std::to_string(penalty));
+        table.setCell(1, penalty, std::string(winner.name));
+        table.setCell(2, penalty, std::string(winner.sizeText));
+        table.setCell(3, penalty, std::string(winner.totalText));
+        const int32_t relative = relativeSpeed.next(winner.total);
+        table.setCell(4, penalty, std::to_string(relative));
+        runs.add(penalty, {winner.name, winner.size, winner.total, relative});
+        if (winner.size == steps.smallestSize()) {
+            runs.finish();
+            return;
+        }
+
+        penalty = CheckedAdd(penalty, 1);
+        StartStep(workspace, penalty);
+        if (steps.rankingFailsAt(penalty)) {
+            ranking.catchUp();
+            ranking.rank(penalty);
+        } else {
+            ranking.pass(penalty);
+        }
+    }
+}
+
+}  // namespace
+
+void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& locale) {
+    workspace.analyses.speedVersusSizeSummary = {std::string(kSpeedVersusSizeHeading)};
+    workspace.view.captions.calculateSpeedVersusSize = "Running";
+    Table& table = workspace.analyses.speedVersusSize;
+    table.setColCount(5);
+    table.setColWidth(0, 70);
+    table.setColWidth(1, 150);
+    table.setColWidth(2, 60);
+    table.setColWidth(3, 60);
+
+    const Table& blended = workspace.rankings.blended;
+    const std::vector<int> nameOrder = RowOrderByText(blended, 0, Order::Ascending);
+    const Choices choices = ChoicesOf(workspace);
+    if (std::none_of(nameOrder.begin(), nameOrder.end(),
+                     [&](int row) { return CanWin(blended.cell(0, row), choices); })) {
+        throw Error(std::string(kNoFunctionMatches));
+    }
+
+    // Penalty 0 is ranked for real: it raises whatever reading the Totals and sizes raises.
+    ShownRanking ranking(workspace, locale);
+    StartStep(workspace, 0);
+    ranking.rank(0);
+    PenaltySteps steps(RankedRows(workspace, nameOrder, choices), LargerIsBetter(workspace.challenge));
+    try {
+        RunSteps(workspace, steps, ranking);
+    } catch (const Error&) {
+        ranking.catchUp();
+        throw;
+    }
+    ranking.catchUp();
+    workspace.view.captions.calculateSpeedVersusSize = "Done";
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,72 @@
+#include "scoring/sub_bench_weights.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/numbers.h"
+
+namespace tallyforge {
+
+namespace {
+
+constexpr int kSumRow = kTargetCount + 1;
+constexpr int kWeightRow = kTargetCount + 2;
+
+// Load All labels column 1 "Align" exactly when the table has the Align column; sub-benchmark
+// k stands in column k + 1 then, else in column k.
+int SubBenchColumn(const Target& target, int k) {
+    return target.labels[0] == "Align" ? k + 1 : k;
+}
+
+// Rows 1 to 6 hold the targets in file order, with their first-row values.
+void WriteTargetRows(const Workspace& workspace, Table& table, int count) {
+    for (int i = 0; i < kTargetCount; ++i) {
+        table.setCell(0, i + 1, std::string(kTargets[kFileOrder[i]].weightsLabel));
+    }
+    for (int k = 1; k <= count; ++k) {
+        for (int i = 0; i < kTargetCount; ++i) {
+            const Target& target = workspace.targets[kFileOrder[i]];
+            table.setCell(k, i + 1, target.table.cell(SubBenchColumn(target, k), 0));
+        }
+    }
+}
+
+int32_t SumOfColumn(const Table& table, int k) {
+    int32_t sum = 0;
+    for (int row = 1; row <= kTargetCount; ++row) {
+        const std::string& value = table.cell(k, row);
+        if (!value.empty()) {
+            sum = CheckedAdd(sum, StrToInt(value));
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
+    const int count = workspace.challenge.subBenchCount;
+    Table& table = workspace.analyses.subBenchWeights;
+    table.setColCount(count + 1);
+    for (int k = 1; k <= count; ++k) {
+        table.setCell(k, 0, "Subbench" + std::to_string(k));
+    }
+    WriteTargetRows(workspace, table, count);
+
+    std::vector<int32_t> sums;
+    for (int k = 1; k <= count; ++k) {
+        sums.push_back(SumOfColumn(table, k));
+        table.setCell(k, kSumRow, std::to_string(sums.back()));
+    }
+    int32_t grandTotal = 0;
+    for (const int32_t sum : sums) {
+        grandTotal = CheckedAdd(grandTotal, sum);
+    }
+    const int32_t average = RoundToInt32(Divide(grandTotal, count));
+    for (int k = 1; k <= count; ++k) {
+        table.setCell(k, kWeightRow, FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
+    }
+}
+
+}  // namespace tallyforge

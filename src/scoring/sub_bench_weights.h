@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/text_locale.h"
+#include "core/workspace.h"
+
+namespace tallyforge {
+
+// The weights of the SubBenchWeight page from the loaded target tables: for each of the
+// SubBenchCount sub-benchmarks the sum of the targets' first-row values, and that sum over
+// the average sum, with the user's decimal separator. Its button runs Load All first.
+void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale);
+
+}  // namespace tallyforge

@@ -1,0 +1,533 @@
+#include "scoring/speed_versus_size.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <random>
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/numbers.h"
+#include "core/workspace_json.h"
+#include "names/function_names.h"
+#include "scoring/blended_size_penalty.h"
+#include "support/tables.h"
+#include "support/test_files.h"
+#include "support/test_locale.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::Cells;
+using testing::MakeTable;
+using testing::Rows;
+
+struct Function {
+    std::string name;
+    std::string total;
+    std::string size;
+};
+
+// The blended table of the functions in this order, with only their Totals, and their sizes.
+void SetFunctions(Workspace& workspace, const std::vector<Function>& functions) {
+    Rows blended;
+    Rows sizes;
+    for (const Function& function : functions) {
+        blended.push_back({function.name, "", "", "", "", "", "", function.total});
+        sizes.push_back({function.name, function.size});
+    }
+    workspace.rankings.blended = MakeTable(blended);
+    workspace.functionSizes = MakeTable(sizes);
+}
+
+// The analysis as it is defined step by step: the size-penalised ranking at every penalty,
+// the winner searched row by row.
+void RankEveryStep(Workspace& workspace) {
+    workspace.analyses.speedVersusSizeSummary = {std::string(kSpeedVersusSizeHeading)};
+    workspace.view.captions.calculateSpeedVersusSize = "Running";
+    Table& table = workspace.analyses.speedVersusSize;
+    table.setColCount(5);
+    for (const auto& [col, width] : {std::pair{0, 70}, {1, 150}, {2, 60}, {3, 60}}) {
+        table.setColWidth(col, width);
+    }
+    const int item = workspace.view.instructionSetChoice;
+    const std::string_view author = kAuthorItems[workspace.view.authorChoice];
+    const bool passOverRtl = workspace.settings.excludeRtlFunction && item <= 1;
+    const auto canWin = [&](const std::string& name) {
+        return (author == "All" || GetAuthorPart(name) == author) &&
+               IsAdmittedAtLevel(GetInstructionSetPart(name), item + 1) &&
+               !(passOverRtl && IsRtlFunction(name));
+    };
+    const Table& blended = workspace.rankings.blended;
+    bool any = false;
+    for (int row = 0; row < blended.rowCount(); ++row) {
+        any = any || canWin(blended.cell(0, row));
+    }
+    if (!any) {
+        throw Error(std::string(kNoFunctionMatches));
+    }
+
+    const bool move = workspace.challenge.name == "Move";
+    const Table& ranked = workspace.rankings.blendedSizePenalty;
+    std::optional<int32_t> smallest;
+    int32_t best = move ? 0 : std::numeric_limits<int32_t>::max();
+    int32_t runStart = 0;
+    std::string previous;
+    std::string line;
+    for (int32_t p = 0;; p = CheckedAdd(p, 1)) {
+        workspace.analyses.penaltyForSize2 = std::to_string(p);
+        table.setRowCount(p + 1);
+        workspace.rankings.penaltyForSize = std::to_string(p);
+        CalculateBlendedSizePenalty(workspace, testing::kLocale);
+        table.setCell(0, p, workspace.rankings.penaltyForSize);
+        // The smallest size of the functions that can win, from the first ranking.
+        for (int row = 0; p == 0 && row < ranked.rowCount(); ++row) {
+            if (canWin(ranked.cell(0, row))) {
+                const int32_t size = StrToInt(ranked.cell(8, row));
+                smallest = smallest ? std::min(*smallest, size) : size;
+            }
+        }
+        int winner = 0;
+        while (!canWin(ranked.cell(0, winner))) {
+            ++winner;
+        }
+        const std::string& name = ranked.cell(0, winner);
+        table.setCell(1, p, name);
+        table.setCell(2, p, ranked.cell(8, winner));
+        table.setCell(3, p, ranked.cell(7, winner));
+        const int32_t size = StrToInt(ranked.cell(8, winner));
+        const int32_t speed = StrToInt(ranked.cell(7, winner));
+        best = move ? std::max(best, speed) : std::min(best, speed);
+        const int32_t relative =
+            RoundToInt32(move ? Divide(CheckedMul(speed, 100), best) : Divide(CheckedMul(best, 100), speed));
+        table.setCell(4, p, std::to_string(relative));
+        if (p != 0 && name != previous) {
+            workspace.analyses.speedVersusSizeSummary.push_back(std::to_string(runStart) + "-" +
+                                                                std::to_string(p - 1) + line);
+            runStart = p;
+        }
+        previous = name;
+        line = "\t" + name + "\t" + std::to_string(size) + "\t" + std::to_string(speed) + "\t" +
+               std::to_string(relative);
+        if (size == *smallest) {
+            workspace.analyses.speedVersusSizeSummary.push_back(std::to_string(runStart) + "-" +
+                                                                std::to_string(p) + line);
+            break;
+        }
+    }
+    workspace.view.captions.calculateSpeedVersusSize = "Done";
+}
+
+// The message a command threw, or nothing.
+template <typename Command>
+std::optional<std::string> FailureOf(Command command) {
+    try {
+        command();
+    } catch (const Error& error) {
+        return error.message();
+    }
+    return std::nullopt;
+}
+
+class SpeedVersusSizeTest : public ::testing::Test {
+protected:
+    void SetUp() override { workspace.challenge.name = "Fill"; }
+
+    void run() { CalculateSpeedVersusSizeTable(workspace, testing::kLocale); }
+    std::vector<std::string> runLines() const {
+        const auto& summary = workspace.analyses.speedVersusSizeSummary;
+        EXPECT_FALSE(summary.empty());
+        return summary.empty() ? std::vector<std::string>{}
+                               : std::vector<std::string>(summary.begin() + 1, summary.end());
+    }
+
+    Workspace workspace;
+};
+
+TEST_F(SpeedVersusSizeTest, WorkedExample) {
+    SetFunctions(workspace, {{"Move_BZS_IA32_1", "2000", "300"},
+                             {"Move_KRT_IA32_2", "2110", "200"},
+                             {"Move_MVN_IA32_3", "2500", "150"}});
+    workspace.rankings.penaltyForSize = "2";
+    run();
+
+    Rows expected;
+    for (int p = 0; p <= 8; ++p) {
+        const std::string penalty = std::to_string(p);
+        if (p <= 1) {
+            expected.push_back({penalty, "Move_BZS_IA32_1", "300", "2000", "100"});
+        } else if (p <= 7) {
+            expected.push_back({penalty, "Move_KRT_IA32_2", "200", "2110", "95"});
+        } else {
+            expected.push_back({penalty, "Move_MVN_IA32_3", "150", "2500", "80"});
+        }
+    }
+    const Table& table = workspace.analyses.speedVersusSize;
+    EXPECT_EQ(Cells(table), expected);
+    EXPECT_EQ(
+        workspace.analyses.speedVersusSizeSummary,
+        (std::vector<std::string>{
+            "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed", "0-1\tMove_BZS_IA32_1\t300\t2000\t100",
+            "2-7\tMove_KRT_IA32_2\t200\t2110\t95", "8-8\tMove_MVN_IA32_3\t150\t2500\t80"}));
+    EXPECT_EQ((std::vector<int>{table.colWidth(0), table.colWidth(1), table.colWidth(2), table.colWidth(3),
+                                table.colWidth(4)}),
+              (std::vector<int>{70, 150, 60, 60, Table::kDefaultColumnWidth}));
+
+    // Left behind: the ranking under the last penalty, 3700 against 3710 and 4400.
+    EXPECT_EQ(workspace.analyses.penaltyForSize2, "8");
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "8");
+    const Table& ranked = workspace.rankings.blendedSizePenalty;
+    EXPECT_EQ((Rows{{ranked.cell(0, 0), ranked.cell(9, 0)},
+                    {ranked.cell(0, 1), ranked.cell(9, 1)},
+                    {ranked.cell(0, 2), ranked.cell(9, 2)}}),
+              (Rows{{"Move_MVN_IA32_3", "3700"}, {"Move_KRT_IA32_2", "3710"}, {"Move_BZS_IA32_1", "4400"}}));
+    EXPECT_TRUE(workspace.view.enabled.getWinners);
+    EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
+}
+
+TEST_F(SpeedVersusSizeTest, RunsRelativeSpeedAndTies) {
+    struct Case {
+        const char* name;
+        const char* challenge;
+        std::vector<Function> functions;
+        std::vector<std::string> lines;
+        const char* firstSizeCell;  // as the sizes table writes it
+    };
+    const Case cases[] = {
+        {"the first winner is already the smallest: one row",
+         "Fill",
+         {{"Move_KRT_IA32_1", "1000", "100"}, {"Move_MVN_IA32_1", "1200", "100"}},
+         {"0-0\tMove_KRT_IA32_1\t100\t1000\t100"},
+         "100"},
+        {"Move: larger is better, 1800 against the best 2000 gives 90; the tie at 1 goes to name order",
+         "Move",
+         {{"Move_MVN_IA32_2", "1800", "100"}, {"Move_KRT_IA32_1", "2000", "300"}},
+         {"0-1\tMove_KRT_IA32_1\t300\t2000\t100", "2-2\tMove_MVN_IA32_2\t100\t1800\t90"},
+         "300"},
+        {"the same tie won by the other name",
+         "Move",
+         {{"Move_BZS_IA32_2", "1800", "100"}, {"Move_KRT_IA32_1", "2000", "300"}},
+         {"0-0\tMove_KRT_IA32_1\t300\t2000\t100", "1-1\tMove_BZS_IA32_2\t100\t1800\t90"},
+         "300"},
+        {"a size cell 0150 is 150 in the summary",
+         "Fill",
+         {{"Move_KRT_IA32_1", "1000", "0150"}, {"Move_MVN_IA32_1", "1200", "100"}},
+         {"0-4\tMove_KRT_IA32_1\t150\t1000\t100", "5-5\tMove_MVN_IA32_1\t100\t1200\t83"},
+         "0150"},
+        {"a negative size is the smallest",
+         "Fill",
+         {{"Move_KRT_IA32_1", "1000", "5"}, {"Move_MVN_IA32_1", "1001", "-1"}},
+         {"0-0\tMove_KRT_IA32_1\t5\t1000\t100", "1-1\tMove_MVN_IA32_1\t-1\t1001\t100"},
+         "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workspace.challenge.name = c.challenge;
+        SetFunctions(workspace, c.functions);
+        run();
+        EXPECT_EQ(runLines(), c.lines);
+        EXPECT_EQ(workspace.analyses.speedVersusSize.cell(2, 0), c.firstSizeCell);
+    }
+}
+
+TEST_F(SpeedVersusSizeTest, ChoicesAdmitByAuthorAndLevel) {
+    // Each function is smaller and slower than the one before, and each wins for some
+    // penalties when admitted; the fastest and smallest is admitted by none of the choices.
+    SetFunctions(workspace, {{"Move_ZIV_MMX_9", "100", "1"},
+                             {"Move_KRT_Pas_1", "1000", "700"},
+                             {"Move_krt_PAS_2", "1100", "600"},
+                             {"Move_IA32_KRT_3", "1400", "500"},
+                             {"Move_KRT_IA32ext_4", "1900", "400"},
+                             {"Move_KRTX_IA32Ext_5", "2600", "300"},
+                             {"Move_KRT_IA32Ext_6", "3500", "200"},
+                             {"Move_KRT_MMX_7", "4600", "100"}});
+    struct Case {
+        int instructionSet;
+        int author;
+        std::vector<std::string> winners;
+    };
+    const Case cases[] = {
+        {2,
+         1,
+         {"Move_KRT_Pas_1", "Move_krt_PAS_2", "Move_IA32_KRT_3", "Move_KRT_IA32ext_4", "Move_KRT_IA32Ext_6"}},
+        {1, 1, {"Move_KRT_Pas_1", "Move_krt_PAS_2", "Move_IA32_KRT_3"}},
+        {3,
+         1,
+         {"Move_KRT_Pas_1", "Move_krt_PAS_2", "Move_IA32_KRT_3", "Move_KRT_IA32ext_4", "Move_KRT_IA32Ext_6",
+          "Move_KRT_MMX_7"}},
+        {2,
+         0,
+         {"Move_KRT_Pas_1", "Move_krt_PAS_2", "Move_IA32_KRT_3", "Move_KRT_IA32ext_4", "Move_KRTX_IA32Ext_5",
+          "Move_KRT_IA32Ext_6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(kInstructionSetItems[c.instructionSet]) + ":" +
+                     std::string(kAuthorItems[c.author]));
+        workspace.view.instructionSetChoice = c.instructionSet;
+        workspace.view.authorChoice = c.author;
+        run();
+        std::vector<std::string> winners;
+        for (const std::string& line : runLines()) {
+            const size_t tab = line.find('\t');
+            winners.push_back(line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1));
+        }
+        EXPECT_EQ(winners, c.winners);
+    }
+}
+
+TEST_F(SpeedVersusSizeTest, ExcludeRtlFunctionPassesOverRtlOnlyForPasAndIa32) {
+    // The RTL function is fastest and smallest; passed over, the smallest of the others ends
+    // the loop.
+    SetFunctions(workspace, {{"Move_RTL_Pas", "500", "10"},
+                             {"Move_KRT_Pas_1", "1000", "300"},
+                             {"Move_MVN_Pas_2", "1100", "200"}});
+    workspace.settings.excludeRtlFunction = true;
+    struct Case {
+        int instructionSet;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {0, {"0-1\tMove_KRT_Pas_1\t300\t1000\t100", "2-2\tMove_MVN_Pas_2\t200\t1100\t91"}},
+        {1, {"0-1\tMove_KRT_Pas_1\t300\t1000\t100", "2-2\tMove_MVN_Pas_2\t200\t1100\t91"}},
+        {3, {"0-0\tMove_RTL_Pas\t10\t500\t100"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kInstructionSetItems[c.instructionSet]);
+        workspace.view.instructionSetChoice = c.instructionSet;
+        run();
+        EXPECT_EQ(runLines(), c.lines);
+        EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
+    }
+}
+
+TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
+    struct Case {
+        const char* name;
+        std::vector<Function> functions;
+        int author;
+        bool excludeRtl;
+    };
+    const Case cases[] = {
+        {"no function of the author", {{"Move_KRT_IA32_1", "1000", "100"}}, 9, false},
+        {"no function at the level",
+         {{"Move_KRT_MMX_1", "1000", "100"}, {"Move_KRT_sse2_1", "900", "90"}},
+         0,
+         false},
+        {"only RTL functions, passed over",
+         {{"Move_RTL_IA32", "1000", "100"}, {"Move_RTL_Pas", "900", "90"}},
+         0,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace fresh;
+        workspace = fresh;
+        SetFunctions(workspace, c.functions);
+        workspace.view.authorChoice = c.author;
+        workspace.settings.excludeRtlFunction = c.excludeRtl;
+        workspace.rankings.penaltyForSize = "7";
+        workspace.analyses.penaltyForSize2 = "3";
+        EXPECT_THROW_MSG(run(), "No function matches the chosen instruction set and author");
+        EXPECT_EQ(workspace.rankings.penaltyForSize, "7");
+        EXPECT_EQ(workspace.analyses.penaltyForSize2, "3");
+        EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(fresh.rankings.blendedSizePenalty));
+        EXPECT_FALSE(workspace.view.enabled.getWinners);
+        EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
+                  std::vector<std::string>{std::string(kSpeedVersusSizeHeading)});
+        EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
+    }
+    // Before any ranking the blended table holds no name at all.
+    Workspace never;
+    EXPECT_THROW_MSG(CalculateSpeedVersusSizeTable(never, testing::kLocale),
+                     "No function matches the chosen instruction set and author");
+}
+
+// What the size-penalised ranking leaves: its table, its speed-up, GetWinnersButton and the
+// failure.
+struct RankingState {
+    Rows table;
+    std::string speedUp;
+    bool getWinners;
+    std::optional<std::string> failure;
+
+    bool operator==(const RankingState&) const = default;
+};
+
+RankingState StateOf(const Workspace& workspace, std::optional<std::string> failure) {
+    return {Cells(workspace.rankings.blendedSizePenalty), workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
+            workspace.view.enabled.getWinners, std::move(failure)};
+}
+
+TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
+    struct Case {
+        const char* name;
+        const char* challenge;
+        std::vector<Function> functions;
+        bool excludeRtl;
+        int failingStep;
+        std::string message;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"overflow of a function that cannot win",
+         "Fill",
+         {{"Move_KRT_IA32_1", "1000", "300"},
+          {"Move_MVN_IA32_2", "1500", "200"},
+          {"Move_BZS_MMX_3", "5", "1000000000"}},
+         false,
+         3,
+         "Integer overflow",
+         {}},
+        {"overflow of Total - size x penalty for Move",
+         "Move",
+         {{"Move_KRT_IA32_1", "2000", "300"},
+          {"Move_MVN_IA32_2", "1800", "100"},
+          {"Move_UJ_IA32_4", "500", "50"},
+          {"Move_BZS_MMX_3", "-2147483000", "100"}},
+         false,
+         7,
+         "Integer overflow",
+         {"0-1\tMove_KRT_IA32_1\t300\t2000\t100"}},
+        {"the speed-up's best Total is 0: the first function, which cannot win, ties by name at 2",
+         "Fill",
+         {{"Move_KRT_IA32_1", "-100", "50"},
+          {"Move_MVN_IA32_2", "300", "0"},
+          {"Move_BZS_MMX_3", "0", "0"},
+          {"Move_RTL_Pas", "1000", "0"}},
+         true,
+         2,
+         "Floating point division by zero",
+         {}},
+        {"an empty Total fails at penalty 0",
+         "Fill",
+         {{"Move_KRT_IA32_1", "1000", "300"}, {"Move_MVN_IA32_2", "", "200"}},
+         false,
+         0,
+         "'' is not a valid integer value",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace before;
+        before.challenge.name = c.challenge;
+        before.settings.excludeRtlFunction = c.excludeRtl;
+        SetFunctions(before, c.functions);
+        // Rows beyond the steps of this run keep their old text, hidden or shown.
+        before.analyses.speedVersusSize = testing::NumberedTable(5, 12, "old");
+        workspace = before;
+        EXPECT_THROW_MSG(run(), c.message);
+
+        const Table& table = workspace.analyses.speedVersusSize;
+        EXPECT_EQ(table.rowCount(), c.failingStep + 1);
+        EXPECT_EQ(table.cell(0, c.failingStep), "old0," + std::to_string(c.failingStep));
+        if (c.failingStep > 0) {
+            EXPECT_EQ(table.cell(0, c.failingStep - 1), std::to_string(c.failingStep - 1));
+        }
+        EXPECT_EQ(workspace.analyses.penaltyForSize2, std::to_string(c.failingStep));
+        EXPECT_EQ(workspace.rankings.penaltyForSize, std::to_string(c.failingStep));
+        // As ranking the step before and the failing one leaves it.
+        Workspace replay = before;
+        std::optional<std::string> replayFailure;
+        for (int penalty = std::max(0, c.failingStep - 1); penalty <= c.failingStep; ++penalty) {
+            replay.rankings.penaltyForSize = std::to_string(penalty);
+            replayFailure = FailureOf([&] { CalculateBlendedSizePenalty(replay, testing::kLocale); });
+        }
+        EXPECT_EQ(StateOf(workspace, c.message), StateOf(replay, replayFailure));
+        EXPECT_EQ(runLines(), c.lines);
+        EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
+    }
+}
+
+TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells) {
+    SetFunctions(workspace, {{"Move_KRT_IA32_1", "1000", "300"}, {"Move_MVN_IA32_2", "0", "400"}});
+    workspace.analyses.speedVersusSize = testing::NumberedTable(5, 3, "old");
+    EXPECT_THROW_MSG(run(), "Invalid floating point operation");
+    EXPECT_EQ(Cells(workspace.analyses.speedVersusSize),
+              (Rows{{"0", "Move_MVN_IA32_2", "400", "0", "old4,0"}}));
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "Move_MVN_IA32_2");
+    EXPECT_TRUE(workspace.view.enabled.getWinners);
+}
+
+// The analysis against ranking at every step, on generated challenges: small numbers for
+// ties, huge ones for overflows, zero Totals for the speed-up, RTL functions, "Move", and
+// repeated names.
+TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
+    const std::vector<std::string> authors{"KRT", "krt", "MVN", "RTL", "ZIV"};
+    const std::vector<std::string> sets{"Pas", "IA32", "IA32ext", "MMX", "SSE2", "SSSE3", "x"};
+    std::mt19937 random(20240611);
+    const auto pick = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    std::map<std::string, int> endings;  // by the message up to a colon
+    int longest = 0;
+    for (int round = 0; round < 4000; ++round) {
+        Workspace workspace;
+        workspace.challenge.name = pick(0, 1) ? "Move" : "Fill";
+        workspace.settings.excludeRtlFunction = pick(0, 1);
+        workspace.view.instructionSetChoice = pick(0, 6);
+        workspace.view.authorChoice = std::vector<int>{0, 0, 1, 2, 9}[pick(0, 4)];
+        workspace.rankings.penaltyForSize = "5";
+        workspace.analyses.speedVersusSize = testing::NumberedTable(5, 4, "old");
+        const int scale = pick(0, 4);  // 0-2 small, 3 one huge size, 4 huge Totals and sizes
+        std::vector<Function> functions;
+        const int count = pick(1, 8);
+        for (int i = 0; i < count; ++i) {
+            if (!functions.empty() && pick(0, 9) == 0) {
+                functions.push_back(functions[pick(0, static_cast<int>(functions.size()) - 1)]);
+                functions.back().total = std::to_string(pick(-20, 60));
+                continue;
+            }
+            const std::string& author = authors[pick(0, 4)];
+            const std::string& set = sets[pick(0, 6)];
+            Function function{pick(0, 3) ? "Move_" + author + "_" + set + "_" + std::to_string(i)
+                                         : "Move_" + set + "_" + author + "_" + std::to_string(i),
+                              std::to_string(pick(-20, 60)), std::to_string(pick(0, 12))};
+            if (scale == 4) {
+                function.total = std::to_string(
+                    pick(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+                function.size =
+                    std::to_string(pick(0, 1) ? pick(10000000, 2147483647) : pick(-2147483647, -10000000));
+            }
+            functions.push_back(function);
+        }
+        if (scale == 3) {
+            functions[pick(0, count - 1)].size = std::to_string(pick(20000000, 200000000));
+        }
+        if (pick(0, 40) == 0) {
+            functions[pick(0, count - 1)].total = "x";
+        }
+        SetFunctions(workspace, functions);
+        if (pick(0, 40) == 0) {
+            workspace.functionSizes.setRowCount(workspace.functionSizes.rowCount() - 1);
+        }
+
+        Workspace expected = workspace;
+        const std::optional<std::string> expectedFailure = FailureOf([&] { RankEveryStep(expected); });
+        const std::optional<std::string> failure =
+            FailureOf([&] { CalculateSpeedVersusSizeTable(workspace, testing::kLocale); });
+        SCOPED_TRACE("round " + std::to_string(round) + ": " +
+                     WorkspaceToJson(expected, expectedFailure, {true}));
+        ASSERT_EQ(failure, expectedFailure);
+        ASSERT_EQ(WorkspaceToJson(workspace, failure, {true}),
+                  WorkspaceToJson(expected, expectedFailure, {true}));
+        ASSERT_EQ(workspace.analyses.penaltyForSize2, expected.analyses.penaltyForSize2);
+        ASSERT_EQ(workspace.view.enabled.getWinners, expected.view.enabled.getWinners);
+        ASSERT_EQ(workspace.view.captions.calculateSpeedVersusSize,
+                  expected.view.captions.calculateSpeedVersusSize);
+        const std::string ending = failure.value_or("done");
+        ++endings[ending.substr(0, ending.find(':'))];
+        longest = std::max(longest, workspace.analyses.speedVersusSize.rowCount());
+    }
+    // The generated challenges reach every way of ending, and some long runs.
+    for (const char* ending :
+         {"done", "Integer overflow", "Floating point division by zero", "Invalid floating point operation",
+          "'x' is not a valid integer value", "Function size not found",
+          "No function matches the chosen instruction set and author"}) {
+        EXPECT_GT(endings[ending], 10) << ending;
+    }
+    EXPECT_GT(longest, 40);
+}
+
+}  // namespace
+}  // namespace tallyforge
