@@ -39,6 +39,7 @@ private slots:
     void storedFolderThatCannotBeEnteredIsReportedAndKept();
     void openingAFolderTakesItAndForgetsTheChallenge();
     void closingStoresTheTypedPathAndEmptiesWinnersAndPoints();
+    void closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain();
 
 private:
     TMainForm& form() const { return m_window->form(); }
@@ -143,6 +144,28 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(workspace.rankings.winners.cell(1, 3).empty());
     QVERIFY(workspace.rankings.points.cell(0, 0).empty());
     QCOMPARE(workspace.rankings.winners.rowCount(), 16);
+}
+
+// The workbook would otherwise be written with the emptied winners and points.
+void TestOptionsForm::closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain() {
+    m_window->start();
+    form().chooseFolder(ToQString(m_results->path()));
+    form().workspace().settings.authorsFileName = m_results->path() + "/Authors.Ini";
+    const auto click = [this](const QString& name) {
+        QTest::mouseClick(testing::FindControl(form(), name), Qt::LeftButton);
+    };
+    QAbstractButton* createSpreadsheets = testing::FindControl(form(), u"CreateSpreadsheetsButton"_s);
+    click(u"LoadAllButton"_s);
+    click(u"CalcWinnerButton"_s);
+    QVERIFY(createSpreadsheets->isEnabled());
+
+    form().optionsForm().open();
+    QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
+    QVERIFY(!createSpreadsheets->isEnabled());
+
+    click(u"CalcWinnerButton"_s);
+    QVERIFY(createSpreadsheets->isEnabled());
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 }  // namespace tallyforge
