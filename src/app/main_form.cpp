@@ -117,7 +117,7 @@ std::string DefaultAuthorsFileName() {
 }
 
 void TMainForm::chooseFolder(const QString& folder) {
-    RunReportingErrors(m_prompts, this, [this, &folder] { m_optionsForm->enterFolder(folder); });
+    m_optionsForm->enterFolder(folder);
 }
 
 void TMainForm::refresh() {

@@ -12,13 +12,9 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/controls.h"
 #include "app/qt_text.h"
 #include "app/window_prompts.h"
-#include "core/error.h"
 #include "loading/settings.h"
 
 namespace tallyforge {
@@ -82,23 +78,15 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
 
     RunReportingErrors(m_prompts, this, [this] { ReadSettings(m_workspace, m_settingsPath); });
     refresh();
-    RunReportingErrors(m_prompts, this, [this] { pointListAtStoredFolder(); });
+    pointListAtStoredFolder();
 }
 
 void TOptionsForm::enterFolder(const QString& folder) {
     const QString path = QFileInfo(folder).absoluteFilePath();
-    std::error_code failure;
-    std::filesystem::directory_iterator probe(FromQString(path), failure);
-    if (failure) {
-        throw Error("Cannot enter folder \"" + FromQString(path) + "\". " + failure.message());
+    if (RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); })) {
+        m_shownFolder = path;
+        showFolderInList();
     }
-    m_shownFolder = path;
-    const QModelIndex index = m_folders->index(path);
-    m_folderList->setCurrentIndex(index);
-    m_folderList->expand(index);
-    m_folderList->scrollTo(index);
-
-    FolderChanged(m_workspace, FromQString(path));
     refresh();
     emit workspaceChanged();
 }
@@ -122,7 +110,7 @@ void TOptionsForm::showEvent(QShowEvent* event) {
 }
 
 void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
-    RunReportingErrors(m_prompts, this, [this, &index] { enterFolder(m_folders->filePath(index)); });
+    enterFolder(m_folders->filePath(index));
 }
 
 // The list starts in the working folder, as a folder list does; it only moves when the
@@ -133,6 +121,13 @@ void TOptionsForm::pointListAtStoredFolder() {
         return;
     }
     enterFolder(stored);
+}
+
+void TOptionsForm::showFolderInList() {
+    const QModelIndex index = m_folders->index(m_shownFolder);
+    m_folderList->setCurrentIndex(index);
+    m_folderList->expand(index);
+    m_folderList->scrollTo(index);
 }
 
 }  // namespace tallyforge

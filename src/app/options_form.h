@@ -29,7 +29,8 @@ public:
                  QWidget* parent = nullptr);
 
     // The folder list enters `folder`, as when the user opens it, and reports the folder
-    // change. Throws Error when the folder cannot be entered.
+    // change. A folder that cannot be entered is reported in an error box and leaves the
+    // window without a usable folder.
     void enterFolder(const QString& folder);
 
     // Shows the workspace's settings again.
@@ -49,11 +50,12 @@ protected:
 private:
     void DirectoryListBox1Change(const QModelIndex& index);
     void pointListAtStoredFolder();
+    void showFolderInList();
 
     Workspace& m_workspace;
     std::string m_settingsPath;
     WindowPrompts& m_prompts;
-    QString m_shownFolder;
+    QString m_shownFolder;  // the folder the list shows
     QLineEdit* m_filePathEdit;
     QFileSystemModel* m_folders;
     QTreeView* m_folderList;
