@@ -28,7 +28,6 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_settingsPath(std::move(settingsPath)),
       m_prompts(prompts),
       m_shownFolder(QDir::currentPath()),
-      m_folders(new QFileSystemModel(this)),
       m_folderList(new QTreeView),
       m_excludeRtlFunction(new QCheckBox(u"Exclude RTL Function"_s)),
       m_workbookFormat(new QComboBox) {
@@ -38,14 +37,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     auto* layout = new QVBoxLayout(this);
     m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"File Path"_s, Editing::On);
 
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setRootPath(QDir::rootPath());
     m_folderList->setObjectName(u"DirectoryListBox1"_s);
-    m_folderList->setModel(m_folders);
     m_folderList->setHeaderHidden(true);
-    for (int column = 1; column < m_folders->columnCount(); ++column) {
-        m_folderList->hideColumn(column);
-    }
     layout->addWidget(m_folderList, 1);
 
     m_excludeRtlFunction->setObjectName(u"ExcludeRTLFunctionCheckBox"_s);
@@ -106,7 +99,13 @@ void TOptionsForm::done(int result) {
 
 void TOptionsForm::showEvent(QShowEvent* event) {
     refresh();
+    watchFolders();
     QDialog::showEvent(event);
+}
+
+void TOptionsForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    stopWatchingFolders();
 }
 
 void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
@@ -123,7 +122,30 @@ void TOptionsForm::pointListAtStoredFolder() {
     enterFolder(stored);
 }
 
+void TOptionsForm::watchFolders() {
+    if (m_folders != nullptr) {
+        return;
+    }
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setRootPath(QDir::rootPath());
+    m_folderList->setModel(m_folders);
+    for (int column = 1; column < m_folders->columnCount(); ++column) {
+        m_folderList->hideColumn(column);
+    }
+    showFolderInList();
+}
+
+void TOptionsForm::stopWatchingFolders() {
+    m_folderList->setModel(nullptr);
+    delete m_folders;
+    m_folders = nullptr;
+}
+
 void TOptionsForm::showFolderInList() {
+    if (m_folders == nullptr) {
+        return;
+    }
     const QModelIndex index = m_folders->index(m_shownFolder);
     m_folderList->setCurrentIndex(index);
     m_folderList->expand(index);

@@ -46,10 +46,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void DirectoryListBox1Change(const QModelIndex& index);
     void pointListAtStoredFolder();
+    // The folder tree reads and watches the file system only while the dialog shows it, so
+    // that an idle window does no work when files change.
+    void watchFolders();
+    void stopWatchingFolders();
     void showFolderInList();
 
     Workspace& m_workspace;
@@ -57,7 +62,7 @@ private:
     WindowPrompts& m_prompts;
     QString m_shownFolder;  // the folder the list shows
     QLineEdit* m_filePathEdit;
-    QFileSystemModel* m_folders;
+    QFileSystemModel* m_folders = nullptr;  // only while the dialog shows
     QTreeView* m_folderList;
     QCheckBox* m_excludeRtlFunction;
     QComboBox* m_workbookFormat;

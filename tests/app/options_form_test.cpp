@@ -48,6 +48,7 @@ private slots:
     void closingStoresTheTypedPathAndEmptiesWinnersAndPoints();
     void closingOnATypedFolderThatCannotBeEnteredReportsIt();
     void closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain();
+    void theFolderTreeWatchesOnlyWhileTheDialogShows();
 
 private:
     TMainForm& form() const { return m_window->form(); }
@@ -227,6 +228,26 @@ void TestOptionsForm::closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain(
     click(u"CalcWinnerButton"_s);
     QVERIFY(createSpreadsheets->isEnabled());
     QCOMPARE(m_window->prompts.errors, QStringList());
+}
+
+// An idle window does no work while other programs change files in the folders it showed.
+void TestOptionsForm::theFolderTreeWatchesOnlyWhileTheDialogShows() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    auto* folderList = control<QTreeView>(u"DirectoryListBox1"_s);
+    const auto folderModels = [this] {
+        return form().optionsForm().findChildren<QFileSystemModel*>().size();
+    };
+    QCOMPARE(folderModels(), 0);
+
+    form().optionsForm().open();
+    QCOMPARE(folderModels(), 1);
+    const auto* folders = qobject_cast<const QFileSystemModel*>(folderList->model());
+    QVERIFY(folders != nullptr);
+    QCOMPARE(folders->filePath(folderList->currentIndex()), ToQString(m_results->path()));
+
+    QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
+    QCOMPARE(folderModels(), 0);
+    QCOMPARE(folderList->model(), nullptr);
 }
 
 }  // namespace tallyforge
