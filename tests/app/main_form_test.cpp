@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ private slots:
     void analysesWithoutCommandSayNotAvailable();
     void closingWritesTheSettings();
     void closingStaysOpenWhenTheSettingsCannotBeWritten();
+    void commandsShowTheWaitCursorWhileTheyRun();
+    void aFailedCommandIsShownAndPaintedBeforeItsError();
 
 private:
     void loadExample();
@@ -320,6 +323,75 @@ void TestMainForm::closingStaysOpenWhenTheSettingsCannotBeWritten() {
 
     QVERIFY(m_window->form().isVisible());
     QCOMPARE(m_window->prompts.errors, QStringList({u"Unable to write to "_s + settingsPath + u'.'}));
+}
+
+namespace {
+
+// Answers no to every question, and notes the cursor the program shows as it asks.
+class CursorNotingInteraction : public Interaction {
+public:
+    bool askYesNo(const std::string&, const std::string&) override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.append(cursor ? cursor->shape() : Qt::BlankCursor);
+        return false;
+    }
+    void showListComparison(const ListComparison&) override {}
+
+    QList<Qt::CursorShape> shapes;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
+    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
+    CursorNotingInteraction asking;
+    TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});
+    form.chooseFolder(ToQString(m_window->folder.path()));
+
+    form.LoadAllButtonClick();
+
+    QVERIFY(!asking.shapes.isEmpty());
+    QCOMPARE(asking.shapes, QList<Qt::CursorShape>(asking.shapes.size(), Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Whatever the failed command wrote shows behind its error box, not the tables before it.
+void TestMainForm::aFailedCommandIsShownAndPaintedBeforeItsError() {
+    loadExample();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    QTRY_VERIFY(view->viewport()->isVisible());
+    // Found before any target's file, after every target table was emptied.
+    m_window->folder.write("Move_1.3_Benchmark_386.txt", "");
+    QApplication::processEvents();
+    PaintCounter paints(*view->viewport());
+    int paintsBeforeError = -1;
+    int rowsBeforeError = -1;  // as the view shows them
+    m_window->prompts.onError = [&] {
+        paintsBeforeError = paints.count;
+        rowsBeforeError = view->verticalHeader()->count();
+    };
+
+    m_window->form().LoadAllButtonClick();
+
+    QCOMPARE(m_window->prompts.errors.size(), 1);
+    QVERIFY2(m_window->prompts.errors.front().startsWith(u"Unknown benchmark file found: "_s),
+             qPrintable(m_window->prompts.errors.front()));
+    QCOMPARE(rowsBeforeError, 1);
+    QVERIFY(paintsBeforeError > 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace tallyforge
