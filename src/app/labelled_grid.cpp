@@ -1,6 +1,9 @@
 #include "app/labelled_grid.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -38,6 +41,7 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    addCopyActions();
 
     for (qsizetype column = 0; column < labelTexts.size(); ++column) {
         auto* label = new QLabel(m_strip);
@@ -84,6 +88,27 @@ void LabelledGrid::reload() {
         m_appliedWidths = widths;
     }
     placeLabels();
+}
+
+void LabelledGrid::copySelection() {
+    QGuiApplication::clipboard()->setText(
+        m_model->tabSeparatedText(m_view->selectionModel()->selectedIndexes()));
+}
+
+// The view's own copy takes only the current cell; these act while the view has the focus,
+// so that an open cell editor keeps its own.
+void LabelledGrid::addCopyActions() {
+    auto* copy = new QAction(u"Copy"_s, m_view);
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &LabelledGrid::copySelection);
+    auto* selectAll = new QAction(u"Select All"_s, m_view);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, m_view, &QTableView::selectAll);
+    for (QAction* action : {copy, selectAll}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_view->addAction(action);
+    }
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 int LabelledGrid::viewportLeft() const {

@@ -35,6 +35,10 @@ public:
     // Shows the table again after a command may have rewritten it: counts, cells, widths.
     void reload();
 
+    // Puts the selected cells on the clipboard as a spreadsheet pastes them (Ctrl+C and the
+    // context menu's "Copy").
+    void copySelection();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -42,6 +46,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCopyActions();
     void placeLabels();
     void fitLabels(const std::vector<QRect>& places);
     // Where the view's viewport starts, in the strip's coordinates.

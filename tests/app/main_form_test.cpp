@@ -1,6 +1,9 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,7 @@ private slots:
     void analysesWithoutCommandSayNotAvailable();
     void closingWritesTheSettings();
     void closingStaysOpenWhenTheSettingsCannotBeWritten();
+    void tablesCopyTheSelectionForASpreadsheet();
     void commandsShowTheWaitCursorWhileTheyRun();
     void aFailedCommandIsShownAndPaintedBeforeItsError();
 
@@ -327,6 +331,29 @@ void TestMainForm::closingStaysOpenWhenTheSettingsCannotBeWritten() {
 
 namespace {
 
+// The table's rows from `firstRow` to `lastRow` and columns from `firstCol` to `lastCol` as
+// a spreadsheet pastes them.
+QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol, int lastCol) {
+    QString text;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        QStringList cells;
+        for (int col = firstCol; col <= lastCol; ++col) {
+            cells.append(ToQString(table.cell(col, row)));
+        }
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+QAction* ContextMenuAction(const QWidget& view, const QString& text) {
+    for (QAction* action : view.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    qFatal("no context menu entry %s", qPrintable(text));
+}
+
 // Answers no to every question, and notes the cursor the program shows as it asks.
 class CursorNotingInteraction : public Interaction {
 public:
@@ -352,6 +379,33 @@ public:
 };
 
 }  // namespace
+
+void TestMainForm::tablesCopyTheSelectionForASpreadsheet() {
+    loadExample();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    const Table& penryn = m_window->form().workspace().targets[kPenryn].table;
+
+    view->setCurrentIndex(view->model()->index(1, 0));
+    view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(3, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), TabSeparated(penryn, 1, 3, 0, 2));
+
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ContextMenuAction(*view, u"Copy"_s)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             TabSeparated(penryn, 0, penryn.rowCount() - 1, 0, penryn.colCount() - 1));
+
+    view->clearSelection();
+    ContextMenuAction(*view, u"Select All"_s)->trigger();
+    QCOMPARE(view->selectionModel()->selectedIndexes().size(), penryn.rowCount() * penryn.colCount());
+}
 
 void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
     m_window->folder.copyFrom(SourcePath("examples/Move"));
