@@ -47,6 +47,9 @@ protected:
 
 private:
     void addCopyActions();
+    void applyWidths();
+    int roomBesideColumns() const;
+    void widenForHeadings();
     void placeLabels();
     void fitLabels(const std::vector<QRect>& places);
     // Where the view's viewport starts, in the strip's coordinates.
@@ -61,6 +64,7 @@ private:
     std::vector<QLabel*> m_labels;
     QFont m_labelFont;
     std::vector<int> m_appliedWidths;  // the table's widths as last shown
+    bool m_labelsChanged = false;      // since the widths were last applied
     int m_resizedColumn = -1;          // the column being dragged wider or narrower
 };
 

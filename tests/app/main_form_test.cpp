@@ -49,6 +49,7 @@ private slots:
     void closingWritesTheSettings();
     void closingStaysOpenWhenTheSettingsCannotBeWritten();
     void tablesCopyTheSelectionForASpreadsheet();
+    void headingsFitOnOneLineWhereThePageHasRoom();
     void commandsShowTheWaitCursorWhileTheyRun();
     void aFailedCommandIsShownAndPaintedBeforeItsError();
 
@@ -405,6 +406,29 @@ void TestMainForm::tablesCopyTheSelectionForASpreadsheet() {
     view->clearSelection();
     ContextMenuAction(*view, u"Select All"_s)->trigger();
     QCOMPARE(view->selectionModel()->selectedIndexes().size(), penryn.rowCount() * penryn.colCount());
+}
+
+// The view is widened for a heading where the grid has room; the table keeps the widths that
+// the workbook copies.
+void TestMainForm::headingsFitOnOneLineWhereThePageHasRoom() {
+    loadExample();
+    click(u"CalculateBlendedButton"_s);
+    click(u"CalculateBlendedSizePenaltyButton"_s);
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    const auto onOneLine = [this](const QString& name) {
+        const auto* label = control<QLabel>(name);
+        return label->width() >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    const QStringList blendedSizePenalty{u"BlendedSizePenaltyCol7Label"_s, u"BlendedSizePenaltyCol3Label"_s,
+                                         u"BlendedSizePenaltyCol10Label"_s};
+    pages->setCurrentIndex(7);
+    for (const QString& name : blendedSizePenalty) {
+        QTRY_VERIFY2(onOneLine(name), qPrintable(name));
+    }
+    QCOMPARE(control<QLabel>(u"BlendedSizePenaltyCol7Label"_s)->toolTip(), u"AMD 64 X2"_s);
+    QCOMPARE(m_window->form().workspace().rankings.blendedSizePenalty.colWidth(6), 50);
+    pages->setCurrentIndex(10);
+    QTRY_VERIFY(onOneLine(u"StringGrid2Col2Label"_s));
 }
 
 void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
