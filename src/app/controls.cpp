@@ -90,4 +90,12 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
 }
 
+OverrideCursor::OverrideCursor(Qt::CursorShape shape) {
+    QApplication::setOverrideCursor(shape);
+}
+
+OverrideCursor::~OverrideCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
 }  // namespace tallyforge

@@ -44,4 +44,14 @@ QIcon ProgramIcon();
 // Moves a window to the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
 
+// Shows `shape` over every window of the program while it lives, also where a window sets
+// its own cursor.
+class OverrideCursor {
+public:
+    explicit OverrideCursor(Qt::CursorShape shape);
+    ~OverrideCursor();
+    OverrideCursor(const OverrideCursor&) = delete;
+    OverrideCursor& operator=(const OverrideCursor&) = delete;
+};
+
 }  // namespace tallyforge

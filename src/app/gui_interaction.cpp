@@ -2,17 +2,21 @@
 
 #include <QMessageBox>
 
+#include "app/controls.h"
 #include "app/helper_form.h"
 #include "app/qt_text.h"
 
 namespace tallyforge {
 
+// A command asks while the wait cursor shows; the user answers with the normal one.
 bool GuiInteraction::askYesNo(const std::string& caption, const std::string& text) {
+    const OverrideCursor answering(Qt::ArrowCursor);
     return QMessageBox::question(&m_parent, ToQString(caption), ToQString(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void GuiInteraction::showListComparison(const ListComparison& comparison) {
+    const OverrideCursor answering(Qt::ArrowCursor);
     m_helperForm.showListComparison(comparison);
 }
 

@@ -1,10 +1,15 @@
 #include "app/labelled_grid.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -38,6 +43,7 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    addCopyActions();
 
     for (qsizetype column = 0; column < labelTexts.size(); ++column) {
         auto* label = new QLabel(m_strip);
@@ -64,26 +70,87 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
     reload();
 }
 
+// The tooltip holds the whole heading also where the column is too narrow for it.
 void LabelledGrid::setLabelText(int column, const QString& text) {
     QLabel* label = m_labels.at(static_cast<size_t>(column));
-    label->setText(text);
+    if (label->text() != text) {
+        label->setText(text);
+        m_labelsChanged = true;
+    }
     label->setToolTip(text);
 }
 
-// Widths the user dragged stay until a command sets other widths in the table.
+// Widths the user dragged stay until a command sets other widths or headings.
 void LabelledGrid::reload() {
     m_model->reload();
     std::vector<int> widths;
     for (int column = 0; column < m_table.colCount(); ++column) {
         widths.push_back(m_table.colWidth(column));
     }
-    if (widths != m_appliedWidths) {
-        for (int column = 0; column < m_table.colCount(); ++column) {
-            m_view->setColumnWidth(column, widths[static_cast<size_t>(column)]);
-        }
-        m_appliedWidths = widths;
+    if (widths != m_appliedWidths || m_labelsChanged) {
+        applyWidths();
     }
     placeLabels();
+}
+
+void LabelledGrid::copySelection() {
+    QGuiApplication::clipboard()->setText(
+        m_model->tabSeparatedText(m_view->selectionModel()->selectedIndexes()));
+}
+
+// The view's own copy takes only the current cell; these act while the view has the focus,
+// so that an open cell editor keeps its own.
+void LabelledGrid::addCopyActions() {
+    auto* copy = new QAction(u"Copy"_s, m_view);
+    copy->setShortcut(QKeySequence::Copy);
+    connect(copy, &QAction::triggered, this, &LabelledGrid::copySelection);
+    auto* selectAll = new QAction(u"Select All"_s, m_view);
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    connect(selectAll, &QAction::triggered, m_view, &QTableView::selectAll);
+    for (QAction* action : {copy, selectAll}) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_view->addAction(action);
+    }
+    m_view->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void LabelledGrid::applyWidths() {
+    m_appliedWidths.clear();
+    for (int column = 0; column < m_table.colCount(); ++column) {
+        m_appliedWidths.push_back(m_table.colWidth(column));
+        m_view->setColumnWidth(column, m_table.colWidth(column));
+    }
+    m_labelsChanged = false;
+    widenForHeadings();
+}
+
+// The view's width that the columns at the table's widths, or the headings over columns
+// still to come, leave unused; the vertical scroll bar is counted as shown.
+int LabelledGrid::roomBesideColumns() const {
+    int room = m_view->width() - 2 * m_view->frameWidth() - m_view->verticalHeader()->sizeHint().width() -
+               m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view);
+    const int labelledColumns = std::max(m_table.colCount(), static_cast<int>(m_labels.size()));
+    for (int column = 0; column < labelledColumns; ++column) {
+        room -= m_table.colWidth(column);
+    }
+    return room;
+}
+
+// A column too narrow for its heading on one line is shown wider while that room lasts; the
+// table keeps its widths. The last heading may use the strip to its end anyway.
+void LabelledGrid::widenForHeadings() {
+    int room = roomBesideColumns();
+    const QFontMetricsF metrics(m_labelFont);
+    const int widened = std::min(m_table.colCount(), static_cast<int>(m_labels.size()) - 1);
+    for (int column = 0; column < widened; ++column) {
+        const int needed =
+            static_cast<int>(std::ceil(metrics.horizontalAdvance(m_labels[column]->text()))) + kLabelGap + 1;
+        const int extra = needed - m_view->columnWidth(column);
+        if (extra > 0 && extra <= room) {
+            m_view->setColumnWidth(column, needed);
+            room -= extra;
+        }
+    }
 }
 
 int LabelledGrid::viewportLeft() const {
@@ -128,6 +195,9 @@ bool LabelledGrid::eventFilter(QObject* watched, QEvent* event) {
 
 void LabelledGrid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) {
+        applyWidths();
+    }
     placeLabels();
 }
 

@@ -35,6 +35,10 @@ public:
     // Shows the table again after a command may have rewritten it: counts, cells, widths.
     void reload();
 
+    // Puts the selected cells on the clipboard as a spreadsheet pastes them (Ctrl+C and the
+    // context menu's "Copy").
+    void copySelection();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -42,6 +46,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCopyActions();
+    void applyWidths();
+    int roomBesideColumns() const;
+    void widenForHeadings();
     void placeLabels();
     void fitLabels(const std::vector<QRect>& places);
     // Where the view's viewport starts, in the strip's coordinates.
@@ -56,6 +64,7 @@ private:
     std::vector<QLabel*> m_labels;
     QFont m_labelFont;
     std::vector<int> m_appliedWidths;  // the table's widths as last shown
+    bool m_labelsChanged = false;      // since the widths were last applied
     int m_resizedColumn = -1;          // the column being dragged wider or narrower
 };
 

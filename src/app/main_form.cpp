@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -117,7 +118,7 @@ std::string DefaultAuthorsFileName() {
 }
 
 void TMainForm::chooseFolder(const QString& folder) {
-    RunReportingErrors(m_prompts, this, [this, &folder] { m_optionsForm->enterFolder(folder); });
+    m_optionsForm->enterFolder(folder);
 }
 
 void TMainForm::refresh() {
@@ -351,12 +352,18 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
     return button;
 }
 
-// The window catches a command's error here and shows it, then shows whatever the command
-// had written before it failed.
+// The window catches a command's error here and shows it. The wait cursor shows while the
+// command runs; then the window shows and paints at once whatever the command wrote, also
+// when it failed, before any box that follows.
 bool TMainForm::runCommand(const std::function<void()>& command) {
-    const bool succeeded = RunReportingErrors(m_prompts, this, command);
-    refresh();
-    return succeeded;
+    return RunReportingErrors(m_prompts, this, [this, &command] {
+        const OverrideCursor waiting(Qt::WaitCursor);
+        const auto shown = qScopeGuard([this] {
+            refresh();
+            repaint();
+        });
+        command();
+    });
 }
 
 // No spreadsheet application opens the workbook, so the window says where it went.

@@ -12,13 +12,9 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/controls.h"
 #include "app/qt_text.h"
 #include "app/window_prompts.h"
-#include "core/error.h"
 #include "loading/settings.h"
 
 namespace tallyforge {
@@ -32,7 +28,6 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_settingsPath(std::move(settingsPath)),
       m_prompts(prompts),
       m_shownFolder(QDir::currentPath()),
-      m_folders(new QFileSystemModel(this)),
       m_folderList(new QTreeView),
       m_excludeRtlFunction(new QCheckBox(u"Exclude RTL Function"_s)),
       m_workbookFormat(new QComboBox) {
@@ -42,14 +37,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     auto* layout = new QVBoxLayout(this);
     m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"File Path"_s, Editing::On);
 
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    m_folders->setRootPath(QDir::rootPath());
     m_folderList->setObjectName(u"DirectoryListBox1"_s);
-    m_folderList->setModel(m_folders);
     m_folderList->setHeaderHidden(true);
-    for (int column = 1; column < m_folders->columnCount(); ++column) {
-        m_folderList->hideColumn(column);
-    }
     layout->addWidget(m_folderList, 1);
 
     m_excludeRtlFunction->setObjectName(u"ExcludeRTLFunctionCheckBox"_s);
@@ -82,23 +71,15 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
 
     RunReportingErrors(m_prompts, this, [this] { ReadSettings(m_workspace, m_settingsPath); });
     refresh();
-    RunReportingErrors(m_prompts, this, [this] { pointListAtStoredFolder(); });
+    pointListAtStoredFolder();
 }
 
 void TOptionsForm::enterFolder(const QString& folder) {
     const QString path = QFileInfo(folder).absoluteFilePath();
-    std::error_code failure;
-    std::filesystem::directory_iterator probe(FromQString(path), failure);
-    if (failure) {
-        throw Error("Cannot enter folder \"" + FromQString(path) + "\". " + failure.message());
+    if (RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); })) {
+        m_shownFolder = path;
+        showFolderInList();
     }
-    m_shownFolder = path;
-    const QModelIndex index = m_folders->index(path);
-    m_folderList->setCurrentIndex(index);
-    m_folderList->expand(index);
-    m_folderList->scrollTo(index);
-
-    FolderChanged(m_workspace, FromQString(path));
     refresh();
     emit workspaceChanged();
 }
@@ -118,11 +99,17 @@ void TOptionsForm::done(int result) {
 
 void TOptionsForm::showEvent(QShowEvent* event) {
     refresh();
+    watchFolders();
     QDialog::showEvent(event);
 }
 
+void TOptionsForm::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    stopWatchingFolders();
+}
+
 void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
-    RunReportingErrors(m_prompts, this, [this, &index] { enterFolder(m_folders->filePath(index)); });
+    enterFolder(m_folders->filePath(index));
 }
 
 // The list starts in the working folder, as a folder list does; it only moves when the
@@ -133,6 +120,36 @@ void TOptionsForm::pointListAtStoredFolder() {
         return;
     }
     enterFolder(stored);
+}
+
+void TOptionsForm::watchFolders() {
+    if (m_folders != nullptr) {
+        return;
+    }
+    m_folders = new QFileSystemModel(this);
+    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    m_folders->setRootPath(QDir::rootPath());
+    m_folderList->setModel(m_folders);
+    for (int column = 1; column < m_folders->columnCount(); ++column) {
+        m_folderList->hideColumn(column);
+    }
+    showFolderInList();
+}
+
+void TOptionsForm::stopWatchingFolders() {
+    m_folderList->setModel(nullptr);
+    delete m_folders;
+    m_folders = nullptr;
+}
+
+void TOptionsForm::showFolderInList() {
+    if (m_folders == nullptr) {
+        return;
+    }
+    const QModelIndex index = m_folders->index(m_shownFolder);
+    m_folderList->setCurrentIndex(index);
+    m_folderList->expand(index);
+    m_folderList->scrollTo(index);
 }
 
 }  // namespace tallyforge

@@ -29,7 +29,8 @@ public:
                  QWidget* parent = nullptr);
 
     // The folder list enters `folder`, as when the user opens it, and reports the folder
-    // change. Throws Error when the folder cannot be entered.
+    // change. A folder that cannot be entered is reported in an error box and leaves the
+    // window without a usable folder.
     void enterFolder(const QString& folder);
 
     // Shows the workspace's settings again.
@@ -45,17 +46,23 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void DirectoryListBox1Change(const QModelIndex& index);
     void pointListAtStoredFolder();
+    // The folder tree reads and watches the file system only while the dialog shows it, so
+    // that an idle window does no work when files change.
+    void watchFolders();
+    void stopWatchingFolders();
+    void showFolderInList();
 
     Workspace& m_workspace;
     std::string m_settingsPath;
     WindowPrompts& m_prompts;
-    QString m_shownFolder;
+    QString m_shownFolder;  // the folder the list shows
     QLineEdit* m_filePathEdit;
-    QFileSystemModel* m_folders;
+    QFileSystemModel* m_folders = nullptr;  // only while the dialog shows
     QTreeView* m_folderList;
     QCheckBox* m_excludeRtlFunction;
     QComboBox* m_workbookFormat;

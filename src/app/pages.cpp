@@ -207,11 +207,12 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QW
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(grid, 4);
+    // Room for the table's five columns and its headings on one line; the summary scrolls.
+    layout->addWidget(grid, 2);
 
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, analyses.speedVersusSizeSummary);
     SetTabStopsInPoints(*summary, {45, 160, 185, 215});
-    layout->addWidget(summary, 3);
+    layout->addWidget(summary, 1);
 
     QVBoxLayout* side = AddSideColumn(*layout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QModelIndexList>
+#include <QString>
 
 #include "app/controls.h"
 #include "core/table.h"
@@ -23,6 +25,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The cells as a spreadsheet pastes them: the rectangle around `indexes`, rows ended by line
+    // ends and cells parted by tabs; a cell of the rectangle that is not among them is empty.
+    QString tabSeparatedText(const QModelIndexList& indexes) const;
 
 private:
     Table& m_table;

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -54,6 +56,23 @@ WorkbookFormat ReadWorkbookFormat(const IniFile& ini) {
     return ini.value(kSection, kWorkbookFormatKey) == "xlsx" ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
 }
 
+// Why `folder` cannot be listed; nothing when it can.
+std::optional<std::string> WhyCannotEnter(const std::string& folder) {
+    std::error_code failure;
+    const std::filesystem::directory_iterator probe(folder, failure);
+    if (!failure) {
+        return std::nullopt;
+    }
+    return failure.message();
+}
+
+void RequireEnterableFolder(Workspace& workspace, const std::string& folder) {
+    if (const std::optional<std::string> reason = WhyCannotEnter(folder)) {
+        FolderCannotBeEntered(workspace, folder);
+        throw Error("Cannot enter folder \"" + folder + "\". " + *reason);
+    }
+}
+
 }  // namespace
 
 void ReadSettings(Workspace& workspace, const std::string& path) {
@@ -96,18 +115,42 @@ void FolderChanged(Workspace& workspace, const std::string& folder) {
     workspace.challenge.versionEdit.clear();
 }
 
+void FolderCannotBeEntered(Workspace& workspace, const std::string& folder) {
+    FolderChanged(workspace, folder);
+    for (Target& target : workspace.targets) {
+        target.table.clearAll();
+        target.table.setColCount(1);
+        target.table.setRowCount(1);
+        target.cpuType.clear();
+        target.speedUpOverRtl.clear();
+    }
+    workspace.view.caption =
+        CaptionWithFolder(workspace.view, '"' + folder + "\" - Invalid directory, please select a new one!");
+    ClearWinnersAndPoints(workspace);
+    workspace.view.enabled = {};
+}
+
+void EnterFolder(Workspace& workspace, const std::string& folder) {
+    RequireEnterableFolder(workspace, folder);
+    FolderChanged(workspace, folder);
+}
+
 void ClearWinnersAndPoints(Workspace& workspace) {
     for (Table* table : {&workspace.rankings.winners, &workspace.rankings.points}) {
         for (int row = 0; row < table->rowCount(); ++row) {
             table->clearRow(row);
         }
     }
+    workspace.view.enabled.createSpreadsheets = false;
 }
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {
     WriteSettings(workspace, settingsPath);
     workspace.view.caption = CaptionWithFolder(workspace.view, workspace.settings.resultFolder);
     ClearWinnersAndPoints(workspace);
+    if (!workspace.settings.resultFolder.empty()) {
+        RequireEnterableFolder(workspace, workspace.settings.resultFolder);
+    }
 }
 
 void FillChallengeFieldsFromFolder(Workspace& workspace) {

@@ -16,9 +16,19 @@ void WriteSettings(const Workspace& workspace, const std::string& path);
 
 // The options dialog's folder list entered `folder`.
 void FolderChanged(Workspace& workspace, const std::string& folder);
-// Empties every row of the winners and points tables; the counts stay.
+// `folder` cannot be entered. It stays the result folder, so that every command fails on it,
+// and nothing of the folder before stays usable: the target tables, their fields, the
+// challenge fields, winners and points are emptied and the scoring buttons disabled, and the
+// caption asks for another folder.
+void FolderCannotBeEntered(Workspace& workspace, const std::string& folder);
+// The user names `folder`, in the folder list or on the command line: FolderChanged when it
+// can be entered, else FolderCannotBeEntered and Error "Cannot enter folder "<folder>". <reason>".
+void EnterFolder(Workspace& workspace, const std::string& folder);
+// Empties every row of the winners and points tables; the counts stay. A workbook needs them
+// again, so "Create Spreadsheets" is disabled until "Get Winners" has run.
 void ClearWinnersAndPoints(Workspace& workspace);
 // Closing the options dialog: write the settings, set the caption, empty winners and points.
+// A folder typed that cannot be entered then fails as in EnterFolder.
 void CloseOptions(Workspace& workspace, const std::string& settingsPath);
 // The main window's first showing: the challenge fields from the first ".txt" file.
 void FillChallengeFieldsFromFolder(Workspace& workspace);

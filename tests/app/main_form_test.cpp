@@ -1,5 +1,9 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +48,10 @@ private slots:
     void analysesWithoutCommandSayNotAvailable();
     void closingWritesTheSettings();
     void closingStaysOpenWhenTheSettingsCannotBeWritten();
+    void tablesCopyTheSelectionForASpreadsheet();
+    void headingsFitOnOneLineWhereThePageHasRoom();
+    void commandsShowTheWaitCursorWhileTheyRun();
+    void aFailedCommandIsShownAndPaintedBeforeItsError();
 
 private:
     void loadExample();
@@ -320,6 +328,148 @@ void TestMainForm::closingStaysOpenWhenTheSettingsCannotBeWritten() {
 
     QVERIFY(m_window->form().isVisible());
     QCOMPARE(m_window->prompts.errors, QStringList({u"Unable to write to "_s + settingsPath + u'.'}));
+}
+
+namespace {
+
+// The table's rows from `firstRow` to `lastRow` and columns from `firstCol` to `lastCol` as
+// a spreadsheet pastes them.
+QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol, int lastCol) {
+    QString text;
+    for (int row = firstRow; row <= lastRow; ++row) {
+        QStringList cells;
+        for (int col = firstCol; col <= lastCol; ++col) {
+            cells.append(ToQString(table.cell(col, row)));
+        }
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+QAction* ContextMenuAction(const QWidget& view, const QString& text) {
+    for (QAction* action : view.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    qFatal("no context menu entry %s", qPrintable(text));
+}
+
+// Answers no to every question, and notes the cursor the program shows as it asks.
+class CursorNotingInteraction : public Interaction {
+public:
+    bool askYesNo(const std::string&, const std::string&) override {
+        const QCursor* cursor = QApplication::overrideCursor();
+        shapes.append(cursor ? cursor->shape() : Qt::BlankCursor);
+        return false;
+    }
+    void showListComparison(const ListComparison&) override {}
+
+    QList<Qt::CursorShape> shapes;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
+}  // namespace
+
+void TestMainForm::tablesCopyTheSelectionForASpreadsheet() {
+    loadExample();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    const Table& penryn = m_window->form().workspace().targets[kPenryn].table;
+
+    view->setCurrentIndex(view->model()->index(1, 0));
+    view->selectionModel()->select(QItemSelection(view->model()->index(1, 0), view->model()->index(3, 2)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), TabSeparated(penryn, 1, 3, 0, 2));
+
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ContextMenuAction(*view, u"Copy"_s)->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             TabSeparated(penryn, 0, penryn.rowCount() - 1, 0, penryn.colCount() - 1));
+
+    view->clearSelection();
+    ContextMenuAction(*view, u"Select All"_s)->trigger();
+    QCOMPARE(view->selectionModel()->selectedIndexes().size(), penryn.rowCount() * penryn.colCount());
+}
+
+// The view is widened for a heading where the grid has room; the table keeps the widths that
+// the workbook copies.
+void TestMainForm::headingsFitOnOneLineWhereThePageHasRoom() {
+    loadExample();
+    click(u"CalculateBlendedButton"_s);
+    click(u"CalculateBlendedSizePenaltyButton"_s);
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    const auto onOneLine = [this](const QString& name) {
+        const auto* label = control<QLabel>(name);
+        return label->width() >= label->fontMetrics().horizontalAdvance(label->text());
+    };
+    const QStringList blendedSizePenalty{u"BlendedSizePenaltyCol7Label"_s, u"BlendedSizePenaltyCol3Label"_s,
+                                         u"BlendedSizePenaltyCol10Label"_s};
+    pages->setCurrentIndex(7);
+    for (const QString& name : blendedSizePenalty) {
+        QTRY_VERIFY2(onOneLine(name), qPrintable(name));
+    }
+    QCOMPARE(control<QLabel>(u"BlendedSizePenaltyCol7Label"_s)->toolTip(), u"AMD 64 X2"_s);
+    QCOMPARE(m_window->form().workspace().rankings.blendedSizePenalty.colWidth(6), 50);
+    pages->setCurrentIndex(10);
+    QTRY_VERIFY(onOneLine(u"StringGrid2Col2Label"_s));
+}
+
+void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
+    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
+    CursorNotingInteraction asking;
+    TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});
+    form.chooseFolder(ToQString(m_window->folder.path()));
+
+    form.LoadAllButtonClick();
+
+    QVERIFY(!asking.shapes.isEmpty());
+    QCOMPARE(asking.shapes, QList<Qt::CursorShape>(asking.shapes.size(), Qt::WaitCursor));
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Whatever the failed command wrote shows behind its error box, not the tables before it.
+void TestMainForm::aFailedCommandIsShownAndPaintedBeforeItsError() {
+    loadExample();
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    QTRY_VERIFY(view->viewport()->isVisible());
+    // Found before any target's file, after every target table was emptied.
+    m_window->folder.write("Move_1.3_Benchmark_386.txt", "");
+    QApplication::processEvents();
+    PaintCounter paints(*view->viewport());
+    int paintsBeforeError = -1;
+    int rowsBeforeError = -1;  // as the view shows them
+    m_window->prompts.onError = [&] {
+        paintsBeforeError = paints.count;
+        rowsBeforeError = view->verticalHeader()->count();
+    };
+
+    m_window->form().LoadAllButtonClick();
+
+    QCOMPARE(m_window->prompts.errors.size(), 1);
+    QVERIFY2(m_window->prompts.errors.front().startsWith(u"Unknown benchmark file found: "_s),
+             qPrintable(m_window->prompts.errors.front()));
+    QCOMPARE(rowsBeforeError, 1);
+    QVERIFY(paintsBeforeError > 0);
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace tallyforge

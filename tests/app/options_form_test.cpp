@@ -4,9 +4,11 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
+#include <filesystem>
 #include <optional>
 
 #include "app/main_form.h"
@@ -25,7 +27,11 @@ using testing::TempFolder;
 
 namespace {
 const QString kCaptionStart = u"Brenvik Tallyforge 2008 version 1.3.0  -  "_s;
+
+QString InvalidFolderCaption(const QString& folder) {
+    return kCaptionStart + u'"' + folder + u"\" - Invalid directory, please select a new one!"_s;
 }
+}  // namespace
 
 class TestOptionsForm : public QObject {
     Q_OBJECT
@@ -36,9 +42,13 @@ private slots:
     void cleanup();
 
     void startsFromTheSettingsFile();
-    void storedFolderThatCannotBeEnteredIsReportedAndKept();
+    void storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder();
+    void namedFolderThatCannotBeEnteredIsNotReplacedByTheStoredOne();
     void openingAFolderTakesItAndForgetsTheChallenge();
     void closingStoresTheTypedPathAndEmptiesWinnersAndPoints();
+    void closingOnATypedFolderThatCannotBeEnteredReportsIt();
+    void closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain();
+    void theFolderTreeWatchesOnlyWhileTheDialogShows();
 
 private:
     TMainForm& form() const { return m_window->form(); }
@@ -84,15 +94,45 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(form().optionsForm().windowTitle(), u"Options"_s);
 }
 
-void TestOptionsForm::storedFolderThatCannotBeEnteredIsReportedAndKept() {
+void TestOptionsForm::storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder() {
     const QString missing = ToQString(m_results->path()) + u"/gone"_s;
     m_window->start("[Settings]\r\nFilePathLabeledEditText=" + FromQString(missing) + "\r\n");
 
-    QCOMPARE(m_window->prompts.errors.size(), 1);
-    QVERIFY2(m_window->prompts.errors.front().contains(missing),
-             qPrintable(m_window->prompts.errors.front()));
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Cannot enter folder \""_s + missing + u"\". No such file or directory."_s}));
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), missing);
-    QCOMPARE(form().windowTitle(), kCaptionStart + missing);
+    QCOMPARE(form().windowTitle(), InvalidFolderCaption(missing));
+}
+
+// As `tallyforge /no/such/folder` starts over a stored folder: "Do All" must not load and
+// overwrite the stored folder's workbook.
+void TestOptionsForm::namedFolderThatCannotBeEnteredIsNotReplacedByTheStoredOne() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    form().workspace().settings.authorsFileName = m_results->path() + "/Authors.Ini";
+    QTest::mouseClick(testing::FindControl(form(), u"LoadAllButton"_s), Qt::LeftButton);
+    QCOMPARE(mainText(u"PenrynCPUTypeLabeledEdit"_s), u"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz"_s);
+
+    const QString missing = u"/no/such/folder"_s;
+    form().chooseFolder(missing);
+
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Cannot enter folder \"/no/such/folder\". No such file or directory."_s}));
+    QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), missing);
+    QCOMPARE(form().windowTitle(), InvalidFolderCaption(missing));
+    const QAbstractItemModel* penryn =
+        testing::FindControl<QTableView>(form(), u"PenrynStringGrid"_s)->model();
+    QCOMPARE(penryn->rowCount(), 1);
+    QCOMPARE(penryn->columnCount(), 1);
+    QCOMPARE(penryn->index(0, 0).data().toString(), QString());
+    QCOMPARE(mainText(u"PenrynCPUTypeLabeledEdit"_s), QString());
+    QCOMPARE(mainText(u"ChallengeNameEdit"_s), QString());
+    QVERIFY(!testing::FindControl(form(), u"CalcWinnerButton"_s)->isEnabled());
+
+    QTest::mouseClick(testing::FindControl(form(), u"DoAllButton"_s), Qt::LeftButton);
+    QCOMPARE(m_window->prompts.errors.size(), 2);
+    QCOMPARE(m_window->prompts.informations, QStringList());
+    QVERIFY(!std::filesystem::exists(m_results->path() + "/MoveBenchmark13.xls"));
+    QCOMPARE(form().workspace().settings.resultFolder, std::string("/no/such/folder"));
 }
 
 void TestOptionsForm::openingAFolderTakesItAndForgetsTheChallenge() {
@@ -124,9 +164,10 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     workspace.rankings.points.setCell(0, 0, "Karin Trevelyan");
     form().optionsForm().open();
 
+    const QString folder = ToQString(m_results->path());
     auto* path = control<QLineEdit>(u"FilePathLabeledEdit"_s);
     path->clear();
-    QTest::keyClicks(path, u"/no/such/folder"_s);
+    QTest::keyClicks(path, folder);
     control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
     control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
@@ -134,15 +175,79 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(!form().optionsForm().isVisible());
     QCOMPARE(m_window->prompts.errors, QStringList());
     const std::string stored = testing::ReadFile(FromQString(m_window->settingsPath()));
-    QVERIFY(Contains(stored, "FilePathLabeledEditText=/no/such/folder"));
+    QVERIFY(Contains(stored, "FilePathLabeledEditText=" + m_results->path()));
     QVERIFY(Contains(stored, "ExcludeRTLFunctionCheckBoxChecked=1"));
     QVERIFY(Contains(stored, "WorkbookFormat=xlsx"));
     QVERIFY(workspace.settings.excludeRtlFunction);
     QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
-    QCOMPARE(form().windowTitle(), kCaptionStart + u"/no/such/folder"_s);
+    QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QVERIFY(workspace.rankings.winners.cell(1, 3).empty());
     QVERIFY(workspace.rankings.points.cell(0, 0).empty());
     QCOMPARE(workspace.rankings.winners.rowCount(), 16);
+}
+
+// The typed folder is stored as typed, but the window keeps nothing of the folder before.
+void TestOptionsForm::closingOnATypedFolderThatCannotBeEnteredReportsIt() {
+    m_window->start();
+    form().chooseFolder(ToQString(m_results->path()));
+    QTest::mouseClick(testing::FindControl(form(), u"LoadAllButton"_s), Qt::LeftButton);
+    form().optionsForm().open();
+
+    auto* path = control<QLineEdit>(u"FilePathLabeledEdit"_s);
+    path->clear();
+    QTest::keyClicks(path, u"/no/such/folder"_s);
+    QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
+
+    QVERIFY(!form().optionsForm().isVisible());
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Cannot enter folder \"/no/such/folder\". No such file or directory."_s}));
+    QVERIFY(Contains(testing::ReadFile(FromQString(m_window->settingsPath())),
+                     "FilePathLabeledEditText=/no/such/folder"));
+    QCOMPARE(form().windowTitle(), InvalidFolderCaption(u"/no/such/folder"_s));
+    QCOMPARE(testing::FindControl<QTableView>(form(), u"PenrynStringGrid"_s)->model()->rowCount(), 1);
+    QCOMPARE(mainText(u"PenrynCPUTypeLabeledEdit"_s), QString());
+}
+
+// The workbook would otherwise be written with the emptied winners and points.
+void TestOptionsForm::closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain() {
+    m_window->start();
+    form().chooseFolder(ToQString(m_results->path()));
+    form().workspace().settings.authorsFileName = m_results->path() + "/Authors.Ini";
+    const auto click = [this](const QString& name) {
+        QTest::mouseClick(testing::FindControl(form(), name), Qt::LeftButton);
+    };
+    QAbstractButton* createSpreadsheets = testing::FindControl(form(), u"CreateSpreadsheetsButton"_s);
+    click(u"LoadAllButton"_s);
+    click(u"CalcWinnerButton"_s);
+    QVERIFY(createSpreadsheets->isEnabled());
+
+    form().optionsForm().open();
+    QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
+    QVERIFY(!createSpreadsheets->isEnabled());
+
+    click(u"CalcWinnerButton"_s);
+    QVERIFY(createSpreadsheets->isEnabled());
+    QCOMPARE(m_window->prompts.errors, QStringList());
+}
+
+// An idle window does no work while other programs change files in the folders it showed.
+void TestOptionsForm::theFolderTreeWatchesOnlyWhileTheDialogShows() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    auto* folderList = control<QTreeView>(u"DirectoryListBox1"_s);
+    const auto folderModels = [this] {
+        return form().optionsForm().findChildren<QFileSystemModel*>().size();
+    };
+    QCOMPARE(folderModels(), 0);
+
+    form().optionsForm().open();
+    QCOMPARE(folderModels(), 1);
+    const auto* folders = qobject_cast<const QFileSystemModel*>(folderList->model());
+    QVERIFY(folders != nullptr);
+    QCOMPARE(folders->filePath(folderList->currentIndex()), ToQString(m_results->path()));
+
+    QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
+    QCOMPARE(folderModels(), 0);
+    QCOMPARE(folderList->model(), nullptr);
 }
 
 }  // namespace tallyforge

@@ -1,6 +1,9 @@
 #include <QAbstractItemModelTester>
 #include <QTest>
 
+#include <string>
+
+#include "app/qt_text.h"
 #include "app/table_model.h"
 
 using namespace Qt::StringLiterals;
@@ -15,6 +18,9 @@ private slots:
     void followsTheTableOnReload();
     void writesEditsBackOnlyWhereTheGridAllowsThem_data();
     void writesEditsBackOnlyWhereTheGridAllowsThem();
+    void alignsNumbersRightAndNamesLeft_data();
+    void alignsNumbersRightAndNamesLeft();
+    void copiesTheRectangleAroundTheCellsAsTabSeparatedRows();
 };
 
 void TestTableModel::passesTheModelTesterThroughReloads() {
@@ -70,6 +76,49 @@ void TestTableModel::writesEditsBackOnlyWhereTheGridAllowsThem() {
     QCOMPARE(table.cell(1, 1), editable ? std::string("Gr\xC3\xB6\xC3\x9F"
                                                       "e")
                                         : std::string("old"));
+}
+
+void TestTableModel::alignsNumbersRightAndNamesLeft_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+    const QStringList numbers{u"5594"_s, u"-3"_s, u"2.06"_s, u"2,06"_s, u"0"_s, u"1.234568E+007"_s, u" 54"_s};
+    const QStringList names{
+        u"Move_KRT_SSE2_1"_s, u"AMD 64 X2"_s, u"c"_s, u""_s, u"1-3"_s, u"2."_s, u"SSE3"_s, u"12 ms"_s};
+    for (const QString& text : numbers) {
+        QTest::newRow(qPrintable(text)) << text << true;
+    }
+    for (const QString& text : names) {
+        QTest::newRow(qPrintable(u"name '"_s + text + u"'"_s)) << text << false;
+    }
+}
+
+void TestTableModel::alignsNumbersRightAndNamesLeft() {
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    Table table(1, 1);
+    table.setCell(0, 0, FromQString(text));
+    TableModel model(table, Editing::Off);
+
+    const auto alignment = Qt::Alignment(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt());
+    QCOMPARE(alignment & Qt::AlignHorizontal_Mask, number ? Qt::AlignRight : Qt::AlignLeft);
+    QCOMPARE(alignment & Qt::AlignVertical_Mask, Qt::AlignVCenter);
+}
+
+// Pasted into a spreadsheet, each cell lands where it stands in the grid.
+void TestTableModel::copiesTheRectangleAroundTheCellsAsTabSeparatedRows() {
+    Table table(4, 4);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            table.setCell(col, row, std::to_string(10 * row + col));
+        }
+    }
+    TableModel model(table, Editing::Off);
+
+    QCOMPARE(model.tabSeparatedText({}), QString());
+    QCOMPARE(model.tabSeparatedText({model.index(2, 1)}), u"21\n"_s);
+    QCOMPARE(
+        model.tabSeparatedText({model.index(3, 2), model.index(1, 1), model.index(1, 2), model.index(2, 3)}),
+        u"11\t12\t\n\t\t23\n\t32\t\n"_s);
 }
 
 }  // namespace tallyforge

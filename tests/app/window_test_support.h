@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,15 @@
 namespace tallyforge::testing {
 
 // Records the boxes a window would show, and answers the file chooser with `nextFile`.
+// `onError` looks at the windows as the error box would show over them.
 class RecordingPrompts : public WindowPrompts {
 public:
-    void showError(QWidget*, const QString& text) override { errors.append(text); }
+    void showError(QWidget*, const QString& text) override {
+        errors.append(text);
+        if (onError) {
+            onError();
+        }
+    }
     void showInformation(QWidget*, const QString& caption, const QString& text) override {
         informations.append(caption + QStringLiteral(": ") + text);
     }
@@ -34,6 +41,7 @@ public:
     QStringList informations;  // "caption: text"
     QStringList chooserFolders;
     QString nextFile;
+    std::function<void()> onError;
 };
 
 // Keeps the window tests away from the user's settings and locale.

@@ -126,20 +126,114 @@ TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
 }
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
-    workspace.settings.resultFolder = "/typed/but/missing";
+    workspace.settings.resultFolder = folder.path();
     workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
     workspace.rankings.points.setRowCount(2);
     workspace.rankings.points.setCell(3, 1, "54");
+    workspace.view.enabled.createSpreadsheets = true;
     CloseOptions(workspace, settingsPath());
 
-    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "/typed/but/missing");
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
     EXPECT_EQ(workspace.rankings.winners.cell(1, 15), "");
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
     EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
+    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
-    EXPECT_EQ(restarted.settings.resultFolder, "/typed/but/missing");
+    EXPECT_EQ(restarted.settings.resultFolder, folder.path());
+}
+
+// A workspace as a loaded and scored folder leaves it.
+void FillAsScored(Workspace& workspace) {
+    for (Target& target : workspace.targets) {
+        target.table.setColCount(8);
+        target.table.setRowCount(30);
+        target.table.setCell(7, 29, "5594");
+        target.cpuType = "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz";
+        target.speedUpOverRtl = "2.26";
+    }
+    workspace.challenge = {"Move", "1.3", 3, "Move", "1.3"};
+    workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSSE3_1");
+    workspace.rankings.points.setCell(0, 0, "Karin Trevelyan");
+    workspace.view.enabled = {true, true, true, true, true, true};
+}
+
+// Nothing of the folder before stays to be scored or written, and the folder named stays
+// the result folder, so that the next load fails on it.
+void ExpectNoUsableFolder(const Workspace& workspace, const std::string& named) {
+    EXPECT_EQ(workspace.settings.resultFolder, named);
+    EXPECT_EQ(workspace.view.caption,
+              kCaptionPrefix + '"' + named + "\" - Invalid directory, please select a new one!");
+    for (const Target& target : workspace.targets) {
+        EXPECT_EQ(target.table.colCount(), 1);
+        EXPECT_EQ(target.table.rowCount(), 1);
+        EXPECT_EQ(target.table.cell(0, 0), "");
+        EXPECT_EQ(target.cpuType, "");
+        EXPECT_EQ(target.speedUpOverRtl, "");
+    }
+    Table reopened = workspace.targets[kAmd64X2].table;
+    reopened.setColCount(8);
+    reopened.setRowCount(30);
+    EXPECT_EQ(reopened.cell(7, 29), "") << "hidden cells are emptied too";
+    EXPECT_EQ(workspace.challenge.name, "");
+    EXPECT_EQ(workspace.challenge.nameEdit, "");
+    EXPECT_EQ(workspace.challenge.versionEdit, "");
+    EXPECT_EQ(workspace.rankings.winners.cell(1, 0), "");
+    EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
+    EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
+    const EnabledButtons& enabled = workspace.view.enabled;
+    EXPECT_FALSE(enabled.calcWinner || enabled.createSpreadsheets || enabled.calculateBlended ||
+                 enabled.calculateBlendedSizePenalty || enabled.getWinners || enabled.givePoints);
+}
+
+TEST_F(SettingsTest, AFolderThatCannotBeEnteredLeavesNoUsableFolder) {
+    const std::string file = folder.write("Move_1.3_Benchmark_Penryn.txt", "");
+    const struct {
+        std::string folder;
+        std::string reason;
+    } cases[] = {
+        {folder.path() + "/gone", "No such file or directory"},
+        {file, "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        FillAsScored(workspace);
+        workspace.settings.resultFolder = folder.path();
+        EXPECT_THROW_MSG(EnterFolder(workspace, c.folder),
+                         "Cannot enter folder \"" + c.folder + "\". " + c.reason);
+        ExpectNoUsableFolder(workspace, c.folder);
+    }
+}
+
+TEST_F(SettingsTest, AFolderThatCanBeEnteredIsTaken) {
+    FillAsScored(workspace);
+    EnterFolder(workspace, folder.path());
+    EXPECT_EQ(workspace.settings.resultFolder, folder.path());
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
+    EXPECT_EQ(workspace.challenge.nameEdit, "");
+    EXPECT_EQ(workspace.targets[kPenryn].table.cell(7, 29), "5594");
+    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+}
+
+TEST_F(SettingsTest, ClosingTheOptionsOnATypedFolderThatCannotBeEnteredStoresItAndFails) {
+    FillAsScored(workspace);
+    const std::string typed = folder.path() + "/typed/but/missing";
+    workspace.settings.resultFolder = typed;
+    EXPECT_THROW_MSG(CloseOptions(workspace, settingsPath()),
+                     "Cannot enter folder \"" + typed + "\". No such file or directory");
+
+    ExpectNoUsableFolder(workspace, typed);
+    Workspace restarted;
+    ReadSettings(restarted, settingsPath());
+    EXPECT_EQ(restarted.settings.resultFolder, typed);
+}
+
+TEST_F(SettingsTest, ClosingTheOptionsWithoutFolderChecksNone) {
+    FillAsScored(workspace);
+    CloseOptions(workspace, settingsPath());
+    EXPECT_EQ(workspace.view.caption, kCaptionPrefix);
+    EXPECT_EQ(workspace.targets[kPenryn].table.cell(7, 29), "5594");
 }
 
 TEST_F(SettingsTest, TheChallengeFieldsComeFromTheFirstTextFile) {
