@@ -10,6 +10,7 @@
 #include "loading/settings.h"
 #include "scoring/functions_to_remove.h"
 #include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -42,16 +43,17 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
 }
 
-void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction& interaction,
-                 const TextLocale& locale) {
+void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLocale& locale) {
     if (options.speedVersusSize) {
         CalculateSpeedVersusSizeTable(workspace, locale);
     }
     if (options.functionsToRemove) {
         FindFunctionsToRemove(workspace, locale);
     }
+    // The folder was loaded a moment ago: loading it again, as the page's button does, would
+    // only empty the rankings the JSON document and the workbook show.
     if (options.subBenchWeights) {
-        LoadAndCalculateSubBenchWeights(workspace, interaction, locale);
+        CalculateSubBenchWeights(workspace, locale);
     }
 }
 
@@ -95,7 +97,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             LoadAll(workspace, interaction, locale);
             CalcWinner(workspace, locale);
         }
-        RunAnalyses(options, workspace, interaction, locale);
+        RunAnalyses(options, workspace, locale);
     } catch (const Error& error) {
         failure = error.message();
     }

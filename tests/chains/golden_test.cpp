@@ -52,8 +52,8 @@ TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
     ExpectGolden(BatchOptions(), "Move.json");
 }
 
-// The three analyses after Do All, in the order of their pages. The weights load the folder
-// again, which empties the blended tables as their button does in the window.
+// The three analyses after Do All, in the order of their pages; the speed-versus-size table
+// leaves the size-penalised ranking under the last penalty it tried.
 TEST(GoldenTest, TheExampleChallengeWithTheAnalysesGivesTheCheckedInWorkspace) {
     BatchOptions options;
     options.speedVersusSize = SpeedVersusSizeChoices{};  // IA32:All
