@@ -1,6 +1,8 @@
 #include "spreadsheet/workbook_content.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/text.h"
 
@@ -46,6 +48,62 @@ std::string SheetNameProblem(const std::string& name) {
 
 }  // namespace
 
+CellStyle StoredCell::style() const {
+    return {(m_flags & kBold) != 0, m_fontSize, m_fillColour, (m_flags & kThinBorder) != 0};
+}
+
+void StoredCell::setText(uint32_t start, uint32_t length) {
+    m_textStart = start;
+    m_textLength = length;
+    m_flags |= kHasText;
+}
+
+void StoredCell::merge(const StoredCell& later) {
+    if (later.hasText()) {
+        setText(later.m_textStart, later.m_textLength);
+    }
+    m_flags |= later.m_flags;
+    if (later.m_fontSize != 0) {
+        m_fontSize = later.m_fontSize;
+    }
+    if (later.m_fillColour != 0) {
+        m_fillColour = later.m_fillColour;
+    }
+}
+
+StoredCell& SheetContent::change(int row, int col) {
+    const StoredCell cell(row, col);
+    if (m_cells.empty() || !m_cells.back().sameCell(cell)) {
+        m_cells.push_back(cell);
+    }
+    return m_cells.back();
+}
+
+void SheetContent::setText(int row, int col, std::string_view utf8) {
+    if (utf8.size() > UINT32_MAX - m_texts.size()) {
+        throw Error("The worksheet '" + name + "' holds more than 4 GiB of text");
+    }
+    change(row, col).setText(static_cast<uint32_t>(m_texts.size()), static_cast<uint32_t>(utf8.size()));
+    m_texts += utf8;
+}
+
+void SheetContent::finish() {
+    const auto inReadingOrder = [](const StoredCell& a, const StoredCell& b) { return a.before(b); };
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), inReadingOrder)) {
+        std::stable_sort(m_cells.begin(), m_cells.end(), inReadingOrder);
+    }
+    size_t kept = 0;
+    for (const StoredCell& cell : m_cells) {
+        if (kept > 0 && m_cells[kept - 1].sameCell(cell)) {
+            m_cells[kept - 1].merge(cell);
+        } else {
+            m_cells[kept++] = cell;
+        }
+    }
+    m_cells.resize(kept, StoredCell(0, 0));
+    std::erase_if(m_cells, [](const StoredCell& cell) { return cell.isEmpty(); });
+}
+
 WorkbookContent::WorkbookContent(SheetLimits limits) : m_limits(limits), m_sheets(kSheetCount) {
     for (int i = 0; i < kSheetCount; ++i) {
         m_sheets[i].name = "Sheet" + std::to_string(i + 1);
@@ -61,19 +119,24 @@ void WorkbookContent::checkColumn(int col) const {
     CheckRange(col, 1, m_limits.columns, "Column");
 }
 
-CellContent& WorkbookContent::cellAt(int sheet, int row, int col) {
-    SheetContent& content = sheetAt(sheet);
+void WorkbookContent::checkCell(int row, int col) const {
     if (row < 1 || row > m_limits.rows || col < 1 || col > m_limits.columns) {
         throw Error("Cell " + CellName(row, col) + " is outside the worksheet: rows 1 to " +
                     std::to_string(m_limits.rows) + ", columns 1 to " + std::to_string(m_limits.columns));
     }
-    // The layout writes cells in reading order, so most land at the end of the map.
-    const CellAddress address{row, col};
-    auto& cells = content.cells;
-    if (cells.empty() || cells.rbegin()->first < address) {
-        return cells.emplace_hint(cells.end(), address, CellContent{})->second;
+}
+
+StoredCell& WorkbookContent::changeCell(int sheet, int row, int col) {
+    SheetContent& content = sheetAt(sheet);
+    checkCell(row, col);
+    return content.change(row, col);
+}
+
+const std::vector<SheetContent>& WorkbookContent::finishedSheets() {
+    for (SheetContent& sheet : m_sheets) {
+        sheet.finish();
     }
-    return cells[address];
+    return m_sheets;
 }
 
 void WorkbookContent::setSheetName(int sheet, const std::string& name) {
@@ -92,21 +155,23 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
 }
 
 void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
-    std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToUtf8(text);
     if (Utf16Length(utf8) > kMaxTextLength) {
         throw Error("The text for cell " + CellName(row, col) + " is longer than " +
                     std::to_string(kMaxTextLength) + " characters");
     }
-    cellAt(sheet, row, col).text = std::move(utf8);
+    SheetContent& content = sheetAt(sheet);
+    checkCell(row, col);
+    content.setText(row, col, utf8);
 }
 
 void WorkbookContent::setBold(int sheet, int row, int col) {
-    cellAt(sheet, row, col).style.bold = true;
+    changeCell(sheet, row, col).setBold();
 }
 
 void WorkbookContent::setFontSize(int sheet, int row, int col, int points) {
     CheckRange(points, 1, kMaxFontSize, "Font size");
-    cellAt(sheet, row, col).style.fontSize = points;
+    changeCell(sheet, row, col).setFontSize(points);
 }
 
 void WorkbookContent::setColumnWidth(int sheet, int col, int width) {
@@ -118,11 +183,11 @@ void WorkbookContent::setColumnWidth(int sheet, int col, int width) {
 
 void WorkbookContent::setFillColour(int sheet, int row, int col, int paletteIndex) {
     CheckRange(paletteIndex, 1, kPaletteSize, "Palette index");
-    cellAt(sheet, row, col).style.fillColour = paletteIndex;
+    changeCell(sheet, row, col).setFillColour(paletteIndex);
 }
 
 void WorkbookContent::setThinBorder(int sheet, int row, int col) {
-    cellAt(sheet, row, col).style.thinBorder = true;
+    changeCell(sheet, row, col).setThinBorder();
 }
 
 uint32_t PaletteRgb(int paletteIndex) {

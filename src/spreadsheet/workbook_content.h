@@ -23,24 +23,69 @@ struct CellStyle {
     auto operator<=>(const CellStyle&) const = default;
 };
 
-struct CellAddress {
-    int row = 0;
-    int col = 0;
-    auto operator<=>(const CellAddress&) const = default;
+// One cell as the operations left it, or one change to it, in 20 bytes: a sheet of the largest
+// challenge holds millions of cells. The text lies in the sheet's text store.
+class StoredCell {
+public:
+    StoredCell(int row, int col) : m_row(static_cast<uint32_t>(row)), m_col(static_cast<uint16_t>(col)) {}
+
+    int row() const { return static_cast<int>(m_row); }
+    int col() const { return m_col; }
+    CellStyle style() const;
+    bool hasText() const { return (m_flags & kHasText) != 0; }
+    // Nothing to write: no text and the default style.
+    bool isEmpty() const { return m_textLength == 0 && style().isDefault(); }
+    bool sameCell(const StoredCell& other) const { return m_row == other.m_row && m_col == other.m_col; }
+    bool before(const StoredCell& other) const {
+        return m_row != other.m_row ? m_row < other.m_row : m_col < other.m_col;
+    }
+
+    void setText(uint32_t start, uint32_t length);
+    void setBold() { m_flags |= kBold; }
+    void setThinBorder() { m_flags |= kThinBorder; }
+    void setFontSize(int points) { m_fontSize = static_cast<uint16_t>(points); }
+    void setFillColour(int paletteIndex) { m_fillColour = static_cast<uint8_t>(paletteIndex); }
+    // Applies the changes of a later record of the same cell.
+    void merge(const StoredCell& later);
+
+    std::string_view text(const std::string& store) const {
+        return {store.data() + m_textStart, m_textLength};
+    }
+
+private:
+    static constexpr uint8_t kHasText = 1;
+    static constexpr uint8_t kBold = 2;
+    static constexpr uint8_t kThinBorder = 4;
+
+    uint32_t m_row;
+    uint16_t m_col;
+    uint16_t m_fontSize = 0;   // 0: not set
+    uint8_t m_fillColour = 0;  // 0: not set
+    uint8_t m_flags = 0;
+    uint32_t m_textStart = 0;
+    uint32_t m_textLength = 0;
 };
 
-struct CellContent {
-    std::string text;  // UTF-8; an empty text leaves the cell without a value
-    CellStyle style;
+// What one worksheet was given. The operations append a record per change, or fold it into the
+// last record when that is the same cell, so writing in reading order keeps one record a cell.
+class SheetContent {
+public:
+    std::string name;                 // UTF-8
+    std::map<int, int> columnWidths;  // column -> width in characters
 
-    // A cell that holds nothing to write.
-    bool isEmpty() const { return text.empty() && style.isDefault(); }
-};
+    StoredCell& change(int row, int col);
+    void setText(int row, int col, std::string_view utf8);
 
-struct SheetContent {
-    std::string name;                          // UTF-8
-    std::map<CellAddress, CellContent> cells;  // row by row, columns ascending within a row
-    std::map<int, int> columnWidths;           // column -> width in characters
+    // Sorts the records by row and column, merges those of one cell in the order they were
+    // made and drops the cells that hold nothing.
+    void finish();
+    // After finish(): every cell that holds a text or a style, row by row, columns ascending.
+    const std::vector<StoredCell>& cells() const { return m_cells; }
+    std::string_view text(const StoredCell& cell) const { return cell.text(m_texts); }
+
+private:
+    std::vector<StoredCell> m_cells;
+    std::string m_texts;  // every text given, one after another
 };
 
 // The largest worksheet a file format holds.
@@ -69,11 +114,14 @@ public:
     void setFillColour(int sheet, int row, int col, int paletteIndex) override;
     void setThinBorder(int sheet, int row, int col) override;
 
-    const std::vector<SheetContent>& sheets() const { return m_sheets; }
+protected:
+    // The sheets with their cells finished, for the writer.
+    const std::vector<SheetContent>& finishedSheets();
 
 private:
     SheetContent& sheetAt(int sheet);
-    CellContent& cellAt(int sheet, int row, int col);
+    void checkCell(int row, int col) const;
+    StoredCell& changeCell(int sheet, int row, int col);
     void checkColumn(int col) const;
 
     SheetLimits m_limits;

@@ -74,12 +74,14 @@ void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sh
         const auto column = static_cast<lxw_col_t>(col - 1);
         Check(worksheet_set_column(worksheet, column, column, width, nullptr), path);
     }
-    for (const auto& [address, cell] : sheet.cells) {
-        const auto row = static_cast<lxw_row_t>(address.row - 1);
-        const auto column = static_cast<lxw_col_t>(address.col - 1);
-        lxw_format* format = formats.of(cell.style);
-        if (!cell.text.empty()) {
-            Check(worksheet_write_string(worksheet, row, column, cell.text.c_str(), format), path);
+    std::string text;
+    for (const StoredCell& cell : sheet.cells()) {
+        const auto row = static_cast<lxw_row_t>(cell.row() - 1);
+        const auto column = static_cast<lxw_col_t>(cell.col() - 1);
+        lxw_format* format = formats.of(cell.style());
+        text = sheet.text(cell);
+        if (!text.empty()) {
+            Check(worksheet_write_string(worksheet, row, column, text.c_str(), format), path);
         } else if (format != nullptr) {
             Check(worksheet_write_blank(worksheet, row, column, format), path);
         }
@@ -101,7 +103,7 @@ void XlsxWorkbook::save(const std::string& path) {
                 return false;
             }
             Formats formats(workbook.get());
-            for (const SheetContent& sheet : sheets()) {
+            for (const SheetContent& sheet : finishedSheets()) {
                 WriteSheet(workbook.get(), formats, sheet, path);
             }
             return workbook_close(workbook.release()) == LXW_NO_ERROR;

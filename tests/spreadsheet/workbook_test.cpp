@@ -175,6 +175,35 @@ TEST_P(WorkbookTest, StylesCombineOnOneCell) {
     }
 }
 
+// The layout comes back to cells it wrote before (the speed-up block, the coloured blocks):
+// every change to a cell counts, in the order made, whatever was written in between.
+TEST_P(WorkbookTest, ChangesToACellCombineInAnyOrder) {
+    workbook->setBold(2, 5, 2);
+    workbook->setCell(2, 9, 9, "after");
+    workbook->setCell(2, 5, 2, "late text");
+    workbook->setCell(2, 1, 1, "cleared later");
+    workbook->setCell(2, 7, 1, "kept");
+    workbook->setFillColour(2, 5, 2, 4);
+    workbook->setCell(2, 1, 1, "");
+    workbook->setFontSize(2, 7, 1, 16);
+    workbook->setFillColour(2, 5, 2, 8);
+    workbook->setBold(2, 3, 3);
+    workbook->setCell(2, 3, 3, "");
+
+    const ReadWorkbook read = saveAndRead();
+    const ReadCell late = read.cell(2, 5, 2);
+    EXPECT_EQ(late.text, "late text");
+    EXPECT_TRUE(late.bold);
+    EXPECT_EQ(late.fill, "00FFFF");
+    EXPECT_EQ(read.cell(2, 7, 1).points, 16);
+    EXPECT_EQ(read.cell(2, 7, 1).text, "kept");
+    EXPECT_EQ(read.cell(2, 1, 1).type, "none");
+    EXPECT_EQ(read.cell(2, 3, 3).type, "blank");
+    EXPECT_TRUE(read.cell(2, 3, 3).bold);
+    EXPECT_EQ(read.cell(2, 9, 9).text, "after");
+    EXPECT_EQ(read.cells.size(), 4u);
+}
+
 TEST_P(WorkbookTest, ColumnWidthsAreInCharacters) {
     const std::map<std::pair<int, int>, int> widths{{{1, 1}, 27},  {{1, 2}, 12}, {{1, 9}, 18},
                                                     {{8, 11}, 20}, {{9, 4}, 1},  {{9, 256}, 255}};
