@@ -98,7 +98,11 @@ void XlsxWorkbook::save(const std::string& path) {
     ReplaceFileAtomically(
         path,
         [this, &path](const std::string& temporary) {
-            WorkbookHandle workbook(workbook_new(temporary.c_str()));
+            // The cells are finished in reading order, so the library can write each row out
+            // as the next one begins instead of holding the whole workbook.
+            lxw_workbook_options options{};
+            options.constant_memory = LXW_TRUE;
+            WorkbookHandle workbook(workbook_new_opt(temporary.c_str(), &options));
             if (!workbook) {
                 return false;
             }
