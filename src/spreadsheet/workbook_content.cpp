@@ -20,10 +20,6 @@ constexpr std::array<uint32_t, WorkbookContent::kPaletteSize> kDefaultPalette{
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 
-std::string CellName(int row, int col) {
-    return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
-}
-
 void CheckRange(int value, int lowest, int highest, const std::string& what) {
     if (value < lowest || value > highest) {
         throw Error(what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
@@ -37,6 +33,9 @@ std::string SheetNameProblem(const std::string& name) {
     if (length < 1 || length > WorkbookContent::kMaxSheetNameLength) {
         return "it must have 1 to 31 characters";
     }
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return "it must not contain control characters";
+    }
     if (name.find_first_of(":\\/?*[]") != std::string::npos) {
         return "it must not contain any of : \\ / ? * [ ]";
     }
@@ -48,21 +47,22 @@ std::string SheetNameProblem(const std::string& name) {
 
 }  // namespace
 
-CellStyle StoredCell::style() const {
-    return {(m_flags & kBold) != 0, m_fontSize, m_fillColour, (m_flags & kThinBorder) != 0};
+std::string CellName(int row, int col) {
+    return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
 }
 
 void StoredCell::setText(uint32_t start, uint32_t length) {
     m_textStart = start;
     m_textLength = length;
-    m_flags |= kHasText;
+    m_hasText = 1;
 }
 
 void StoredCell::merge(const StoredCell& later) {
-    if (later.hasText()) {
+    if (later.m_hasText != 0) {
         setText(later.m_textStart, later.m_textLength);
     }
-    m_flags |= later.m_flags;
+    m_bold |= later.m_bold;
+    m_thinBorder |= later.m_thinBorder;
     if (later.m_fontSize != 0) {
         m_fontSize = later.m_fontSize;
     }

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
@@ -23,16 +24,19 @@ struct CellStyle {
     auto operator<=>(const CellStyle&) const = default;
 };
 
-// One cell as the operations left it, or one change to it, in 20 bytes: a sheet of the largest
+// One cell as the operations left it, or one change to it, in 16 bytes: a sheet of the largest
 // challenge holds millions of cells. The text lies in the sheet's text store.
 class StoredCell {
 public:
-    StoredCell(int row, int col) : m_row(static_cast<uint32_t>(row)), m_col(static_cast<uint16_t>(col)) {}
+    static constexpr int kColumnBits = 15;
+
+    StoredCell(int row, int col) : m_row(static_cast<uint32_t>(row)), m_col(static_cast<uint32_t>(col)) {}
 
     int row() const { return static_cast<int>(m_row); }
-    int col() const { return m_col; }
-    CellStyle style() const;
-    bool hasText() const { return (m_flags & kHasText) != 0; }
+    int col() const { return static_cast<int>(m_col); }
+    CellStyle style() const {
+        return {m_bold != 0, static_cast<int>(m_fontSize), static_cast<int>(m_fillColour), m_thinBorder != 0};
+    }
     // Nothing to write: no text and the default style.
     bool isEmpty() const { return m_textLength == 0 && style().isDefault(); }
     bool sameCell(const StoredCell& other) const { return m_row == other.m_row && m_col == other.m_col; }
@@ -41,10 +45,10 @@ public:
     }
 
     void setText(uint32_t start, uint32_t length);
-    void setBold() { m_flags |= kBold; }
-    void setThinBorder() { m_flags |= kThinBorder; }
-    void setFontSize(int points) { m_fontSize = static_cast<uint16_t>(points); }
-    void setFillColour(int paletteIndex) { m_fillColour = static_cast<uint8_t>(paletteIndex); }
+    void setBold() { m_bold = 1; }
+    void setThinBorder() { m_thinBorder = 1; }
+    void setFontSize(int points) { m_fontSize = static_cast<uint32_t>(points); }
+    void setFillColour(int paletteIndex) { m_fillColour = static_cast<uint32_t>(paletteIndex); }
     // Applies the changes of a later record of the same cell.
     void merge(const StoredCell& later);
 
@@ -53,18 +57,17 @@ public:
     }
 
 private:
-    static constexpr uint8_t kHasText = 1;
-    static constexpr uint8_t kBold = 2;
-    static constexpr uint8_t kThinBorder = 4;
-
     uint32_t m_row;
-    uint16_t m_col;
-    uint16_t m_fontSize = 0;   // 0: not set
-    uint8_t m_fillColour = 0;  // 0: not set
-    uint8_t m_flags = 0;
+    uint32_t m_col : kColumnBits;
+    uint32_t m_fontSize : 9 = 0;    // 0: not set
+    uint32_t m_fillColour : 6 = 0;  // 0: not set
+    uint32_t m_bold : 1 = 0;
+    uint32_t m_thinBorder : 1 = 0;
     uint32_t m_textStart = 0;
-    uint32_t m_textLength = 0;
+    uint32_t m_textLength : 31 = 0;
+    uint32_t m_hasText : 1 = 0;
 };
+static_assert(sizeof(StoredCell) == 16);
 
 // What one worksheet was given. The operations append a record per change, or fold it into the
 // last record when that is the same cell, so writing in reading order keeps one record a cell.
@@ -80,12 +83,12 @@ public:
     // made and drops the cells that hold nothing.
     void finish();
     // After finish(): every cell that holds a text or a style, row by row, columns ascending.
-    const std::vector<StoredCell>& cells() const { return m_cells; }
+    const std::deque<StoredCell>& cells() const { return m_cells; }
     std::string_view text(const StoredCell& cell) const { return cell.text(m_texts); }
 
 private:
-    std::vector<StoredCell> m_cells;
-    std::string m_texts;  // every text given, one after another
+    std::deque<StoredCell> m_cells;  // grows without copying or spare room
+    std::string m_texts;             // every text given, one after another
 };
 
 // The largest worksheet a file format holds.
@@ -103,6 +106,8 @@ public:
     static constexpr int kMaxColumnWidth = 255;
     static constexpr int kMaxFontSize = 409;
     static constexpr int kPaletteSize = 56;
+    static_assert(kMaxFontSize < (1 << 9) && kPaletteSize < (1 << 6),
+                  "the style fields of StoredCell hold them");
 
     explicit WorkbookContent(SheetLimits limits);
 
@@ -127,6 +132,9 @@ private:
     SheetLimits m_limits;
     std::vector<SheetContent> m_sheets;
 };
+
+// "(row <row>, column <col>)", as messages name a cell.
+std::string CellName(int row, int col);
 
 // Red, green and blue of an entry of the default palette, as 0xRRGGBB.
 uint32_t PaletteRgb(int paletteIndex);

@@ -354,7 +354,7 @@ struct RowOfCells {
 class SheetCells {
 public:
     explicit SheetCells(const SheetContent& sheet) : m_sheet(sheet) {
-        const std::vector<StoredCell>& cells = sheet.cells();
+        const std::deque<StoredCell>& cells = sheet.cells();
         for (size_t i = 0; i < cells.size(); ++i) {
             if (m_rows.empty() || m_rows.back().row != cells[i].row()) {
                 m_rows.push_back({cells[i].row(), i, i});
