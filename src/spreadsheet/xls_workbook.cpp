@@ -54,7 +54,6 @@ enum RecordType : uint16_t {
     kWindow2 = 0x023E,
 };
 
-constexpr SheetLimits kXlsLimits{65536, 256};
 constexpr uint16_t kUnicodeCodePage = 1200;
 constexpr int kDefaultFontPoints = 10;
 constexpr size_t kMaxFonts = 510;
@@ -399,7 +398,7 @@ void AppendDimensions(ByteBuffer& stream, const SheetCells& cells) {
     if (rows.empty()) {
         data.zeros(14);
     } else {
-        int firstColumn = kXlsLimits.columns;
+        int firstColumn = XlsWorkbook::kLimits.columns;
         int lastColumn = 1;
         for (const RowOfCells& row : rows) {
             firstColumn = std::min(firstColumn, cells.firstColumn(row));
@@ -513,7 +512,7 @@ std::string WorkbookStream(const std::vector<SheetContent>& sheets) {
 
 }  // namespace
 
-XlsWorkbook::XlsWorkbook() : WorkbookContent(kXlsLimits) {}
+XlsWorkbook::XlsWorkbook() : WorkbookContent(kLimits) {}
 
 void XlsWorkbook::save(const std::string& path) {
     SaveFileAtomically(path, CompoundFileWithWorkbook(WorkbookStream(finishedSheets())),

@@ -15,7 +15,8 @@ namespace tallyforge {
 
 namespace {
 
-constexpr SheetLimits kXlsxLimits{LXW_ROW_MAX, LXW_COL_MAX};
+static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits.columns == LXW_COL_MAX);
+static_assert(LXW_COL_MAX < (1 << StoredCell::kColumnBits), "a stored cell holds every column");
 
 struct WorkbookDeleter {
     void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
@@ -143,7 +144,7 @@ void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sh
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kXlsxLimits) {}
+XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kLimits) {}
 
 void XlsxWorkbook::save(const std::string& path) {
     // The library writes its file only when the workbook is closed, so it writes the
