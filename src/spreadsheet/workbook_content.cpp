@@ -51,15 +51,14 @@ std::string CellName(int row, int col) {
     return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
 }
 
-void StoredCell::setText(uint32_t start, uint32_t length) {
+void StoredCell::setText(uint32_t start) {
     m_textStart = start;
-    m_textLength = length;
     m_hasText = 1;
 }
 
 void StoredCell::merge(const StoredCell& later) {
     if (later.m_hasText != 0) {
-        setText(later.m_textStart, later.m_textLength);
+        setText(later.m_textStart);
     }
     m_bold |= later.m_bold;
     m_thinBorder |= later.m_thinBorder;
@@ -79,12 +78,36 @@ StoredCell& SheetContent::change(int row, int col) {
     return m_cells.back();
 }
 
+// A text's length goes before it in seven-bit groups, the lowest first, each but the last with
+// the high bit set: one byte for the short texts of table cells.
 void SheetContent::setText(int row, int col, std::string_view utf8) {
-    if (utf8.size() > UINT32_MAX - m_texts.size()) {
+    constexpr size_t kLongestLength = 5;
+    if (utf8.size() + kLongestLength > UINT32_MAX - m_texts.size()) {
         throw Error("The worksheet '" + name + "' holds more than 4 GiB of text");
     }
-    change(row, col).setText(static_cast<uint32_t>(m_texts.size()), static_cast<uint32_t>(utf8.size()));
+    change(row, col).setText(static_cast<uint32_t>(m_texts.size()));
+    size_t length = utf8.size();
+    for (; length >= 0x80; length >>= 7) {
+        m_texts += static_cast<char>(0x80 | (length & 0x7F));
+    }
+    m_texts += static_cast<char>(length);
     m_texts += utf8;
+}
+
+std::string_view SheetContent::text(const StoredCell& cell) const {
+    if (!cell.hasText()) {
+        return {};
+    }
+    size_t at = cell.textStart();
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(m_texts[at++]);
+        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            break;
+        }
+    }
+    return std::string_view(m_texts).substr(at, length);
 }
 
 void SheetContent::finish() {
@@ -101,7 +124,8 @@ void SheetContent::finish() {
         }
     }
     m_cells.resize(kept, StoredCell(0, 0));
-    std::erase_if(m_cells, [](const StoredCell& cell) { return cell.isEmpty(); });
+    std::erase_if(m_cells,
+                  [this](const StoredCell& cell) { return text(cell).empty() && cell.style().isDefault(); });
 }
 
 WorkbookContent::WorkbookContent(SheetLimits limits) : m_limits(limits), m_sheets(kSheetCount) {

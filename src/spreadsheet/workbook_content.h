@@ -24,10 +24,11 @@ struct CellStyle {
     auto operator<=>(const CellStyle&) const = default;
 };
 
-// One cell as the operations left it, or one change to it, in 16 bytes: a sheet of the largest
+// One cell as the operations left it, or one change to it, in 12 bytes: a sheet of the largest
 // challenge holds millions of cells. The text lies in the sheet's text store.
 class StoredCell {
 public:
+    static constexpr int kRowBits = 21;
     static constexpr int kColumnBits = 15;
 
     StoredCell(int row, int col) : m_row(static_cast<uint32_t>(row)), m_col(static_cast<uint32_t>(col)) {}
@@ -37,14 +38,15 @@ public:
     CellStyle style() const {
         return {m_bold != 0, static_cast<int>(m_fontSize), static_cast<int>(m_fillColour), m_thinBorder != 0};
     }
-    // Nothing to write: no text and the default style.
-    bool isEmpty() const { return m_textLength == 0 && style().isDefault(); }
+    bool hasText() const { return m_hasText != 0; }
+    // Where the text's length and bytes begin in the text store.
+    uint32_t textStart() const { return m_textStart; }
     bool sameCell(const StoredCell& other) const { return m_row == other.m_row && m_col == other.m_col; }
     bool before(const StoredCell& other) const {
         return m_row != other.m_row ? m_row < other.m_row : m_col < other.m_col;
     }
 
-    void setText(uint32_t start, uint32_t length);
+    void setText(uint32_t start);
     void setBold() { m_bold = 1; }
     void setThinBorder() { m_thinBorder = 1; }
     void setFontSize(int points) { m_fontSize = static_cast<uint32_t>(points); }
@@ -52,22 +54,17 @@ public:
     // Applies the changes of a later record of the same cell.
     void merge(const StoredCell& later);
 
-    std::string_view text(const std::string& store) const {
-        return {store.data() + m_textStart, m_textLength};
-    }
-
 private:
-    uint32_t m_row;
-    uint32_t m_col : kColumnBits;
-    uint32_t m_fontSize : 9 = 0;    // 0: not set
-    uint32_t m_fillColour : 6 = 0;  // 0: not set
+    uint32_t m_row : kRowBits;
+    uint32_t m_fontSize : 9 = 0;  // 0: not set
     uint32_t m_bold : 1 = 0;
     uint32_t m_thinBorder : 1 = 0;
-    uint32_t m_textStart = 0;
-    uint32_t m_textLength : 31 = 0;
+    uint32_t m_col : kColumnBits;
+    uint32_t m_fillColour : 6 = 0;  // 0: not set
     uint32_t m_hasText : 1 = 0;
+    uint32_t m_textStart = 0;
 };
-static_assert(sizeof(StoredCell) == 16);
+static_assert(sizeof(StoredCell) == 12);
 
 // What one worksheet was given. The operations append a record per change, or fold it into the
 // last record when that is the same cell, so writing in reading order keeps one record a cell.
@@ -84,11 +81,11 @@ public:
     void finish();
     // After finish(): every cell that holds a text or a style, row by row, columns ascending.
     const std::deque<StoredCell>& cells() const { return m_cells; }
-    std::string_view text(const StoredCell& cell) const { return cell.text(m_texts); }
+    std::string_view text(const StoredCell& cell) const;
 
 private:
     std::deque<StoredCell> m_cells;  // grows without copying or spare room
-    std::string m_texts;             // every text given, one after another
+    std::string m_texts;             // every text given, each after its length
 };
 
 // The largest worksheet a file format holds.

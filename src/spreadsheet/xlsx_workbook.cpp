@@ -16,7 +16,8 @@ namespace tallyforge {
 namespace {
 
 static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits.columns == LXW_COL_MAX);
-static_assert(LXW_COL_MAX < (1 << StoredCell::kColumnBits), "a stored cell holds every column");
+static_assert(LXW_ROW_MAX < (1 << StoredCell::kRowBits) && LXW_COL_MAX < (1 << StoredCell::kColumnBits),
+              "a stored cell holds every row and column");
 
 struct WorkbookDeleter {
     void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
