@@ -123,7 +123,7 @@ void SheetContent::finish() {
             m_cells[kept++] = cell;
         }
     }
-    m_cells.resize(kept, StoredCell(0, 0));
+    m_cells.erase(m_cells.begin() + static_cast<std::ptrdiff_t>(kept), m_cells.end());
     std::erase_if(m_cells,
                   [this](const StoredCell& cell) { return text(cell).empty() && cell.style().isDefault(); });
 }

@@ -111,18 +111,9 @@ size_t CodePoints(std::string_view utf8) {
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sheet,
+void WriteCells(lxw_worksheet* worksheet, Formats& formats, const SheetContent& sheet,
                 const std::string& path) {
     std::string text;
-    EscapeForXml(sheet.name, text);
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, text.c_str());
-    if (worksheet == nullptr) {
-        throw Error(WorkbookWriteFailure(path, "the worksheet name '" + sheet.name + "' is refused"));
-    }
-    for (const auto& [col, width] : sheet.columnWidths) {
-        const auto column = static_cast<lxw_col_t>(col - 1);
-        Check(worksheet_set_column(worksheet, column, column, width, nullptr), path);
-    }
     for (const StoredCell& cell : sheet.cells()) {
         const auto row = static_cast<lxw_row_t>(cell.row() - 1);
         const auto column = static_cast<lxw_col_t>(cell.col() - 1);
@@ -141,6 +132,21 @@ void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sh
             Check(worksheet_write_blank(worksheet, row, column, format), path);
         }
     }
+}
+
+void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sheet,
+                const std::string& path) {
+    std::string name;
+    EscapeForXml(sheet.name, name);
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
+    if (worksheet == nullptr) {
+        throw Error(WorkbookWriteFailure(path, "the worksheet name '" + sheet.name + "' is refused"));
+    }
+    for (const auto& [col, width] : sheet.columnWidths) {
+        const auto column = static_cast<lxw_col_t>(col - 1);
+        Check(worksheet_set_column(worksheet, column, column, width, nullptr), path);
+    }
+    WriteCells(worksheet, formats, sheet, path);
 }
 
 }  // namespace
