@@ -84,10 +84,15 @@ done
 corpus=$build/corpus/$target
 artifacts=$build/artifacts/$target
 mkdir -p "$corpus" "$artifacts"
-# The scratch files of the targets go to memory where it can.
+# The targets' scratch files go to memory where they can, into a folder removed at the end: a
+# target that crashes leaves its files behind.
+scratch_base=/tmp
 if [[ -d /dev/shm && -w /dev/shm ]]; then
-  export TMPDIR=/dev/shm
+  scratch_base=/dev/shm
 fi
+TMPDIR=$(mktemp -d "$scratch_base/tallyforge-fuzz-$target.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
