@@ -47,9 +47,10 @@ struct Bucket {
 
 }  // namespace
 
-uint32_t SharedStrings::add(const std::string& utf8) {
+uint32_t SharedStrings::add(std::string_view utf8) {
     ++m_uses;
-    const auto [it, added] = m_indexes.try_emplace(utf8, static_cast<uint32_t>(m_strings.size()));
+    const auto [it, added] =
+        m_indexes.try_emplace(std::string(utf8), static_cast<uint32_t>(m_strings.size()));
     if (added) {
         m_strings.push_back(&it->first);
     }

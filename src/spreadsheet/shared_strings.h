@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace tallyforge {
 class SharedStrings {
 public:
     // The index of `utf8`, added when new; every call counts as one cell.
-    uint32_t add(const std::string& utf8);
+    uint32_t add(std::string_view utf8);
 
     // SST with its CONTINUE records, then EXTSST, at the end of `stream`.
     void write(ByteBuffer& stream) const;

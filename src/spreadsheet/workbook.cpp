@@ -12,4 +12,12 @@ std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format) {
     return std::make_unique<XlsWorkbook>();
 }
 
+int MaxRows(WorkbookFormat format) {
+    return format == WorkbookFormat::Xlsx ? XlsxWorkbook::kLimits.rows : XlsWorkbook::kLimits.rows;
+}
+
+std::string_view Extension(WorkbookFormat format) {
+    return format == WorkbookFormat::Xlsx ? ".xlsx" : ".xls";
+}
+
 }  // namespace tallyforge

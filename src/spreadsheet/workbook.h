@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/workspace.h"
 
@@ -31,5 +32,11 @@ public:
 };
 
 std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format);
+
+// The most rows a worksheet of the format holds.
+int MaxRows(WorkbookFormat format);
+
+// ".xls" or ".xlsx".
+std::string_view Extension(WorkbookFormat format);
 
 }  // namespace tallyforge

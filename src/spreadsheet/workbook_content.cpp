@@ -1,6 +1,8 @@
 #include "spreadsheet/workbook_content.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "core/text.h"
 
@@ -18,10 +20,6 @@ constexpr std::array<uint32_t, WorkbookContent::kPaletteSize> kDefaultPalette{
     0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
 };
 
-std::string CellName(int row, int col) {
-    return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
-}
-
 void CheckRange(int value, int lowest, int highest, const std::string& what) {
     if (value < lowest || value > highest) {
         throw Error(what + " " + std::to_string(value) + " is outside " + std::to_string(lowest) + " to " +
@@ -35,6 +33,9 @@ std::string SheetNameProblem(const std::string& name) {
     if (length < 1 || length > WorkbookContent::kMaxSheetNameLength) {
         return "it must have 1 to 31 characters";
     }
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        return "it must not contain control characters";
+    }
     if (name.find_first_of(":\\/?*[]") != std::string::npos) {
         return "it must not contain any of : \\ / ? * [ ]";
     }
@@ -45,6 +46,87 @@ std::string SheetNameProblem(const std::string& name) {
 }
 
 }  // namespace
+
+std::string CellName(int row, int col) {
+    return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
+}
+
+void StoredCell::setText(uint32_t start) {
+    m_textStart = start;
+    m_hasText = 1;
+}
+
+void StoredCell::merge(const StoredCell& later) {
+    if (later.m_hasText != 0) {
+        setText(later.m_textStart);
+    }
+    m_bold |= later.m_bold;
+    m_thinBorder |= later.m_thinBorder;
+    if (later.m_fontSize != 0) {
+        m_fontSize = later.m_fontSize;
+    }
+    if (later.m_fillColour != 0) {
+        m_fillColour = later.m_fillColour;
+    }
+}
+
+StoredCell& SheetContent::change(int row, int col) {
+    const StoredCell cell(row, col);
+    if (m_cells.empty() || !m_cells.back().sameCell(cell)) {
+        m_cells.push_back(cell);
+    }
+    return m_cells.back();
+}
+
+// A text's length goes before it in seven-bit groups, the lowest first, each but the last with
+// the high bit set: one byte for the short texts of table cells.
+void SheetContent::setText(int row, int col, std::string_view utf8) {
+    constexpr size_t kLongestLength = 5;
+    if (utf8.size() + kLongestLength > UINT32_MAX - m_texts.size()) {
+        throw Error("The worksheet '" + name + "' holds more than 4 GiB of text");
+    }
+    change(row, col).setText(static_cast<uint32_t>(m_texts.size()));
+    size_t length = utf8.size();
+    for (; length >= 0x80; length >>= 7) {
+        m_texts += static_cast<char>(0x80 | (length & 0x7F));
+    }
+    m_texts += static_cast<char>(length);
+    m_texts += utf8;
+}
+
+std::string_view SheetContent::text(const StoredCell& cell) const {
+    if (!cell.hasText()) {
+        return {};
+    }
+    size_t at = cell.textStart();
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(m_texts[at++]);
+        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        if (byte < 0x80) {
+            break;
+        }
+    }
+    return std::string_view(m_texts).substr(at, length);
+}
+
+void SheetContent::finish() {
+    const auto inReadingOrder = [](const StoredCell& a, const StoredCell& b) { return a.before(b); };
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), inReadingOrder)) {
+        std::stable_sort(m_cells.begin(), m_cells.end(), inReadingOrder);
+    }
+    size_t kept = 0;
+    for (const StoredCell& cell : m_cells) {
+        if (kept > 0 && m_cells[kept - 1].sameCell(cell)) {
+            m_cells[kept - 1].merge(cell);
+        } else {
+            m_cells[kept++] = cell;
+        }
+    }
+    m_cells.erase(m_cells.begin() + static_cast<std::ptrdiff_t>(kept), m_cells.end());
+    std::erase_if(m_cells,
+                  [this](const StoredCell& cell) { return text(cell).empty() && cell.style().isDefault(); });
+}
 
 WorkbookContent::WorkbookContent(SheetLimits limits) : m_limits(limits), m_sheets(kSheetCount) {
     for (int i = 0; i < kSheetCount; ++i) {
@@ -61,19 +143,24 @@ void WorkbookContent::checkColumn(int col) const {
     CheckRange(col, 1, m_limits.columns, "Column");
 }
 
-CellContent& WorkbookContent::cellAt(int sheet, int row, int col) {
-    SheetContent& content = sheetAt(sheet);
+void WorkbookContent::checkCell(int row, int col) const {
     if (row < 1 || row > m_limits.rows || col < 1 || col > m_limits.columns) {
         throw Error("Cell " + CellName(row, col) + " is outside the worksheet: rows 1 to " +
                     std::to_string(m_limits.rows) + ", columns 1 to " + std::to_string(m_limits.columns));
     }
-    // The layout writes cells in reading order, so most land at the end of the map.
-    const CellAddress address{row, col};
-    auto& cells = content.cells;
-    if (cells.empty() || cells.rbegin()->first < address) {
-        return cells.emplace_hint(cells.end(), address, CellContent{})->second;
+}
+
+StoredCell& WorkbookContent::changeCell(int sheet, int row, int col) {
+    SheetContent& content = sheetAt(sheet);
+    checkCell(row, col);
+    return content.change(row, col);
+}
+
+const std::vector<SheetContent>& WorkbookContent::finishedSheets() {
+    for (SheetContent& sheet : m_sheets) {
+        sheet.finish();
     }
-    return cells[address];
+    return m_sheets;
 }
 
 void WorkbookContent::setSheetName(int sheet, const std::string& name) {
@@ -92,21 +179,23 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
 }
 
 void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
-    std::string utf8 = ToUtf8(text);
+    const std::string utf8 = ToUtf8(text);
     if (Utf16Length(utf8) > kMaxTextLength) {
         throw Error("The text for cell " + CellName(row, col) + " is longer than " +
                     std::to_string(kMaxTextLength) + " characters");
     }
-    cellAt(sheet, row, col).text = std::move(utf8);
+    SheetContent& content = sheetAt(sheet);
+    checkCell(row, col);
+    content.setText(row, col, utf8);
 }
 
 void WorkbookContent::setBold(int sheet, int row, int col) {
-    cellAt(sheet, row, col).style.bold = true;
+    changeCell(sheet, row, col).setBold();
 }
 
 void WorkbookContent::setFontSize(int sheet, int row, int col, int points) {
     CheckRange(points, 1, kMaxFontSize, "Font size");
-    cellAt(sheet, row, col).style.fontSize = points;
+    changeCell(sheet, row, col).setFontSize(points);
 }
 
 void WorkbookContent::setColumnWidth(int sheet, int col, int width) {
@@ -118,11 +207,11 @@ void WorkbookContent::setColumnWidth(int sheet, int col, int width) {
 
 void WorkbookContent::setFillColour(int sheet, int row, int col, int paletteIndex) {
     CheckRange(paletteIndex, 1, kPaletteSize, "Palette index");
-    cellAt(sheet, row, col).style.fillColour = paletteIndex;
+    changeCell(sheet, row, col).setFillColour(paletteIndex);
 }
 
 void WorkbookContent::setThinBorder(int sheet, int row, int col) {
-    cellAt(sheet, row, col).style.thinBorder = true;
+    changeCell(sheet, row, col).setThinBorder();
 }
 
 uint32_t PaletteRgb(int paletteIndex) {

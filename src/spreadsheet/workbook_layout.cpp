@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/files.h"
 
 namespace tallyforge {
@@ -141,14 +142,49 @@ std::string WithoutDots(std::string text) {
     return text;
 }
 
+// The rows of the tallest sheet: each table's rows begin at row 4.
+int RowsNeeded(const Workspace& workspace) {
+    const Rankings& rankings = workspace.rankings;
+    int rows = std::max({rankings.blended.rowCount(), rankings.blendedSizePenalty.rowCount(),
+                         rankings.winners.rowCount(), rankings.points.rowCount()});
+    for (const Target& target : workspace.targets) {
+        rows = std::max(rows, target.table.rowCount());
+    }
+    return rows + kFirstTableRow - 1;
+}
+
+// "65,536"
+std::string WithThousandsSeparators(int value) {
+    std::string digits = std::to_string(value);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<size_t>(i), ",");
+    }
+    return digits;
+}
+
+// Before any sheet is written: a challenge taller than the format's sheets fails whole, and
+// when the .xlsx format would hold it, the message says so.
+void CheckTheSheetsHoldTheChallenge(const Workspace& workspace) {
+    const WorkbookFormat format = workspace.settings.workbookFormat;
+    const int needed = RowsNeeded(workspace);
+    if (needed <= MaxRows(format)) {
+        return;
+    }
+    std::string message = "The " + std::string(Extension(format)) + " format holds at most " +
+                          WithThousandsSeparators(MaxRows(format)) +
+                          " rows on a sheet, but this challenge needs " + WithThousandsSeparators(needed);
+    if (needed <= MaxRows(WorkbookFormat::Xlsx)) {
+        message += "; the .xlsx format holds it";
+    }
+    throw Error(message);
+}
+
 }  // namespace
 
 std::string WorkbookFileName(const Workspace& workspace) {
-    const std::string_view extension =
-        workspace.settings.workbookFormat == WorkbookFormat::Xlsx ? ".xlsx" : ".xls";
-    return JoinPath(workspace.settings.resultFolder, workspace.challenge.name + "Benchmark" +
-                                                         WithoutDots(workspace.challenge.version) +
-                                                         std::string(extension));
+    return JoinPath(workspace.settings.resultFolder,
+                    workspace.challenge.name + "Benchmark" + WithoutDots(workspace.challenge.version) +
+                        std::string(Extension(workspace.settings.workbookFormat)));
 }
 
 void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const std::string& cpuType,
@@ -182,6 +218,7 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
 
 void CreateSpreadsheets(Workspace& workspace) {
     const std::string fileName = WorkbookFileName(workspace);
+    CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook = MakeWorkbook(workspace.settings.workbookFormat);
     WriteWorkbook(*workbook, workspace);
     workbook->save(fileName);

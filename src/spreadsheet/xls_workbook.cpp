@@ -54,7 +54,6 @@ enum RecordType : uint16_t {
     kWindow2 = 0x023E,
 };
 
-constexpr SheetLimits kXlsLimits{65536, 256};
 constexpr uint16_t kUnicodeCodePage = 1200;
 constexpr int kDefaultFontPoints = 10;
 constexpr size_t kMaxFonts = 510;
@@ -152,9 +151,10 @@ class StyleTable {
 public:
     explicit StyleTable(const std::vector<SheetContent>& sheets) {
         for (const SheetContent& sheet : sheets) {
-            for (const auto& [address, cell] : sheet.cells) {
-                if (!cell.style.isDefault()) {
-                    add(cell.style);
+            for (const StoredCell& cell : sheet.cells()) {
+                const CellStyle style = cell.style();
+                if (!style.isDefault()) {
+                    add(style);
                 }
             }
         }
@@ -343,9 +343,7 @@ std::vector<size_t> AppendGlobals(ByteBuffer& stream, const std::vector<SheetCon
 
 // ----- Worksheets
 
-using CellEntry = std::pair<const CellAddress, CellContent>;
-
-// The cells of one row that hold a text or a style, as a range of the sheet's cell list.
+// The cells of one row, as a range of the sheet's cells.
 struct RowOfCells {
     int row = 0;
     size_t begin = 0;
@@ -354,26 +352,24 @@ struct RowOfCells {
 
 class SheetCells {
 public:
-    explicit SheetCells(const SheetContent& sheet) {
-        for (const CellEntry& entry : sheet.cells) {
-            if (entry.second.isEmpty()) {
-                continue;
+    explicit SheetCells(const SheetContent& sheet) : m_sheet(sheet) {
+        const std::deque<StoredCell>& cells = sheet.cells();
+        for (size_t i = 0; i < cells.size(); ++i) {
+            if (m_rows.empty() || m_rows.back().row != cells[i].row()) {
+                m_rows.push_back({cells[i].row(), i, i});
             }
-            if (m_rows.empty() || m_rows.back().row != entry.first.row) {
-                m_rows.push_back({entry.first.row, m_cells.size(), m_cells.size()});
-            }
-            m_cells.push_back(&entry);
             ++m_rows.back().end;
         }
     }
 
     const std::vector<RowOfCells>& rows() const { return m_rows; }
-    const CellEntry& cell(size_t index) const { return *m_cells[index]; }
-    int firstColumn(const RowOfCells& row) const { return cell(row.begin).first.col; }
-    int lastColumn(const RowOfCells& row) const { return cell(row.end - 1).first.col; }
+    const StoredCell& cell(size_t index) const { return m_sheet.cells()[index]; }
+    std::string_view text(const StoredCell& cell) const { return m_sheet.text(cell); }
+    int firstColumn(const RowOfCells& row) const { return cell(row.begin).col(); }
+    int lastColumn(const RowOfCells& row) const { return cell(row.end - 1).col(); }
 
 private:
-    std::vector<const CellEntry*> m_cells;
+    const SheetContent& m_sheet;
     std::vector<RowOfCells> m_rows;
 };
 
@@ -402,7 +398,7 @@ void AppendDimensions(ByteBuffer& stream, const SheetCells& cells) {
     if (rows.empty()) {
         data.zeros(14);
     } else {
-        int firstColumn = kXlsLimits.columns;
+        int firstColumn = XlsWorkbook::kLimits.columns;
         int lastColumn = 1;
         for (const RowOfCells& row : rows) {
             firstColumn = std::min(firstColumn, cells.firstColumn(row));
@@ -425,7 +421,7 @@ uint16_t RowHeightTwips(int points) {
 void AppendRow(ByteBuffer& stream, const SheetCells& cells, const RowOfCells& row) {
     int points = kDefaultFontPoints;
     for (size_t i = row.begin; i < row.end; ++i) {
-        points = std::max(points, FontOf(cells.cell(i).second.style).points);
+        points = std::max(points, FontOf(cells.cell(i).style()).points);
     }
     ByteBuffer data;
     data.u16(static_cast<uint16_t>(row.row - 1));
@@ -439,17 +435,17 @@ void AppendRow(ByteBuffer& stream, const SheetCells& cells, const RowOfCells& ro
     AppendRecord(stream, kRow, data);
 }
 
-void AppendCell(ByteBuffer& stream, const CellEntry& entry, const StyleTable& styles,
+void AppendCell(ByteBuffer& stream, const SheetCells& cells, const StoredCell& cell, const StyleTable& styles,
                 SharedStrings& strings) {
-    const auto& [address, cell] = entry;
     ByteBuffer data;
-    data.u16(static_cast<uint16_t>(address.row - 1));
-    data.u16(static_cast<uint16_t>(address.col - 1));
-    data.u16(styles.xfIndex(cell.style));
-    if (cell.text.empty()) {
+    data.u16(static_cast<uint16_t>(cell.row() - 1));
+    data.u16(static_cast<uint16_t>(cell.col() - 1));
+    data.u16(styles.xfIndex(cell.style()));
+    const std::string_view text = cells.text(cell);
+    if (text.empty()) {
         AppendRecord(stream, kBlank, data);
     } else {
-        data.u32(strings.add(cell.text));
+        data.u32(strings.add(text));
         AppendRecord(stream, kLabelSst, data);
     }
 }
@@ -464,7 +460,7 @@ void AppendCellTable(ByteBuffer& stream, const SheetCells& cells, const StyleTab
             AppendRow(stream, cells, rows[i]);
         }
         for (size_t i = rows[first].begin; i < rows[last - 1].end; ++i) {
-            AppendCell(stream, cells.cell(i), styles, strings);
+            AppendCell(stream, cells, cells.cell(i), styles, strings);
         }
     }
 }
@@ -516,10 +512,11 @@ std::string WorkbookStream(const std::vector<SheetContent>& sheets) {
 
 }  // namespace
 
-XlsWorkbook::XlsWorkbook() : WorkbookContent(kXlsLimits) {}
+XlsWorkbook::XlsWorkbook() : WorkbookContent(kLimits) {}
 
 void XlsWorkbook::save(const std::string& path) {
-    SaveFileAtomically(path, CompoundFileWithWorkbook(WorkbookStream(sheets())), WorkbookWriteFailure(path));
+    SaveFileAtomically(path, CompoundFileWithWorkbook(WorkbookStream(finishedSheets())),
+                       WorkbookWriteFailure(path));
 }
 
 }  // namespace tallyforge

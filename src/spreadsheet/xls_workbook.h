@@ -10,6 +10,8 @@ namespace tallyforge {
 // Rows 1 to 65536, columns 1 to 256; fonts are Arial, 10 points unless set otherwise.
 class XlsWorkbook final : public WorkbookContent {
 public:
+    static constexpr SheetLimits kLimits{65536, 256};
+
     XlsWorkbook();
 
     void save(const std::string& path) override;

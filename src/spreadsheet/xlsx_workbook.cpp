@@ -2,8 +2,11 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -12,7 +15,9 @@ namespace tallyforge {
 
 namespace {
 
-constexpr SheetLimits kXlsxLimits{LXW_ROW_MAX, LXW_COL_MAX};
+static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits.columns == LXW_COL_MAX);
+static_assert(LXW_ROW_MAX < (1 << StoredCell::kRowBits) && LXW_COL_MAX < (1 << StoredCell::kColumnBits),
+              "a stored cell holds every row and column");
 
 struct WorkbookDeleter {
     void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
@@ -64,9 +69,76 @@ private:
     std::map<CellStyle, lxw_format*> m_formats;
 };
 
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// "_x" and four hexadecimal digits: what a reader takes for the start of an escape.
+bool BeginsLikeAnEscape(std::string_view text) {
+    return text.size() >= 6 && text[0] == '_' && text[1] == 'x' &&
+           std::all_of(text.begin() + 2, text.begin() + 6, IsHexDigit);
+}
+
+void AppendEscape(std::string& out, unsigned code) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "_x%04X_", code);
+    out += escape;
+}
+
+// The text as OOXML stores what XML cannot hold: "_xHHHH_" stands for the character HHHH. That
+// takes the control characters but tab and line feed, the carriage return (which XML reads as a
+// line feed), U+FFFE and U+FFFF, and an underscore that would begin such an escape. The library
+// would end the text at a NUL and leaves a literal "_x0041_" to be read as "A".
+void EscapeForXml(std::string_view utf8, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const std::string_view rest = utf8.substr(i);
+        if ((c < 0x20 && c != '\t' && c != '\n') || BeginsLikeAnEscape(rest)) {
+            AppendEscape(out, c);
+        } else if (rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF")) {
+            AppendEscape(out, rest[2] == '\xBE' ? 0xFFFE : 0xFFFF);
+            i += 2;
+        } else {
+            out += utf8[i];
+        }
+    }
+}
+
+// The library counts the characters of the escaped text against the longest text a cell holds.
+size_t CodePoints(std::string_view utf8) {
+    return static_cast<size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void WriteCells(lxw_worksheet* worksheet, Formats& formats, const SheetContent& sheet,
+                const std::string& path) {
+    std::string text;
+    for (const StoredCell& cell : sheet.cells()) {
+        const auto row = static_cast<lxw_row_t>(cell.row() - 1);
+        const auto column = static_cast<lxw_col_t>(cell.col() - 1);
+        lxw_format* format = formats.of(cell.style());
+        const std::string_view original = sheet.text(cell);
+        EscapeForXml(original, text);
+        if (text.size() != original.size() && CodePoints(text) > WorkbookContent::kMaxTextLength) {
+            throw Error(WorkbookWriteFailure(
+                path, "the text for cell " + CellName(cell.row(), cell.col()) + " of worksheet '" +
+                          sheet.name + "' is longer than " + std::to_string(WorkbookContent::kMaxTextLength) +
+                          " characters with its control characters written as _xHHHH_"));
+        }
+        if (!text.empty()) {
+            Check(worksheet_write_string(worksheet, row, column, text.c_str(), format), path);
+        } else if (format != nullptr) {
+            Check(worksheet_write_blank(worksheet, row, column, format), path);
+        }
+    }
+}
+
 void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sheet,
                 const std::string& path) {
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, sheet.name.c_str());
+    std::string name;
+    EscapeForXml(sheet.name, name);
+    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
     if (worksheet == nullptr) {
         throw Error(WorkbookWriteFailure(path, "the worksheet name '" + sheet.name + "' is refused"));
     }
@@ -74,21 +146,12 @@ void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sh
         const auto column = static_cast<lxw_col_t>(col - 1);
         Check(worksheet_set_column(worksheet, column, column, width, nullptr), path);
     }
-    for (const auto& [address, cell] : sheet.cells) {
-        const auto row = static_cast<lxw_row_t>(address.row - 1);
-        const auto column = static_cast<lxw_col_t>(address.col - 1);
-        lxw_format* format = formats.of(cell.style);
-        if (!cell.text.empty()) {
-            Check(worksheet_write_string(worksheet, row, column, cell.text.c_str(), format), path);
-        } else if (format != nullptr) {
-            Check(worksheet_write_blank(worksheet, row, column, format), path);
-        }
-    }
+    WriteCells(worksheet, formats, sheet, path);
 }
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kXlsxLimits) {}
+XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kLimits) {}
 
 void XlsxWorkbook::save(const std::string& path) {
     // The library writes its file only when the workbook is closed, so it writes the
@@ -96,12 +159,16 @@ void XlsxWorkbook::save(const std::string& path) {
     ReplaceFileAtomically(
         path,
         [this, &path](const std::string& temporary) {
-            WorkbookHandle workbook(workbook_new(temporary.c_str()));
+            // The cells are finished in reading order, so the library can write each row out
+            // as the next one begins instead of holding the whole workbook.
+            lxw_workbook_options options{};
+            options.constant_memory = LXW_TRUE;
+            WorkbookHandle workbook(workbook_new_opt(temporary.c_str(), &options));
             if (!workbook) {
                 return false;
             }
             Formats formats(workbook.get());
-            for (const SheetContent& sheet : sheets()) {
+            for (const SheetContent& sheet : finishedSheets()) {
                 WriteSheet(workbook.get(), formats, sheet, path);
             }
             return workbook_close(workbook.release()) == LXW_NO_ERROR;

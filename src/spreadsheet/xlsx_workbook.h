@@ -10,6 +10,8 @@ namespace tallyforge {
 // 16384; fonts are the library's default font unless set otherwise.
 class XlsxWorkbook final : public WorkbookContent {
 public:
+    static constexpr SheetLimits kLimits{1048576, 16384};
+
     XlsxWorkbook();
 
     void save(const std::string& path) override;

@@ -5,7 +5,7 @@ Usage: read_workbook.py xls|xlsx WORKBOOK
 
 Prints one tab-separated line per fact; texts are given as hex of their UTF-8 bytes:
   log      <a line xlrd wrote to its log: warnings about the file>
-  problem  <a rule of the .xls format the file breaks>
+  problem  <a rule of the format the file breaks, or a text the two .xlsx readings disagree on>
   sheet    <index from 1> <name>
   width    <sheet> <column from 1> <width in characters>
   cell     <sheet> <row from 1> <column from 1> <type> <bold 0|1> <points> <fill RRGGBB|-> <borders L,R,T,B> <text>
@@ -176,15 +176,39 @@ def cell_position(reference):
     return int(digits), col
 
 
+def unescaped(text):
+    """The text with OOXML's escapes "_xHHHH_" (characters XML cannot hold) turned back."""
+    return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda match: chr(int(match.group(1), 16)), text or "")
+
+
+def string_item_text(item):
+    return unescaped("".join(t.text or "" for t in item.iter("{%s}t" % NS["m"])))
+
+
+def xml_cell_text(cell, shared):
+    """A cell's text as its XML holds it: an inline string or an index into the shared strings."""
+    if cell.get("t") == "inlineStr":
+        return string_item_text(cell.find("m:is", NS))
+    if cell.get("t") == "s":
+        return shared[int(cell.find("m:v", NS).text)]
+    return ""
+
+
 def read_xlsx(path):
     log = io.StringIO()
     book = xlrd.open_workbook(path, ragged_rows=True, logfile=log, verbosity=0)
     archive = zipfile.ZipFile(path)
     formats = xlsx_styles(archive)
+    shared = []
+    if "xl/sharedStrings.xml" in archive.namelist():
+        shared = [string_item_text(item) for item in xml(archive, "xl/sharedStrings.xml")]
     targets = {rel.get("Id"): rel.get("Target") for rel in xml(archive, "xl/_rels/workbook.xml.rels")}
     for index, entry in enumerate(xml(archive, "xl/workbook.xml").find("m:sheets", NS), start=1):
         sheet = book.sheet_by_index(index - 1)
-        emit("sheet", index, hexed(entry.get("name")))
+        name = unescaped(entry.get("name"))
+        if name != sheet.name:
+            emit("problem", "sheet %d: xlrd reads the name %r, the XML holds %r" % (index, sheet.name, name))
+        emit("sheet", index, hexed(name))
         part = xml(archive, "xl/" + targets[entry.get("{%s}id" % NS["r"])])
         for col in part.iterfind("m:cols/m:col", NS):
             for number in range(int(col.get("min")), int(col.get("max")) + 1):
@@ -196,6 +220,9 @@ def read_xlsx(path):
                     sheet.cell_type(row - 1, col - 1) != xlrd.XL_CELL_EMPTY:
                 cell_type = CELL_TYPES.get(sheet.cell_type(row - 1, col - 1))
                 text = str(sheet.cell_value(row - 1, col - 1))
+            if text != xml_cell_text(cell, shared):
+                emit("problem", "sheet %d cell (%d, %d): xlrd reads %r, the XML holds %r" %
+                     (index, row, col, text, xml_cell_text(cell, shared)))
             bold, points, fill, borders = formats[int(cell.get("s", 0))]
             emit("cell", index, row, col, cell_type, bold, points, fill, borders, hexed(text))
     emit_log(log)

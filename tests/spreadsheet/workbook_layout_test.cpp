@@ -1,5 +1,6 @@
 #include "spreadsheet/workbook_layout.h"
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <tuple>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/tables.h"
+#include "support/test_files.h"
 
 namespace tallyforge {
 namespace {
@@ -205,6 +207,52 @@ TEST_F(CreateSpreadsheetsTest, WinnersAndPointsBlocksAreFilledAndFramed) {
     EXPECT_EQ(workbook.text(9, 19, 2), "w1,15");
     EXPECT_EQ(workbook.text(9, 4, 4), "a0,0");
     EXPECT_EQ(workbook.text(9, 4, 5), "12.50") << "texts are handed over as the table holds them";
+}
+
+// A challenge taller than the format's sheets fails before anything is written, so the message
+// names the limit and not the first cell past it, and the folder stays as it was.
+TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWriting) {
+    constexpr int kXlsRows = 65536;
+    constexpr int kXlsxRows = 1048576;
+    struct Case {
+        const char* name;
+        WorkbookFormat format;
+        Table* table;
+        int rows;
+        std::string message;  // empty: the workbook is written
+    };
+    const std::string xlsLimit =
+        "The .xls format holds at most 65,536 rows on a sheet, but this challenge needs ";
+    const std::string xlsxLimit =
+        "The .xlsx format holds at most 1,048,576 rows on a sheet, but this challenge needs ";
+    Table& penryn = workspace.targets[kPenryn].table;
+    Table& winners = workspace.rankings.winners;
+    Table& blended = workspace.rankings.blended;
+    const Case cases[] = {
+        {"the last row of an .xls sheet", WorkbookFormat::Xls, &penryn, kXlsRows - 3, ""},
+        {"one row more", WorkbookFormat::Xls, &penryn, kXlsRows - 2,
+         xlsLimit + "65,537; the .xlsx format holds it"},
+        {"the winners sheet", WorkbookFormat::Xls, &winners, 100000,
+         xlsLimit + "100,003; the .xlsx format holds it"},
+        {"too tall for either format", WorkbookFormat::Xls, &blended, kXlsxRows, xlsLimit + "1,048,579"},
+        {"too tall for .xlsx", WorkbookFormat::Xlsx, &blended, kXlsxRows - 2, xlsxLimit + "1,048,577"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        workspace.settings.resultFolder = folder.path();
+        workspace.settings.workbookFormat = c.format;
+        const Table saved = *c.table;
+        c.table->setRowCount(c.rows);
+        if (c.message.empty()) {
+            CreateSpreadsheets(workspace);
+            EXPECT_TRUE(std::filesystem::exists(WorkbookFileName(workspace)));
+        } else {
+            EXPECT_THROW_MSG(CreateSpreadsheets(workspace), c.message);
+            EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        }
+        *c.table = saved;
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ using testing::ReadBack;
 using testing::ReadCell;
 using testing::ReadWorkbook;
 using testing::TempFolder;
+using namespace std::string_literals;
 
 std::string FormatName(const ::testing::TestParamInfo<WorkbookFormat>& info) {
     return info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx";
@@ -54,13 +55,13 @@ protected:
 };
 
 TEST_P(WorkbookTest, SheetsKeepTheirNamesInTabOrder) {
-    const std::vector<std::string> names{"Penryn",  "Northwood", "Yonah",        "Conroe",
+    const std::vector<std::string> names{"Penryn",  "Northwood", "Sheet_x0041_", "Sheet\xEF\xBF\xBF",
                                          "AMD64X2", "Caf\xE9",   "\xCE\xA9mega", "BlendedSizePenalty"};
     for (size_t i = 0; i < names.size(); ++i) {
         workbook->setSheetName(static_cast<int>(i + 1), names[i]);
     }
     const ReadWorkbook read = saveAndRead();
-    const std::vector<std::string> expected{"Penryn",  "Northwood",   "Yonah",        "Conroe",
+    const std::vector<std::string> expected{"Penryn",  "Northwood",   "Sheet_x0041_", "Sheet\xEF\xBF\xBF",
                                             "AMD64X2", "Caf\xC3\xA9", "\xCE\xA9mega", "BlendedSizePenalty",
                                             "Sheet9"};
     EXPECT_EQ(read.sheetNames, expected);
@@ -84,6 +85,22 @@ TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
         {"UTF-8 beyond Latin-1", 3, 3, 1, "\xCE\xA9 \xE2\x89\x88 1", "\xCE\xA9 \xE2\x89\x88 1"},
         {"surrogate pair", 3, 4, 1, "\xF0\x9F\x98\x80!", "\xF0\x9F\x98\x80!"},
         {"last cell of an .xls sheet", 9, 65536, 256, "corner", "corner"},
+        // Characters XML cannot hold, and texts that look like OOXML's escapes for them.
+        {"NUL inside a name", 5, 1, 1, "Move\0_KRT_SSE2"s, "Move\0_KRT_SSE2"s},
+        {"NUL first", 5, 2, 1, "\0CPU : Intel"s, "\0CPU : Intel"s},
+        {"control characters", 5, 3, 1,
+         "a\x01"
+         "b\x1F"
+         "c\x7F",
+         "a\x01"
+         "b\x1F"
+         "c\x7F"},
+        {"tab, line feed, carriage return", 5, 4, 1, "a\tb\nc\rd\r\n", "a\tb\nc\rd\r\n"},
+        {"U+FFFE and U+FFFF", 5, 5, 1, "\xEF\xBF\xBE|\xEF\xBF\xBF", "\xEF\xBF\xBE|\xEF\xBF\xBF"},
+        {"a literal escape", 5, 6, 1, "Move_x0041_", "Move_x0041_"},
+        {"literal escapes back to back", 5, 7, 1, "_x0041_x005f_", "_x0041_x005f_"},
+        {"escape-like text before a control character", 5, 8, 1, "_x1234\x01", "_x1234\x01"},
+        {"texts that are no escape", 5, 9, 1, "_X0041_ _x12_ _x00G1_ _x", "_X0041_ _x12_ _x00G1_ _x"},
     };
     for (const Case& c : cases) {
         workbook->setCell(c.sheet, c.row, c.col, c.bytes);
@@ -100,6 +117,29 @@ TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
     }
     EXPECT_EQ(read.cell(1, 6, 1).text, "final");
     EXPECT_EQ(read.cell(1, 7, 1).type, "none");  // an empty text leaves the cell empty
+}
+
+// A .xlsx cell holds 32767 characters as written, each "_xHHHH_" escape seven of them: a text
+// that then no longer fits fails the save instead of being cut.
+TEST_P(WorkbookTest, TextsThatOutgrowTheXlsxLimitWhenEscapedFailTheSave) {
+    const std::string fits = std::string(32760, 'x') + "\x01";
+    const std::string outgrows = std::string(32762, 'x') + "\x01";
+    workbook->setCell(1, 1, 1, fits);
+    workbook->setCell(1, 2, 1, outgrows);
+    if (isXls()) {
+        const ReadWorkbook read = saveAndRead();
+        EXPECT_EQ(read.cell(1, 1, 1).text, fits);
+        EXPECT_EQ(read.cell(1, 2, 1).text, outgrows);
+        return;
+    }
+    EXPECT_THROW_MSG(workbook->save(path()),
+                     "Cannot write the workbook " + path() +
+                         ": the text for cell (row 2, column 1) of worksheet 'Sheet1' "
+                         "is longer than 32767 characters with its control characters "
+                         "written as _xHHHH_");
+    EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
+    workbook->setCell(1, 2, 1, "");
+    EXPECT_EQ(saveAndRead().cell(1, 1, 1).text, fits);
 }
 
 TEST_P(WorkbookTest, StylesCombineOnOneCell) {
@@ -173,6 +213,35 @@ TEST_P(WorkbookTest, StylesCombineOnOneCell) {
         EXPECT_EQ(cell.borders, c.expected.borders);
         EXPECT_EQ(cell.text, c.expected.text);
     }
+}
+
+// The layout comes back to cells it wrote before (the speed-up block, the coloured blocks):
+// every change to a cell counts, in the order made, whatever was written in between.
+TEST_P(WorkbookTest, ChangesToACellCombineInAnyOrder) {
+    workbook->setBold(2, 5, 2);
+    workbook->setCell(2, 9, 9, "after");
+    workbook->setCell(2, 5, 2, "late text");
+    workbook->setCell(2, 1, 1, "cleared later");
+    workbook->setCell(2, 7, 1, "kept");
+    workbook->setFillColour(2, 5, 2, 4);
+    workbook->setCell(2, 1, 1, "");
+    workbook->setFontSize(2, 7, 1, 16);
+    workbook->setFillColour(2, 5, 2, 8);
+    workbook->setBold(2, 3, 3);
+    workbook->setCell(2, 3, 3, "");
+
+    const ReadWorkbook read = saveAndRead();
+    const ReadCell late = read.cell(2, 5, 2);
+    EXPECT_EQ(late.text, "late text");
+    EXPECT_TRUE(late.bold);
+    EXPECT_EQ(late.fill, "00FFFF");
+    EXPECT_EQ(read.cell(2, 7, 1).points, 16);
+    EXPECT_EQ(read.cell(2, 7, 1).text, "kept");
+    EXPECT_EQ(read.cell(2, 1, 1).type, "none");
+    EXPECT_EQ(read.cell(2, 3, 3).type, "blank");
+    EXPECT_TRUE(read.cell(2, 3, 3).bold);
+    EXPECT_EQ(read.cell(2, 9, 9).text, "after");
+    EXPECT_EQ(read.cells.size(), 4u);
 }
 
 TEST_P(WorkbookTest, ColumnWidthsAreInCharacters) {
@@ -341,6 +410,8 @@ TEST_P(WorkbookTest, RefusesWhatNoWorkbookHolds) {
         {"Penryn/Yonah", "it must not contain any of : \\ / ? * [ ]"},
         {"Speed[1]", "it must not contain any of : \\ / ? * [ ]"},
         {"'Quoted'", "it must not begin or end with an apostrophe"},
+        {"Tab\tName", "it must not contain control characters"},
+        {"Nul\0"s, "it must not contain control characters"},
         {"WINNERS", "worksheet 1 has that name"},
         {"sheet3", "worksheet 3 has that name"},
     };

@@ -1,0 +1,284 @@
+// The targets that read one kind of input file.
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/error.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "core/text_locale.h"
+#include "fuzz_targets.h"
+#include "loading/authors_file.h"
+#include "loading/function_sizes.h"
+#include "loading/load_all.h"
+#include "loading/result_file.h"
+#include "loading/settings.h"
+#include "scoring/points.h"
+#include "scratch.h"
+
+namespace tallyforge::fuzz {
+
+namespace {
+
+const FixedTextLocale kLocale;
+
+// The labels of a laid-out table: "Benchmark" over the last column, nothing beyond it, and
+// as many sub-benchmarks as SubBenchCount says.
+void CheckLayout(const Target& target, const Challenge& challenge) {
+    const int columns = target.table.colCount();
+    Require(columns >= 2 && columns <= 8, "a layout of " + std::to_string(columns) + " columns was accepted");
+    Require(target.labels[columns - 2] == "Benchmark", "the last column is not headed Benchmark");
+    for (int i = columns - 1; i < static_cast<int>(target.labels.size()); ++i) {
+        Require(target.labels[i].empty(), "a label right of the last column");
+    }
+    const bool align = target.labels[0] == "Align";
+    Require(challenge.subBenchCount == columns - (align ? 3 : 2), "SubBenchCount does not match the labels");
+}
+
+}  // namespace
+
+void ResultFile(std::string_view input) {
+    for (const std::string fileName : {"Move_1.3_Benchmark_Penryn.txt", "Fill_2_Benchmark_Yonah.txt"}) {
+        Scratch::fresh();
+        const std::string path = Scratch::write(fileName, input);
+        Target target;
+        Challenge challenge;
+        try {
+            const std::string version = LoadResultFile(path, target, challenge);
+            Require(version == ChallengeVersionFromFileName(fileName) &&
+                        challenge.name == ChallengeNameFromFileName(fileName) &&
+                        challenge.nameEdit == challenge.name,
+                    "the challenge does not come from the file name");
+            Require(target.table.colCount() <= 8, "a table of more than 8 columns was loaded");
+            DetectColumnLayout(target, challenge);
+            CheckLayout(target, challenge);
+            ComputeSpeedUpOverRTL(target, challenge, kLocale);
+        } catch (const Error&) {
+        }
+    }
+}
+
+namespace {
+
+// Answers no to every question and counts them.
+class CountingInteraction : public Interaction {
+public:
+    bool askYesNo(const std::string&, const std::string&) override {
+        ++questions;
+        return false;
+    }
+    void showListComparison(const ListComparison&) override { Require(false, "a comparison shown after no"); }
+
+    size_t questions = 0;
+};
+
+std::vector<std::string> SortedColumn(const Table& table, bool distinctNonEmpty) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::string& name = table.cell(0, row);
+        if (!distinctNonEmpty || (!name.empty() && seen.insert(name).second)) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// The lines of the list check worked out by counting: a name k times in the sizes list gives
+// k(k-1)/2 "Duplicate" lines at its places, then each sizes entry not among the functions a
+// "Remove" line, then each function not among the sizes a "Missing" line.
+std::vector<std::string> ExpectedLines(const std::vector<std::string>& functions,
+                                       const std::vector<std::string>& sizes) {
+    std::unordered_map<std::string, size_t> later;
+    for (const std::string& name : sizes) {
+        ++later[name];
+    }
+    std::vector<std::string> lines;
+    for (const std::string& name : sizes) {
+        lines.insert(lines.end(), --later[name], name + "\tDuplicate");
+    }
+    const std::unordered_set<std::string> functionSet(functions.begin(), functions.end());
+    const std::unordered_set<std::string> sizeSet(sizes.begin(), sizes.end());
+    for (const std::string& name : sizes) {
+        if (!functionSet.count(name)) {
+            lines.push_back(name + "\tRemove");
+        }
+    }
+    for (const std::string& name : functions) {
+        if (!sizeSet.count(name)) {
+            lines.push_back(name + "\tMissing");
+        }
+    }
+    return lines;
+}
+
+bool SortedIgnoringCase(const std::vector<std::string>& list) {
+    return std::is_sorted(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        return kLocale.compareIgnoringCase(a, b) < 0;
+    });
+}
+
+void CheckListCheck(const Targets& targets, const Table& functionSizes) {
+    CountingInteraction interaction;
+    const std::vector<std::string> lines =
+        CheckFunctionSizesFile(targets, functionSizes, kLocale, interaction);
+    const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
+    std::vector<std::string> sizes = SortedColumn(functionSizes, false);
+    std::stable_sort(sizes.begin(), sizes.end(), [](const std::string& a, const std::string& b) {
+        return kLocale.compareIgnoringCase(a, b) < 0;
+    });
+    Require(SortedIgnoringCase(functions), "the function list is not sorted");
+    std::unordered_set<std::string> inTables;
+    for (const Target& target : targets) {
+        for (const std::string& name : SortedColumn(target.table, true)) {
+            inTables.insert(name);
+        }
+    }
+    Require(functions.size() == inTables.size() &&
+                std::all_of(functions.begin(), functions.end(),
+                            [&inTables](const std::string& name) { return inTables.count(name) == 1; }),
+            "the function list is not the distinct names of the tables");
+    if (functions == sizes) {
+        Require(lines.empty() && interaction.questions == 0, "matching lists were reported");
+        return;
+    }
+    Require(lines == ExpectedLines(functions, sizes), "the list check's lines are not those of its lists");
+    size_t differences = 1;
+    if (functions.size() == sizes.size()) {
+        differences = 0;
+        for (size_t i = 0; i < functions.size(); ++i) {
+            differences += functions[i] != sizes[i] ? 1 : 0;
+        }
+    }
+    Require(interaction.questions == differences, "the list check asked " +
+                                                      std::to_string(interaction.questions) + " times for " +
+                                                      std::to_string(differences) + " differences");
+}
+
+bool SortedByName(const Table& table) {
+    for (int row = 1; row < table.rowCount(); ++row) {
+        if (CompareBytes(table.cell(0, row - 1), table.cell(0, row)) > 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void FunctionSizes(std::string_view input) {
+    Scratch::fresh();
+    const std::vector<InputFile> files = SplitIntoFiles(input, "Move_1.3_FunctionSizes.txt");
+    if (files.empty()) {
+        return;
+    }
+    Workspace workspace;
+    try {
+        LoadFunctionSizesFile(Scratch::write(files[0].name, files[0].content), workspace.functionSizes,
+                              workspace.rankings.penaltyForSize);
+        Require(SortedByName(workspace.functionSizes), "the sizes table is not sorted by name");
+    } catch (const Error&) {
+    }
+    for (size_t i = 0; i < files.size() && i < workspace.targets.size(); ++i) {
+        try {
+            LoadResultFile(Scratch::write(files[i].name, files[i].content), workspace.targets[i],
+                           workspace.challenge);
+        } catch (const Error&) {
+        }
+    }
+    CheckListCheck(workspace.targets, workspace.functionSizes);
+}
+
+void Settings(std::string_view input) {
+    Scratch::fresh();
+    const std::string path = Scratch::write(std::string(kSettingsFileName), input);
+    Workspace first;
+    ReadSettings(first, path);
+    try {
+        WriteSettings(first, path);
+    } catch (const Error&) {
+        return;
+    }
+    const std::string written = ReadWholeFile(path);
+    Workspace second;
+    ReadSettings(second, path);
+    Require(second.settings.resultFolder == first.settings.resultFolder,
+            "the folder '" + first.settings.resultFolder + "' was read back as '" +
+                second.settings.resultFolder + "'");
+    Require(second.settings.excludeRtlFunction == first.settings.excludeRtlFunction &&
+                second.settings.workbookFormat == first.settings.workbookFormat,
+            "a choice changed on the way through the file");
+    Require(second.view.caption == first.view.caption, "the caption changed on the way through the file");
+    WriteSettings(second, path);
+    Require(ReadWholeFile(path) == written, "writing the settings read back changed the file");
+}
+
+namespace {
+
+constexpr std::string_view kDefaultFunctions =
+    "Move_KRT_SSE2_1\nMove_MVN_IA32_2\nMove_RTL_Pas\nMove_SSE3_YV_3_a\nMove_KRT_MMX_4\nMove_BZS_IA32Ext_1";
+
+// One name a line into the column of a new table.
+Table NamesTable(std::string_view lines, int column) {
+    Table table(column + 1, 1);
+    int row = 0;
+    std::istringstream in{std::string(lines)};
+    for (std::string line; std::getline(in, line);) {
+        table.setRowCount(row + 1);
+        table.setCell(column, row++, line);
+    }
+    return table;
+}
+
+int64_t Number(const Table& table, int col, int row) {
+    return StrToInt(table.cell(col, row));
+}
+
+// One row per author with a function in the blended ranking, points = targets + 10 x winners,
+// most points first.
+void CheckPoints(const Table& points, const std::vector<TAuthor>& authors) {
+    if (points.rowCount() == 1 && points.cell(3, 0).empty()) {
+        return;
+    }
+    std::unordered_set<std::string> names;
+    for (const TAuthor& author : authors) {
+        names.insert(author.Name);
+    }
+    Require(static_cast<size_t>(points.rowCount()) <= authors.size(), "more points rows than authors");
+    for (int row = 0; row < points.rowCount(); ++row) {
+        Require(names.count(points.cell(0, row)) == 1, "a points row for no author");
+        Require(Number(points, 3, row) == Number(points, 1, row) + 10 * Number(points, 2, row),
+                "points are not targets plus ten per winner");
+        Require(row == 0 || Number(points, 3, row - 1) >= Number(points, 3, row), "points are not in order");
+    }
+}
+
+}  // namespace
+
+void AuthorsAndPoints(std::string_view input) {
+    Scratch::fresh();
+    const std::vector<InputFile> files = SplitIntoFiles(input, "Authors.Ini");
+    if (files.empty()) {
+        return;
+    }
+    const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content));
+    Require(std::none_of(authors.begin(), authors.end(),
+                         [](const TAuthor& author) { return author.Initials.empty(); }),
+            "an author without initials");
+    Workspace workspace;
+    workspace.rankings.blended = NamesTable(files.size() > 1 ? files[1].content : kDefaultFunctions, 0);
+    workspace.rankings.winners = NamesTable(files.size() > 2 ? files[2].content : kDefaultFunctions, 1);
+    try {
+        GivePoints(workspace, authors);
+    } catch (const Error&) {
+        return;
+    }
+    CheckPoints(workspace.rankings.points, authors);
+}
+
+}  // namespace tallyforge::fuzz

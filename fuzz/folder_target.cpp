@@ -1,0 +1,74 @@
+// A whole result folder through the batch run.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "chains/batch_run.h"
+#include "fuzz_targets.h"
+#include "json_check.h"
+#include "scratch.h"
+#include "workbook_header.h"
+
+namespace tallyforge::fuzz {
+
+namespace {
+
+// The options the first byte of the input chooses, one bit each.
+BatchOptions OptionsFromByte(unsigned char bits, const std::string& folder, bool writeWorkbook) {
+    BatchOptions options;
+    options.resultFolder = folder;
+    options.authorsFile = folder + "/Authors.Ini";
+    options.excludeRtlFunction = (bits & 1) != 0;
+    options.createTemplate = (bits & 2) != 0;
+    options.format = (bits & 4) != 0 ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
+    if ((bits & 8) != 0) {
+        options.locale = std::make_shared<FixedTextLocale>(',');
+    }
+    options.writeWorkbook = writeWorkbook;
+    options.jsonFile = folder + "/workspace.json";
+    return options;
+}
+
+void CheckRun(const BatchOptions& options, int exitCode, const std::string& out, const std::string& err) {
+    Require(exitCode == 0 || exitCode == 1, "the batch run exited with " + std::to_string(exitCode));
+    const std::string json = ReadWholeFile(*options.jsonFile);
+    Require(IsValidJson(json), "the JSON document is not valid JSON");
+    // Inside a string every quote follows a backslash, so this is the key.
+    const bool saysError = json.find(",\"error\":") != std::string::npos;
+    Require(saysError == (exitCode == 1), "the JSON's error does not match the exit code");
+    if (exitCode == 1) {
+        Require(!err.empty(), "a failed run said nothing");
+        return;
+    }
+    if (!options.writeWorkbook) {
+        Require(out.empty(), "a run without a workbook printed " + out);
+        return;
+    }
+    const std::string said = "Workbook written to ";
+    Require(out.starts_with(said) && out.ends_with("\n"), "the run did not say where the workbook went");
+    CheckWorkbookHeader(out.substr(said.size(), out.size() - said.size() - 1), options.format);
+}
+
+}  // namespace
+
+void Folder(std::string_view input) {
+    if (input.empty()) {
+        return;
+    }
+    const auto bits = static_cast<unsigned char>(input[0]);
+    const std::vector<InputFile> files = SplitIntoFiles(input.substr(1), "Move_1.3_Benchmark_Penryn.txt");
+    for (const bool writeWorkbook : {false, true}) {
+        const std::string& folder = Scratch::fresh();
+        for (const InputFile& file : files) {
+            Scratch::write(file.name, file.content);
+        }
+        const BatchOptions options = OptionsFromByte(bits, folder, writeWorkbook);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int exitCode = RunBatch(options, out, err);
+        CheckRun(options, exitCode, out.str(), err.str());
+    }
+}
+
+}  // namespace tallyforge::fuzz
