@@ -12,6 +12,7 @@
 
 #include "app/labelled_grid.h"
 #include "app/qt_text.h"
+#include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
 
@@ -49,6 +50,15 @@ void SetTabStopsInPoints(QTextEdit& box, const QList<int>& points) {
     QTextOption option = box.document()->defaultTextOption();
     option.setTabs(tabs);
     box.document()->setDefaultTextOption(option);
+}
+
+template <size_t N>
+QStringList ItemTexts(const std::array<std::string_view, N>& items) {
+    QStringList texts;
+    for (std::string_view item : items) {
+        texts.append(ToQString(item));
+    }
+    return texts;
 }
 
 }  // namespace
@@ -216,16 +226,12 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QW
 
     QVBoxLayout* side = AddSideColumn(*layout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(
-        addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
-                      {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
-                      view.instructionSetChoice),
-        0, Qt::AlignTop);
-    groups->addWidget(addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
-                                    {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s, u"YV"_s,
-                                     u"GHX"_s, u"UJ"_s, u"ZIV"_s},
-                                    view.authorChoice),
+    groups->addWidget(addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
+                                    ItemTexts(kInstructionSetItems), view.instructionSetChoice),
                       0, Qt::AlignTop);
+    groups->addWidget(
+        addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), view.authorChoice), 0,
+        Qt::AlignTop);
     side->addLayout(groups);
     addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.penaltyForSize2);
     side->addWidget(calculateSpeedVersusSizeTableButton);
