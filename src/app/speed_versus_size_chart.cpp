@@ -1,0 +1,212 @@
+#include "app/speed_versus_size_chart.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QPainter>
+#include <QPixmap>
+#include <QStringList>
+#include <QSvgGenerator>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+#include <array>
+
+#include "app/qt_text.h"
+#include "core/error.h"
+#include "core/files.h"
+
+namespace tallyforge {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Beyond this many runs the legend would crowd out the chart; the tool tips still name them.
+constexpr size_t kRunsInLegend = 10;
+constexpr QSize kSavedSize{1000, 600};
+constexpr double kSmallestAxisTop = 10;
+
+// Neighbouring runs take clearly different colours.
+constexpr std::array<QRgb, 10> kRunColours{0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
+                                           0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
+
+std::optional<WinnerRun> WinnerRunOf(const QString& line) {
+    const QStringList fields = line.split(u'\t');
+    const QStringList penalties = fields.value(0).split(u'-');
+    if (fields.size() != 5 || penalties.size() != 2) {
+        return std::nullopt;
+    }
+    bool ok[5] = {};
+    WinnerRun run{penalties[0].toInt(&ok[0]), penalties[1].toInt(&ok[1]), fields[1],
+                  fields[2].toInt(&ok[2]),    fields[3].toInt(&ok[3]),    fields[4].toInt(&ok[4])};
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool parsed) { return parsed; })) {
+        return std::nullopt;
+    }
+    return run;
+}
+
+QString RunToolTip(const WinnerRun& run) {
+    return u"Size penalty %1-%2: %3\nsize %4, speed %5, relative speed %6%"_s.arg(run.firstPenalty)
+        .arg(run.lastPenalty)
+        .arg(run.winner)
+        .arg(run.size)
+        .arg(run.speed)
+        .arg(run.relativeSpeed);
+}
+
+// A run's step over the penalties it spans, rising or falling from the previous run's value.
+QLineSeries* StepOfRun(const WinnerRun& run, int value, std::optional<int> previousValue, const QPen& pen) {
+    auto* series = new QLineSeries;
+    if (previousValue) {
+        series->append(run.firstPenalty, *previousValue);
+    }
+    series->append(run.firstPenalty, value);
+    series->append(run.lastPenalty + 1, value);
+    series->setPen(pen);
+    return series;
+}
+
+// An axis from 0 with whole numbers on its ticks.
+QValueAxis* MakeAxis(const QString& title, double top) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setLabelFormat(u"%d"_s);
+    axis->setRange(0, std::max(top, kSmallestAxisTop));
+    axis->applyNiceNumbers();
+    return axis;
+}
+
+// The view's tool tip, which shows as the pointer rests, names the run under the pointer.
+void NameRunWhileHovered(QChartView& view, QLineSeries& series, const QString& text) {
+    QObject::connect(&series, &QLineSeries::hovered, &view, [&view, text](const QPointF&, bool entered) {
+        view.setToolTip(entered ? text : QString());
+    });
+}
+
+}  // namespace
+
+std::vector<WinnerRun> WinnerRunsOf(const std::vector<std::string>& summary) {
+    std::vector<WinnerRun> runs;
+    for (size_t line = 1; line < summary.size(); ++line) {
+        std::optional<WinnerRun> run = WinnerRunOf(ToQString(summary[line]));
+        if (!run) {
+            break;
+        }
+        runs.push_back(std::move(*run));
+    }
+    return runs;
+}
+
+std::optional<ChartFormat> ChartFormatOf(const QString& fileName) {
+    if (fileName.endsWith(u".png"_s, Qt::CaseInsensitive)) {
+        return ChartFormat::Png;
+    }
+    if (fileName.endsWith(u".svg"_s, Qt::CaseInsensitive)) {
+        return ChartFormat::Svg;
+    }
+    return std::nullopt;
+}
+
+SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
+    : QChartView(parent), saveAction(new QAction(u"Save Chart As..."_s, this)) {
+    setObjectName(u"SpeedVersusSizeChart"_s);
+    setRenderHint(QPainter::Antialiasing);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    addAction(saveAction);
+    draw({});
+}
+
+void SpeedVersusSizeChart::showSummary(const std::vector<std::string>& summary) {
+    if (summary != m_shownSummary) {
+        m_shownSummary = summary;
+        draw(WinnerRunsOf(summary));
+    }
+}
+
+void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
+    auto* chart = new QChart;
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    int lastPenalty = 0;
+    int largestSize = 0;
+    for (const WinnerRun& run : runs) {
+        lastPenalty = std::max(lastPenalty, run.lastPenalty);
+        largestSize = std::max(largestSize, run.size);
+    }
+    QValueAxis* penaltyAxis = MakeAxis(u"Size penalty"_s, lastPenalty + 1);
+    QValueAxis* speedAxis = MakeAxis(u"Relative speed, % (solid)"_s, 100);
+    QValueAxis* sizeAxis = MakeAxis(u"Size, bytes (dashed)"_s, largestSize * 1.05);
+    chart->addAxis(penaltyAxis, Qt::AlignBottom);
+    chart->addAxis(speedAxis, Qt::AlignLeft);
+    chart->addAxis(sizeAxis, Qt::AlignRight);
+
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const WinnerRun& run = runs[i];
+        const WinnerRun* previous = i == 0 ? nullptr : &runs[i - 1];
+        QPen pen(QColor(kRunColours[i % kRunColours.size()]), 2.5);
+        QLineSeries* speed = StepOfRun(run, run.relativeSpeed,
+                                       previous ? std::optional(previous->relativeSpeed) : std::nullopt, pen);
+        pen.setStyle(Qt::DashLine);
+        QLineSeries* size =
+            StepOfRun(run, run.size, previous ? std::optional(previous->size) : std::nullopt, pen);
+        speed->setName(run.winner);
+        for (auto [series, axis] : {std::pair{speed, speedAxis}, std::pair{size, sizeAxis}}) {
+            chart->addSeries(series);
+            series->attachAxis(penaltyAxis);
+            series->attachAxis(axis);
+            NameRunWhileHovered(*this, *series, RunToolTip(run));
+        }
+        chart->legend()->markers(size).constFirst()->setVisible(false);
+    }
+
+    const bool listed = runs.size() <= kRunsInLegend;
+    chart->legend()->setVisible(listed && !runs.empty());
+    chart->legend()->setAlignment(Qt::AlignRight);
+    chart->setTitle(
+        runs.empty() ? u"Speed versus size: not calculated yet"_s
+        : listed     ? u"Speed versus size: the winner runs"_s
+                 : u"Speed versus size: %1 winner runs (point at a step for its winner)"_s.arg(runs.size()));
+    QChart* old = this->chart();
+    setChart(chart);
+    delete old;
+}
+
+QByteArray SpeedVersusSizeChart::encode(const QString& fileName) {
+    const std::optional<ChartFormat> format = ChartFormatOf(fileName);
+    if (!format) {
+        throw Error("A chart is saved as .png or .svg, not as " + FromQString(fileName));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (*format == ChartFormat::Png) {
+        grab().save(&buffer, "PNG");
+        return bytes;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size());
+    svg.setViewBox(rect());
+    svg.setTitle(chart()->title());
+    QPainter painter(&svg);
+    render(&painter);
+    painter.end();
+    return bytes;
+}
+
+void SaveChart(SpeedVersusSizeChart& chart, const QString& fileName) {
+    const std::string path = FromQString(fileName);
+    SaveFileAtomically(path, chart.encode(fileName).toStdString(),
+                       [&path](const std::string&) { return "Unable to write to " + path; });
+}
+
+void SaveSpeedVersusSizeChart(const std::vector<std::string>& summary, const QString& fileName) {
+    SpeedVersusSizeChart chart;
+    chart.resize(kSavedSize);
+    chart.showSummary(summary);
+    SaveChart(chart, fileName);
+}
+
+}  // namespace tallyforge
