@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -20,6 +21,7 @@
 #include "app/pages.h"
 #include "app/qt_text.h"
 #include "app/qt_text_locale.h"
+#include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
@@ -305,6 +307,8 @@ void TMainForm::addPages() {
             &TMainForm::CalculateSpeedVersusSizeTableButtonClick);
     connect(m_speedVersusSizePage->loadAndDoButton, &QPushButton::clicked, this,
             &TMainForm::LoadAndDoButtonClick);
+    connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
+            &TMainForm::saveSpeedVersusSizeChart);
     addPage(m_speedVersusSizePage, u"Speed Versus Size"_s);
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
@@ -377,6 +381,14 @@ bool TMainForm::runCommand(const std::function<void()>& command) {
 void TMainForm::reportWorkbookWritten() {
     m_prompts.showInformation(this, u"Create Spreadsheets"_s,
                               u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
+}
+
+void TMainForm::saveSpeedVersusSizeChart() {
+    const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
+    if (!fileName.isEmpty()) {
+        RunReportingErrors(m_prompts, this,
+                           [this, &fileName] { SaveChart(*m_speedVersusSizePage->chart, fileName); });
+    }
 }
 
 }  // namespace tallyforge

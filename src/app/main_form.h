@@ -97,6 +97,7 @@ private:
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
+    void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
     QtTextLocale m_locale;

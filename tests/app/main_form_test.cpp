@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QtCharts/QChartView>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,7 @@ private slots:
     void loadAndDoFillsTheSpeedVersusSizePage();
     void speedVersusSizeFollowsTheRadioChoices();
     void aFailedAnalysisKeepsItsRunningCaption();
+    void theChartSavesFromItsContextMenu();
     void loadAndRunFillsTheThreeLists();
     void weightsCalculateLoadsAndFillsTheSumsAndWeights();
     void closingWritesTheSettings();
@@ -351,9 +353,22 @@ void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QVERIFY(control(u"GetWinnersButton"_s)->isEnabled());
+
+    auto* chart = control<QChartView>(u"SpeedVersusSizeChart"_s);
+    QCOMPARE(chart->chart()->series().size(), 8);  // the speed and the size of four runs
+    QCOMPARE(chart->chart()->series().constFirst()->name(), u"Move_KRT_IA32_4"_s);
 }
 
 namespace {
+
+QAction* ContextMenuAction(const QWidget& view, const QString& text) {
+    for (QAction* action : view.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
+    }
+    qFatal("no context menu entry %s", qPrintable(text));
+}
 
 QAbstractButton* RadioItem(const QWidget& group, const QString& text) {
     for (QAbstractButton* item : group.findChildren<QAbstractButton*>()) {
@@ -387,6 +402,7 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
         control<QTextEdit>(u"RichEdit1"_s)->toPlainText(),
         u"SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed\n0-0\tMove_Pas_TWF_1\t79\t3247\t100"_s);
     QCOMPARE(control<QTableView>(u"StringGrid2"_s)->model()->rowCount(), 1);
+    QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Calculate"_s);
 }
@@ -404,6 +420,25 @@ void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {
          {u"CalculateSpeedVersusSizeTableButton"_s, u"LoadAndDoButton"_s, u"LoadAndRunButton"_s}) {
         QCOMPARE(control(name)->text(), u"Running"_s);
     }
+}
+
+void TestMainForm::theChartSavesFromItsContextMenu() {
+    openExample();
+    click(u"LoadAndDoButton"_s);
+    auto* chart = control<QChartView>(u"SpeedVersusSizeChart"_s);
+    QCOMPARE(chart->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const std::string svg = m_window->folder.path() + "/chart.svg";
+    m_window->prompts.nextFile = ToQString(svg);
+
+    ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
+
+    QCOMPARE(m_window->prompts.chooserFolders, QStringList({ToQString(m_window->folder.path())}));
+    QVERIFY(Contains(testing::ReadFile(svg), "Move_NQD_IA32_1"));
+
+    m_window->prompts.nextFile = ToQString(m_window->folder.path() + "/missing/chart.png");
+    ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Unable to write to "_s + m_window->prompts.nextFile + u'.'}));
 }
 
 namespace {
@@ -501,15 +536,6 @@ QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol
         text += cells.join(u'\t') + u'\n';
     }
     return text;
-}
-
-QAction* ContextMenuAction(const QWidget& view, const QString& text) {
-    for (QAction* action : view.actions()) {
-        if (action->text() == text) {
-            return action;
-        }
-    }
-    qFatal("no context menu entry %s", qPrintable(text));
 }
 
 // Answers no to every question, and notes the cursor the program shows as it asks.
