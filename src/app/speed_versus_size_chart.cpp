@@ -141,6 +141,7 @@ void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
     chart->addAxis(penaltyAxis, Qt::AlignBottom);
     chart->addAxis(speedAxis, Qt::AlignLeft);
     chart->addAxis(sizeAxis, Qt::AlignRight);
+    sizeAxis->setGridLineVisible(false);  // the speed's grid serves both
 
     for (size_t i = 0; i < runs.size(); ++i) {
         const WinnerRun& run = runs[i];
