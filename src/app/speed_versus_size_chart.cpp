@@ -9,6 +9,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ namespace {
 constexpr size_t kRunsInLegend = 10;
 constexpr QSize kSavedSize{1000, 600};
 constexpr double kSmallestAxisTop = 10;
+// The later runs are the longer ones: past this many steps a linear penalty axis would press
+// the first runs into its left edge.
+constexpr int kLinearPenaltySteps = 200;
 
 // Neighbouring runs take clearly different colours.
 constexpr std::array<QRgb, 10> kRunColours{0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
@@ -57,14 +61,23 @@ QString RunToolTip(const WinnerRun& run) {
         .arg(run.relativeSpeed);
 }
 
+// Where a penalty lies on the chart's penalty axis: itself, or one more on a logarithmic axis,
+// which cannot show 0.
+struct PenaltyScale {
+    bool logarithmic;
+
+    double at(int penalty) const { return logarithmic ? penalty + 1.0 : penalty; }
+};
+
 // A run's step over the penalties it spans, rising or falling from the previous run's value.
-QLineSeries* StepOfRun(const WinnerRun& run, int value, std::optional<int> previousValue, const QPen& pen) {
+QLineSeries* StepOfRun(const WinnerRun& run, int value, std::optional<int> previousValue, const QPen& pen,
+                       PenaltyScale scale) {
     auto* series = new QLineSeries;
     if (previousValue) {
-        series->append(run.firstPenalty, *previousValue);
+        series->append(scale.at(run.firstPenalty), *previousValue);
     }
-    series->append(run.firstPenalty, value);
-    series->append(run.lastPenalty + 1, value);
+    series->append(scale.at(run.firstPenalty), value);
+    series->append(scale.at(run.lastPenalty + 1), value);
     series->setPen(pen);
     return series;
 }
@@ -76,6 +89,18 @@ QValueAxis* MakeAxis(const QString& title, double top) {
     axis->setLabelFormat(u"%d"_s);
     axis->setRange(0, std::max(top, kSmallestAxisTop));
     axis->applyNiceNumbers();
+    return axis;
+}
+
+QAbstractAxis* MakePenaltyAxis(PenaltyScale scale, int lastPenalty) {
+    if (!scale.logarithmic) {
+        return MakeAxis(u"Size penalty"_s, lastPenalty + 1);
+    }
+    auto* axis = new QLogValueAxis;
+    axis->setTitleText(u"Size penalty + 1 (logarithmic)"_s);
+    axis->setLabelFormat(u"%d"_s);
+    axis->setMinorTickCount(8);
+    axis->setRange(1, scale.at(lastPenalty + 1));
     return axis;
 }
 
@@ -135,7 +160,8 @@ void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
         lastPenalty = std::max(lastPenalty, run.lastPenalty);
         largestSize = std::max(largestSize, run.size);
     }
-    QValueAxis* penaltyAxis = MakeAxis(u"Size penalty"_s, lastPenalty + 1);
+    const PenaltyScale scale{lastPenalty + 1 > kLinearPenaltySteps};
+    QAbstractAxis* penaltyAxis = MakePenaltyAxis(scale, lastPenalty);
     QValueAxis* speedAxis = MakeAxis(u"Relative speed, % (solid)"_s, 100);
     QValueAxis* sizeAxis = MakeAxis(u"Size, bytes (dashed)"_s, largestSize * 1.05);
     chart->addAxis(penaltyAxis, Qt::AlignBottom);
@@ -147,11 +173,12 @@ void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
         const WinnerRun& run = runs[i];
         const WinnerRun* previous = i == 0 ? nullptr : &runs[i - 1];
         QPen pen(QColor(kRunColours[i % kRunColours.size()]), 2.5);
-        QLineSeries* speed = StepOfRun(run, run.relativeSpeed,
-                                       previous ? std::optional(previous->relativeSpeed) : std::nullopt, pen);
+        QLineSeries* speed =
+            StepOfRun(run, run.relativeSpeed,
+                      previous ? std::optional(previous->relativeSpeed) : std::nullopt, pen, scale);
         pen.setStyle(Qt::DashLine);
         QLineSeries* size =
-            StepOfRun(run, run.size, previous ? std::optional(previous->size) : std::nullopt, pen);
+            StepOfRun(run, run.size, previous ? std::optional(previous->size) : std::nullopt, pen, scale);
         speed->setName(run.winner);
         for (auto [series, axis] : {std::pair{speed, speedAxis}, std::pair{size, sizeAxis}}) {
             chart->addSeries(series);

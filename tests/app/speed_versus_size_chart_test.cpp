@@ -2,6 +2,7 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 #include <QtTest>
 
@@ -101,6 +102,11 @@ void SpeedVersusSizeChartTest::manyRunsOverManyStepsStayAFewPointsEach() {
     }
     QVERIFY(!view.chart()->legend()->isVisible());
     QVERIFY2(view.chart()->title().contains(u"40 winner runs"_s), qPrintable(view.chart()->title()));
+    // The short first runs stay apart on a logarithmic axis of the penalty plus one.
+    const auto* penaltyAxis = qobject_cast<QLogValueAxis*>(view.chart()->axes(Qt::Horizontal).constFirst());
+    QVERIFY(penaltyAxis != nullptr);
+    QCOMPARE(penaltyAxis->max(), 20001.0);
+    QCOMPARE(PointsOf(series[2]), QList<QPointF>({{501, 100}, {501, 98}, {1001, 98}}));
 }
 
 void SpeedVersusSizeChartTest::aStepsToolTipNamesItsWinner() {
