@@ -27,6 +27,9 @@ namespace {
 
 // Beyond this many runs the legend would crowd out the chart; the tool tips still name them.
 constexpr size_t kRunsInLegend = 10;
+// More series would slow the chart down: beyond this many runs, neighbouring runs share a
+// series and its colour, each still a step of its own.
+constexpr size_t kMostSeriesPerLine = 50;
 constexpr QSize kSavedSize{1000, 600};
 constexpr double kSmallestAxisTop = 10;
 // The later runs are the longer ones: past this many steps a linear penalty axis would press
@@ -67,17 +70,23 @@ struct PenaltyScale {
     bool logarithmic;
 
     double at(int penalty) const { return logarithmic ? penalty + 1.0 : penalty; }
+    double penaltyAt(double x) const { return logarithmic ? x - 1 : x; }
 };
 
-// A run's step over the penalties it spans, rising or falling from the previous run's value.
-QLineSeries* StepOfRun(const WinnerRun& run, int value, std::optional<int> previousValue, const QPen& pen,
-                       PenaltyScale scale) {
-    auto* series = new QLineSeries;
-    if (previousValue) {
-        series->append(scale.at(run.firstPenalty), *previousValue);
+// The steps of the consecutive runs [first, last) as one line, rising or falling at each new
+// run, the first one from the value of the run before.
+QLineSeries* StepsOfRuns(const std::vector<WinnerRun>& runs, size_t first, size_t last, int WinnerRun::*value,
+                         const QPen& pen, PenaltyScale scale) {
+    QList<QPointF> points;
+    if (first > 0) {
+        points.append({scale.at(runs[first].firstPenalty), static_cast<double>(runs[first - 1].*value)});
     }
-    series->append(scale.at(run.firstPenalty), value);
-    series->append(scale.at(run.lastPenalty + 1), value);
+    for (size_t run = first; run < last; ++run) {
+        points.append({scale.at(runs[run].firstPenalty), static_cast<double>(runs[run].*value)});
+        points.append({scale.at(runs[run].lastPenalty + 1), static_cast<double>(runs[run].*value)});
+    }
+    auto* series = new QLineSeries;
+    series->replace(points);
     series->setPen(pen);
     return series;
 }
@@ -102,13 +111,6 @@ QAbstractAxis* MakePenaltyAxis(PenaltyScale scale, int lastPenalty) {
     axis->setMinorTickCount(8);
     axis->setRange(1, scale.at(lastPenalty + 1));
     return axis;
-}
-
-// The view's tool tip, which shows as the pointer rests, names the run under the pointer.
-void NameRunWhileHovered(QChartView& view, QLineSeries& series, const QString& text) {
-    QObject::connect(&series, &QLineSeries::hovered, &view, [&view, text](const QPointF&, bool entered) {
-        view.setToolTip(entered ? text : QString());
-    });
 }
 
 }  // namespace
@@ -141,22 +143,30 @@ SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(saveAction);
-    draw({});
+    draw();
 }
 
 void SpeedVersusSizeChart::showSummary(const std::vector<std::string>& summary) {
     if (summary != m_shownSummary) {
         m_shownSummary = summary;
-        draw(WinnerRunsOf(summary));
+        m_runs = WinnerRunsOf(summary);
+        draw();
     }
 }
 
-void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
+const WinnerRun& SpeedVersusSizeChart::runAt(double penalty) const {
+    const auto after =
+        std::upper_bound(m_runs.begin() + 1, m_runs.end(), penalty,
+                         [](double at, const WinnerRun& run) { return at < run.firstPenalty; });
+    return *(after - 1);
+}
+
+void SpeedVersusSizeChart::draw() {
     auto* chart = new QChart;
     chart->setMargins(QMargins(4, 4, 4, 4));
     int lastPenalty = 0;
     int largestSize = 0;
-    for (const WinnerRun& run : runs) {
+    for (const WinnerRun& run : m_runs) {
         lastPenalty = std::max(lastPenalty, run.lastPenalty);
         largestSize = std::max(largestSize, run.size);
     }
@@ -169,33 +179,34 @@ void SpeedVersusSizeChart::draw(const std::vector<WinnerRun>& runs) {
     chart->addAxis(sizeAxis, Qt::AlignRight);
     sizeAxis->setGridLineVisible(false);  // the speed's grid serves both
 
-    for (size_t i = 0; i < runs.size(); ++i) {
-        const WinnerRun& run = runs[i];
-        const WinnerRun* previous = i == 0 ? nullptr : &runs[i - 1];
-        QPen pen(QColor(kRunColours[i % kRunColours.size()]), 2.5);
-        QLineSeries* speed =
-            StepOfRun(run, run.relativeSpeed,
-                      previous ? std::optional(previous->relativeSpeed) : std::nullopt, pen, scale);
+    const size_t seriesPerLine = std::min(m_runs.size(), kMostSeriesPerLine);
+    const size_t runsPerSeries = seriesPerLine == 0 ? 0 : (m_runs.size() + seriesPerLine - 1) / seriesPerLine;
+    for (size_t first = 0; first < m_runs.size(); first += runsPerSeries) {
+        const size_t last = std::min(first + runsPerSeries, m_runs.size());
+        QPen pen(QColor(kRunColours[first / runsPerSeries % kRunColours.size()]), 2.5);
+        QLineSeries* speed = StepsOfRuns(m_runs, first, last, &WinnerRun::relativeSpeed, pen, scale);
         pen.setStyle(Qt::DashLine);
-        QLineSeries* size =
-            StepOfRun(run, run.size, previous ? std::optional(previous->size) : std::nullopt, pen, scale);
-        speed->setName(run.winner);
+        QLineSeries* size = StepsOfRuns(m_runs, first, last, &WinnerRun::size, pen, scale);
+        speed->setName(m_runs[first].winner);
         for (auto [series, axis] : {std::pair{speed, speedAxis}, std::pair{size, sizeAxis}}) {
             chart->addSeries(series);
             series->attachAxis(penaltyAxis);
             series->attachAxis(axis);
-            NameRunWhileHovered(*this, *series, RunToolTip(run));
+            // The view's tool tip, which shows as the pointer rests, names the run under it.
+            connect(series, &QLineSeries::hovered, this, [this, scale](const QPointF& point, bool entered) {
+                setToolTip(entered ? RunToolTip(runAt(scale.penaltyAt(point.x()))) : QString());
+            });
         }
         chart->legend()->markers(size).constFirst()->setVisible(false);
     }
 
-    const bool listed = runs.size() <= kRunsInLegend;
-    chart->legend()->setVisible(listed && !runs.empty());
+    const bool listed = m_runs.size() <= kRunsInLegend;
+    chart->legend()->setVisible(listed && !m_runs.empty());
     chart->legend()->setAlignment(Qt::AlignRight);
-    chart->setTitle(
-        runs.empty() ? u"Speed versus size: not calculated yet"_s
-        : listed     ? u"Speed versus size: the winner runs"_s
-                 : u"Speed versus size: %1 winner runs (point at a step for its winner)"_s.arg(runs.size()));
+    chart->setTitle(m_runs.empty() ? u"Speed versus size: not calculated yet"_s
+                    : listed       ? u"Speed versus size: the winner runs"_s
+                             : u"Speed versus size: %1 winner runs (point at a step for its winner)"_s.arg(
+                                   m_runs.size()));
     QChart* old = this->chart();
     setChart(chart);
     delete old;

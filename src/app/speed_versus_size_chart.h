@@ -34,7 +34,8 @@ std::optional<ChartFormat> ChartFormatOf(const QString& fileName);
 // The relative speed and the winner's size against the size penalty, drawn from the summary
 // of the speed-versus-size page: each winner run is a step of its own colour, the speed solid,
 // the size dashed, its winner named in the legend (while the runs are few enough to list) and
-// in the tool tip over its step. A run costs a few points whatever the steps it spans.
+// in the tool tip over its step. A run costs a few points whatever the steps it spans, and
+// the series stay few however many runs there are.
 class SpeedVersusSizeChart : public QChartView {
     Q_OBJECT
 
@@ -51,9 +52,12 @@ public:
     QByteArray encode(const QString& fileName);
 
 private:
-    void draw(const std::vector<WinnerRun>& runs);
+    void draw();
+    // The run that spans `penalty`; there must be runs.
+    const WinnerRun& runAt(double penalty) const;
 
     std::vector<std::string> m_shownSummary;
+    std::vector<WinnerRun> m_runs;
 };
 
 // Writes the chart to `fileName`, replacing the file only once the whole chart is written.

@@ -23,7 +23,7 @@ class SpeedVersusSizeChartTest : public QObject {
 private slots:
     void readsTheRunsOfTheSummary();
     void drawsEachRunAsAStepOfItsOwn();
-    void manyRunsOverManyStepsStayAFewPointsEach();
+    void manyRunsStayAFewSeriesOfAFewPointsEach();
     void aStepsToolTipNamesItsWinner();
     void savesAsPngOrSvgByTheExtension();
 };
@@ -83,30 +83,37 @@ void SpeedVersusSizeChartTest::drawsEachRunAsAStepOfItsOwn() {
     QVERIFY(penaltyAxis->max() >= 9);
 }
 
-// Thousands of steps cost no more than the runs they form; the legend gives way to the tool
-// tips when the runs are too many to list.
-void SpeedVersusSizeChartTest::manyRunsOverManyStepsStayAFewPointsEach() {
+// Thousands of steps cost no more than the runs they form, and thousands of runs share a few
+// series; the legend gives way to the tool tips when the runs are too many to list.
+void SpeedVersusSizeChartTest::manyRunsStayAFewSeriesOfAFewPointsEach() {
     std::vector<std::string> summary{kSummary[0]};
-    for (int run = 0; run < 40; ++run) {
-        summary.push_back(std::to_string(run * 500) + "-" + std::to_string(run * 500 + 499) +
-                          "\tFill_KRT_IA32_" + std::to_string(run) + "\t" + std::to_string(4000 - run * 90) +
-                          "\t" + std::to_string(6000 + run * 100) + "\t" + std::to_string(100 - run * 2));
+    for (int run = 0; run < 2000; ++run) {
+        summary.push_back(std::to_string(run * 10) + "-" + std::to_string(run * 10 + 9) + "\tFill_KRT_IA32_" +
+                          std::to_string(run) + "\t" + std::to_string(4000 - run) + "\t" +
+                          std::to_string(6000 + run) + "\t" + std::to_string(100 - run / 20));
     }
     SpeedVersusSizeChart view;
     view.showSummary(summary);
 
     const QList<QAbstractSeries*> series = view.chart()->series();
-    QCOMPARE(series.size(), 80);
+    QCOMPARE(series.size(), 100);  // 50 for the speed and 50 for the size, 40 runs each
+    qsizetype points = 0;
     for (QAbstractSeries* one : series) {
-        QVERIFY(PointsOf(one).size() <= 3);
+        points += PointsOf(one).size();
     }
+    QCOMPARE(points, 2 * (2000 * 2 + 49));
     QVERIFY(!view.chart()->legend()->isVisible());
-    QVERIFY2(view.chart()->title().contains(u"40 winner runs"_s), qPrintable(view.chart()->title()));
+    QVERIFY2(view.chart()->title().contains(u"2000 winner runs"_s), qPrintable(view.chart()->title()));
     // The short first runs stay apart on a logarithmic axis of the penalty plus one.
     const auto* penaltyAxis = qobject_cast<QLogValueAxis*>(view.chart()->axes(Qt::Horizontal).constFirst());
     QVERIFY(penaltyAxis != nullptr);
     QCOMPARE(penaltyAxis->max(), 20001.0);
-    QCOMPARE(PointsOf(series[2]), QList<QPointF>({{501, 100}, {501, 98}, {1001, 98}}));
+    QCOMPARE(PointsOf(series[2]).mid(0, 3), QList<QPointF>({{401, 99}, {401, 98}, {411, 98}}));
+
+    // Where runs share a series, the tool tip names the run under the pointer.
+    emit static_cast<QLineSeries*>(series[3])->hovered(QPointF(413.5, 3959), true);
+    QVERIFY2(view.toolTip().startsWith(u"Size penalty 410-419: Fill_KRT_IA32_41\n"_s),
+             qPrintable(view.toolTip()));
 }
 
 void SpeedVersusSizeChartTest::aStepsToolTipNamesItsWinner() {
