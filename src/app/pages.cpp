@@ -26,8 +26,8 @@ namespace {
 constexpr int kSideColumnWidth = 190;
 constexpr int kRadioSideColumnWidth = 260;  // two radio groups side by side
 // How the Speed Versus Size page first shares its room: the splitters scale these.
-constexpr int kSpeedVersusSizeGridWidth = 470;
-constexpr int kSpeedVersusSizeSummaryWidth = 460;
+constexpr int kSpeedVersusSizeGridWidth = 490;
+constexpr int kSpeedVersusSizeSummaryWidth = 440;
 constexpr int kSpeedVersusSizeTablesHeight = 200;
 constexpr int kSpeedVersusSizeChartHeight = 300;
 
