@@ -386,8 +386,9 @@ void TMainForm::reportWorkbookWritten() {
 void TMainForm::saveSpeedVersusSizeChart() {
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
-        RunReportingErrors(m_prompts, this,
-                           [this, &fileName] { SaveChart(*m_speedVersusSizePage->chart, fileName); });
+        RunReportingErrors(m_prompts, this, [this, &fileName] {
+            SaveSpeedVersusSizeChart(m_workspace.analyses.speedVersusSizeSummary, fileName);
+        });
     }
 }
 

@@ -113,6 +113,30 @@ QAbstractAxis* MakePenaltyAxis(PenaltyScale scale, int lastPenalty) {
     return axis;
 }
 
+// The chart as the file `fileName` names it: PNG or SVG.
+QByteArray Encode(QChartView& view, const QString& fileName) {
+    const std::optional<ChartFormat> format = ChartFormatOf(fileName);
+    if (!format) {
+        throw Error("A chart is saved as .png or .svg, not as " + FromQString(fileName));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (*format == ChartFormat::Png) {
+        view.grab().save(&buffer, "PNG");
+        return bytes;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(view.size());
+    svg.setViewBox(view.rect());
+    svg.setTitle(view.chart()->title());
+    QPainter painter(&svg);
+    view.render(&painter);
+    painter.end();
+    return bytes;
+}
+
 }  // namespace
 
 std::vector<WinnerRun> WinnerRunsOf(const std::vector<std::string>& summary) {
@@ -212,40 +236,13 @@ void SpeedVersusSizeChart::draw() {
     delete old;
 }
 
-QByteArray SpeedVersusSizeChart::encode(const QString& fileName) {
-    const std::optional<ChartFormat> format = ChartFormatOf(fileName);
-    if (!format) {
-        throw Error("A chart is saved as .png or .svg, not as " + FromQString(fileName));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (*format == ChartFormat::Png) {
-        grab().save(&buffer, "PNG");
-        return bytes;
-    }
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size());
-    svg.setViewBox(rect());
-    svg.setTitle(chart()->title());
-    QPainter painter(&svg);
-    render(&painter);
-    painter.end();
-    return bytes;
-}
-
-void SaveChart(SpeedVersusSizeChart& chart, const QString& fileName) {
-    const std::string path = FromQString(fileName);
-    SaveFileAtomically(path, chart.encode(fileName).toStdString(),
-                       [&path](const std::string&) { return "Unable to write to " + path; });
-}
-
 void SaveSpeedVersusSizeChart(const std::vector<std::string>& summary, const QString& fileName) {
     SpeedVersusSizeChart chart;
     chart.resize(kSavedSize);
     chart.showSummary(summary);
-    SaveChart(chart, fileName);
+    const std::string path = FromQString(fileName);
+    SaveFileAtomically(path, Encode(chart, fileName).toStdString(),
+                       [&path](const std::string&) { return "Unable to write to " + path; });
 }
 
 }  // namespace tallyforge

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QtCharts/QChartView>
 
@@ -48,9 +47,6 @@ public:
     // The context menu's entry that saves the chart as PNG or SVG.
     QAction* const saveAction;
 
-    // The chart as the file `fileName` names it: PNG or SVG. Throws Error for another extension.
-    QByteArray encode(const QString& fileName);
-
 private:
     void draw();
     // The run that spans `penalty`; there must be runs.
@@ -60,11 +56,9 @@ private:
     std::vector<WinnerRun> m_runs;
 };
 
-// Writes the chart to `fileName`, replacing the file only once the whole chart is written.
-// Throws Error when it cannot.
-void SaveChart(SpeedVersusSizeChart& chart, const QString& fileName);
-
-// The chart of `summary`, drawn at a fixed size without being shown, written to `fileName`.
+// The chart of `summary`, drawn at a fixed size without being shown, written to `fileName` as
+// PNG or SVG by its extension. The file is replaced only once the whole chart is written.
+// Throws Error for another extension or when the file cannot be written.
 void SaveSpeedVersusSizeChart(const std::vector<std::string>& summary, const QString& fileName);
 
 }  // namespace tallyforge

@@ -147,8 +147,7 @@ void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {
     QVERIFY(text.contains("<svg"));
     QVERIFY(text.contains("Move_KRT_IA32_2"));
 
-    SpeedVersusSizeChart view;
-    QVERIFY_THROWS_EXCEPTION(Error, view.encode(u"chart.jpg"_s));
+    QVERIFY_THROWS_EXCEPTION(Error, SaveSpeedVersusSizeChart(kSummary, u"chart.jpg"_s));
     QCOMPARE(ChartFormatOf(u"a.Svg"_s), std::optional(ChartFormat::Svg));
     QCOMPARE(ChartFormatOf(u"png"_s), std::nullopt);
 }
