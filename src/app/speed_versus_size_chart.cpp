@@ -227,7 +227,7 @@ void SpeedVersusSizeChart::draw() {
     const bool listed = m_runs.size() <= kRunsInLegend;
     chart->legend()->setVisible(listed && !m_runs.empty());
     chart->legend()->setAlignment(Qt::AlignRight);
-    chart->setTitle(m_runs.empty() ? u"Speed versus size: not calculated yet"_s
+    chart->setTitle(m_runs.empty() ? u"Speed versus size: no winner runs yet"_s
                     : listed       ? u"Speed versus size: the winner runs"_s
                              : u"Speed versus size: %1 winner runs (point at a step for its winner)"_s.arg(
                                    m_runs.size()));
