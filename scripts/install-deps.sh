@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev libgl1-mesa-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimpleini-dev libicu-dev libxlsxwriter-dev zlib1g-dev
   python3-xlrd

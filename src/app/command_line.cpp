@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "app/speed_versus_size_chart.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -121,8 +122,13 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
         QStringLiteral("weights"),
         QStringLiteral("After \"Do All\", work out the sub-benchmark weights; like their button, "
                        "they load the folder again first."));
+    const QCommandLineOption chart(
+        QStringLiteral("chart"),
+        QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
+                       "(.png, .svg); drawn offscreen, no display needed."),
+        QStringLiteral("FILE"));
     parser.addOptions({help, version, batch, excludeRtl, authors, createTemplate, format, noWorkbook, json,
-                       speedVersusSize, functionsToRemove, weights});
+                       speedVersusSize, functionsToRemove, weights, chart});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -144,7 +150,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     const QStringList positional = parser.positionalArguments();
     if (!parser.isSet(batch)) {
         for (const QCommandLineOption& option : {excludeRtl, authors, createTemplate, format, noWorkbook,
-                                                 json, speedVersusSize, functionsToRemove, weights}) {
+                                                 json, speedVersusSize, functionsToRemove, weights, chart}) {
             if (parser.isSet(option)) {
                 return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
             }
@@ -184,6 +190,16 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
             return *error;
         }
         result.batch.speedVersusSize = std::get<SpeedVersusSizeChoices>(choices);
+    }
+    if (parser.isSet(chart)) {
+        result.chartFile = parser.value(chart);
+        if (!parser.isSet(speedVersusSize)) {
+            return UsageError(QStringLiteral("--chart needs --speed-versus-size"));
+        }
+        if (!ChartFormatOf(result.chartFile)) {
+            return UsageError(
+                QStringLiteral("--chart takes a .png or .svg file, not '%1'.").arg(result.chartFile));
+        }
     }
     result.batch.functionsToRemove = parser.isSet(functionsToRemove);
     result.batch.subBenchWeights = parser.isSet(weights);

@@ -11,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/qt_text_locale.h"
 #include "app/run_window.h"
+#include "app/speed_versus_size_chart.h"
 
 namespace {
 
@@ -29,9 +30,20 @@ void UseFullStopsInTheCLibrary() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-// The batch mode needs no display, so it runs on a core application.
+// The batch mode needs no display: it runs on a core application, or, to draw a chart, on
+// the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
-    QCoreApplication application(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (commandLine.chartFile.isEmpty()) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+        commandLine.batch.afterSpeedVersusSize =
+            [file = commandLine.chartFile](const tallyforge::Workspace& done) {
+                tallyforge::SaveSpeedVersusSizeChart(done.analyses.speedVersusSizeSummary, file);
+            };
+    }
     UseFullStopsInTheCLibrary();
     if (!commandLine.authorsGiven) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();

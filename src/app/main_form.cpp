@@ -1,5 +1,6 @@
 #include "app/main_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -20,12 +21,15 @@
 #include "app/pages.h"
 #include "app/qt_text.h"
 #include "app/qt_text_locale.h"
+#include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
+#include "scoring/functions_to_remove.h"
+#include "scoring/speed_versus_size.h"
 #include "scoring/winners.h"
 #include "spreadsheet/workbook_layout.h"
 
@@ -136,6 +140,11 @@ void TMainForm::refresh() {
         enabled.calculateBlendedSizePenalty);
     m_winnersPage->getWinnersButton->setEnabled(enabled.getWinners);
     m_winnersPage->givePointsButton->setEnabled(enabled.givePoints);
+    const AnalysisCaptions& captions = m_workspace.view.captions;
+    m_speedVersusSizePage->calculateSpeedVersusSizeTableButton->setText(
+        ToQString(captions.calculateSpeedVersusSize));
+    m_speedVersusSizePage->loadAndDoButton->setText(ToQString(captions.loadAndDo));
+    m_functionsToRemovePage->loadAndRunButton->setText(ToQString(captions.loadAndRun));
 }
 
 void TMainForm::LoadFileButtonClick() {
@@ -200,25 +209,24 @@ void TMainForm::GivePointsButtonClick() {
     runCommand([this] { GivePointsFromAuthorsFile(m_workspace); });
 }
 
-// The speed-versus-size, removal and weights analyses have no command in this version.
 void TMainForm::CalculateSpeedVersusSizeTableButtonClick() {
-    showAnalysisNotAvailable();
+    runCommand([this] { CalculateSpeedVersusSizeTable(m_workspace, m_locale); });
 }
 
 void TMainForm::LoadAndDoButtonClick() {
-    showAnalysisNotAvailable();
+    runCommand([this] { LoadAndDo(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::RunButtonClick() {
-    showAnalysisNotAvailable();
+    runCommand([this] { FindFunctionsToRemove(m_workspace, m_locale); });
 }
 
 void TMainForm::LoadAndRunButtonClick() {
-    showAnalysisNotAvailable();
+    runCommand([this] { LoadAndRun(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::CalculateButtonClick() {
-    showAnalysisNotAvailable();
+    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -294,17 +302,20 @@ void TMainForm::addPages() {
 
     addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s);
 
-    auto* speedVersusSize = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
-    connect(speedVersusSize->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
+    m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
+    connect(m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
             &TMainForm::CalculateSpeedVersusSizeTableButtonClick);
-    connect(speedVersusSize->loadAndDoButton, &QPushButton::clicked, this, &TMainForm::LoadAndDoButtonClick);
-    addPage(speedVersusSize, u"Speed Versus Size"_s);
+    connect(m_speedVersusSizePage->loadAndDoButton, &QPushButton::clicked, this,
+            &TMainForm::LoadAndDoButtonClick);
+    connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
+            &TMainForm::saveSpeedVersusSizeChart);
+    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s);
 
-    auto* functionsToRemove = new FunctionsToRemovePage(m_workspace.analyses);
-    connect(functionsToRemove->runButton, &QPushButton::clicked, this, &TMainForm::RunButtonClick);
-    connect(functionsToRemove->loadAndRunButton, &QPushButton::clicked, this,
+    m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
+    connect(m_functionsToRemovePage->runButton, &QPushButton::clicked, this, &TMainForm::RunButtonClick);
+    connect(m_functionsToRemovePage->loadAndRunButton, &QPushButton::clicked, this,
             &TMainForm::LoadAndRunButtonClick);
-    addPage(functionsToRemove, u"Functions To Remove"_s);
+    addPage(m_functionsToRemovePage, u"Functions To Remove"_s);
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
     connect(subBenchWeight->calculateButton, &QPushButton::clicked, this, &TMainForm::CalculateButtonClick);
@@ -372,8 +383,13 @@ void TMainForm::reportWorkbookWritten() {
                               u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
 }
 
-void TMainForm::showAnalysisNotAvailable() {
-    m_prompts.showInformation(this, u"Information"_s, u"This analysis is not available in this version."_s);
+void TMainForm::saveSpeedVersusSizeChart() {
+    const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
+    if (!fileName.isEmpty()) {
+        RunReportingErrors(m_prompts, this, [this, &fileName] {
+            SaveSpeedVersusSizeChart(m_workspace.analyses.speedVersusSizeSummary, fileName);
+        });
+    }
 }
 
 }  // namespace tallyforge

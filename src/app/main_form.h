@@ -21,7 +21,9 @@ namespace tallyforge {
 
 class BlendedPage;
 class BlendedSizePenaltyPage;
+class FunctionsToRemovePage;
 class GuiInteraction;
+class SpeedVersusSizePage;
 class TAboutForm;
 class THelperForm;
 class TOptionsForm;
@@ -95,7 +97,7 @@ private:
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
-    void showAnalysisNotAvailable();
+    void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
     QtTextLocale m_locale;
@@ -109,6 +111,8 @@ private:
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
+    SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
+    FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     QPushButton* m_calcWinnerButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;

@@ -2,16 +2,20 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableView>
 #include <QTextEdit>
 
 #include "app/labelled_grid.h"
 #include "app/qt_text.h"
+#include "app/speed_versus_size_chart.h"
+#include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
 
@@ -20,7 +24,12 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kSideColumnWidth = 190;
-constexpr int kRadioSideColumnWidth = 230;  // two radio groups side by side
+constexpr int kRadioSideColumnWidth = 260;  // two radio groups side by side
+// How the Speed Versus Size page first shares its room: the splitters scale these.
+constexpr int kSpeedVersusSizeGridWidth = 490;
+constexpr int kSpeedVersusSizeSummaryWidth = 440;
+constexpr int kSpeedVersusSizeTablesHeight = 200;
+constexpr int kSpeedVersusSizeChartHeight = 300;
 
 // The column of buttons and fields at the right of a page, packed at its top.
 QVBoxLayout* AddSideColumn(QBoxLayout& layout, int width = kSideColumnWidth) {
@@ -49,6 +58,15 @@ void SetTabStopsInPoints(QTextEdit& box, const QList<int>& points) {
     QTextOption option = box.document()->defaultTextOption();
     option.setTabs(tabs);
     box.document()->setDefaultTextOption(option);
+}
+
+template <size_t N>
+QStringList ItemTexts(const std::array<std::string_view, N>& items) {
+    QStringList texts;
+    for (std::string_view item : items) {
+        texts.append(ToQString(item));
+    }
+    return texts;
 }
 
 }  // namespace
@@ -102,15 +120,17 @@ QTextEdit* WorkspacePage::addTextBox(const QString& name, const std::vector<std:
 }
 
 QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& caption, const QStringList& items,
-                                        int& choice) {
+                                        int& choice, int columns) {
     auto* box = new QGroupBox(caption);
     box->setObjectName(name);
-    auto* boxLayout = new QVBoxLayout(box);
+    auto* boxLayout = new QGridLayout(box);
+    boxLayout->setVerticalSpacing(2);
     auto* group = new QButtonGroup(box);
+    const int rows = static_cast<int>((items.size() + columns - 1) / columns);
     for (int item = 0; item < items.size(); ++item) {
         auto* button = new QRadioButton(items[item]);
         group->addButton(button, item);
-        boxLayout->addWidget(button);
+        boxLayout->addWidget(button, item % rows, item / rows);
     }
     connect(group, &QButtonGroup::idToggled, this, [&choice](int item, bool checked) {
         if (checked) {
@@ -197,39 +217,58 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
                               {u"Function Name"_s, u"Size"_s}));
 }
 
+// The table and its summary side by side above the chart, which shares the lower half with
+// the choices and the buttons; the user can move the split between the halves and between
+// the table and the summary.
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent)
     : WorkspacePage(parent),
       calculateSpeedVersusSizeTableButton(
           MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
-      loadAndDoButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)) {
-    auto* layout = new QHBoxLayout(this);
+      loadAndDoButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
+      chart(new SpeedVersusSizeChart),
+      m_summary(analyses.speedVersusSizeSummary) {
     LabelledGrid* grid =
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Room for the table's five columns and its headings on one line; the summary scrolls.
-    layout->addWidget(grid, 2);
-
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, analyses.speedVersusSizeSummary);
     SetTabStopsInPoints(*summary, {45, 160, 185, 215});
-    layout->addWidget(summary, 1);
+    auto* tables = new QSplitter(Qt::Horizontal);
+    tables->addWidget(grid);
+    tables->addWidget(summary);
+    tables->setChildrenCollapsible(false);
+    // Room for the table's five columns and its headings on one line; the summary scrolls.
+    tables->setSizes({kSpeedVersusSizeGridWidth, kSpeedVersusSizeSummaryWidth});
 
-    QVBoxLayout* side = AddSideColumn(*layout, kRadioSideColumnWidth);
+    auto* lower = new QWidget;
+    auto* lowerLayout = new QHBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->addWidget(chart, 1);
+    QVBoxLayout* side = AddSideColumn(*lowerLayout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(
-        addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
-                      {u"Pas"_s, u"IA32"_s, u"IA32Ext"_s, u"MMX"_s, u"SSE"_s, u"SSE2"_s, u"SSE3"_s},
-                      view.instructionSetChoice),
-        0, Qt::AlignTop);
-    groups->addWidget(addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s,
-                                    {u"All"_s, u"KRT"_s, u"MVN"_s, u"BZS"_s, u"TWF"_s, u"NQD"_s, u"YV"_s,
-                                     u"GHX"_s, u"UJ"_s, u"ZIV"_s},
-                                    view.authorChoice),
+    groups->addWidget(addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
+                                    ItemTexts(kInstructionSetItems), view.instructionSetChoice),
                       0, Qt::AlignTop);
+    groups->addWidget(
+        addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), view.authorChoice, 2), 0,
+        Qt::AlignTop);
     side->addLayout(groups);
     addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.penaltyForSize2);
     side->addWidget(calculateSpeedVersusSizeTableButton);
     side->addWidget(loadAndDoButton);
+
+    auto* halves = new QSplitter(Qt::Vertical);
+    halves->addWidget(tables);
+    halves->addWidget(lower);
+    halves->setChildrenCollapsible(false);
+    halves->setSizes({kSpeedVersusSizeTablesHeight, kSpeedVersusSizeChartHeight});
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(halves);
+}
+
+void SpeedVersusSizePage::refresh() {
+    WorkspacePage::refresh();
+    chart->showSummary(m_summary);
 }
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)

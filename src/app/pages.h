@@ -20,6 +20,7 @@ class QTextEdit;
 namespace tallyforge {
 
 class LabelledGrid;
+class SpeedVersusSizeChart;
 
 // A page of the main window's page control. Its controls are bound to the workspace tables
 // and fields they show, and refresh() shows them again. A page's buttons are public members,
@@ -30,7 +31,7 @@ class WorkspacePage : public QWidget {
 public:
     explicit WorkspacePage(QWidget* parent = nullptr) : QWidget(parent) {}
 
-    void refresh();
+    virtual void refresh();
 
     LabelledGrid* addGrid(const QString& name, Table& table, Editing editing, const QString& labelPrefix,
                           const QStringList& labels);
@@ -40,9 +41,10 @@ public:
     QLineEdit* addField(QBoxLayout& layout, const QString& name, const QString& caption, std::string& text,
                         Editing editing = Editing::Off);
     QTextEdit* addTextBox(const QString& name, const std::vector<std::string>& lines);
-    // The item the user picks goes into `choice`, counted from 0.
+    // The item the user picks goes into `choice`, counted from 0. The items fill `columns`
+    // columns, each from the top.
     QGroupBox* addRadioGroup(const QString& name, const QString& caption, const QStringList& items,
-                             int& choice);
+                             int& choice, int columns = 1);
 
 private:
     struct BoundLabel {
@@ -114,15 +116,22 @@ public:
     explicit FunctionSizesPage(Table& functionSizes, QWidget* parent = nullptr);
 };
 
-// The speed-versus-size table, its summary, and the instruction set and author to show.
+// The speed-versus-size table, its summary and chart, and the instruction set and author to
+// show.
 class SpeedVersusSizePage : public WorkspacePage {
     Q_OBJECT
 
 public:
     SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent = nullptr);
 
+    void refresh() override;
+
     QPushButton* const calculateSpeedVersusSizeTableButton;
     QPushButton* const loadAndDoButton;
+    SpeedVersusSizeChart* const chart;
+
+private:
+    const std::vector<std::string>& m_summary;
 };
 
 // The functions to keep, the candidates for removal and the text of those that can go.

@@ -25,6 +25,19 @@ QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolde
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+QString WindowPrompts::chooseChartFile(QWidget* parent, const QString& startFolder) {
+    QFileDialog dialog(parent, u"Save Chart As"_s, startFolder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QStringList filters{u"PNG image (*.png)"_s, u"SVG image (*.svg)"_s};
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(u"png"_s);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, &filters](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == filters[1] ? u"svg"_s : u"png"_s);
+                     });
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
 bool RunReportingErrors(WindowPrompts& prompts, QWidget* parent, const std::function<void()>& command) {
     try {
         command();

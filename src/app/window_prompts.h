@@ -19,6 +19,8 @@ public:
     virtual void showInformation(QWidget* parent, const QString& caption, const QString& text);
     // The chosen text file, or empty text when the user cancels.
     virtual QString chooseTextFile(QWidget* parent, const QString& startFolder);
+    // The file to save a chart in, .png or .svg, or empty text when the user cancels.
+    virtual QString chooseChartFile(QWidget* parent, const QString& startFolder);
 };
 
 // Runs `command`; a tallyforge::Error it throws is shown in an error box. Returns false

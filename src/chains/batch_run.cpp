@@ -46,6 +46,9 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
 void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLocale& locale) {
     if (options.speedVersusSize) {
         CalculateSpeedVersusSizeTable(workspace, locale);
+        if (options.afterSpeedVersusSize) {
+            options.afterSpeedVersusSize(workspace);
+        }
     }
     if (options.functionsToRemove) {
         FindFunctionsToRemove(workspace, locale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -27,6 +28,9 @@ struct BatchOptions {
     std::optional<std::string> jsonFile;  // "-" for `out`
     // The analyses to run after "Do All", in the order of their pages.
     std::optional<SpeedVersusSizeChoices> speedVersusSize;
+    // Called once the speed-versus-size table is calculated, before the next analysis; the
+    // program saves its chart here. An Error it throws fails the run.
+    std::function<void(const Workspace&)> afterSpeedVersusSize;
     bool functionsToRemove = false;
     bool subBenchWeights = false;  // loads the folder again first, as its button does
     // The user's locale, for the same speed-up texts and name order as in the window.

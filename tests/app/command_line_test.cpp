@@ -25,6 +25,7 @@ private slots:
     void usageErrorsExitWithTwo();
     void batchModeRunsWithoutADisplay();
     void batchModeFailureExitsWithOne();
+    void batchModeDrawsTheChartWithoutADisplay();
     void batchModeWritesTheUsersDecimalSeparator();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
@@ -105,6 +106,10 @@ void CommandLineTest::parsesTheAnalysisOptions_data() {
     QTest::newRow("the last items") << QStringList{QStringLiteral("--speed-versus-size"),
                                                    QStringLiteral("SSE3:ZIV")}
                                     << 6 << 9 << false << false;
+    QTest::newRow("with its chart") << QStringList{QStringLiteral("--speed-versus-size"),
+                                                   QStringLiteral("MMX"), QStringLiteral("--chart"),
+                                                   QStringLiteral("out/Chart.SVG")}
+                                    << 3 << 0 << false << false;
 }
 
 void CommandLineTest::parsesTheAnalysisOptions() {
@@ -125,6 +130,8 @@ void CommandLineTest::parsesTheAnalysisOptions() {
     }
     QCOMPARE(batch.functionsToRemove, functionsToRemove);
     QCOMPARE(batch.subBenchWeights, weights);
+    QCOMPARE(commandLine.chartFile,
+             options.contains(QStringLiteral("--chart")) ? QStringLiteral("out/Chart.SVG") : QString());
 }
 
 void CommandLineTest::usageErrorsExitWithTwo_data() {
@@ -156,6 +163,20 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
                                                     QStringLiteral("--speed-versus-size"),
                                                     QStringLiteral("SSE2:")}
                                      << QStringLiteral("ZIV, not ''.");
+    QTest::newRow("a chart without its analysis")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--chart"),
+                       QStringLiteral("c.png")}
+        << QStringLiteral("--chart needs --speed-versus-size");
+    QTest::newRow("a chart of another format")
+        << QStringList{QStringLiteral("--batch"),
+                       QStringLiteral("x"),
+                       QStringLiteral("--speed-versus-size"),
+                       QStringLiteral("IA32"),
+                       QStringLiteral("--chart"),
+                       QStringLiteral("c.jpg")}
+        << QStringLiteral("--chart takes a .png or .svg file, not 'c.jpg'.");
+    QTest::newRow("a chart without batch") << QStringList{QStringLiteral("--chart"), QStringLiteral("c.png")}
+                                           << QStringLiteral("--chart needs --batch");
     QTest::newRow("an analysis without batch")
         << QStringList{QStringLiteral("--weights")} << QStringLiteral("--weights needs --batch");
     QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
@@ -214,6 +235,50 @@ void CommandLineTest::batchModeFailureExitsWithOne() {
     QCOMPARE(process->exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
              QStringLiteral("No file path selected - please go to options and select one\n"));
+}
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A big-endian 32-bit number of a PNG header.
+quint32 PngNumber(const QByteArray& png, int at) {
+    quint32 number = 0;
+    for (int i = 0; i < 4; ++i) {
+        number = number << 8 | static_cast<unsigned char>(png[at + i]);
+    }
+    return number;
+}
+
+}  // namespace
+
+void CommandLineTest::batchModeDrawsTheChartWithoutADisplay() {
+    testing::TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    const QString path = QString::fromStdString(folder.path());
+    for (const QString& chart : {path + QStringLiteral("/chart.png"), path + QStringLiteral("/chart.svg")}) {
+        QProcess* process =
+            StartProgram(this, {QStringLiteral("--batch"), path, QStringLiteral("--no-workbook"),
+                                QStringLiteral("--authors"), path + QStringLiteral("/Authors.Ini"),
+                                QStringLiteral("--speed-versus-size"), QStringLiteral("IA32"),
+                                QStringLiteral("--chart"), chart});
+        QVERIFY(process->waitForFinished(60000));
+        QVERIFY2(process->exitCode() == 0, process->readAllStandardError().constData());
+    }
+
+    const QByteArray png = FileBytes(path + QStringLiteral("/chart.png"));
+    QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
+    QCOMPARE(png.mid(12, 4), QByteArray("IHDR"));
+    QCOMPARE(PngNumber(png, 16), quint32{1000});
+    QCOMPARE(PngNumber(png, 20), quint32{600});
+    const QByteArray svg = FileBytes(path + QStringLiteral("/chart.svg"));
+    QVERIFY(svg.startsWith("<?xml"));
+    QVERIFY(svg.contains("\n<svg width="));
+    QVERIFY(svg.trimmed().endsWith("</svg>"));
+    QVERIFY(svg.contains("Move_NQD_IA32_1"));
 }
 
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,8 +12,11 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextEdit>
+#include <QtCharts/QChartView>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "app/main_form.h"
@@ -45,7 +49,12 @@ private slots:
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
     void editableControlsWriteBackIntoTheWorkspace();
-    void analysesWithoutCommandSayNotAvailable();
+    void loadAndDoFillsTheSpeedVersusSizePage();
+    void speedVersusSizeFollowsTheRadioChoices();
+    void aFailedAnalysisKeepsItsRunningCaption();
+    void theChartSavesFromItsContextMenu();
+    void loadAndRunFillsTheThreeLists();
+    void weightsCalculateLoadsAndFillsTheSumsAndWeights();
     void closingWritesTheSettings();
     void closingStaysOpenWhenTheSettingsCannotBeWritten();
     void tablesCopyTheSelectionForASpreadsheet();
@@ -55,6 +64,7 @@ private slots:
 
 private:
     void loadExample();
+    void openExample();
     template <typename T = QAbstractButton>
     T* control(const QString& name) const {
         return testing::FindControl<T>(m_window->form(), name);
@@ -80,11 +90,16 @@ void TestMainForm::cleanup() {
     m_window.reset();
 }
 
-// A copy of the example challenge, opened as the result folder, then "Load All".
-void TestMainForm::loadExample() {
+// A copy of the example challenge, opened as the result folder with its authors file.
+void TestMainForm::openExample() {
     m_window->folder.copyFrom(SourcePath("examples/Move"));
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
     m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
+}
+
+// The example opened, then "Load All".
+void TestMainForm::loadExample() {
+    openExample();
     click(u"LoadAllButton"_s);
     QCOMPARE(m_window->prompts.errors, QStringList());
 }
@@ -242,9 +257,7 @@ void TestMainForm::bottomGetWinnersShowsTheWinnersPage() {
 }
 
 void TestMainForm::doAllWritesTheWorkbookAndEnablesEveryButton() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
-    m_window->form().chooseFolder(ToQString(m_window->folder.path()));
-    m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
+    openExample();
 
     click(u"DoAllButton"_s);
 
@@ -294,21 +307,200 @@ void TestMainForm::editableControlsWriteBackIntoTheWorkspace() {
     QTest::keyClicks(control<QLineEdit>(u"AMD64X2CPUTypeLabeledEdit"_s), u"Athlon"_s);
     QCOMPARE(m_window->form().workspace().targets[kAmd64X2].cpuType, std::string("Athlon"));
 
-    QAbstractItemModel* sizePenalty = control<QTableView>(u"BlendedSizePenaltyStringGrid"_s)->model();
-    QVERIFY(sizePenalty->setData(sizePenalty->index(1, 2), u"edited"_s));
-    QCOMPARE(m_window->form().workspace().rankings.blendedSizePenalty.cell(2, 1), std::string("edited"));
-    QAbstractItemModel* blended = control<QTableView>(u"BlendedStringGrid"_s)->model();
-    QVERIFY(!blended->setData(blended->index(1, 2), u"edited"_s));
+    // Only these three grids let the user edit cells.
+    Workspace& workspace = m_window->form().workspace();
+    const struct {
+        QString grid;
+        const Table* table;
+        bool editable;
+    } grids[] = {{u"BlendedSizePenaltyStringGrid"_s, &workspace.rankings.blendedSizePenalty, true},
+                 {u"StringGrid2"_s, &workspace.analyses.speedVersusSize, true},
+                 {u"FunctionsToRemoveStringGrid"_s, &workspace.analyses.functionsToRemove, true},
+                 {u"BlendedStringGrid"_s, &workspace.rankings.blended, false},
+                 {u"FunctionsToKeepStringGrid"_s, &workspace.analyses.functionsToKeep, false}};
+    for (const auto& grid : grids) {
+        QAbstractItemModel* model = control<QTableView>(grid.grid)->model();
+        QCOMPARE(model->setData(model->index(0, 0), u"edited"_s), grid.editable);
+        QCOMPARE(grid.table->cell(0, 0) == "edited", grid.editable);
+    }
+    QCOMPARE(control<QTableView>(u"StringGrid2"_s)->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
-void TestMainForm::analysesWithoutCommandSayNotAvailable() {
-    const QStringList buttons{u"CalculateSpeedVersusSizeTableButton"_s, u"LoadAndDoButton"_s, u"RunButton"_s,
-                              u"LoadAndRunButton"_s, u"CalculateButton"_s};
-    for (const QString& name : buttons) {
-        control(name)->click();
+void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
+    openExample();
+
+    click(u"LoadAndDoButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    auto* grid = control<QTableView>(u"StringGrid2"_s);
+    QCOMPARE(grid->model()->rowCount(), 26);
+    QCOMPARE(grid->model()->columnCount(), 5);
+    const QStringList row2{cell(u"StringGrid2"_s, 2, 0), cell(u"StringGrid2"_s, 2, 1),
+                           cell(u"StringGrid2"_s, 2, 2), cell(u"StringGrid2"_s, 2, 3),
+                           cell(u"StringGrid2"_s, 2, 4)};
+    QCOMPARE(row2, QStringList({u"2"_s, u"Move_IA32_GHX_1"_s, u"114"_s, u"3874"_s, u"98"_s}));
+    QCOMPARE(grid->columnWidth(1), 150);
+    auto* summary = control<QTextEdit>(u"RichEdit1"_s);
+    QCOMPARE(summary->toPlainText(),
+             u"SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed\n"
+             u"0-1\tMove_KRT_IA32_4\t164\t3966\t100\n"
+             u"2-10\tMove_IA32_GHX_1\t114\t3874\t98\n"
+             u"11-24\tMove_NQD_IA32_1\t98\t3711\t94\n"
+             u"25-25\tMove_Pas_TWF_1\t79\t3247\t82"_s);
+    QCOMPARE(summary->document()->defaultTextOption().tabs().size(), 4);
+    QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit2"_s)->text(), u"25"_s);
+    QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"25"_s);
+    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Done"_s);
+    QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
+    QVERIFY(control(u"GetWinnersButton"_s)->isEnabled());
+
+    auto* chart = control<QChartView>(u"SpeedVersusSizeChart"_s);
+    QCOMPARE(chart->chart()->series().size(), 8);  // the speed and the size of four runs
+    QCOMPARE(chart->chart()->series().constFirst()->name(), u"Move_KRT_IA32_4"_s);
+}
+
+namespace {
+
+QAction* ContextMenuAction(const QWidget& view, const QString& text) {
+    for (QAction* action : view.actions()) {
+        if (action->text() == text) {
+            return action;
+        }
     }
-    QCOMPARE(m_window->prompts.informations,
-             QStringList(buttons.size(), u"Information: This analysis is not available in this version."_s));
+    qFatal("no context menu entry %s", qPrintable(text));
+}
+
+QAbstractButton* RadioItem(const QWidget& group, const QString& text) {
+    for (QAbstractButton* item : group.findChildren<QAbstractButton*>()) {
+        if (item->text() == text) {
+            return item;
+        }
+    }
+    qFatal("no radio item %s", qPrintable(text));
+}
+
+}  // namespace
+
+void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
+    const auto* instructionSets = control<QGroupBox>(u"InstructionsetRadioGroup"_s);
+    const auto* authors = control<QGroupBox>(u"AuthorRadioGroup"_s);
+    QCOMPARE(instructionSets->findChildren<QAbstractButton*>().size(), 7);
+    QCOMPARE(authors->findChildren<QAbstractButton*>().size(), 10);
+    QVERIFY(RadioItem(*instructionSets, u"IA32"_s)->isChecked());
+    QVERIFY(RadioItem(*authors, u"All"_s)->isChecked());
+    loadExample();
+    click(u"CalcWinnerButton"_s);
+
+    RadioItem(*instructionSets, u"Pas"_s)->click();
+    RadioItem(*authors, u"TWF"_s)->click();
+    click(u"CalculateSpeedVersusSizeTableButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(m_window->form().workspace().view.instructionSetChoice, 0);
+    QCOMPARE(m_window->form().workspace().view.authorChoice, 4);
+    QCOMPARE(
+        control<QTextEdit>(u"RichEdit1"_s)->toPlainText(),
+        u"SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed\n0-0\tMove_Pas_TWF_1\t79\t3247\t100"_s);
+    QCOMPARE(control<QTableView>(u"StringGrid2"_s)->model()->rowCount(), 1);
+    QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
+    QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
+    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Calculate"_s);
+}
+
+void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {
+    click(u"CalculateSpeedVersusSizeTableButton"_s);
+    click(u"LoadAndDoButton"_s);
+    click(u"LoadAndRunButton"_s);
+
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"No function matches the chosen instruction set and author."_s,
+                          u"No file path selected - please go to options and select one."_s,
+                          u"No file path selected - please go to options and select one."_s}));
+    for (const QString& name :
+         {u"CalculateSpeedVersusSizeTableButton"_s, u"LoadAndDoButton"_s, u"LoadAndRunButton"_s}) {
+        QCOMPARE(control(name)->text(), u"Running"_s);
+    }
+}
+
+void TestMainForm::theChartSavesFromItsContextMenu() {
+    openExample();
+    click(u"LoadAndDoButton"_s);
+    auto* chart = control<QChartView>(u"SpeedVersusSizeChart"_s);
+    QCOMPARE(chart->contextMenuPolicy(), Qt::ActionsContextMenu);
+    const std::string svg = m_window->folder.path() + "/chart.svg";
+    m_window->prompts.nextFile = ToQString(svg);
+
+    ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
+
+    QCOMPARE(m_window->prompts.chooserFolders, QStringList({ToQString(m_window->folder.path())}));
+    QVERIFY(Contains(testing::ReadFile(svg), "Move_NQD_IA32_1"));
+
+    m_window->prompts.nextFile = ToQString(m_window->folder.path() + "/missing/chart.png");
+    ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Unable to write to "_s + m_window->prompts.nextFile + u'.'}));
+}
+
+namespace {
+
+// Every result file of the folder lists `copy` once more, with the figures of `original`, and
+// so does the function sizes file.
+void AddCopyOfFunction(const std::string& folder, const std::string& original, const std::string& copy) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string path = entry.path().string();
+        if (!Contains(path, "_Benchmark_") && !Contains(path, "_FunctionSizes")) {
+            continue;
+        }
+        const std::string text = testing::ReadFile(path);
+        const size_t start = text.find("\n" + original + "\t") + 1;
+        const std::string line = text.substr(start, text.find('\n', start) - start + 1);
+        std::ofstream(path, std::ios::app | std::ios::binary) << copy << line.substr(original.size());
+    }
+}
+
+}  // namespace
+
+void TestMainForm::loadAndRunFillsTheThreeLists() {
+    openExample();
+    AddCopyOfFunction(m_window->folder.path(), "Move_KRT_SSE2_3", "Move_KRT_SSE2_9");
+
+    click(u"LoadAndRunButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(control(u"LoadAndRunButton"_s)->text(), u"Done"_s);
+    const auto column = [this](const QString& grid) {
+        QStringList names;
+        for (int row = 0; row < control<QTableView>(grid)->model()->rowCount(); ++row) {
+            names.append(cell(grid, row, 0));
+        }
+        return names;
+    };
+    const QStringList keep = column(u"FunctionsToKeepStringGrid"_s);
+    const QStringList candidates = column(u"FunctionsToRemoveStringGrid"_s);
+    QVERIFY(keep.size() > 60);
+    QVERIFY(keep.contains(u"Move_KRT_SSE2_3"_s));
+    QVERIFY(!keep.contains(u"Move_KRT_SSE2_9"_s));
+    QVERIFY2(candidates.contains(u"Move_KRT_SSE2_9"_s), qPrintable(candidates.join(u' ')));
+    QCOMPARE(control<QTextEdit>(u"FunctionsToRemoveRichEdit"_s)->toPlainText(), candidates.join(u'\n'));
+}
+
+void TestMainForm::weightsCalculateLoadsAndFillsTheSumsAndWeights() {
+    openExample();
+
+    click(u"CalculateButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(control<QTableView>(u"PenrynStringGrid"_s)->model()->rowCount() > 1);
+    QStringList sums;
+    QStringList weights;
+    for (int col = 1; col <= 3; ++col) {
+        sums.append(cell(u"SubBenchWeightsStringGrid"_s, 7, col));
+        weights.append(cell(u"SubBenchWeightsStringGrid"_s, 8, col));
+    }
+    QCOMPARE(cell(u"SubBenchWeightsStringGrid"_s, 0, 1), u"Subbench1"_s);
+    QCOMPARE(cell(u"SubBenchWeightsStringGrid"_s, 6, 0), u"AMD 64"_s);
+    QCOMPARE(sums, QStringList({u"4032"_s, u"6842"_s, u"10515"_s}));
+    QCOMPARE(weights, QStringList({u"0.57"_s, u"0.96"_s, u"1.47"_s}));
 }
 
 void TestMainForm::closingWritesTheSettings() {
@@ -344,15 +536,6 @@ QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol
         text += cells.join(u'\t') + u'\n';
     }
     return text;
-}
-
-QAction* ContextMenuAction(const QWidget& view, const QString& text) {
-    for (QAction* action : view.actions()) {
-        if (action->text() == text) {
-            return action;
-        }
-    }
-    qFatal("no context menu entry %s", qPrintable(text));
 }
 
 // Answers no to every question, and notes the cursor the program shows as it asks.

@@ -19,7 +19,7 @@
 
 namespace tallyforge::testing {
 
-// Records the boxes a window would show, and answers the file chooser with `nextFile`.
+// Records the boxes a window would show, and answers both file choosers with `nextFile`.
 // `onError` looks at the windows as the error box would show over them.
 class RecordingPrompts : public WindowPrompts {
 public:
@@ -33,6 +33,10 @@ public:
         informations.append(caption + QStringLiteral(": ") + text);
     }
     QString chooseTextFile(QWidget*, const QString& startFolder) override {
+        chooserFolders.append(startFolder);
+        return nextFile;
+    }
+    QString chooseChartFile(QWidget*, const QString& startFolder) override {
         chooserFolders.append(startFolder);
         return nextFile;
     }

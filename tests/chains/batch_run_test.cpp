@@ -2,9 +2,12 @@
 
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/error.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -130,6 +133,26 @@ TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
     EXPECT_NE(json.find("\"subBenchWeights\":[[\"\",\"\"],"), std::string::npos) << "not run: " << json;
     EXPECT_NE(json.find(",\"error\":\"No function matches the chosen instruction set and author\"}"),
               std::string::npos);
+}
+
+// The program saves the chart at this seam: after the speed-versus-size table, before the
+// next analysis; a failure there fails the run.
+TEST_F(BatchRunTest, TheSpeedVersusSizeHookRunsBetweenTheAnalyses) {
+    options.speedVersusSize = SpeedVersusSizeChoices{};
+    options.functionsToRemove = true;
+    std::vector<std::string> summary;
+    std::string keptBefore = "not called";
+    options.afterSpeedVersusSize = [&](const Workspace& workspace) {
+        summary = workspace.analyses.speedVersusSizeSummary;
+        keptBefore = workspace.analyses.functionsToKeep.cell(0, 0);
+    };
+    ASSERT_EQ(run(), 0) << err.str();
+    EXPECT_EQ(summary.size(), 5u);
+    EXPECT_EQ(keptBefore, "");
+
+    options.afterSpeedVersusSize = [](const Workspace&) { throw Error("Unable to write to chart.png"); };
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "Unable to write to chart.png\n");
 }
 
 // Like the window when first shown, the batch run fills the challenge fields from the folder's

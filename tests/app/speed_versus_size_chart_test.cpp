@@ -1,0 +1,158 @@
+#include <QFile>
+#include <QtCharts/QChart>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
+#include <QtCharts/QValueAxis>
+#include <QtTest>
+
+#include <string>
+#include <vector>
+
+#include "app/speed_versus_size_chart.h"
+#include "core/error.h"
+#include "support/test_files.h"
+
+using namespace Qt::StringLiterals;
+
+namespace tallyforge {
+
+class SpeedVersusSizeChartTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsTheRunsOfTheSummary();
+    void drawsEachRunAsAStepOfItsOwn();
+    void manyRunsStayAFewSeriesOfAFewPointsEach();
+    void aStepsToolTipNamesItsWinner();
+    void savesAsPngOrSvgByTheExtension();
+};
+
+namespace {
+
+// The summary of the worked example: three winners over penalties 0 to 8.
+const std::vector<std::string> kSummary{
+    "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed", "0-1\tMove_BZS_IA32_1\t300\t2000\t100",
+    "2-7\tMove_KRT_IA32_2\t200\t2110\t95", "8-8\tMove_MVN_IA32_3\t150\t2500\t80"};
+
+QList<QPointF> PointsOf(QAbstractSeries* series) {
+    return static_cast<QLineSeries*>(series)->points();
+}
+
+}  // namespace
+
+void SpeedVersusSizeChartTest::readsTheRunsOfTheSummary() {
+    const std::vector<WinnerRun> runs = WinnerRunsOf(kSummary);
+    QCOMPARE(runs.size(), size_t{3});
+    QCOMPARE(runs[1].firstPenalty, 2);
+    QCOMPARE(runs[1].lastPenalty, 7);
+    QCOMPARE(runs[1].winner, u"Move_KRT_IA32_2"_s);
+    QCOMPARE(runs[1].size, 200);
+    QCOMPARE(runs[1].speed, 2110);
+    QCOMPARE(runs[1].relativeSpeed, 95);
+
+    // A summary is read up to its first line that is no run.
+    QVERIFY(WinnerRunsOf({kSummary[0]}).empty());
+    QVERIFY(WinnerRunsOf({}).empty());
+    QCOMPARE(WinnerRunsOf({kSummary[0], kSummary[1], "0-x\tMove_A\t1\t2\t3", kSummary[2]}).size(), size_t{1});
+}
+
+void SpeedVersusSizeChartTest::drawsEachRunAsAStepOfItsOwn() {
+    SpeedVersusSizeChart view;
+    view.showSummary(kSummary);
+
+    const QList<QAbstractSeries*> series = view.chart()->series();
+    QCOMPARE(series.size(), 6);  // the speed and the size of each run
+    // A run's step spans its penalties and rises or falls from the run before.
+    QCOMPARE(PointsOf(series[0]), QList<QPointF>({{0, 100}, {2, 100}}));
+    QCOMPARE(PointsOf(series[1]), QList<QPointF>({{0, 300}, {2, 300}}));
+    QCOMPARE(PointsOf(series[2]), QList<QPointF>({{2, 100}, {2, 95}, {8, 95}}));
+    QCOMPARE(PointsOf(series[5]), QList<QPointF>({{8, 200}, {8, 150}, {9, 150}}));
+    QVERIFY(static_cast<QLineSeries*>(series[0])->pen().color() !=
+            static_cast<QLineSeries*>(series[2])->pen().color());
+
+    QStringList legend;
+    for (QLegendMarker* marker : view.chart()->legend()->markers()) {
+        if (marker->isVisible()) {
+            legend.append(marker->label());
+        }
+    }
+    QCOMPARE(legend, QStringList({u"Move_BZS_IA32_1"_s, u"Move_KRT_IA32_2"_s, u"Move_MVN_IA32_3"_s}));
+    QVERIFY(view.chart()->legend()->isVisible());
+    const auto* penaltyAxis = static_cast<QValueAxis*>(view.chart()->axes(Qt::Horizontal).constFirst());
+    QVERIFY(penaltyAxis->max() >= 9);
+}
+
+// Thousands of steps cost no more than the runs they form, and thousands of runs share a few
+// series; the legend gives way to the tool tips when the runs are too many to list.
+void SpeedVersusSizeChartTest::manyRunsStayAFewSeriesOfAFewPointsEach() {
+    std::vector<std::string> summary{kSummary[0]};
+    for (int run = 0; run < 2000; ++run) {
+        summary.push_back(std::to_string(run * 10) + "-" + std::to_string(run * 10 + 9) + "\tFill_KRT_IA32_" +
+                          std::to_string(run) + "\t" + std::to_string(4000 - run) + "\t" +
+                          std::to_string(6000 + run) + "\t" + std::to_string(100 - run / 20));
+    }
+    SpeedVersusSizeChart view;
+    view.showSummary(summary);
+
+    const QList<QAbstractSeries*> series = view.chart()->series();
+    QCOMPARE(series.size(), 100);  // 50 for the speed and 50 for the size, 40 runs each
+    qsizetype points = 0;
+    for (QAbstractSeries* one : series) {
+        points += PointsOf(one).size();
+    }
+    QCOMPARE(points, 2 * (2000 * 2 + 49));
+    QVERIFY(!view.chart()->legend()->isVisible());
+    QVERIFY2(view.chart()->title().contains(u"2000 winner runs"_s), qPrintable(view.chart()->title()));
+    // The short first runs stay apart on a logarithmic axis of the penalty plus one.
+    const auto* penaltyAxis = qobject_cast<QLogValueAxis*>(view.chart()->axes(Qt::Horizontal).constFirst());
+    QVERIFY(penaltyAxis != nullptr);
+    QCOMPARE(penaltyAxis->max(), 20001.0);
+    QCOMPARE(PointsOf(series[2]).mid(0, 3), QList<QPointF>({{401, 99}, {401, 98}, {411, 98}}));
+
+    // Where runs share a series, the tool tip names the run under the pointer.
+    emit static_cast<QLineSeries*>(series[3])->hovered(QPointF(413.5, 3959), true);
+    QVERIFY2(view.toolTip().startsWith(u"Size penalty 410-419: Fill_KRT_IA32_41\n"_s),
+             qPrintable(view.toolTip()));
+}
+
+void SpeedVersusSizeChartTest::aStepsToolTipNamesItsWinner() {
+    SpeedVersusSizeChart view;
+    view.resize(800, 500);
+    view.showSummary(kSummary);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QAbstractSeries* krtSpeed = view.chart()->series()[2];
+    const QPoint onStep = view.mapFromScene(view.chart()->mapToPosition(QPointF(5, 95), krtSpeed));
+    QTest::mouseMove(view.viewport(), onStep - QPoint(0, 10));
+    QTest::mouseMove(view.viewport(), onStep);
+    QCOMPARE(view.toolTip(),
+             u"Size penalty 2-7: Move_KRT_IA32_2\nsize 200, speed 2110, relative speed 95%"_s);
+    QTest::mouseMove(view.viewport(), onStep - QPoint(0, 10));
+    QCOMPARE(view.toolTip(), QString());
+}
+
+void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {
+    testing::TempFolder folder;
+    const QString png = QString::fromStdString(folder.path()) + u"/chart.PNG"_s;
+    const QString svg = QString::fromStdString(folder.path()) + u"/chart.svg"_s;
+    SaveSpeedVersusSizeChart(kSummary, png);
+    SaveSpeedVersusSizeChart(kSummary, svg);
+
+    QImage image(png, "PNG");
+    QCOMPARE(image.size(), QSize(1000, 600));
+    QFile svgFile(svg);
+    QVERIFY(svgFile.open(QIODevice::ReadOnly));
+    const QByteArray text = svgFile.readAll();
+    QVERIFY(text.contains("<svg"));
+    QVERIFY(text.contains("Move_KRT_IA32_2"));
+
+    QVERIFY_THROWS_EXCEPTION(Error, SaveSpeedVersusSizeChart(kSummary, u"chart.jpg"_s));
+    QCOMPARE(ChartFormatOf(u"a.Svg"_s), std::optional(ChartFormat::Svg));
+    QCOMPARE(ChartFormatOf(u"png"_s), std::nullopt);
+}
+
+}  // namespace tallyforge
+
+QTEST_MAIN(tallyforge::SpeedVersusSizeChartTest)
+#include "speed_versus_size_chart_test.moc"
