@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsimpleini-dev libicu-dev libxlsxwriter-dev zlib1g-dev
   python3-xlrd
+  # scripts/scale.sh measures peak memory with /usr/bin/time.
+  time
   xvfb xauth
   # The tests run the program in a German locale, whose decimal comma must not reach the files.
   locales-all
