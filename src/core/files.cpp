@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,36 +28,103 @@ std::string FileNamePart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+namespace {
+
+[[noreturn]] void ThrowNotRegular(const std::string& path) {
+    throw Error(path + " is not a regular file");
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& path) {
+    throw Error(path + " is larger than 1 GiB, too large to read");
+}
+
+void CheckRegularFile(const std::string& path, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        ThrowNotRegular(path);
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int code = errno;
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code != 0 ? code : EIO));
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileSize) {
+        ThrowTooLarge(path);
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            line += c;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
     }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.emplace_back(text, start);
+            break;
+        }
+        lines.emplace_back(text, start, end - start);
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
     }
     return lines;
+}
+
+}  // namespace
+
+FileBytes ReadRegularFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {{}, errno};
+    }
+    CheckRegularFile(path, status);
+    // Non-blocking, and checked again once open: the path may name something else by now.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        return {{}, errno};
+    }
+    if (::fstat(file.get(), &status) != 0) {
+        return {{}, errno};
+    }
+    CheckRegularFile(path, status);
+    FileBytes result;
+    result.bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return {{}, errno};
+        }
+        if (count == 0) {
+            return result;
+        }
+        // The file may have grown since it was looked at.
+        if (result.bytes.size() + static_cast<size_t>(count) > kMaxFileSize) {
+            ThrowTooLarge(path);
+        }
+        result.bytes.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+    const FileBytes file = ReadRegularFile(path);
+    if (file.error != 0) {
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
+    }
+    return SplitLines(file.bytes);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
@@ -30,6 +32,14 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(::mkfifo(settingsPath().c_str(), 0600), 0);
+    const std::string message = settingsPath() + " is not a regular file";
+    EXPECT_THROW_MSG(ReadSettings(workspace, settingsPath()), message);
+    EXPECT_THROW_MSG(WriteSettings(workspace, settingsPath()), message);
+    EXPECT_TRUE(std::filesystem::is_fifo(settingsPath()));
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
