@@ -27,6 +27,9 @@ std::string PenaltyText(std::string_view line) {
 }
 
 void PutSizeRow(const std::string& fileName, const std::string& line, Table& table, int row) {
+    if (FieldCount(line) > kMaxFields) {
+        throw Error("Unsupported number of collums in " + fileName);
+    }
     std::vector<std::string> fields = SplitAtTabs(line);
     for (size_t col = 0; col < fields.size(); ++col) {
         if (fields[col].empty() && col + 1 < fields.size()) {

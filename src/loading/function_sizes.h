@@ -11,7 +11,8 @@
 namespace tallyforge {
 
 // Reads a function sizes file into `table` (not emptied first) and `penaltyField`, and
-// sorts the rows by name, byte-wise and stable.
+// sorts the rows by name, byte-wise and stable. A data line of more than eight fields fails
+// with "Unsupported number of collums in <fileName>" before any of its fields is written.
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField);
 
 // Every distinct non-empty name of the six target tables, in file order, sorted without regard

@@ -11,7 +11,6 @@ namespace tallyforge {
 
 namespace {
 
-constexpr int kMaxColumns = 8;
 constexpr int kNameColumnWidth = 160;
 constexpr int kFigureColumnWidth = 62;
 
@@ -34,6 +33,13 @@ std::string CpuTypeOf(std::string_view line) {
 
 bool IsDataLine(std::string_view line) {
     return Contains(line, "\t") && !Contains(line, "Failed");
+}
+
+// A file's data lines have at most eight fields; a wider line fails before it widens the table.
+void CheckFieldCount(std::string_view line) {
+    if (FieldCount(line) > kMaxFields) {
+        throw Error("Unsupported number of collums in file");
+    }
 }
 
 bool HasAlignColumn(const Table& table) {
@@ -75,15 +81,13 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
             target.cpuType = CpuTypeOf(line);
         }
         if (IsDataLine(line)) {
+            CheckFieldCount(line);
             int col = 0;
             for (std::string& field : SplitAtTabs(line)) {
                 PutField(table, col++, row, std::move(field));
             }
             ++row;
         }
-    }
-    if (table.colCount() > kMaxColumns) {
-        throw Error("Unsupported number of collums in file");
     }
     table.setColWidth(0, kNameColumnWidth);
     for (int col = 1; col < table.colCount(); ++col) {
@@ -96,7 +100,7 @@ void DetectColumnLayout(Target& target, Challenge& challenge) {
     const Table& table = target.table;
     const bool align = HasAlignColumn(table);
     const int colCount = table.colCount();
-    if (colCount < 2 || colCount > kMaxColumns) {
+    if (colCount < 2 || colCount > kMaxFields) {
         throw Error("Unsupported number of columns in file");
     }
     if (colCount == 2 && align) {

@@ -1,6 +1,12 @@
 #include "loading/tab_fields.h"
 
+#include <algorithm>
+
 namespace tallyforge {
+
+int FieldCount(std::string_view line) {
+    return static_cast<int>(std::count(line.begin(), line.end(), '\t')) + 1;
+}
 
 std::vector<std::string> SplitAtTabs(std::string_view line) {
     std::vector<std::string> fields;

@@ -8,6 +8,12 @@
 
 namespace tallyforge {
 
+// The parsers take lines of at most this many fields.
+inline constexpr int kMaxFields = 8;
+
+// The number of fields SplitAtTabs gives, counted without cutting the line.
+int FieldCount(std::string_view line);
+
 // The fields of a line cut at every tab. Empty fields count: two tabs in a row give an empty
 // field, and a tab at the end gives an empty last field.
 std::vector<std::string> SplitAtTabs(std::string_view line);

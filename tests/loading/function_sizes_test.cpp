@@ -78,6 +78,21 @@ TEST_F(LoadFunctionSizesFileTest, AnEmptyFieldBeforeTheLastFailsWithRowsSoFarUns
     EXPECT_EQ(Cells(table), expected);
 }
 
+TEST_F(LoadFunctionSizesFileTest, ALineOfMoreThanEightFieldsFailsBeforeItWidensTheTable) {
+    std::string wide = "Move_C";
+    for (int i = 0; i < 500'000; ++i) {
+        wide += "\t1";
+    }
+    for (const std::string& line : {std::string("Move_C\t1\t2\t3\t4\t5\t6\t7\t8"), wide}) {
+        SCOPED_TRACE(line.size());
+        table = Table();
+        const std::string path = write("PenaltyForSizeConstant\t2\r\nMove_B\t20\r\n" + line + "\r\n");
+        EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty),
+                         "Unsupported number of collums in " + path);
+        EXPECT_EQ(Cells(table), (testing::Rows{{"Move_B", "20"}}));
+    }
+}
+
 TEST_F(LoadFunctionSizesFileTest, AMissingPenaltyFailsAfterTheTableIsFilledAndSorted) {
     const std::string path = write("Move_B\t20\r\nMove_A\t10\r\n");
     penalty = "old";
