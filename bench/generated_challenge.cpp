@@ -112,28 +112,6 @@ std::string AuthorsFileText() {
     return text;
 }
 
-// The generated challenge in a temporary folder, removed at the end.
-class GeneratedChallenge {
-public:
-    explicit GeneratedChallenge(int functionCount)
-        : m_folder(std::filesystem::temp_directory_path() / "tallyforge-bench-challenge") {
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        WriteGeneratedChallenge(m_folder.string(), functionCount);
-        workspace.settings.resultFolder = m_folder.string();
-        workspace.settings.authorsFileName = JoinPath(m_folder.string(), "Authors.Ini");
-        QuietInteraction interaction;
-        LoadAll(workspace, interaction, FixedTextLocale());
-        CalcWinner(workspace, FixedTextLocale());
-    }
-    ~GeneratedChallenge() { std::filesystem::remove_all(m_folder); }
-
-    Workspace workspace;
-
-private:
-    std::filesystem::path m_folder;
-};
-
 }  // namespace
 
 void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
@@ -149,8 +127,34 @@ void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
     WriteFile(JoinPath(folder, "Authors.Ini"), AuthorsFileText());
 }
 
+GeneratedChallengeFolder::GeneratedChallengeFolder(const std::string& name, int functionCount)
+    : m_folder((std::filesystem::temp_directory_path() / name).string()) {
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+    WriteGeneratedChallenge(m_folder, functionCount);
+    workspace.settings.resultFolder = m_folder;
+    workspace.settings.authorsFileName = JoinPath(m_folder, "Authors.Ini");
+}
+
+GeneratedChallengeFolder::~GeneratedChallengeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+namespace {
+
+struct ScoredGeneratedChallenge : GeneratedChallengeFolder {
+    ScoredGeneratedChallenge() : GeneratedChallengeFolder("tallyforge-bench-challenge", 10000) {
+        QuietInteraction interaction;
+        LoadAll(workspace, interaction, FixedTextLocale());
+        CalcWinner(workspace, FixedTextLocale());
+    }
+};
+
+}  // namespace
+
 Workspace& ScoredChallenge() {
-    static GeneratedChallenge challenge(10000);
+    static ScoredGeneratedChallenge challenge;
     return challenge.workspace;
 }
 

@@ -20,6 +20,21 @@ public:
     void showListComparison(const ListComparison&) override {}
 };
 
+// A generated challenge in a temporary folder of its own, removed with the object, and a
+// workspace pointed at it and at its authors file.
+class GeneratedChallengeFolder {
+public:
+    GeneratedChallengeFolder(const std::string& name, int functionCount);
+    ~GeneratedChallengeFolder();
+    GeneratedChallengeFolder(const GeneratedChallengeFolder&) = delete;
+    GeneratedChallengeFolder& operator=(const GeneratedChallengeFolder&) = delete;
+
+    Workspace workspace;
+
+private:
+    std::string m_folder;
+};
+
 // The generated challenge of 10,000 functions, loaded from its folder by "Load All" and scored
 // once by the bottom bar's "Get Winners" chain.
 Workspace& ScoredChallenge();

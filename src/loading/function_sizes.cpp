@@ -1,6 +1,9 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/error.h"
@@ -53,29 +56,61 @@ void SortByName(Table& table) {
     }
 }
 
-void SortIgnoringCase(const TextLocale& locale, std::vector<std::string>& list) {
-    std::stable_sort(list.begin(), list.end(), [&locale](const std::string& a, const std::string& b) {
-        return locale.compareIgnoringCase(a, b) < 0;
-    });
+// The lists' total order: without regard to case by the locale, names it holds equal in byte
+// order. Lists of the same names come out the same, however the names are written.
+void SortNames(const TextLocale& locale, std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareBytes(a, b) < 0; });
+    locale.stableSortIgnoringCase(names);
+}
+
+// Every distinct non-empty name of the target tables, in file order.
+std::vector<std::string> FunctionNames(const Targets& targets) {
+    std::vector<std::string> names;
+    std::unordered_set<std::string_view> seen;
+    for (TargetIndex target : kFileOrder) {
+        const Table& table = targets[target].table;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::string& name = table.cell(0, row);
+            if (!name.empty() && seen.insert(name).second) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
 }
 
 // Column 0 of every row of the sizes table, empty names and repeats included.
-std::vector<std::string> BuildSizesList(const Table& functionSizes, const TextLocale& locale) {
-    std::vector<std::string> list;
+std::vector<std::string> SizesNames(const Table& functionSizes) {
+    std::vector<std::string> names;
+    names.reserve(functionSizes.rowCount());
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        list.push_back(functionSizes.cell(0, row));
+        names.push_back(functionSizes.cell(0, row));
     }
-    SortIgnoringCase(locale, list);
-    return list;
+    return names;
 }
 
-// Asks whether to show the comparison; true when the person said yes and saw it.
-bool OfferComparison(Interaction& interaction, const ListComparison& comparison) {
-    if (!interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
+// Whether the sizes list holds each of the distinct function names exactly once: then the two
+// sorted lists are equal.
+bool HoldsEachNameOnce(const std::vector<std::string>& functionNames,
+                       const std::vector<std::string>& sizesNames) {
+    if (functionNames.size() != sizesNames.size()) {
         return false;
     }
-    interaction.showListComparison(comparison);
+    std::unordered_set<std::string_view> unmatched(functionNames.begin(), functionNames.end());
+    for (const std::string& name : sizesNames) {
+        if (unmatched.erase(name) == 0) {
+            return false;
+        }
+    }
     return true;
+}
+
+// Asks whether to show the comparison, and shows it on yes.
+void OfferComparison(Interaction& interaction, const ListComparison& comparison) {
+    if (interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
+        interaction.showListComparison(comparison);
+    }
 }
 
 }  // namespace
@@ -103,17 +138,8 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
 }
 
 std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {
-    std::vector<std::string> list;
-    for (TargetIndex target : kFileOrder) {
-        const Table& table = targets[target].table;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const std::string& name = table.cell(0, row);
-            if (!name.empty() && !IsInList(name, list)) {
-                list.push_back(name);
-            }
-        }
-    }
-    SortIgnoringCase(locale, list);
+    std::vector<std::string> list = FunctionNames(targets);
+    SortNames(locale, list);
     return list;
 }
 
@@ -127,28 +153,29 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
                        [&fileName](const std::string&) { return "Cannot create file \"" + fileName + "\""; });
 }
 
-bool IsInList(const std::string& text, const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList) {
     ListComparison comparison{std::move(functionList), std::move(sizesList), {}};
     const auto& functions = comparison.functionList;
     const auto& sizes = comparison.sizesList;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        for (size_t j = i + 1; j < sizes.size(); ++j) {
-            if (sizes[i] == sizes[j]) {
-                comparison.lines.push_back(sizes[i] + "\tDuplicate");
-            }
+    std::unordered_map<std::string_view, size_t> sizesCount;
+    for (const std::string& name : sizes) {
+        ++sizesCount[name];
+    }
+    // Each entry makes a pair with every later entry of the same name.
+    std::unordered_map<std::string_view, size_t> seen;
+    for (const std::string& name : sizes) {
+        if (const size_t later = sizesCount[name] - ++seen[name]; later > 0) {
+            comparison.lines.insert(comparison.lines.end(), later, name + "\tDuplicate");
         }
     }
+    const std::unordered_set<std::string_view> functionSet(functions.begin(), functions.end());
     for (const std::string& name : sizes) {
-        if (!IsInList(name, functions)) {
+        if (!functionSet.contains(name)) {
             comparison.lines.push_back(name + "\tRemove");
         }
     }
     for (const std::string& name : functions) {
-        if (!IsInList(name, sizes)) {
+        if (!sizesCount.contains(name)) {
             comparison.lines.push_back(name + "\tMissing");
         }
     }
@@ -157,22 +184,15 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
                                                 const TextLocale& locale, Interaction& interaction) {
-    std::vector<std::string> functionList = BuildFunctionList(targets, locale);
-    std::vector<std::string> sizesList = BuildSizesList(functionSizes, locale);
-    if (functionList == sizesList) {
+    std::vector<std::string> functionList = FunctionNames(targets);
+    std::vector<std::string> sizesList = SizesNames(functionSizes);
+    if (HoldsEachNameOnce(functionList, sizesList)) {
         return {};
     }
-    const ListComparison comparison = CompareLists(functionList, sizesList);
-    if (functionList.size() != sizesList.size()) {
-        OfferComparison(interaction, comparison);
-        return comparison.lines;
-    }
-    // One question for every position where the lists differ, until the first yes.
-    for (size_t i = 0; i < functionList.size(); ++i) {
-        if (functionList[i] != sizesList[i] && OfferComparison(interaction, comparison)) {
-            break;
-        }
-    }
+    SortNames(locale, functionList);
+    SortNames(locale, sizesList);
+    const ListComparison comparison = CompareLists(std::move(functionList), std::move(sizesList));
+    OfferComparison(interaction, comparison);
     return comparison.lines;
 }
 
