@@ -102,6 +102,7 @@ void ClearWinnersAndPoints(Workspace& workspace) {
             table->clearRow(row);
         }
     }
+    workspace.view.enabled.createSpreadsheets = false;
 }
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {

@@ -16,7 +16,8 @@ void WriteSettings(const Workspace& workspace, const std::string& path);
 
 // The options dialog's folder list entered `folder`.
 void FolderChanged(Workspace& workspace, const std::string& folder);
-// Empties every row of the winners and points tables; the counts stay.
+// Empties every row of the winners and points tables (the counts stay) and disables Create
+// Spreadsheets until the points are given again.
 void ClearWinnersAndPoints(Workspace& workspace);
 // Closing the options dialog: write the settings, set the caption, empty winners and points.
 void CloseOptions(Workspace& workspace, const std::string& settingsPath);

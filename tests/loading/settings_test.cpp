@@ -137,6 +137,8 @@ TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
     workspace.settings.resultFolder = "/typed/but/missing";
+    workspace.view.enabled.createSpreadsheets = true;
+    workspace.view.enabled.givePoints = true;
     workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
     workspace.rankings.points.setRowCount(2);
     workspace.rankings.points.setCell(3, 1, "54");
@@ -147,6 +149,9 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
     EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
+    // No workbook with empty winners and points replaces one: Get Winners has to run again.
+    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(workspace.view.enabled.givePoints);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, "/typed/but/missing");
