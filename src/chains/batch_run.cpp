@@ -5,6 +5,7 @@
 #include "chains/command_chains.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
 #include "spreadsheet/workbook_layout.h"
@@ -35,7 +36,7 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
     err << "warning: the function sizes file does not match the result files:\n";
     for (const std::string& line : workspace.listCheck) {
-        err << "  " << line << '\n';
+        err << "  " << EscapeControlBytes(line) << '\n';
     }
 }
 
@@ -77,13 +78,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     PrintListCheck(workspace, err);
     if (failure) {
-        err << *failure << '\n';
+        err << EscapeControlBytes(*failure) << '\n';
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << error.message() << '\n';
+        err << EscapeControlBytes(error.message()) << '\n';
         return 1;
     }
     if (failure) {

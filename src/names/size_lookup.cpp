@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/text.h"
 
 namespace tallyforge {
 
@@ -17,7 +18,7 @@ const std::string& SizeLookup::sizeText(std::string_view name) const {
     }
     const auto found = m_firstRow.find(name);
     if (found == m_firstRow.end()) {
-        throw Error("Function size not found: " + std::string(name));
+        throw Error("Function size not found: " + Excerpt(name));
     }
     return m_functionSizes.cell(1, found->second);
 }

@@ -17,7 +17,7 @@ public:
     explicit SizeLookup(const Table& functionSizes);
 
     // The size cell's text as it stands. Throws "Function name is '" for an empty name and
-    // "Function size not found: <name>" when no row holds the name.
+    // "Function size not found: <name>" (its Excerpt) when no row holds the name.
     const std::string& sizeText(std::string_view name) const;
     // The size as an integer; also throws the integer conversion error of the size cell.
     int32_t GetFunctionSize(std::string_view name) const;

@@ -65,7 +65,7 @@ void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const s
         }
         for (int t : loaded) {
             if (next[t] == included[t].size() || included[t][next[t]].name != *greatest) {
-                throw Error("Function " + std::string(*greatest) + " has no result on " +
+                throw Error("Function " + Excerpt(*greatest) + " has no result on " +
                             std::string(kTargets[t].caption));
             }
         }
