@@ -18,6 +18,7 @@ class QuietInteraction : public Interaction {
 public:
     bool askYesNo(const std::string&, const std::string&) override { return false; }
     void showListComparison(const ListComparison&) override {}
+    void showWarning(const std::string&) override {}
 };
 
 // A generated challenge in a temporary folder of its own, removed with the object, and a

@@ -28,7 +28,9 @@ BENCHMARK_CAPTURE(BM_Scoring, CalculateBlendedSizePenalty, [](Workspace& w) {
     CalculateBlendedSizePenalty(w, kLocale);
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scoring, GetWinners, GetWinners)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scoring, GivePoints, GivePointsFromAuthorsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, GivePoints, [](Workspace& w) {
+    GivePointsFromAuthorsFile(w);
+})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scoring, CalcWinner, [](Workspace& w) {
     CalcWinner(w, kLocale);
 })->Unit(benchmark::kMillisecond);

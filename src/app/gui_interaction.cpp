@@ -16,4 +16,8 @@ void GuiInteraction::showListComparison(const ListComparison& comparison) {
     m_helperForm.showListComparison(comparison);
 }
 
+void GuiInteraction::showWarning(const std::string& text) {
+    QMessageBox::warning(&m_parent, QStringLiteral("Warning"), ToQString(text));
+}
+
 }  // namespace tallyforge

@@ -14,20 +14,24 @@ namespace tallyforge {
 
 namespace {
 
-// Answers the template question from the options and never opens the list comparison:
-// the batch mode reports the comparison's lines itself.
+// Answers the template question from the options, never opens the list comparison (the
+// batch mode reports the comparison's lines itself) and prints warnings to `err`.
 class BatchInteraction : public Interaction {
 public:
-    explicit BatchInteraction(bool createTemplate) : m_createTemplate(createTemplate) {}
+    BatchInteraction(bool createTemplate, std::ostream& err) : m_createTemplate(createTemplate), m_err(err) {}
 
     bool askYesNo(const std::string& caption, const std::string& text) override {
         (void)caption;
         return text == kTemplateQuestion && m_createTemplate;
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
+    void showWarning(const std::string& text) override {
+        m_err << "warning: " << EscapeControlBytes(text) << '\n';
+    }
 
 private:
     bool m_createTemplate;
+    std::ostream& m_err;
 };
 
 void PrintListCheck(const Workspace& workspace, std::ostream& err) {
@@ -63,7 +67,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.authorsFileName = options.authorsFile;
     const TextLocale& locale = *options.locale;
-    BatchInteraction interaction(options.createTemplate);
+    BatchInteraction interaction(options.createTemplate, err);
 
     std::optional<std::string> failure;
     try {
@@ -71,7 +75,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             DoAll(workspace, interaction, locale);
         } else {
             LoadAll(workspace, interaction, locale);
-            CalcWinner(workspace, locale);
+            CalcWinner(workspace, locale, &interaction);
         }
     } catch (const Error& error) {
         failure = error.message();

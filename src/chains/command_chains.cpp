@@ -12,20 +12,24 @@ namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, locale);
+    CalcWinner(workspace, locale, &interaction);
     CreateSpreadsheets(workspace);
 }
 
-void CalcWinner(Workspace& workspace, const TextLocale& locale) {
+void CalcWinner(Workspace& workspace, const TextLocale& locale, Interaction* interaction) {
     // The winners read both blended rankings, so those come first.
     CalculateBlended(workspace, locale);
     CalculateBlendedSizePenalty(workspace, locale);
     GetWinners(workspace);
-    GivePointsFromAuthorsFile(workspace);
+    GivePointsFromAuthorsFile(workspace, interaction);
 }
 
-void GivePointsFromAuthorsFile(Workspace& workspace) {
-    GivePoints(workspace, ReadAuthors(workspace.settings.authorsFileName));
+void GivePointsFromAuthorsFile(Workspace& workspace, Interaction* interaction) {
+    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    if (!file.warning.empty() && interaction != nullptr) {
+        interaction->showWarning(file.warning);
+    }
+    GivePoints(workspace, std::move(file.authors));
 }
 
 }  // namespace tallyforge

@@ -11,10 +11,12 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the
-// tables already loaded.
-void CalcWinner(Workspace& workspace, const TextLocale& locale);
+// tables already loaded. `interaction` is told when the authors file is missing or unreadable
+// (nobody is told without one).
+void CalcWinner(Workspace& workspace, const TextLocale& locale, Interaction* interaction = nullptr);
 
-// "Give Points" for the authors of the workspace's authors file.
-void GivePointsFromAuthorsFile(Workspace& workspace);
+// "Give Points" for the authors of the workspace's authors file; a missing or unreadable file
+// counts as no authors, and `interaction` (when there is one) is told so once.
+void GivePointsFromAuthorsFile(Workspace& workspace, Interaction* interaction = nullptr);
 
 }  // namespace tallyforge

@@ -55,6 +55,17 @@ TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) 
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
+TEST_F(CommandChainsTest, AMissingAuthorsFileCountsAsNoAuthorsAndIsSaidOnce) {
+    const std::string authors = folder.path() + "/Authors.Ini";
+    std::filesystem::remove(authors);
+    DoAll(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(interaction.warnings(), std::vector<std::string>{"The authors file " + authors +
+                                                               " does not exist: no author gets points"});
+    EXPECT_EQ(workspace.rankings.points.rowCount(), 1);
+    EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+}
+
 TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     LoadAll(workspace, interaction, testing::kLocale);
     workspace.rankings.penaltyForSize = "x";
