@@ -64,22 +64,6 @@ private:
     int m_fd;
 };
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.emplace_back(text, start);
-            break;
-        }
-        lines.emplace_back(text, start, end - start);
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 FileBytes ReadRegularFile(const std::string& path) {
@@ -119,12 +103,23 @@ FileBytes ReadRegularFile(const std::string& path) {
     }
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
     const FileBytes file = ReadRegularFile(path);
     if (file.error != 0) {
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
-    return SplitLines(file.bytes);
+    const std::string_view text = file.bytes;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            line(text.substr(start));
+            return;
+        }
+        line(text.substr(start, end - start));
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
 }
 
 namespace {

@@ -33,9 +33,11 @@ struct FileBytes {
 // that cannot be opened or read, gives its errno.
 FileBytes ReadRegularFile(const std::string& path);
 
-// The lines of a text file (read as ReadRegularFile reads it), split at CR LF, LF or CR, bytes
-// unchanged. Throws Error "Cannot open file "<path>". <reason>" when the file cannot be read.
-std::vector<std::string> ReadLines(const std::string& path);
+// Calls `line` with each line of a text file (read as ReadRegularFile reads it), in file order:
+// the text between line ends (CR LF, LF or CR), bytes unchanged, valid until it returns. A last
+// line without a line end counts when it is not empty. Throws Error "Cannot open file "<path>".
+// <reason>" when the file cannot be read.
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist.

@@ -43,9 +43,59 @@ void Table::setCell(int col, int row, std::string text) {
         if (text.empty()) {
             return;
         }
+        // Room for the visible columns at once, so that a row written cell by cell grows once.
+        cells.reserve(std::max(col + 1, m_colCount));
         cells.resize(col + 1);
     }
     cells[col] = std::move(text);
+}
+
+void Table::setRowCells(int row, std::vector<std::string> cells) {
+    if (row < 0) {
+        return;
+    }
+    if (row >= static_cast<int>(m_rows.size())) {
+        m_rows.resize(row + 1);
+    }
+    auto& stored = m_rows[row];
+    if (stored.size() <= cells.size()) {
+        stored = std::move(cells);
+    } else {
+        std::move(cells.begin(), cells.end(), stored.begin());
+    }
+}
+
+void Table::swapCells(int rowA, int rowB, int colCount) {
+    auto& a = m_rows[rowA];
+    auto& b = m_rows[rowB];
+    if (static_cast<int>(a.size()) <= colCount && static_cast<int>(b.size()) <= colCount) {
+        a.swap(b);
+        return;
+    }
+    const size_t width = std::min(static_cast<size_t>(colCount), std::max(a.size(), b.size()));
+    a.resize(std::max(a.size(), width));
+    b.resize(std::max(b.size(), width));
+    std::swap_ranges(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(width), b.begin());
+}
+
+void Table::reorderRows(const std::vector<int>& order, int colCount) {
+    if (order.empty() || colCount <= 0) {
+        return;
+    }
+    if (order.size() > m_rows.size()) {
+        m_rows.resize(order.size());
+    }
+    // Follows each cycle of the permutation, swapping a row's cells into place at each step.
+    std::vector<bool> placed(order.size(), false);
+    for (size_t start = 0; start < order.size(); ++start) {
+        size_t row = start;
+        while (!placed[row] && static_cast<size_t>(order[row]) != start) {
+            swapCells(static_cast<int>(row), order[row], colCount);
+            placed[row] = true;
+            row = static_cast<size_t>(order[row]);
+        }
+        placed[row] = true;
+    }
 }
 
 void Table::clearRow(int row) {

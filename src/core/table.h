@@ -22,6 +22,12 @@ public:
     const std::string& cell(int col, int row) const;
     // Writes the stored cell, also beyond the counts.
     void setCell(int col, int row, std::string text);
+    // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
+    void setRowCells(int row, std::vector<std::string> cells);
+    // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
+    // below order.size(); `order` is a permutation of those rows. Cells further right stay
+    // where they are. No text is copied.
+    void reorderRows(const std::vector<int>& order, int colCount);
 
     // Empties every stored cell of the row; the counts stay.
     void clearRow(int row);
@@ -34,6 +40,8 @@ public:
     void setColWidth(int col, int width);
 
 private:
+    void swapCells(int rowA, int rowB, int colCount);
+
     int m_colCount;
     int m_rowCount;
     std::vector<std::vector<std::string>> m_rows;  // m_rows[row][col], grown on write

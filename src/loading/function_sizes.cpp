@@ -1,6 +1,7 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,7 +30,7 @@ std::string PenaltyText(std::string_view line) {
     return Copy(line, FirstCharPos('\t', line) + 1, static_cast<int>(line.size()));
 }
 
-void PutSizeRow(const std::string& fileName, const std::string& line, Table& table, int row) {
+void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
     if (FieldCount(line) > kMaxFields) {
         throw Error("Unsupported number of collums in " + fileName);
     }
@@ -44,16 +45,11 @@ void PutSizeRow(const std::string& fileName, const std::string& line, Table& tab
 
 // Stable byte-wise order of the name and size cells; equal names keep their order.
 void SortByName(Table& table) {
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        rows.emplace_back(table.cell(0, row), table.cell(1, row));
-    }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return CompareBytes(a.first, b.first) < 0; });
-    for (int row = 0; row < table.rowCount(); ++row) {
-        table.setCell(0, row, std::move(rows[row].first));
-        table.setCell(1, row, std::move(rows[row].second));
-    }
+    std::vector<int> order(table.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&table](int a, int b) { return CompareBytes(table.cell(0, a), table.cell(0, b)) < 0; });
+    table.reorderRows(order, 2);
 }
 
 // The lists' total order: without regard to case by the locale, names it holds equal in byte
@@ -65,9 +61,14 @@ void SortNames(const TextLocale& locale, std::vector<std::string>& names) {
 }
 
 // Every distinct non-empty name of the target tables, in file order.
-std::vector<std::string> FunctionNames(const Targets& targets) {
-    std::vector<std::string> names;
+std::vector<std::string_view> FunctionNames(const Targets& targets) {
+    size_t rows = 0;
+    for (const Target& target : targets) {
+        rows += static_cast<size_t>(target.table.rowCount());
+    }
+    std::vector<std::string_view> names;
     std::unordered_set<std::string_view> seen;
+    seen.reserve(rows);
     for (TargetIndex target : kFileOrder) {
         const Table& table = targets[target].table;
         for (int row = 0; row < table.rowCount(); ++row) {
@@ -81,24 +82,30 @@ std::vector<std::string> FunctionNames(const Targets& targets) {
 }
 
 // Column 0 of every row of the sizes table, empty names and repeats included.
-std::vector<std::string> SizesNames(const Table& functionSizes) {
-    std::vector<std::string> names;
-    names.reserve(functionSizes.rowCount());
+std::vector<std::string_view> SizesNames(const Table& functionSizes) {
+    std::vector<std::string_view> names;
+    names.reserve(static_cast<size_t>(functionSizes.rowCount()));
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
         names.push_back(functionSizes.cell(0, row));
     }
     return names;
 }
 
+std::vector<std::string> SortedList(const std::vector<std::string_view>& names, const TextLocale& locale) {
+    std::vector<std::string> list(names.begin(), names.end());
+    SortNames(locale, list);
+    return list;
+}
+
 // Whether the sizes list holds each of the distinct function names exactly once: then the two
 // sorted lists are equal.
-bool HoldsEachNameOnce(const std::vector<std::string>& functionNames,
-                       const std::vector<std::string>& sizesNames) {
+bool HoldsEachNameOnce(const std::vector<std::string_view>& functionNames,
+                       const std::vector<std::string_view>& sizesNames) {
     if (functionNames.size() != sizesNames.size()) {
         return false;
     }
     std::unordered_set<std::string_view> unmatched(functionNames.begin(), functionNames.end());
-    for (const std::string& name : sizesNames) {
+    for (std::string_view name : sizesNames) {
         if (unmatched.erase(name) == 0) {
             return false;
         }
@@ -120,9 +127,9 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
     table.setColWidth(1, kSizeColumnWidth);
     bool penaltyFound = false;
     int row = 0;
-    for (const std::string& line : ReadLines(fileName)) {
+    ForEachLine(fileName, [&](std::string_view line) {
         if (IsComment(line)) {
-            continue;
+            return;
         }
         if (Contains(line, kPenaltyKey)) {
             penaltyField = PenaltyText(line);
@@ -130,7 +137,7 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
         } else if (Contains(line, "\t")) {
             PutSizeRow(fileName, line, table, row++);
         }
-    }
+    });
     SortByName(table);
     if (!penaltyFound) {
         throw Error("No PenaltyForSizeConstant found in " + fileName);
@@ -138,9 +145,7 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
 }
 
 std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {
-    std::vector<std::string> list = FunctionNames(targets);
-    SortNames(locale, list);
-    return list;
+    return SortedList(FunctionNames(targets), locale);
 }
 
 void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
@@ -184,14 +189,13 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
                                                 const TextLocale& locale, Interaction& interaction) {
-    std::vector<std::string> functionList = FunctionNames(targets);
-    std::vector<std::string> sizesList = SizesNames(functionSizes);
-    if (HoldsEachNameOnce(functionList, sizesList)) {
+    const std::vector<std::string_view> functionNames = FunctionNames(targets);
+    const std::vector<std::string_view> sizesNames = SizesNames(functionSizes);
+    if (HoldsEachNameOnce(functionNames, sizesNames)) {
         return {};
     }
-    SortNames(locale, functionList);
-    SortNames(locale, sizesList);
-    const ListComparison comparison = CompareLists(std::move(functionList), std::move(sizesList));
+    const ListComparison comparison =
+        CompareLists(SortedList(functionNames, locale), SortedList(sizesNames, locale));
     OfferComparison(interaction, comparison);
     return comparison.lines;
 }

@@ -74,21 +74,17 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
     challenge.name = ChallengeNameFromFileName(name);
     challenge.nameEdit = challenge.name;
 
-    Table& table = target.table;
     int row = 0;
-    for (const std::string& line : ReadLines(fileName)) {
+    ForEachLine(fileName, [&target, &row](std::string_view line) {
         if (Contains(line, "CPU")) {
             target.cpuType = CpuTypeOf(line);
         }
         if (IsDataLine(line)) {
             CheckFieldCount(line);
-            int col = 0;
-            for (std::string& field : SplitAtTabs(line)) {
-                PutField(table, col++, row, std::move(field));
-            }
-            ++row;
+            PutLine(target.table, row++, SplitAtTabs(line));
         }
-    }
+    });
+    Table& table = target.table;
     table.setColWidth(0, kNameColumnWidth);
     for (int col = 1; col < table.colCount(); ++col) {
         table.setColWidth(col, kFigureColumnWidth);

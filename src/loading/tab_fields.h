@@ -22,4 +22,7 @@ std::vector<std::string> SplitAtTabs(std::string_view line);
 // The parsers do this at every field, so the column count follows the last line read.
 void PutField(Table& table, int col, int row, std::string text);
 
+// The same for every field of a line at once: the counts end as PutField leaves them.
+void PutLine(Table& table, int row, std::vector<std::string> fields);
+
 }  // namespace tallyforge

@@ -13,27 +13,12 @@ namespace tallyforge {
 
 namespace {
 
-// Rewrites the rows so that row i holds what row order[i] held.
-void ApplyRowOrder(Table& table, const std::vector<int>& order) {
-    const int cols = table.colCount();
-    std::vector<std::string> cells;
-    cells.reserve(order.size() * cols);
-    for (int row : order) {
-        for (int col = 0; col < cols; ++col) {
-            cells.push_back(table.cell(col, row));
-        }
-    }
-    for (size_t i = 0; i < cells.size(); ++i) {
-        table.setCell(static_cast<int>(i % cols), static_cast<int>(i / cols), std::move(cells[i]));
-    }
-}
-
 template <typename Key, typename Less>
 void SortRowsByKey(Table& table, const std::vector<Key>& keys, Less less) {
     std::vector<int> order(keys.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
-    ApplyRowOrder(table, order);
+    table.reorderRows(order, table.colCount());
 }
 
 }  // namespace

@@ -14,19 +14,25 @@ namespace {
 
 using testing::TempFolder;
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    ForEachLine(path, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 // A save's failure message that names the reason.
 std::string Failed(const std::string& reason) {
     return "failed: " + reason;
 }
 
-TEST(FilesTest, ReadLinesSplitsAtCrLfLfAndCr) {
+TEST(FilesTest, ForEachLineSplitsAtCrLfLfAndCr) {
     TempFolder folder;
     const std::string path = folder.write("lines.txt", "one\r\ntwo\nthree\rfour\r\n\r\nsix\xFF");
     const std::vector<std::string> expected{"one", "two", "three", "four", "", "six\xFF"};
     EXPECT_EQ(ReadLines(path), expected);
 }
 
-TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
+TEST(FilesTest, ForEachLineOfAMissingFileNamesIt) {
     TempFolder folder;
     const std::string path = folder.path() + "/missing.txt";
     try {
@@ -38,7 +44,7 @@ TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
 }
 
 // Nothing but a regular file is opened: a FIFO would block, a device would never end.
-TEST(FilesTest, ReadLinesReadsOnlyRegularFilesOfAtMostOneGibibyte) {
+TEST(FilesTest, OnlyRegularFilesOfAtMostOneGibibyteAreRead) {
     TempFolder folder;
     const std::string fifo = folder.path() + "/fifo.txt";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
