@@ -64,6 +64,34 @@ private:
     int m_fd;
 };
 
+// Finds line ends with one fast search for each of CR and LF, each repeated only once passed.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : m_text(text), m_cr(find('\r', 0)), m_lf(find('\n', 0)) {}
+
+    // The position of the first CR or LF from `from`, the text's size when there is none.
+    size_t next(size_t from) {
+        if (m_cr < from) {
+            m_cr = find('\r', from);
+        }
+        if (m_lf < from) {
+            m_lf = find('\n', from);
+        }
+        return std::min(m_cr, m_lf);
+    }
+
+private:
+    size_t find(char c, size_t from) const {
+        const void* found = std::memchr(m_text.data() + from, c, m_text.size() - from);
+        return found == nullptr ? m_text.size()
+                                : static_cast<size_t>(static_cast<const char*>(found) - m_text.data());
+    }
+
+    std::string_view m_text;
+    size_t m_cr;
+    size_t m_lf;
+};
+
 }  // namespace
 
 FileBytes ReadRegularFile(const std::string& path) {
@@ -109,10 +137,11 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
     const std::string_view text = file.bytes;
+    LineEnds ends(text);
     size_t start = 0;
     while (start < text.size()) {
-        const size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
+        const size_t end = ends.next(start);
+        if (end == text.size()) {
             line(text.substr(start));
             return;
         }

@@ -1,12 +1,17 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "core/error.h"
 
 namespace tallyforge {
 
 namespace {
-const std::string kEmpty;
-}
+// A table gives up its overwritten texts once they are most of its buffer and worth the work.
+constexpr size_t kCompactionFloor = 64 * 1024;
+}  // namespace
 
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
@@ -19,101 +24,170 @@ void Table::setRowCount(int count) {
     m_rowCount = std::max(1, count);
 }
 
-const std::string& Table::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount ||
-        row >= static_cast<int>(m_rows.size())) {
-        return kEmpty;
+std::string_view Table::cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount || col >= m_storedCols ||
+        row >= m_storedRows) {
+        return {};
     }
-    const auto& cells = m_rows[row];
-    return col < static_cast<int>(cells.size()) ? cells[col] : kEmpty;
+    const Span& span = m_spans[static_cast<size_t>(row) * m_storedCols + col];
+    return std::string_view(m_text).substr(span.offset, span.length);
 }
 
-void Table::setCell(int col, int row, std::string text) {
-    if (col < 0 || row < 0) {
+// Lays the spans out `storedCols` to a row.
+void Table::widen(int storedCols) {
+    std::vector<Span> spans(static_cast<size_t>(m_storedRows) * storedCols);
+    for (int row = 0; row < m_storedRows; ++row) {
+        std::copy_n(m_spans.begin() + static_cast<std::ptrdiff_t>(row) * m_storedCols, m_storedCols,
+                    spans.begin() + static_cast<std::ptrdiff_t>(row) * storedCols);
+    }
+    m_spans = std::move(spans);
+    m_storedCols = storedCols;
+}
+
+Table::Span& Table::storedSpan(int col, int row) {
+    if (col >= m_storedCols) {
+        // Room for the visible columns at once, so that a row written cell by cell widens once.
+        widen(std::max(col + 1, m_colCount));
+    }
+    if (row >= m_storedRows) {
+        m_storedRows = row + 1;
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+    }
+    return m_spans[static_cast<size_t>(row) * m_storedCols + col];
+}
+
+void Table::forget(Span& span) {
+    m_unused += span.length;
+    span = {};
+}
+
+// Rewrites the buffer with only the texts that cells point at.
+void Table::compact() {
+    std::string text;
+    text.reserve(m_text.size() - m_unused);
+    for (Span& span : m_spans) {
+        const size_t offset = text.size();
+        text.append(m_text, span.offset, span.length);
+        span.offset = static_cast<uint32_t>(offset);
+    }
+    m_text = std::move(text);
+    m_unused = 0;
+}
+
+bool Table::holds(std::string_view text) const {
+    const std::less<const char*> before;
+    return !text.empty() && !before(text.data(), m_text.data()) &&
+           before(text.data(), m_text.data() + m_text.size());
+}
+
+void Table::makeRoom(size_t bytes) {
+    if (m_unused >= kCompactionFloor && m_unused > m_text.size() / 2) {
+        compact();
+    }
+    if (m_text.size() + bytes > std::numeric_limits<uint32_t>::max()) {
+        throw Error("A table cannot hold more than 4 GiB of text");
+    }
+}
+
+void Table::place(Span& span, std::string_view text) {
+    span = {static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
+    m_text.append(text);
+}
+
+void Table::setCell(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0 || (text.empty() && (col >= m_storedCols || row >= m_storedRows))) {
         return;
     }
-    if (row >= static_cast<int>(m_rows.size())) {
-        if (text.empty()) {
+    if (holds(text)) {
+        // The text would move with the buffer.
+        setCell(col, row, std::string(text));
+        return;
+    }
+    forget(storedSpan(col, row));
+    makeRoom(text.size());
+    place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
+}
+
+void Table::setRowCells(int row, const std::vector<std::string_view>& cells) {
+    if (row < 0 || cells.empty()) {
+        return;
+    }
+    // Cells that lie in order in one text, as the fields of a line do, are stored with it in
+    // one piece; the bytes between them stay unused.
+    const char* const first = cells.front().data();
+    const char* end = first;
+    for (const std::string_view text : cells) {
+        if (std::less<const char*>()(text.data(), end) || holds(text)) {
+            for (size_t col = 0; col < cells.size(); ++col) {
+                setCell(static_cast<int>(col), row, cells[col]);
+            }
             return;
         }
-        m_rows.resize(row + 1);
+        end = text.data() + text.size();
     }
-    auto& cells = m_rows[row];
-    if (col >= static_cast<int>(cells.size())) {
-        if (text.empty()) {
-            return;
-        }
-        // Room for the visible columns at once, so that a row written cell by cell grows once.
-        cells.reserve(std::max(col + 1, m_colCount));
-        cells.resize(col + 1);
+    storedSpan(static_cast<int>(cells.size()) - 1, row);
+    Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+    for (size_t col = 0; col < cells.size(); ++col) {
+        forget(spans[col]);
     }
-    cells[col] = std::move(text);
-}
-
-void Table::setRowCells(int row, std::vector<std::string> cells) {
-    if (row < 0) {
-        return;
+    const size_t bytes = static_cast<size_t>(end - first);
+    makeRoom(bytes);
+    const size_t offset = m_text.size();
+    m_text.append(first, bytes);
+    size_t used = 0;
+    for (size_t col = 0; col < cells.size(); ++col) {
+        spans[col] = {static_cast<uint32_t>(offset + (cells[col].data() - first)),
+                      static_cast<uint32_t>(cells[col].size())};
+        used += cells[col].size();
     }
-    if (row >= static_cast<int>(m_rows.size())) {
-        m_rows.resize(row + 1);
-    }
-    auto& stored = m_rows[row];
-    if (stored.size() <= cells.size()) {
-        stored = std::move(cells);
-    } else {
-        std::move(cells.begin(), cells.end(), stored.begin());
-    }
-}
-
-void Table::swapCells(int rowA, int rowB, int colCount) {
-    auto& a = m_rows[rowA];
-    auto& b = m_rows[rowB];
-    if (static_cast<int>(a.size()) <= colCount && static_cast<int>(b.size()) <= colCount) {
-        a.swap(b);
-        return;
-    }
-    const size_t width = std::min(static_cast<size_t>(colCount), std::max(a.size(), b.size()));
-    a.resize(std::max(a.size(), width));
-    b.resize(std::max(b.size(), width));
-    std::swap_ranges(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(width), b.begin());
+    m_unused += bytes - used;
 }
 
 void Table::reorderRows(const std::vector<int>& order, int colCount) {
-    if (order.empty() || colCount <= 0) {
+    const int cols = std::min(colCount, m_storedCols);
+    if (order.empty() || cols <= 0) {
         return;
     }
-    if (order.size() > m_rows.size()) {
-        m_rows.resize(order.size());
+    if (static_cast<int>(order.size()) > m_storedRows) {
+        m_storedRows = static_cast<int>(order.size());
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
-    // Follows each cycle of the permutation, swapping a row's cells into place at each step.
-    std::vector<bool> placed(order.size(), false);
-    for (size_t start = 0; start < order.size(); ++start) {
-        size_t row = start;
-        while (!placed[row] && static_cast<size_t>(order[row]) != start) {
-            swapCells(static_cast<int>(row), order[row], colCount);
-            placed[row] = true;
-            row = static_cast<size_t>(order[row]);
-        }
-        placed[row] = true;
+    std::vector<Span> moved;
+    moved.reserve(order.size() * cols);
+    for (const int from : order) {
+        const auto first = m_spans.begin() + static_cast<std::ptrdiff_t>(from) * m_storedCols;
+        moved.insert(moved.end(), first, first + cols);
+    }
+    for (size_t row = 0; row < order.size(); ++row) {
+        std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
+                    m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
     }
 }
 
 void Table::clearRow(int row) {
-    if (row >= 0 && row < static_cast<int>(m_rows.size())) {
-        m_rows[row].clear();
+    if (row < 0 || row >= m_storedRows) {
+        return;
+    }
+    for (int col = 0; col < m_storedCols; ++col) {
+        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
 void Table::clearColumn(int col) {
-    for (auto& cells : m_rows) {
-        if (col >= 0 && col < static_cast<int>(cells.size())) {
-            cells[col].clear();
-        }
+    if (col < 0 || col >= m_storedCols) {
+        return;
+    }
+    for (int row = 0; row < m_storedRows; ++row) {
+        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
 void Table::clearAll() {
-    m_rows.clear();
+    m_spans.clear();
+    m_storedCols = 0;
+    m_storedRows = 0;
+    m_text.clear();
+    m_unused = 0;
 }
 
 int Table::colWidth(int col) const {

@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <algorithm>
+
 namespace tallyforge {
 
 int NthCharPos(char ch, std::string_view text, int n, int start) {
@@ -32,16 +34,16 @@ std::string ChallengeNameFromFileName(std::string_view name) {
 }
 
 std::string ChallengeVersionFromFileName(std::string_view name) {
-    return SecondUnderscoreField(name);
+    return std::string(SecondUnderscoreField(name));
 }
 
-std::string SecondUnderscoreField(std::string_view text) {
-    const int first = NthCharPos('_', text, 1, 1);
-    const int second = NthCharPos('_', text, 2, 1);
-    if (second == 0) {
+std::string_view SecondUnderscoreField(std::string_view text) {
+    const size_t first = text.find('_');
+    const size_t second = first == std::string_view::npos ? first : text.find('_', first + 1);
+    if (second == std::string_view::npos) {
         return {};
     }
-    return Copy(text, first + 1, second - first - 1);
+    return text.substr(first + 1, second - first - 1);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -68,6 +70,12 @@ std::string AsciiUpper(std::string_view text) {
 
 std::string AsciiLower(std::string_view text) {
     return ShiftLetters(text, 'A', 'Z', 'a' - 'A');
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&upper](char x, char y) { return upper(x) == upper(y); });
 }
 
 int CompareBytes(std::string_view a, std::string_view b) {

@@ -24,13 +24,16 @@ std::string ChallengeNameFromFileName(std::string_view name);
 std::string ChallengeVersionFromFileName(std::string_view name);
 
 // The text strictly between the first and the second "_", empty when there are fewer than two.
-std::string SecondUnderscoreField(std::string_view text);
+std::string_view SecondUnderscoreField(std::string_view text);
 
 bool Contains(std::string_view text, std::string_view part);
 
 // The text with the letters A to Z (or a to z) changed and every other byte kept.
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
+
+// Equal when the letters A to Z and a to z are taken as one; every other byte must match.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // Byte-wise comparison of unsigned characters; a prefix sorts first.
 int CompareBytes(std::string_view a, std::string_view b);

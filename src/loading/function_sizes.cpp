@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -10,6 +11,7 @@
 #include "core/error.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "core/text_index.h"
 #include "loading/tab_fields.h"
 
 namespace tallyforge {
@@ -31,24 +33,29 @@ std::string PenaltyText(std::string_view line) {
 }
 
 void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
-    if (FieldCount(line) > kMaxFields) {
+    const std::optional<std::vector<std::string_view>> split = SplitAtTabs(line);
+    if (!split) {
         throw Error("Unsupported number of collums in " + fileName);
     }
-    std::vector<std::string> fields = SplitAtTabs(line);
+    const std::vector<std::string_view>& fields = *split;
     for (size_t col = 0; col < fields.size(); ++col) {
         if (fields[col].empty() && col + 1 < fields.size()) {
             throw Error("Empty collum in " + fileName);
         }
-        PutField(table, static_cast<int>(col), row, std::move(fields[col]));
+        PutField(table, static_cast<int>(col), row, fields[col]);
     }
 }
 
 // Stable byte-wise order of the name and size cells; equal names keep their order.
 void SortByName(Table& table) {
+    std::vector<std::string_view> names(static_cast<size_t>(table.rowCount()));
+    for (int row = 0; row < table.rowCount(); ++row) {
+        names[row] = table.cell(0, row);
+    }
     std::vector<int> order(table.rowCount());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
-                     [&table](int a, int b) { return CompareBytes(table.cell(0, a), table.cell(0, b)) < 0; });
+                     [&names](int a, int b) { return CompareBytes(names[a], names[b]) < 0; });
     table.reorderRows(order, 2);
 }
 
@@ -62,18 +69,18 @@ void SortNames(const TextLocale& locale, std::vector<std::string>& names) {
 
 // Every distinct non-empty name of the target tables, in file order.
 std::vector<std::string_view> FunctionNames(const Targets& targets) {
+    // The targets mostly list the same functions.
     size_t rows = 0;
     for (const Target& target : targets) {
-        rows += static_cast<size_t>(target.table.rowCount());
+        rows = std::max(rows, static_cast<size_t>(target.table.rowCount()));
     }
     std::vector<std::string_view> names;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(rows);
+    TextIndex seen(rows);
     for (TargetIndex target : kFileOrder) {
         const Table& table = targets[target].table;
         for (int row = 0; row < table.rowCount(); ++row) {
-            const std::string& name = table.cell(0, row);
-            if (!name.empty() && seen.insert(name).second) {
+            const std::string_view name = table.cell(0, row);
+            if (!name.empty() && seen.insert(name, 0).second) {
                 names.push_back(name);
             }
         }
@@ -97,20 +104,34 @@ std::vector<std::string> SortedList(const std::vector<std::string_view>& names, 
     return list;
 }
 
-// Whether the sizes list holds each of the distinct function names exactly once: then the two
-// sorted lists are equal.
-bool HoldsEachNameOnce(const std::vector<std::string_view>& functionNames,
-                       const std::vector<std::string_view>& sizesNames) {
-    if (functionNames.size() != sizesNames.size()) {
-        return false;
-    }
-    std::unordered_set<std::string_view> unmatched(functionNames.begin(), functionNames.end());
-    for (std::string_view name : sizesNames) {
-        if (unmatched.erase(name) == 0) {
+// Whether the sizes list holds each distinct name of the target tables exactly once, and
+// nothing else: then the two sorted lists are equal.
+bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Targets& targets) {
+    TextIndex sizes(sizesNames.size());
+    for (size_t i = 0; i < sizesNames.size(); ++i) {
+        if (!sizes.insert(sizesNames[i], static_cast<int>(i)).second) {
             return false;
         }
     }
-    return true;
+    std::vector<bool> matched(sizesNames.size(), false);
+    size_t matches = 0;
+    for (const Target& target : targets) {
+        for (int row = 0; row < target.table.rowCount(); ++row) {
+            const std::string_view name = target.table.cell(0, row);
+            if (name.empty()) {
+                continue;
+            }
+            const std::optional<int> entry = sizes.find(name);
+            if (!entry) {
+                return false;
+            }
+            if (!matched[*entry]) {
+                matched[*entry] = true;
+                ++matches;
+            }
+        }
+    }
+    return matches == sizesNames.size();
 }
 
 // Asks whether to show the comparison, and shows it on yes.
@@ -189,13 +210,12 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
                                                 const TextLocale& locale, Interaction& interaction) {
-    const std::vector<std::string_view> functionNames = FunctionNames(targets);
     const std::vector<std::string_view> sizesNames = SizesNames(functionSizes);
-    if (HoldsEachNameOnce(functionNames, sizesNames)) {
+    if (HoldsEachNameOnce(sizesNames, targets)) {
         return {};
     }
     const ListComparison comparison =
-        CompareLists(SortedList(functionNames, locale), SortedList(sizesNames, locale));
+        CompareLists(SortedList(FunctionNames(targets), locale), SortedList(sizesNames, locale));
     OfferComparison(interaction, comparison);
     return comparison.lines;
 }

@@ -1,6 +1,8 @@
 #include "loading/result_file.h"
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -32,19 +34,12 @@ std::string CpuTypeOf(std::string_view line) {
 }
 
 bool IsDataLine(std::string_view line) {
-    return Contains(line, "\t") && !Contains(line, "Failed");
-}
-
-// A file's data lines have at most eight fields; a wider line fails before it widens the table.
-void CheckFieldCount(std::string_view line) {
-    if (FieldCount(line) > kMaxFields) {
-        throw Error("Unsupported number of collums in file");
-    }
+    return line.find('\t') != std::string_view::npos && !Contains(line, "Failed");
 }
 
 bool HasAlignColumn(const Table& table) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string& cell = table.cell(1, row);
+        const std::string_view cell = table.cell(1, row);
         if (cell == "c" || cell == "C") {
             return true;
         }
@@ -80,8 +75,12 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
             target.cpuType = CpuTypeOf(line);
         }
         if (IsDataLine(line)) {
-            CheckFieldCount(line);
-            PutLine(target.table, row++, SplitAtTabs(line));
+            // A line of more than eight fields fails before it widens the table.
+            const std::optional<std::vector<std::string_view>> fields = SplitAtTabs(line);
+            if (!fields) {
+                throw Error("Unsupported number of collums in file");
+            }
+            PutLine(target.table, row++, *fields);
         }
     });
     Table& table = target.table;

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -23,11 +22,7 @@ void SortRowsByKey(Table& table, const std::vector<Key>& keys, Less less) {
 
 }  // namespace
 
-void SortRowsByInteger(Table& table, int col, Order order) {
-    std::vector<int32_t> keys;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        keys.push_back(StrToInt(table.cell(col, row)));
-    }
+void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order) {
     if (order == Order::Ascending) {
         SortRowsByKey(table, keys, std::less<>());
     } else {

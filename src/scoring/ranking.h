@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/table.h"
 #include "names/speed_up.h"
@@ -15,8 +17,9 @@ inline constexpr int kTotalCol = 7;
 enum class Order { Ascending, Descending };
 
 // Stable sorts of the rows within the counts; rows move whole, every column with them, and
-// rows with equal keys keep their order.
-void SortRowsByInteger(Table& table, int col, Order order);
+// rows with equal keys keep their order. By the integers keys[row] that the caller computed
+// (one for each row within the count), or by the texts of a column.
+void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order);
 void SortRowsByText(Table& table, int col, Order order);
 
 // Column 0 gets `nameWidth`, every other column within the count `valueWidth`.
