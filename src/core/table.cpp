@@ -50,7 +50,8 @@ Table::Span& Table::storedSpan(int col, int row) {
         widen(std::max(col + 1, m_colCount));
     }
     if (row >= m_storedRows) {
-        m_storedRows = row + 1;
+        // Rows come one by one as a file is read; room for many at a time.
+        m_storedRows = std::max(row + 1, 2 * m_storedRows);
         m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
     return m_spans[static_cast<size_t>(row) * m_storedCols + col];
@@ -108,7 +109,7 @@ void Table::setCell(int col, int row, std::string_view text) {
     place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
 }
 
-void Table::setRowCells(int row, const std::vector<std::string_view>& cells) {
+void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
         return;
     }

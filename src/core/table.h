@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ public:
     // Throws Error when the table would hold more than 4 GiB of text.
     void setCell(int col, int row, std::string_view text);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
-    void setRowCells(int row, const std::vector<std::string_view>& cells);
+    void setRowCells(int row, std::span<const std::string_view> cells);
 
     // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
     // below order.size(); `order` is a permutation of those rows. Cells further right stay

@@ -33,11 +33,11 @@ std::string PenaltyText(std::string_view line) {
 }
 
 void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
-    const std::optional<std::vector<std::string_view>> split = SplitAtTabs(line);
+    const std::optional<LineFields> split = SplitAtTabs(line);
     if (!split) {
         throw Error("Unsupported number of collums in " + fileName);
     }
-    const std::vector<std::string_view>& fields = *split;
+    const std::span<const std::string_view> fields = split->all();
     for (size_t col = 0; col < fields.size(); ++col) {
         if (fields[col].empty() && col + 1 < fields.size()) {
             throw Error("Empty collum in " + fileName);

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <vector>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -76,7 +75,7 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
         }
         if (IsDataLine(line)) {
             // A line of more than eight fields fails before it widens the table.
-            const std::optional<std::vector<std::string_view>> fields = SplitAtTabs(line);
+            const std::optional<LineFields> fields = SplitAtTabs(line);
             if (!fields) {
                 throw Error("Unsupported number of collums in file");
             }

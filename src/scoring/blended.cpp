@@ -80,8 +80,9 @@ std::optional<std::vector<Entry>> IncludedRowsLike(const Table& target, const st
         if (!first) {
             return std::nullopt;
         }
+        // The first of a name is the one the index found.
         const size_t at = static_cast<size_t>(*first + taken[*first]++);
-        if (at >= sorted.size() || sorted[at].name != entry.name) {
+        if (at >= sorted.size() || (at != static_cast<size_t>(*first) && sorted[at].name != entry.name)) {
             return std::nullopt;
         }
         entries[at] = entry;
@@ -163,9 +164,10 @@ std::vector<int32_t> WriteTotals(Table& blended, const std::vector<std::vector<i
     return totals;
 }
 
-// IncludedRows of every loaded target. Only the first is sorted while the others list the same
-// names; a target that does not is sorted too, for CheckSameFunctions to say where they differ.
-std::vector<std::vector<Entry>> AllIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
+// IncludedRows of every loaded target; they must list the same functions. Only the first is
+// sorted while the others list the same names as it; a target that does not is sorted too, for
+// CheckSameFunctions to say where they first differ.
+std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
     std::vector<std::vector<Entry>> included(kTargetCount);
     if (loaded.empty()) {
         return included;
@@ -173,13 +175,18 @@ std::vector<std::vector<Entry>> AllIncludedRows(const Targets& targets, const st
     const int first = loaded.front();
     included[first] = IncludedRows(targets[first].table);
     const TextIndex positions = FirstPositions(included[first]);
+    bool same = true;
     for (const int t : loaded) {
         if (t == first) {
             continue;
         }
         std::optional<std::vector<Entry>> entries =
             IncludedRowsLike(targets[t].table, included[first], positions);
+        same = same && entries.has_value();
         included[t] = entries ? std::move(*entries) : IncludedRows(targets[t].table);
+    }
+    if (!same) {
+        CheckSameFunctions(included, loaded);
     }
     return included;
 }
@@ -198,8 +205,7 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
             loaded.push_back(t);
         }
     }
-    const std::vector<std::vector<Entry>> included = AllIncludedRows(workspace.targets, loaded);
-    CheckSameFunctions(included, loaded);
+    const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
     std::vector<std::vector<int32_t>> values;
     for (int t : loaded) {
         const std::vector<int32_t> scaled = ScaledFigures(workspace.targets[t].table);
