@@ -101,6 +101,15 @@ TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
     CalculateBlended(workspace, testing::kLocale);
     EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "", "", "", "", "1000", "2000"},
                                                        {"A", "2000", "", "", "", "", "2000", "4000"}}));
+
+    // In another file order on each target: the k-th A of one goes with the k-th A of the other.
+    load(kPenryn, {{"A", "100"}, {"B", "10"}, {"A", "200"}, {"C", "5"}});
+    load(kAmd64X2, {{"B", "20"}, {"A", "50"}, {"C", "10"}, {"A", "100"}});
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"C", "50", "", "", "", "", "500", "550"},
+                                                       {"B", "100", "", "", "", "", "1000", "1100"},
+                                                       {"A", "1000", "", "", "", "", "2500", "3500"},
+                                                       {"A", "2000", "", "", "", "", "5000", "7000"}}));
 }
 
 TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
