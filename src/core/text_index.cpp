@@ -65,4 +65,21 @@ std::optional<int> TextIndex::find(std::string_view text) const {
     return slot.number;
 }
 
+std::vector<int> TextIndex::findAll(std::span<const std::string_view> texts) const {
+    constexpr size_t kAhead = 16;
+    const size_t mask = m_slots.size() - 1;
+    std::vector<uint32_t> hashes(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        hashes[i] = HashOf(texts[i]);
+    }
+    std::vector<int> numbers(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i + kAhead < texts.size()) {
+            __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+        }
+        numbers[i] = m_slots[slotOf(texts[i], hashes[i])].number;
+    }
+    return numbers;
+}
+
 }  // namespace tallyforge

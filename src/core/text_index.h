@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     // number, and true when it is the one just given.
     std::pair<int, bool> insert(std::string_view text, int number);
     std::optional<int> find(std::string_view text) const;
+    // The numbers of many texts (-1 for a text without one). Faster than one find after the
+    // other: each text's slot is fetched from memory while earlier texts are compared.
+    std::vector<int> findAll(std::span<const std::string_view> texts) const;
 
 private:
     struct Slot {

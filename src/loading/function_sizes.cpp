@@ -116,17 +116,18 @@ bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Ta
     std::vector<bool> matched(sizesNames.size(), false);
     size_t matches = 0;
     for (const Target& target : targets) {
+        std::vector<std::string_view> names;
         for (int row = 0; row < target.table.rowCount(); ++row) {
-            const std::string_view name = target.table.cell(0, row);
-            if (name.empty()) {
-                continue;
+            if (const std::string_view name = target.table.cell(0, row); !name.empty()) {
+                names.push_back(name);
             }
-            const std::optional<int> entry = sizes.find(name);
-            if (!entry) {
+        }
+        for (const int entry : sizes.findAll(names)) {
+            if (entry < 0) {
                 return false;
             }
-            if (!matched[*entry]) {
-                matched[*entry] = true;
+            if (!matched[entry]) {
+                matched[entry] = true;
                 ++matches;
             }
         }

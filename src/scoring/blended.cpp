@@ -75,17 +75,22 @@ std::optional<std::vector<Entry>> IncludedRowsLike(const Table& target, const st
     if (unsorted.size() != sorted.size()) {
         return std::nullopt;
     }
-    for (const Entry& entry : unsorted) {
-        const std::optional<int> first = positions.find(entry.name);
-        if (!first) {
+    std::vector<std::string_view> names(unsorted.size());
+    std::transform(unsorted.begin(), unsorted.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
+    const std::vector<int> firsts = positions.findAll(names);
+    for (size_t i = 0; i < unsorted.size(); ++i) {
+        const int first = firsts[i];
+        if (first < 0) {
             return std::nullopt;
         }
         // The first of a name is the one the index found.
-        const size_t at = static_cast<size_t>(*first + taken[*first]++);
-        if (at >= sorted.size() || (at != static_cast<size_t>(*first) && sorted[at].name != entry.name)) {
+        const size_t at = static_cast<size_t>(first + taken[first]++);
+        if (at >= sorted.size() ||
+            (at != static_cast<size_t>(first) && sorted[at].name != unsorted[i].name)) {
             return std::nullopt;
         }
-        entries[at] = entry;
+        entries[at] = unsorted[i];
     }
     return entries;
 }

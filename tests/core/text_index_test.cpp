@@ -25,6 +25,14 @@ TEST(TextIndexTest, KeepsTheFirstNumberOfEveryTextThroughGrowth) {
         EXPECT_EQ(index.insert(texts[i], 99999), std::make_pair(static_cast<int>(i), false)) << texts[i];
         EXPECT_EQ(index.find(std::string(texts[i])), static_cast<int>(i)) << texts[i];
     }
+    std::vector<std::string_view> lookedUp(texts.rbegin(), texts.rend());
+    lookedUp.push_back("Move_KRT_SSE2_5000_b");
+    std::vector<int> numbers;
+    for (size_t i = texts.size(); i-- > 0;) {
+        numbers.push_back(static_cast<int>(i));
+    }
+    numbers.push_back(-1);
+    EXPECT_EQ(index.findAll(lookedUp), numbers);
     EXPECT_EQ(index.find("Move_KRT_SSE2_5000_b"), std::nullopt);
     EXPECT_EQ(index.find("a\0\0"s), std::nullopt);
     EXPECT_EQ(index.find("B"), std::nullopt);
