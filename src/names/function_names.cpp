@@ -23,8 +23,9 @@ bool IsRecognised(std::string_view field) {
 }
 
 bool IsRecognisedIgnoringCase(std::string_view field) {
-    return std::any_of(kRecognisedNames.begin(), kRecognisedNames.end(),
-                       [field](std::string_view name) { return EqualIgnoringAsciiCase(field, name); });
+    return std::any_of(kRecognisedNames.begin(), kRecognisedNames.end(), [field](std::string_view name) {
+        return field.size() == name.size() && EqualIgnoringAsciiCase(field, name);
+    });
 }
 
 // The text after the second underscore up to a third one or the end of the name; the
