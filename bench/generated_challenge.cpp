@@ -1,24 +1,37 @@
 #include "generated_challenge.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "chains/command_chains.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "loading/load_all.h"
 
 namespace tallyforge {
 
 namespace {
 
-constexpr int kFunctionCount = 10000;
 constexpr int kPenaltyForSize = 3;
+constexpr std::string_view kFilePrefix = "Fill_1.0_";
 const std::vector<std::string> kAuthors{"KRT", "MVN", "BZS", "TWF", "NQD", "YV", "GHX", "UJ", "ZIV", "PLM"};
 const std::vector<std::string> kInstructionSets{"Pas", "IA32", "IA32Ext", "MMX",
                                                 "SSE", "SSE2", "SSE3",    "SSSE3"};
+constexpr std::array<std::string_view, kTargetCount> kCpuTypes{
+    "Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz (GenuineIntel)",
+    "Intel(R) Pentium(R) 4 CPU 2.80GHz (GenuineIntel)",
+    "Intel(R) Core(TM) Duo CPU T2500 @ 2.00GHz (GenuineIntel)",
+    "Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz (GenuineIntel)",
+    "AMD Phenom(tm) 9500 Quad-Core Processor (AuthenticAMD)",
+    "AMD Athlon(tm) 64 X2 Dual Core Processor 4800+ (AuthenticAMD)",
+};
 
 // A fixed pseudo-random sequence, so that every run measures the same challenge.
 class Sequence {
@@ -32,10 +45,14 @@ private:
     uint32_t m_state = 12345;
 };
 
-std::vector<std::string> FunctionNames(Sequence& sequence) {
-    std::vector<std::string> names{"Move_RTL_IA32"};
-    for (int i = 1; i < kFunctionCount; ++i) {
-        std::string name = "Move_" + kAuthors[sequence.next(kAuthors.size())] + "_" +
+std::vector<std::string> FunctionNames(int count, Sequence& sequence) {
+    std::vector<std::string> names{"Fill_RTL_IA32"};
+    for (int i = 1; i < count; ++i) {
+        if (i % 40 == 0) {
+            names.push_back(AsciiLower(names.back()));
+            continue;
+        }
+        std::string name = "Fill_" + kAuthors[sequence.next(kAuthors.size())] + "_" +
                            kInstructionSets[sequence.next(kInstructionSets.size())] + "_" + std::to_string(i);
         if (sequence.next(4) == 0) {
             name += "_a";
@@ -45,68 +62,100 @@ std::vector<std::string> FunctionNames(Sequence& sequence) {
     return names;
 }
 
-// One row per function, best figure first, as a result file lists them.
-Table TargetTable(const std::vector<std::string>& names, Sequence& sequence) {
-    std::vector<std::pair<int, std::string>> rows;
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// One data line per function, best (smallest) total first: name, an alignment field that
+// reads "c" now and then, three sub-benchmarks and their total.
+std::string ResultFileText(int target, const std::vector<std::string>& names, Sequence& sequence) {
+    struct Row {
+        int total;
+        std::string line;
+    };
+    std::vector<Row> rows;
+    rows.reserve(names.size());
     for (const std::string& name : names) {
-        rows.emplace_back(100000 + static_cast<int>(sequence.next(50000)), name);
+        std::string line = name + (sequence.next(10) == 0 ? "\tc" : "\t");
+        int total = 0;
+        for (int sub = 0; sub < 3; ++sub) {
+            const int figure = 30000 + static_cast<int>(sequence.next(20000));
+            total += figure;
+            line += '\t' + std::to_string(figure);
+        }
+        rows.push_back({total, line + '\t' + std::to_string(total) + "\r\n"});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    Table table(2, static_cast<int>(rows.size()));
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        table.setCell(0, row, rows[row].second);
-        table.setCell(1, row, std::to_string(rows[row].first));
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.total < b.total; });
+    std::string text = "Fill Benchmark 1.0\r\nTarget: " + std::string(kTargets[target].caption) +
+                       "\r\n\r\nCPU : " + std::string(kCpuTypes[target]) + "\r\n\r\n";
+    for (const Row& row : rows) {
+        text += row.line;
     }
-    return table;
+    return text + "Fill_XYZ_SSE_0\tFailed validation\r\n";
 }
 
-Table SizesTable(std::vector<std::string> names, Sequence& sequence) {
-    std::sort(names.begin(), names.end());
-    Table table(2, static_cast<int>(names.size()));
-    for (int row = 0; row < static_cast<int>(names.size()); ++row) {
-        table.setCell(0, row, names[row]);
-        table.setCell(1, row, std::to_string(50 + sequence.next(400)));
+std::string SizesFileText(const std::vector<std::string>& names, Sequence& sequence) {
+    std::string text = "// Fill 1.0: code size of every function in bytes\r\nPenaltyForSizeConstant\t" +
+                       std::to_string(kPenaltyForSize) + "\r\n";
+    for (const std::string& name : names) {
+        text += name + '\t' + std::to_string(50 + sequence.next(400)) + "\r\n";
     }
-    return table;
+    return text;
 }
 
-// A loaded challenge, scored once so that each command finds the tables it reads, with an
-// authors file listing every author that is removed at the end.
-class GeneratedChallenge {
-public:
-    GeneratedChallenge()
-        : m_authorsFile(std::filesystem::temp_directory_path() / "tallyforge-bench-Authors.Ini") {
-        Sequence sequence;
-        const std::vector<std::string> names = FunctionNames(sequence);
-        for (Target& target : workspace.targets) {
-            target.table = TargetTable(names, sequence);
-        }
-        workspace.functionSizes = SizesTable(names, sequence);
-        workspace.rankings.penaltyForSize = std::to_string(kPenaltyForSize);
-        workspace.challenge.name = "Fill";
-
-        std::ofstream authors(m_authorsFile);
-        authors << "[Authors]\n";
-        for (size_t n = 0; n < kAuthors.size(); ++n) {
-            authors << "Initials" << n + 1 << "=" << kAuthors[n] << "\nName" << n + 1 << "=Author " << n + 1
-                    << "\n";
-        }
-        workspace.settings.authorsFileName = m_authorsFile.string();
-        CalcWinner(workspace, FixedTextLocale());
+std::string AuthorsFileText() {
+    std::string text = "[Authors]\r\n";
+    for (size_t n = 0; n < kAuthors.size(); ++n) {
+        const std::string number = std::to_string(n + 1);
+        text += "Initials" + number + "=" + kAuthors[n] + "\r\nName" + number + "=Author " + number + "\r\n";
     }
-    ~GeneratedChallenge() { std::filesystem::remove(m_authorsFile); }
+    return text;
+}
 
-    Workspace workspace;
+}  // namespace
 
-private:
-    std::filesystem::path m_authorsFile;
+void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
+    Sequence sequence;
+    const std::vector<std::string> names = FunctionNames(functionCount, sequence);
+    for (int target = 0; target < kTargetCount; ++target) {
+        const std::string name =
+            std::string(kFilePrefix) + "Benchmark_" + std::string(kTargets[target].fileToken) + ".txt";
+        WriteFile(JoinPath(folder, name), ResultFileText(target, names, sequence));
+    }
+    WriteFile(JoinPath(folder, std::string(kFilePrefix) + "FunctionSizes.txt"),
+              SizesFileText(names, sequence));
+    WriteFile(JoinPath(folder, "Authors.Ini"), AuthorsFileText());
+}
+
+GeneratedChallengeFolder::GeneratedChallengeFolder(const std::string& name, int functionCount)
+    : m_folder((std::filesystem::temp_directory_path() / name).string()) {
+    std::filesystem::remove_all(m_folder);
+    std::filesystem::create_directories(m_folder);
+    WriteGeneratedChallenge(m_folder, functionCount);
+    workspace.settings.resultFolder = m_folder;
+    workspace.settings.authorsFileName = JoinPath(m_folder, "Authors.Ini");
+}
+
+GeneratedChallengeFolder::~GeneratedChallengeFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_folder, ignored);
+}
+
+namespace {
+
+struct ScoredGeneratedChallenge : GeneratedChallengeFolder {
+    ScoredGeneratedChallenge() : GeneratedChallengeFolder("tallyforge-bench-challenge", 10000) {
+        QuietInteraction interaction;
+        const FixedTextLocale locale;
+        LoadAll(workspace, interaction, locale);
+        CalcWinner(workspace, interaction, locale);
+    }
 };
 
 }  // namespace
 
 Workspace& ScoredChallenge() {
-    static GeneratedChallenge challenge;
+    static ScoredGeneratedChallenge challenge;
     return challenge.workspace;
 }
 

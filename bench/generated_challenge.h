@@ -1,12 +1,43 @@
 #pragma once
 
+#include <string>
+
+#include "core/interaction.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
 
-// A generated challenge of 10,000 functions measured on all six targets, with its sizes
-// table and an authors file, scored once by the bottom bar's "Get Winners" chain. The same
-// challenge on every run.
+// Writes a challenge "Fill" of `functionCount` functions into `folder` (which must exist): six
+// result files, the function sizes file and an authors file "Authors.Ini" listing every author.
+// Every function is measured on every target; one in forty names differs from the one before
+// it only in letter case. The same challenge for the same count on every run.
+void WriteGeneratedChallenge(const std::string& folder, int functionCount);
+
+// Says no to every question and shows nothing, as the batch mode does.
+class QuietInteraction : public Interaction {
+public:
+    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    void showListComparison(const ListComparison&) override {}
+    void showWarning(const std::string&) override {}
+};
+
+// A generated challenge in a temporary folder of its own, removed with the object, and a
+// workspace pointed at it and at its authors file.
+class GeneratedChallengeFolder {
+public:
+    GeneratedChallengeFolder(const std::string& name, int functionCount);
+    ~GeneratedChallengeFolder();
+    GeneratedChallengeFolder(const GeneratedChallengeFolder&) = delete;
+    GeneratedChallengeFolder& operator=(const GeneratedChallengeFolder&) = delete;
+
+    Workspace workspace;
+
+private:
+    std::string m_folder;
+};
+
+// The generated challenge of 10,000 functions, loaded from its folder by "Load All" and scored
+// once by the bottom bar's "Get Winners" chain.
 Workspace& ScoredChallenge();
 
 }  // namespace tallyforge

@@ -28,9 +28,13 @@ BENCHMARK_CAPTURE(BM_Scoring, CalculateBlendedSizePenalty, [](Workspace& w) {
     CalculateBlendedSizePenalty(w, kLocale);
 })->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scoring, GetWinners, GetWinners)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scoring, GivePoints, GivePointsFromAuthorsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Scoring, GivePoints, [](Workspace& w) {
+    QuietInteraction interaction;
+    GivePointsFromAuthorsFile(w, interaction);
+})->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scoring, CalcWinner, [](Workspace& w) {
-    CalcWinner(w, kLocale);
+    QuietInteraction interaction;
+    CalcWinner(w, interaction, kLocale);
 })->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -73,6 +73,7 @@ public:
         return false;
     }
     void showListComparison(const ListComparison&) override { Require(false, "a comparison shown after no"); }
+    void showWarning(const std::string&) override {}
 
     size_t questions = 0;
 };
@@ -81,7 +82,7 @@ std::vector<std::string> SortedColumn(const Table& table, bool distinctNonEmpty)
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string& name = table.cell(0, row);
+        const std::string name(table.cell(0, row));
         if (!distinctNonEmpty || (!name.empty() && seen.insert(name).second)) {
             names.push_back(name);
         }
@@ -117,10 +118,12 @@ std::vector<std::string> ExpectedLines(const std::vector<std::string>& functions
     return lines;
 }
 
-bool SortedIgnoringCase(const std::vector<std::string>& list) {
-    return std::is_sorted(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
-        return kLocale.compareIgnoringCase(a, b) < 0;
-    });
+// The list check's order: without regard to case (ASCII letters folded, as kLocale does),
+// names equal so in byte order.
+bool ComesBefore(const std::string& a, const std::string& b) {
+    const std::string foldedA = AsciiLower(a);
+    const std::string foldedB = AsciiLower(b);
+    return foldedA != foldedB ? CompareBytes(foldedA, foldedB) < 0 : CompareBytes(a, b) < 0;
 }
 
 void CheckListCheck(const Targets& targets, const Table& functionSizes) {
@@ -129,10 +132,9 @@ void CheckListCheck(const Targets& targets, const Table& functionSizes) {
         CheckFunctionSizesFile(targets, functionSizes, kLocale, interaction);
     const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
     std::vector<std::string> sizes = SortedColumn(functionSizes, false);
-    std::stable_sort(sizes.begin(), sizes.end(), [](const std::string& a, const std::string& b) {
-        return kLocale.compareIgnoringCase(a, b) < 0;
-    });
-    Require(SortedIgnoringCase(functions), "the function list is not sorted");
+    std::stable_sort(sizes.begin(), sizes.end(), ComesBefore);
+    Require(std::is_sorted(functions.begin(), functions.end(), ComesBefore),
+            "the function list is not sorted");
     std::unordered_set<std::string> inTables;
     for (const Target& target : targets) {
         for (const std::string& name : SortedColumn(target.table, true)) {
@@ -148,16 +150,8 @@ void CheckListCheck(const Targets& targets, const Table& functionSizes) {
         return;
     }
     Require(lines == ExpectedLines(functions, sizes), "the list check's lines are not those of its lists");
-    size_t differences = 1;
-    if (functions.size() == sizes.size()) {
-        differences = 0;
-        for (size_t i = 0; i < functions.size(); ++i) {
-            differences += functions[i] != sizes[i] ? 1 : 0;
-        }
-    }
-    Require(interaction.questions == differences, "the list check asked " +
-                                                      std::to_string(interaction.questions) + " times for " +
-                                                      std::to_string(differences) + " differences");
+    Require(interaction.questions == 1,
+            "the list check asked " + std::to_string(interaction.questions) + " times, not once");
 }
 
 bool SortedByName(const Table& table) {
@@ -251,7 +245,7 @@ void CheckPoints(const Table& points, const std::vector<TAuthor>& authors) {
     }
     Require(static_cast<size_t>(points.rowCount()) <= authors.size(), "more points rows than authors");
     for (int row = 0; row < points.rowCount(); ++row) {
-        Require(names.count(points.cell(0, row)) == 1, "a points row for no author");
+        Require(names.count(std::string(points.cell(0, row))) == 1, "a points row for no author");
         Require(Number(points, 3, row) == Number(points, 1, row) + 10 * Number(points, 2, row),
                 "points are not targets plus ten per winner");
         Require(row == 0 || Number(points, 3, row - 1) >= Number(points, 3, row), "points are not in order");
@@ -266,7 +260,7 @@ void AuthorsAndPoints(std::string_view input) {
     if (files.empty()) {
         return;
     }
-    const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content));
+    const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content)).authors;
     Require(std::none_of(authors.begin(), authors.end(),
                          [](const TAuthor& author) { return author.Initials.empty(); }),
             "an author without initials");

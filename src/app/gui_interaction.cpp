@@ -20,4 +20,12 @@ void GuiInteraction::showListComparison(const ListComparison& comparison) {
     m_helperForm.showListComparison(comparison);
 }
 
+void GuiInteraction::showWarning(const std::string& text) {
+    if (!m_shownWarnings.insert(text).second) {
+        return;
+    }
+    const OverrideCursor answering(Qt::ArrowCursor);
+    QMessageBox::warning(&m_parent, QStringLiteral("Warning"), ToQString(text));
+}
+
 }  // namespace tallyforge

@@ -166,7 +166,7 @@ void TMainForm::LoadAllButtonClick() {
 
 void TMainForm::CalcWinnerButtonClick() {
     m_pageControl->setCurrentWidget(m_winnersPage);
-    runCommand([this] { CalcWinner(m_workspace, m_locale); });
+    runCommand([this] { CalcWinner(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::CreateSpreadsheetsButtonClick() {
@@ -206,7 +206,7 @@ void TMainForm::GetWinnersButtonClick() {
 }
 
 void TMainForm::GivePointsButtonClick() {
-    runCommand([this] { GivePointsFromAuthorsFile(m_workspace); });
+    runCommand([this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
 void TMainForm::CalculateSpeedVersusSizeTableButtonClick() {

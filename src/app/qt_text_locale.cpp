@@ -17,14 +17,42 @@ char AsciiDecimalPoint(const QLocale& locale) {
     return '.';
 }
 
+// What QCollator compares in the C locale: the UTF-16 code units with each character's case
+// folded. (Its own sort keys there keep the case.)
+QString FoldedCase(const QString& text) {
+    QString folded;
+    folded.reserve(text.size());
+    for (const char32_t point : text.toUcs4()) {
+        const char32_t fold = QChar::toCaseFolded(point);
+        folded += QChar::fromUcs4(fold);
+    }
+    return folded;
+}
+
+template <typename Key, typename KeyOf>
+void SortByKeysOf(std::vector<std::string>& names, KeyOf keyOf) {
+    std::vector<Key> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        keys.push_back(keyOf(ToQString(name)));
+    }
+    StableSortByKeys(names, keys);
+}
+
 }  // namespace
 
 QtTextLocale::QtTextLocale() : m_decimalSeparator(AsciiDecimalPoint(QLocale())) {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-int QtTextLocale::compareIgnoringCase(std::string_view a, std::string_view b) const {
-    return m_collator.compare(ToQString(a), ToQString(b));
+// Each name's collation key is computed once, not at every comparison.
+void QtTextLocale::stableSortIgnoringCase(std::vector<std::string>& names) const {
+    if (m_collator.locale().language() == QLocale::C) {
+        SortByKeysOf<QString>(names, FoldedCase);
+    } else {
+        SortByKeysOf<QCollatorSortKey>(names,
+                                       [this](const QString& name) { return m_collator.sortKey(name); });
+    }
 }
 
 }  // namespace tallyforge

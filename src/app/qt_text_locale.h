@@ -12,7 +12,7 @@ class QtTextLocale : public TextLocale {
 public:
     QtTextLocale();
 
-    int compareIgnoringCase(std::string_view a, std::string_view b) const override;
+    void stableSortIgnoringCase(std::vector<std::string>& names) const override;
     char decimalSeparator() const override { return m_decimalSeparator; }
 
 private:

@@ -5,6 +5,7 @@
 #include "chains/command_chains.h"
 #include "core/error.h"
 #include "core/files.h"
+#include "core/text.h"
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
 #include "loading/settings.h"
@@ -17,20 +18,24 @@ namespace tallyforge {
 
 namespace {
 
-// Answers the template question from the options and never opens the list comparison:
-// the batch mode reports the comparison's lines itself.
+// Answers the template question from the options, never opens the list comparison (the
+// batch mode reports the comparison's lines itself) and prints warnings to `err`.
 class BatchInteraction : public Interaction {
 public:
-    explicit BatchInteraction(bool createTemplate) : m_createTemplate(createTemplate) {}
+    BatchInteraction(bool createTemplate, std::ostream& err) : m_createTemplate(createTemplate), m_err(err) {}
 
     bool askYesNo(const std::string& caption, const std::string& text) override {
         (void)caption;
         return text == kTemplateQuestion && m_createTemplate;
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
+    void showWarning(const std::string& text) override {
+        m_err << "warning: " << EscapeControlBytes(text) << '\n';
+    }
 
 private:
     bool m_createTemplate;
+    std::ostream& m_err;
 };
 
 void PrintListCheck(const Workspace& workspace, std::ostream& err) {
@@ -39,7 +44,7 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
     err << "warning: the function sizes file does not match the result files:\n";
     for (const std::string& line : workspace.listCheck) {
-        err << "  " << line << '\n';
+        err << "  " << EscapeControlBytes(line) << '\n';
     }
 }
 
@@ -89,7 +94,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         workspace.view.authorChoice = options.speedVersusSize->author;
     }
     const TextLocale& locale = *options.locale;
-    BatchInteraction interaction(options.createTemplate);
+    BatchInteraction interaction(options.createTemplate, err);
     FillChallengeFieldsFromFolder(workspace);
 
     std::optional<std::string> failure;
@@ -98,7 +103,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             DoAll(workspace, interaction, locale);
         } else {
             LoadAll(workspace, interaction, locale);
-            CalcWinner(workspace, locale);
+            CalcWinner(workspace, interaction, locale);
         }
         RunAnalyses(options, workspace, locale);
     } catch (const Error& error) {
@@ -106,13 +111,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     PrintListCheck(workspace, err);
     if (failure) {
-        err << *failure << '\n';
+        err << EscapeControlBytes(*failure) << '\n';
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << error.message() << '\n';
+        err << EscapeControlBytes(error.message()) << '\n';
         return 1;
     }
     if (failure) {

@@ -41,8 +41,8 @@ struct BatchOptions {
 // nor written, the template question is answered from the options, and a list check that
 // finds differences is printed to `err` as a warning instead of asking. As the window does
 // when first shown, the challenge fields are first filled from the folder. Returns 0 on
-// success, 1 when a command failed (its message on `err`). The JSON document is written also
-// after a failure.
+// success, 1 when a command failed (its message on `err`). What goes to `err` has its control
+// bytes escaped; the JSON document, written also after a failure, keeps every text exact.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tallyforge

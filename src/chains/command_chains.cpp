@@ -15,20 +15,24 @@ namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, locale);
+    CalcWinner(workspace, interaction, locale);
     CreateSpreadsheets(workspace);
 }
 
-void CalcWinner(Workspace& workspace, const TextLocale& locale) {
+void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
     CalculateBlended(workspace, locale);
     CalculateBlendedSizePenalty(workspace, locale);
     GetWinners(workspace);
-    GivePointsFromAuthorsFile(workspace);
+    GivePointsFromAuthorsFile(workspace, interaction);
 }
 
-void GivePointsFromAuthorsFile(Workspace& workspace) {
-    GivePoints(workspace, ReadAuthors(workspace.settings.authorsFileName));
+void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
+    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    if (!file.warning.empty()) {
+        interaction.showWarning(file.warning);
+    }
+    GivePoints(workspace, std::move(file.authors));
 }
 
 namespace {
@@ -39,7 +43,7 @@ void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction
                          const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, locale);
+    CalcWinner(workspace, interaction, locale);
     analysis(workspace, locale);
     caption = "Done";
 }

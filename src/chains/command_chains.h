@@ -11,11 +11,13 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the
-// tables already loaded.
-void CalcWinner(Workspace& workspace, const TextLocale& locale);
+// tables already loaded. `interaction` is told when the authors file is missing or unreadable
+// (nobody is told without one).
+void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
-// "Give Points" for the authors of the workspace's authors file.
-void GivePointsFromAuthorsFile(Workspace& workspace);
+// "Give Points" for the authors of the workspace's authors file; a missing or unreadable file
+// counts as no authors, and `interaction` (when there is one) is told so once.
+void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 
 // The analyses' chains, which load and score first. Their button captions turn "Running" and,
 // when the chain ends without failure, "Done".

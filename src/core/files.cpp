@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -29,36 +28,127 @@ std::string FileNamePart(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(path, ignored)) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(EISDIR));
+namespace {
+
+[[noreturn]] void ThrowNotRegular(const std::string& path) {
+    throw Error(path + " is not a regular file");
+}
+
+[[noreturn]] void ThrowTooLarge(const std::string& path) {
+    throw Error(path + " is larger than 1 GiB, too large to read");
+}
+
+void CheckRegularFile(const std::string& path, const struct stat& status) {
+    if (!S_ISREG(status.st_mode)) {
+        ThrowNotRegular(path);
     }
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        const int code = errno;
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(code != 0 ? code : EIO));
+    if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileSize) {
+        ThrowTooLarge(path);
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-        } else {
-            line += c;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
         }
     }
-    if (!line.empty()) {
-        lines.push_back(std::move(line));
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Finds line ends with one fast search for each of CR and LF, each repeated only once passed.
+class LineEnds {
+public:
+    explicit LineEnds(std::string_view text) : m_text(text), m_cr(find('\r', 0)), m_lf(find('\n', 0)) {}
+
+    // The position of the first CR or LF from `from`, the text's size when there is none.
+    size_t next(size_t from) {
+        if (m_cr < from) {
+            m_cr = find('\r', from);
+        }
+        if (m_lf < from) {
+            m_lf = find('\n', from);
+        }
+        return std::min(m_cr, m_lf);
     }
-    return lines;
+
+private:
+    size_t find(char c, size_t from) const {
+        const void* found = std::memchr(m_text.data() + from, c, m_text.size() - from);
+        return found == nullptr ? m_text.size()
+                                : static_cast<size_t>(static_cast<const char*>(found) - m_text.data());
+    }
+
+    std::string_view m_text;
+    size_t m_cr;
+    size_t m_lf;
+};
+
+}  // namespace
+
+FileBytes ReadRegularFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {{}, errno};
+    }
+    CheckRegularFile(path, status);
+    // Non-blocking, and checked again once open: the path may name something else by now.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) {
+        return {{}, errno};
+    }
+    if (::fstat(file.get(), &status) != 0) {
+        return {{}, errno};
+    }
+    CheckRegularFile(path, status);
+    FileBytes result;
+    result.bytes.reserve(static_cast<size_t>(status.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return {{}, errno};
+        }
+        if (count == 0) {
+            return result;
+        }
+        // The file may have grown since it was looked at.
+        if (result.bytes.size() + static_cast<size_t>(count) > kMaxFileSize) {
+            ThrowTooLarge(path);
+        }
+        result.bytes.append(buffer, static_cast<size_t>(count));
+    }
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+    const FileBytes file = ReadRegularFile(path);
+    if (file.error != 0) {
+        throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
+    }
+    const std::string_view text = file.bytes;
+    LineEnds ends(text);
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = ends.next(start);
+        if (end == text.size()) {
+            line(text.substr(start));
+            return;
+        }
+        line(text.substr(start, end - start));
+        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        start = end + (crLf ? 2 : 1);
+    }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,9 +17,27 @@ std::string JoinPath(std::string_view folder, std::string_view fileName);
 // The part after the last folder separator.
 std::string FileNamePart(std::string_view path);
 
-// The lines of a text file, split at CR LF, LF or CR, bytes unchanged. Throws Error
-// "Cannot open file "<path>". <reason>" when the file cannot be read.
-std::vector<std::string> ReadLines(const std::string& path);
+// No file larger than this is read.
+inline constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
+
+// The bytes of a whole file, or why it could not be read.
+struct FileBytes {
+    std::string bytes;
+    int error = 0;  // the errno of a failed open or read; 0 when `bytes` are the file's
+};
+
+// Reads a regular file (after following links) of at most kMaxFileSize bytes. Anything else is
+// never opened for reading, so a FIFO cannot block and a device cannot fill the memory: throws
+// Error "<path> is not a regular file" for a folder, a FIFO, a device or a socket, and "<path>
+// is larger than 1 GiB, too large to read" for a larger file. Nothing at the path, or a file
+// that cannot be opened or read, gives its errno.
+FileBytes ReadRegularFile(const std::string& path);
+
+// Calls `line` with each line of a text file (read as ReadRegularFile reads it), in file order:
+// the text between line ends (CR LF, LF or CR), bytes unchanged, valid until it returns. A last
+// line without a line end counts when it is not empty. Throws Error "Cannot open file "<path>".
+// <reason>" when the file cannot be read.
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist.

@@ -22,6 +22,8 @@ public:
 
     virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
     virtual void showListComparison(const ListComparison& comparison) = 0;
+    // Something the person should know that does not stop the command.
+    virtual void showWarning(const std::string& text) = 0;
 };
 
 }  // namespace tallyforge

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/error.h"
+#include "core/text.h"
 
 namespace tallyforge {
 
@@ -105,7 +106,7 @@ int32_t StrToInt(std::string_view text) {
     const int64_t signedValue = negative ? -value : value;
     if (i != text.size() || i == firstDigit || signedValue < std::numeric_limits<int32_t>::min() ||
         signedValue > std::numeric_limits<int32_t>::max()) {
-        throw Error("'" + std::string(text) + "' is not a valid integer value");
+        throw Error("'" + Excerpt(text) + "' is not a valid integer value");
     }
     return static_cast<int32_t>(signedValue);
 }

@@ -7,7 +7,8 @@
 namespace tallyforge {
 
 // Integer conversion of a cell text: optional leading blanks, an optional sign, decimal
-// digits, within 32 bits. Anything else throws "'<text>' is not a valid integer value".
+// digits, within 32 bits. Anything else throws "'<text>' is not a valid integer value", quoting
+// at most the Excerpt of a long text.
 int32_t StrToInt(std::string_view text);
 
 // 32-bit signed arithmetic that throws "Integer overflow" instead of wrapping.

@@ -1,12 +1,17 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <functional>
+#include <limits>
+
+#include "core/error.h"
 
 namespace tallyforge {
 
 namespace {
-const std::string kEmpty;
-}
+// A table gives up its overwritten texts once they are most of its buffer and worth the work.
+constexpr size_t kCompactionFloor = 64 * 1024;
+}  // namespace
 
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
@@ -19,51 +24,171 @@ void Table::setRowCount(int count) {
     m_rowCount = std::max(1, count);
 }
 
-const std::string& Table::cell(int col, int row) const {
-    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount ||
-        row >= static_cast<int>(m_rows.size())) {
-        return kEmpty;
+std::string_view Table::cell(int col, int row) const {
+    if (col < 0 || row < 0 || col >= m_colCount || row >= m_rowCount || col >= m_storedCols ||
+        row >= m_storedRows) {
+        return {};
     }
-    const auto& cells = m_rows[row];
-    return col < static_cast<int>(cells.size()) ? cells[col] : kEmpty;
+    const Span& span = m_spans[static_cast<size_t>(row) * m_storedCols + col];
+    return std::string_view(m_text).substr(span.offset, span.length);
 }
 
-void Table::setCell(int col, int row, std::string text) {
-    if (col < 0 || row < 0) {
+// Lays the spans out `storedCols` to a row.
+void Table::widen(int storedCols) {
+    std::vector<Span> spans(static_cast<size_t>(m_storedRows) * storedCols);
+    for (int row = 0; row < m_storedRows; ++row) {
+        std::copy_n(m_spans.begin() + static_cast<std::ptrdiff_t>(row) * m_storedCols, m_storedCols,
+                    spans.begin() + static_cast<std::ptrdiff_t>(row) * storedCols);
+    }
+    m_spans = std::move(spans);
+    m_storedCols = storedCols;
+}
+
+Table::Span& Table::storedSpan(int col, int row) {
+    if (col >= m_storedCols) {
+        // Room for the visible columns at once, so that a row written cell by cell widens once.
+        widen(std::max(col + 1, m_colCount));
+    }
+    if (row >= m_storedRows) {
+        // Rows come one by one as a file is read; room for many at a time.
+        m_storedRows = std::max(row + 1, 2 * m_storedRows);
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+    }
+    return m_spans[static_cast<size_t>(row) * m_storedCols + col];
+}
+
+void Table::forget(Span& span) {
+    m_unused += span.length;
+    span = {};
+}
+
+// Rewrites the buffer with only the texts that cells point at.
+void Table::compact() {
+    std::string text;
+    text.reserve(m_text.size() - m_unused);
+    for (Span& span : m_spans) {
+        const size_t offset = text.size();
+        text.append(m_text, span.offset, span.length);
+        span.offset = static_cast<uint32_t>(offset);
+    }
+    m_text = std::move(text);
+    m_unused = 0;
+}
+
+bool Table::holds(std::string_view text) const {
+    const std::less<const char*> before;
+    return !text.empty() && !before(text.data(), m_text.data()) &&
+           before(text.data(), m_text.data() + m_text.size());
+}
+
+void Table::makeRoom(size_t bytes) {
+    if (m_unused >= kCompactionFloor && m_unused > m_text.size() / 2) {
+        compact();
+    }
+    if (m_text.size() + bytes > std::numeric_limits<uint32_t>::max()) {
+        throw Error("A table cannot hold more than 4 GiB of text");
+    }
+}
+
+void Table::place(Span& span, std::string_view text) {
+    span = {static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
+    m_text.append(text);
+}
+
+void Table::setCell(int col, int row, std::string_view text) {
+    if (col < 0 || row < 0 || (text.empty() && (col >= m_storedCols || row >= m_storedRows))) {
         return;
     }
-    if (row >= static_cast<int>(m_rows.size())) {
-        if (text.empty()) {
+    if (holds(text)) {
+        // The text would move with the buffer.
+        setCell(col, row, std::string(text));
+        return;
+    }
+    forget(storedSpan(col, row));
+    makeRoom(text.size());
+    place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
+}
+
+void Table::setRowCells(int row, std::span<const std::string_view> cells) {
+    if (row < 0 || cells.empty()) {
+        return;
+    }
+    // Cells that lie in order in one text, as the fields of a line do, are stored with it in
+    // one piece; the bytes between them stay unused.
+    const char* const first = cells.front().data();
+    const char* end = first;
+    for (const std::string_view text : cells) {
+        if (std::less<const char*>()(text.data(), end) || holds(text)) {
+            for (size_t col = 0; col < cells.size(); ++col) {
+                setCell(static_cast<int>(col), row, cells[col]);
+            }
             return;
         }
-        m_rows.resize(row + 1);
+        end = text.data() + text.size();
     }
-    auto& cells = m_rows[row];
-    if (col >= static_cast<int>(cells.size())) {
-        if (text.empty()) {
-            return;
-        }
-        cells.resize(col + 1);
+    storedSpan(static_cast<int>(cells.size()) - 1, row);
+    Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+    for (size_t col = 0; col < cells.size(); ++col) {
+        forget(spans[col]);
     }
-    cells[col] = std::move(text);
+    const size_t bytes = static_cast<size_t>(end - first);
+    makeRoom(bytes);
+    const size_t offset = m_text.size();
+    m_text.append(first, bytes);
+    size_t used = 0;
+    for (size_t col = 0; col < cells.size(); ++col) {
+        spans[col] = {static_cast<uint32_t>(offset + (cells[col].data() - first)),
+                      static_cast<uint32_t>(cells[col].size())};
+        used += cells[col].size();
+    }
+    m_unused += bytes - used;
+}
+
+void Table::reorderRows(const std::vector<int>& order, int colCount) {
+    const int cols = std::min(colCount, m_storedCols);
+    if (order.empty() || cols <= 0) {
+        return;
+    }
+    if (static_cast<int>(order.size()) > m_storedRows) {
+        m_storedRows = static_cast<int>(order.size());
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+    }
+    std::vector<Span> moved;
+    moved.reserve(order.size() * cols);
+    for (const int from : order) {
+        const auto first = m_spans.begin() + static_cast<std::ptrdiff_t>(from) * m_storedCols;
+        moved.insert(moved.end(), first, first + cols);
+    }
+    for (size_t row = 0; row < order.size(); ++row) {
+        std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
+                    m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
+    }
 }
 
 void Table::clearRow(int row) {
-    if (row >= 0 && row < static_cast<int>(m_rows.size())) {
-        m_rows[row].clear();
+    if (row < 0 || row >= m_storedRows) {
+        return;
+    }
+    for (int col = 0; col < m_storedCols; ++col) {
+        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
 void Table::clearColumn(int col) {
-    for (auto& cells : m_rows) {
-        if (col >= 0 && col < static_cast<int>(cells.size())) {
-            cells[col].clear();
-        }
+    if (col < 0 || col >= m_storedCols) {
+        return;
+    }
+    for (int row = 0; row < m_storedRows; ++row) {
+        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
 void Table::clearAll() {
-    m_rows.clear();
+    m_spans.clear();
+    m_storedCols = 0;
+    m_storedRows = 0;
+    m_text.clear();
+    m_unused = 0;
 }
 
 int Table::colWidth(int col) const {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallyforge {
@@ -8,6 +11,9 @@ namespace tallyforge {
 // A grid of text cells addressed [column, row] from 0. Cells are stored apart from the
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
 // least 1, and reading outside them (or an unwritten cell) gives empty text.
+//
+// The texts lie end to end in one buffer, so a cell costs its text and eight bytes, and rows
+// move without copying text.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
@@ -19,9 +25,18 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    const std::string& cell(int col, int row) const;
-    // Writes the stored cell, also beyond the counts.
-    void setCell(int col, int row, std::string text);
+    // The cell's text, valid until the table is next changed.
+    std::string_view cell(int col, int row) const;
+    // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
+    // Throws Error when the table would hold more than 4 GiB of text.
+    void setCell(int col, int row, std::string_view text);
+    // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
+    void setRowCells(int row, std::span<const std::string_view> cells);
+
+    // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
+    // below order.size(); `order` is a permutation of those rows. Cells further right stay
+    // where they are.
+    void reorderRows(const std::vector<int>& order, int colCount);
 
     // Empties every stored cell of the row; the counts stay.
     void clearRow(int row);
@@ -34,9 +49,27 @@ public:
     void setColWidth(int col, int width);
 
 private:
+    // Where a cell's text lies in m_text.
+    struct Span {
+        uint32_t offset = 0;
+        uint32_t length = 0;
+    };
+
+    Span& storedSpan(int col, int row);
+    void widen(int storedCols);
+    bool holds(std::string_view text) const;
+    void forget(Span& span);
+    void makeRoom(size_t bytes);
+    void place(Span& span, std::string_view text);
+    void compact();
+
     int m_colCount;
     int m_rowCount;
-    std::vector<std::vector<std::string>> m_rows;  // m_rows[row][col], grown on write
+    int m_storedCols = 0;  // spans per stored row
+    int m_storedRows = 0;
+    std::vector<Span> m_spans;  // row by row
+    std::string m_text;         // every stored text end to end, and the texts overwritten since
+    size_t m_unused = 0;        // bytes of m_text that no span points at
     std::vector<int> m_widths;
 };
 

@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <algorithm>
+
 namespace tallyforge {
 
 int NthCharPos(char ch, std::string_view text, int n, int start) {
@@ -32,16 +34,16 @@ std::string ChallengeNameFromFileName(std::string_view name) {
 }
 
 std::string ChallengeVersionFromFileName(std::string_view name) {
-    return SecondUnderscoreField(name);
+    return std::string(SecondUnderscoreField(name));
 }
 
-std::string SecondUnderscoreField(std::string_view text) {
-    const int first = NthCharPos('_', text, 1, 1);
-    const int second = NthCharPos('_', text, 2, 1);
-    if (second == 0) {
+std::string_view SecondUnderscoreField(std::string_view text) {
+    const size_t first = text.find('_');
+    const size_t second = first == std::string_view::npos ? first : text.find('_', first + 1);
+    if (second == std::string_view::npos) {
         return {};
     }
-    return Copy(text, first + 1, second - first - 1);
+    return text.substr(first + 1, second - first - 1);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -70,10 +72,45 @@ std::string AsciiLower(std::string_view text) {
     return ShiftLetters(text, 'A', 'Z', 'a' - 'A');
 }
 
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [&upper](char x, char y) { return upper(x) == upper(y); });
+}
+
 int CompareBytes(std::string_view a, std::string_view b) {
     // char_traits<char> compares as unsigned char, like memcmp.
     const int order = a.compare(b);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+std::string Excerpt(std::string_view text) {
+    if (text.size() <= kExcerptLength) {
+        return std::string(text);
+    }
+    size_t end = kExcerptLength;
+    // Back to the start of the UTF-8 sequence that the cut would split.
+    for (size_t back = 0; back < 3 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back) {
+        --end;
+    }
+    return std::string(text.substr(0, end)) + "...";
+}
+
+std::string EscapeControlBytes(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+            escaped += "\\x";
+            escaped += kHex[c >> 4];
+            escaped += kHex[c & 0xF];
+        } else {
+            escaped += ch;
+        }
+    }
+    return escaped;
 }
 
 std::optional<CodePoint> DecodeUtf8(std::string_view bytes, size_t i) {

@@ -24,7 +24,7 @@ std::string ChallengeNameFromFileName(std::string_view name);
 std::string ChallengeVersionFromFileName(std::string_view name);
 
 // The text strictly between the first and the second "_", empty when there are fewer than two.
-std::string SecondUnderscoreField(std::string_view text);
+std::string_view SecondUnderscoreField(std::string_view text);
 
 bool Contains(std::string_view text, std::string_view part);
 
@@ -32,8 +32,22 @@ bool Contains(std::string_view text, std::string_view part);
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
+// Equal when the letters A to Z and a to z are taken as one; every other byte must match.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // Byte-wise comparison of unsigned characters; a prefix sorts first.
 int CompareBytes(std::string_view a, std::string_view b);
+
+// A message quotes at most this many bytes of a text it was given.
+inline constexpr size_t kExcerptLength = 200;
+
+// The text as a message quotes it: whole up to kExcerptLength bytes, else its first bytes (not
+// cutting a UTF-8 sequence) and "...".
+std::string Excerpt(std::string_view text);
+
+// The text with every control byte but the tab (0x00 to 0x1F and 0x7F) written as "\xHH", so
+// that text from input files cannot steer a terminal.
+std::string EscapeControlBytes(std::string_view text);
 
 // The code point of the UTF-8 sequence that starts at bytes[i], and the sequence's length;
 // nothing when the bytes there are not a valid sequence (overlong, a surrogate, beyond

@@ -1,26 +1,17 @@
 #include "core/text_locale.h"
 
-#include <algorithm>
+#include "core/text.h"
 
 namespace tallyforge {
 
-namespace {
-unsigned char Fold(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'A' && u <= 'Z') ? static_cast<unsigned char>(u - 'A' + 'a') : u;
-}
-}  // namespace
-
-int FixedTextLocale::compareIgnoringCase(std::string_view a, std::string_view b) const {
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = Fold(a[i]);
-        const unsigned char y = Fold(b[i]);
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
+void FixedTextLocale::stableSortIgnoringCase(std::vector<std::string>& names) const {
+    std::vector<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        keys.push_back(AsciiLower(name));
     }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    // std::string compares as unsigned bytes, a prefix first.
+    StableSortByKeys(names, keys);
 }
 
 }  // namespace tallyforge

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <string_view>
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
 
 namespace tallyforge {
 
@@ -9,8 +12,8 @@ class TextLocale {
 public:
     virtual ~TextLocale() = default;
 
-    // Locale-aware comparison of names that ignores case: < 0, 0 or > 0.
-    virtual int compareIgnoringCase(std::string_view a, std::string_view b) const = 0;
+    // Sorts `names` by the locale without regard to case; names it holds equal keep their order.
+    virtual void stableSortIgnoringCase(std::vector<std::string>& names) const = 0;
     virtual char decimalSeparator() const = 0;
 };
 
@@ -20,11 +23,26 @@ class FixedTextLocale : public TextLocale {
 public:
     explicit FixedTextLocale(char decimalSeparator = '.') : m_decimalSeparator(decimalSeparator) {}
 
-    int compareIgnoringCase(std::string_view a, std::string_view b) const override;
+    void stableSortIgnoringCase(std::vector<std::string>& names) const override;
     char decimalSeparator() const override { return m_decimalSeparator; }
 
 private:
     char m_decimalSeparator;
 };
+
+// Sorts `names` stably by their keys, keys[i] being that of names[i], each computed once
+// rather than at every comparison.
+template <typename Key>
+void StableSortByKeys(std::vector<std::string>& names, const std::vector<Key>& keys) {
+    std::vector<size_t> order(names.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::vector<std::string> sorted;
+    sorted.reserve(names.size());
+    for (size_t i : order) {
+        sorted.push_back(std::move(names[i]));
+    }
+    names = std::move(sorted);
+}
 
 }  // namespace tallyforge

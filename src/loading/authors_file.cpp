@@ -4,19 +4,31 @@
 
 namespace tallyforge {
 
-std::vector<TAuthor> ReadAuthors(const std::string& path) {
+namespace {
+
+std::string NoAuthorsWarning(const std::string& path, IniFile::State state) {
+    const std::string reason = state == IniFile::State::Missing ? "does not exist" : "cannot be read";
+    return "The authors file " + path + " " + reason + ": no author gets points";
+}
+
+}  // namespace
+
+AuthorsFile ReadAuthors(const std::string& path) {
     IniFile ini;
-    ini.load(path);
-    std::vector<TAuthor> authors;
+    AuthorsFile file;
+    if (const IniFile::State state = ini.load(path); state != IniFile::State::Read) {
+        file.warning = NoAuthorsWarning(path, state);
+        return file;
+    }
     for (int n = 1;; ++n) {
         const std::string initials = ini.value("Authors", "Initials" + std::to_string(n));
         if (initials.empty()) {
-            return authors;
+            return file;
         }
         TAuthor author;
         author.Initials = initials;
         author.Name = ini.value("Authors", "Name" + std::to_string(n));
-        authors.push_back(std::move(author));
+        file.authors.push_back(std::move(author));
     }
 }
 

@@ -1,11 +1,17 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/error.h"
 #include "core/files.h"
 #include "core/text.h"
+#include "core/text_index.h"
 #include "loading/tab_fields.h"
 
 namespace tallyforge {
@@ -26,53 +32,114 @@ std::string PenaltyText(std::string_view line) {
     return Copy(line, FirstCharPos('\t', line) + 1, static_cast<int>(line.size()));
 }
 
-void PutSizeRow(const std::string& fileName, const std::string& line, Table& table, int row) {
-    std::vector<std::string> fields = SplitAtTabs(line);
+void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
+    const std::optional<LineFields> split = SplitAtTabs(line);
+    if (!split) {
+        throw Error("Unsupported number of collums in " + fileName);
+    }
+    const std::span<const std::string_view> fields = split->all();
     for (size_t col = 0; col < fields.size(); ++col) {
         if (fields[col].empty() && col + 1 < fields.size()) {
             throw Error("Empty collum in " + fileName);
         }
-        PutField(table, static_cast<int>(col), row, std::move(fields[col]));
+        PutField(table, static_cast<int>(col), row, fields[col]);
     }
 }
 
 // Stable byte-wise order of the name and size cells; equal names keep their order.
 void SortByName(Table& table) {
-    std::vector<std::pair<std::string, std::string>> rows;
+    std::vector<std::string_view> names(static_cast<size_t>(table.rowCount()));
     for (int row = 0; row < table.rowCount(); ++row) {
-        rows.emplace_back(table.cell(0, row), table.cell(1, row));
+        names[row] = table.cell(0, row);
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return CompareBytes(a.first, b.first) < 0; });
-    for (int row = 0; row < table.rowCount(); ++row) {
-        table.setCell(0, row, std::move(rows[row].first));
-        table.setCell(1, row, std::move(rows[row].second));
-    }
+    std::vector<int> order(table.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&names](int a, int b) { return CompareBytes(names[a], names[b]) < 0; });
+    table.reorderRows(order, 2);
 }
 
-void SortIgnoringCase(const TextLocale& locale, std::vector<std::string>& list) {
-    std::stable_sort(list.begin(), list.end(), [&locale](const std::string& a, const std::string& b) {
-        return locale.compareIgnoringCase(a, b) < 0;
-    });
+// The lists' total order: without regard to case by the locale, names it holds equal in byte
+// order. Lists of the same names come out the same, however the names are written.
+void SortNames(const TextLocale& locale, std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareBytes(a, b) < 0; });
+    locale.stableSortIgnoringCase(names);
+}
+
+// Every distinct non-empty name of the target tables, in file order.
+std::vector<std::string_view> FunctionNames(const Targets& targets) {
+    // The targets mostly list the same functions.
+    size_t rows = 0;
+    for (const Target& target : targets) {
+        rows = std::max(rows, static_cast<size_t>(target.table.rowCount()));
+    }
+    std::vector<std::string_view> names;
+    TextIndex seen(rows);
+    for (TargetIndex target : kFileOrder) {
+        const Table& table = targets[target].table;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const std::string_view name = table.cell(0, row);
+            if (!name.empty() && seen.insert(name, 0).second) {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
 }
 
 // Column 0 of every row of the sizes table, empty names and repeats included.
-std::vector<std::string> BuildSizesList(const Table& functionSizes, const TextLocale& locale) {
-    std::vector<std::string> list;
+std::vector<std::string_view> SizesNames(const Table& functionSizes) {
+    std::vector<std::string_view> names;
+    names.reserve(static_cast<size_t>(functionSizes.rowCount()));
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        list.push_back(functionSizes.cell(0, row));
+        names.push_back(functionSizes.cell(0, row));
     }
-    SortIgnoringCase(locale, list);
+    return names;
+}
+
+std::vector<std::string> SortedList(const std::vector<std::string_view>& names, const TextLocale& locale) {
+    std::vector<std::string> list(names.begin(), names.end());
+    SortNames(locale, list);
     return list;
 }
 
-// Asks whether to show the comparison; true when the person said yes and saw it.
-bool OfferComparison(Interaction& interaction, const ListComparison& comparison) {
-    if (!interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
-        return false;
+// Whether the sizes list holds each distinct name of the target tables exactly once, and
+// nothing else: then the two sorted lists are equal.
+bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Targets& targets) {
+    TextIndex sizes(sizesNames.size());
+    for (size_t i = 0; i < sizesNames.size(); ++i) {
+        if (!sizes.insert(sizesNames[i], static_cast<int>(i)).second) {
+            return false;
+        }
     }
-    interaction.showListComparison(comparison);
-    return true;
+    std::vector<bool> matched(sizesNames.size(), false);
+    size_t matches = 0;
+    for (const Target& target : targets) {
+        std::vector<std::string_view> names;
+        for (int row = 0; row < target.table.rowCount(); ++row) {
+            if (const std::string_view name = target.table.cell(0, row); !name.empty()) {
+                names.push_back(name);
+            }
+        }
+        for (const int entry : sizes.findAll(names)) {
+            if (entry < 0) {
+                return false;
+            }
+            if (!matched[entry]) {
+                matched[entry] = true;
+                ++matches;
+            }
+        }
+    }
+    return matches == sizesNames.size();
+}
+
+// Asks whether to show the comparison, and shows it on yes.
+void OfferComparison(Interaction& interaction, const ListComparison& comparison) {
+    if (interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
+        interaction.showListComparison(comparison);
+    }
 }
 
 }  // namespace
@@ -82,9 +149,9 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
     table.setColWidth(1, kSizeColumnWidth);
     bool penaltyFound = false;
     int row = 0;
-    for (const std::string& line : ReadLines(fileName)) {
+    ForEachLine(fileName, [&](std::string_view line) {
         if (IsComment(line)) {
-            continue;
+            return;
         }
         if (Contains(line, kPenaltyKey)) {
             penaltyField = PenaltyText(line);
@@ -92,7 +159,7 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
         } else if (Contains(line, "\t")) {
             PutSizeRow(fileName, line, table, row++);
         }
-    }
+    });
     SortByName(table);
     if (!penaltyFound) {
         throw Error("No PenaltyForSizeConstant found in " + fileName);
@@ -100,18 +167,7 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
 }
 
 std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {
-    std::vector<std::string> list;
-    for (TargetIndex target : kFileOrder) {
-        const Table& table = targets[target].table;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const std::string& name = table.cell(0, row);
-            if (!name.empty() && !IsInList(name, list)) {
-                list.push_back(name);
-            }
-        }
-    }
-    SortIgnoringCase(locale, list);
-    return list;
+    return SortedList(FunctionNames(targets), locale);
 }
 
 void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
@@ -124,28 +180,29 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
                        [&fileName](const std::string&) { return "Cannot create file \"" + fileName + "\""; });
 }
 
-bool IsInList(const std::string& text, const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList) {
     ListComparison comparison{std::move(functionList), std::move(sizesList), {}};
     const auto& functions = comparison.functionList;
     const auto& sizes = comparison.sizesList;
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        for (size_t j = i + 1; j < sizes.size(); ++j) {
-            if (sizes[i] == sizes[j]) {
-                comparison.lines.push_back(sizes[i] + "\tDuplicate");
-            }
+    std::unordered_map<std::string_view, size_t> sizesCount;
+    for (const std::string& name : sizes) {
+        ++sizesCount[name];
+    }
+    // Each entry makes a pair with every later entry of the same name.
+    std::unordered_map<std::string_view, size_t> seen;
+    for (const std::string& name : sizes) {
+        if (const size_t later = sizesCount[name] - ++seen[name]; later > 0) {
+            comparison.lines.insert(comparison.lines.end(), later, name + "\tDuplicate");
         }
     }
+    const std::unordered_set<std::string_view> functionSet(functions.begin(), functions.end());
     for (const std::string& name : sizes) {
-        if (!IsInList(name, functions)) {
+        if (!functionSet.contains(name)) {
             comparison.lines.push_back(name + "\tRemove");
         }
     }
     for (const std::string& name : functions) {
-        if (!IsInList(name, sizes)) {
+        if (!sizesCount.contains(name)) {
             comparison.lines.push_back(name + "\tMissing");
         }
     }
@@ -154,22 +211,13 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
                                                 const TextLocale& locale, Interaction& interaction) {
-    std::vector<std::string> functionList = BuildFunctionList(targets, locale);
-    std::vector<std::string> sizesList = BuildSizesList(functionSizes, locale);
-    if (functionList == sizesList) {
+    const std::vector<std::string_view> sizesNames = SizesNames(functionSizes);
+    if (HoldsEachNameOnce(sizesNames, targets)) {
         return {};
     }
-    const ListComparison comparison = CompareLists(functionList, sizesList);
-    if (functionList.size() != sizesList.size()) {
-        OfferComparison(interaction, comparison);
-        return comparison.lines;
-    }
-    // One question for every position where the lists differ, until the first yes.
-    for (size_t i = 0; i < functionList.size(); ++i) {
-        if (functionList[i] != sizesList[i] && OfferComparison(interaction, comparison)) {
-            break;
-        }
-    }
+    const ListComparison comparison =
+        CompareLists(SortedList(FunctionNames(targets), locale), SortedList(sizesNames, locale));
+    OfferComparison(interaction, comparison);
     return comparison.lines;
 }
 

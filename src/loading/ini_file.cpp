@@ -1,10 +1,11 @@
 #include "loading/ini_file.h"
 
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
+
+#include "core/files.h"
 
 namespace tallyforge {
 
@@ -25,12 +26,15 @@ IniFile::~IniFile() = default;
 IniFile::State IniFile::load(const std::string& path) {
     CSimpleIniA& ini = m_library->ini;
     ini.Reset();
-    if (ini.LoadFile(path.c_str()) >= 0) {
-        return State::Read;
+    const FileBytes file = ReadRegularFile(path);
+    if (file.error == ENOENT || file.error == ENOTDIR) {
+        return State::Missing;
     }
-    ini.Reset();
-    std::error_code ignored;
-    return std::filesystem::exists(path, ignored) ? State::Unreadable : State::Missing;
+    if (file.error != 0 || ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
+        ini.Reset();
+        return State::Unreadable;
+    }
+    return State::Read;
 }
 
 std::string IniFile::value(const std::string& section, const std::string& key) const {

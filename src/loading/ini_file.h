@@ -17,7 +17,7 @@ public:
     ~IniFile();
 
     // Replaces what the object holds with the file's sections; a missing or unreadable file
-    // leaves it empty.
+    // leaves it empty. Only a regular file is read (ReadRegularFile, which throws for others).
     State load(const std::string& path);
 
     // The value, empty when the section or key is missing.

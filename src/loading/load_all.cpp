@@ -1,7 +1,11 @@
 #include "loading/load_all.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -40,12 +44,44 @@ void LoadSizesFile(Workspace& workspace, const std::string& path) {
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
-// Loads every file of the folder that it recognises; true when one was a sizes file.
-bool LoadFolder(Workspace& workspace, const std::string& folder) {
-    bool sizesLoaded = false;
+bool IsResultFile(std::string_view path) {
+    return Contains(path, "Benchmark");
+}
+
+// What a failed folder test leaves: nothing that an earlier folder gave, as at start-up. The
+// result folder, the caption and the radio choices stay.
+void ForgetEarlierFolder(Workspace& workspace) {
+    Workspace fresh;
+    fresh.settings = std::move(workspace.settings);
+    fresh.view = std::move(workspace.view);
+    fresh.view.enabled = {};
+    workspace = std::move(fresh);
+}
+
+// The paths of the folder's ".txt" files, after making sure that it is a folder with at least
+// one result file.
+std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
+    std::error_code ignored;
+    if (!std::filesystem::is_directory(folder, ignored)) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " does not exist");
+    }
+    std::vector<std::string> paths;
     for (const std::string& name : FindTextFiles(folder)) {
-        const std::string path = JoinPath(folder, name);
-        if (Contains(path, "Benchmark")) {
+        paths.push_back(JoinPath(folder, name));
+    }
+    if (std::none_of(paths.begin(), paths.end(), IsResultFile)) {
+        ForgetEarlierFolder(workspace);
+        throw Error("No result files found in " + folder);
+    }
+    return paths;
+}
+
+// Loads every file that it recognises; true when one was a sizes file.
+bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
+    bool sizesLoaded = false;
+    for (const std::string& path : paths) {
+        if (IsResultFile(path)) {
             LoadTargetFile(workspace, path);
         } else if (Contains(path, "FunctionSizes")) {
             LoadSizesFile(workspace, path);
@@ -101,7 +137,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    if (!LoadFolder(workspace, folder)) {
+    if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder))) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
     for (Target& target : workspace.targets) {

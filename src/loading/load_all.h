@@ -21,7 +21,9 @@ void BlankTable(Table& table);
 // The target's speed-up of its first row over its first RTL function, into its field.
 void ComputeSpeedUpOverRTL(Target& target, const Challenge& challenge, const TextLocale& locale);
 
-// "Load All": reads every result file and the function sizes file of the result folder.
+// "Load All": reads every result file and the function sizes file of the result folder. A
+// folder that does not exist fails with "Folder <folder> does not exist", one without a result
+// file with "No result files found in <folder>"; either leaves nothing of an earlier folder.
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

@@ -1,5 +1,6 @@
 #include "loading/result_file.h"
 
+#include <optional>
 #include <string_view>
 
 #include "core/error.h"
@@ -11,7 +12,6 @@ namespace tallyforge {
 
 namespace {
 
-constexpr int kMaxColumns = 8;
 constexpr int kNameColumnWidth = 160;
 constexpr int kFigureColumnWidth = 62;
 
@@ -33,12 +33,12 @@ std::string CpuTypeOf(std::string_view line) {
 }
 
 bool IsDataLine(std::string_view line) {
-    return Contains(line, "\t") && !Contains(line, "Failed");
+    return line.find('\t') != std::string_view::npos && !Contains(line, "Failed");
 }
 
 bool HasAlignColumn(const Table& table) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string& cell = table.cell(1, row);
+        const std::string_view cell = table.cell(1, row);
         if (cell == "c" || cell == "C") {
             return true;
         }
@@ -68,23 +68,21 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
     challenge.name = ChallengeNameFromFileName(name);
     challenge.nameEdit = challenge.name;
 
-    Table& table = target.table;
     int row = 0;
-    for (const std::string& line : ReadLines(fileName)) {
+    ForEachLine(fileName, [&target, &row](std::string_view line) {
         if (Contains(line, "CPU")) {
             target.cpuType = CpuTypeOf(line);
         }
         if (IsDataLine(line)) {
-            int col = 0;
-            for (std::string& field : SplitAtTabs(line)) {
-                PutField(table, col++, row, std::move(field));
+            // A line of more than eight fields fails before it widens the table.
+            const std::optional<LineFields> fields = SplitAtTabs(line);
+            if (!fields) {
+                throw Error("Unsupported number of collums in file");
             }
-            ++row;
+            PutLine(target.table, row++, *fields);
         }
-    }
-    if (table.colCount() > kMaxColumns) {
-        throw Error("Unsupported number of collums in file");
-    }
+    });
+    Table& table = target.table;
     table.setColWidth(0, kNameColumnWidth);
     for (int col = 1; col < table.colCount(); ++col) {
         table.setColWidth(col, kFigureColumnWidth);
@@ -96,7 +94,7 @@ void DetectColumnLayout(Target& target, Challenge& challenge) {
     const Table& table = target.table;
     const bool align = HasAlignColumn(table);
     const int colCount = table.colCount();
-    if (colCount < 2 || colCount > kMaxColumns) {
+    if (colCount < 2 || colCount > kMaxFields) {
         throw Error("Unsupported number of columns in file");
     }
     if (colCount == 2 && align) {

@@ -8,7 +8,8 @@ namespace tallyforge {
 
 // Reads one result file into the target's table (not reset first) and CPU type, sets the
 // challenge's name and its field from the file name, and returns the version part of the
-// file name.
+// file name. A data line of more than eight fields fails with "Unsupported number of collums in
+// file" before any of its fields is written.
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
 
 // Works out which columns the target's table has, writes its seven column labels (Col2 ..

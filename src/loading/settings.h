@@ -24,8 +24,8 @@ void FolderCannotBeEntered(Workspace& workspace, const std::string& folder);
 // The user names `folder`, in the folder list or on the command line: FolderChanged when it
 // can be entered, else FolderCannotBeEntered and Error "Cannot enter folder "<folder>". <reason>".
 void EnterFolder(Workspace& workspace, const std::string& folder);
-// Empties every row of the winners and points tables; the counts stay. A workbook needs them
-// again, so "Create Spreadsheets" is disabled until "Get Winners" has run.
+// Empties every row of the winners and points tables (the counts stay) and disables Create
+// Spreadsheets until the points are given again.
 void ClearWinnersAndPoints(Workspace& workspace);
 // Closing the options dialog: write the settings, set the caption, empty winners and points.
 // A folder typed that cannot be entered then fails as in EnterFolder.

@@ -1,22 +1,43 @@
 #include "loading/tab_fields.h"
 
+#include <cstring>
+
 namespace tallyforge {
 
-std::vector<std::string> SplitAtTabs(std::string_view line) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t', start)) {
-        fields.emplace_back(line.substr(start, tab - start));
-        start = tab + 1;
+std::optional<LineFields> SplitAtTabs(std::string_view line) {
+    LineFields split;
+    if (line.empty()) {
+        split.fields[split.count++] = line;
+        return split;
     }
-    fields.emplace_back(line.substr(start));
-    return fields;
+    const char* start = line.data();
+    const char* const end = line.data() + line.size();
+    for (;;) {
+        const void* tab = std::memchr(start, '\t', static_cast<size_t>(end - start));
+        if (tab == nullptr) {
+            split.fields[split.count++] = std::string_view(start, static_cast<size_t>(end - start));
+            return split;
+        }
+        if (split.count + 1 == kMaxFields) {
+            return std::nullopt;
+        }
+        const char* const field = start;
+        start = static_cast<const char*>(tab);
+        split.fields[split.count++] = std::string_view(field, static_cast<size_t>(start - field));
+        ++start;
+    }
 }
 
-void PutField(Table& table, int col, int row, std::string text) {
+void PutField(Table& table, int col, int row, std::string_view text) {
     table.setRowCount(row + 1);
     table.setColCount(col + 1);
-    table.setCell(col, row, std::move(text));
+    table.setCell(col, row, text);
+}
+
+void PutLine(Table& table, int row, const LineFields& fields) {
+    table.setRowCount(row + 1);
+    table.setColCount(static_cast<int>(fields.count));
+    table.setRowCells(row, fields.all());
 }
 
 }  // namespace tallyforge

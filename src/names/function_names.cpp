@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "core/text.h"
 
@@ -24,51 +23,40 @@ bool IsRecognised(std::string_view field) {
 }
 
 bool IsRecognisedIgnoringCase(std::string_view field) {
-    static const std::vector<std::string> kUpperNames = [] {
-        std::vector<std::string> names;
-        for (std::string_view name : kRecognisedNames) {
-            names.push_back(AsciiUpper(name));
-        }
-        return names;
-    }();
-    const std::string upper = AsciiUpper(field);
-    return std::find(kUpperNames.begin(), kUpperNames.end(), upper) != kUpperNames.end();
-}
-
-std::string Field2(std::string_view name) {
-    return SecondUnderscoreField(name);
+    return std::any_of(kRecognisedNames.begin(), kRecognisedNames.end(), [field](std::string_view name) {
+        return field.size() == name.size() && EqualIgnoringAsciiCase(field, name);
+    });
 }
 
 // The text after the second underscore up to a third one or the end of the name; the
 // whole name when it has fewer than two underscores.
-std::string Field3(std::string_view name) {
-    const int second = NthCharPos('_', name, 2, 1);
-    if (second == 0) {
-        return std::string(name);
+std::string_view Field3(std::string_view name) {
+    const size_t first = name.find('_');
+    const size_t second = first == std::string_view::npos ? first : name.find('_', first + 1);
+    if (second == std::string_view::npos) {
+        return name;
     }
-    const int third = NthCharPos('_', name, 3, 1);
-    const int end = third == 0 ? static_cast<int>(name.size()) + 1 : third;
-    return Copy(name, second + 1, end - second - 1);
+    const size_t third = name.find('_', second + 1);
+    return name.substr(second + 1, third == std::string_view::npos ? third : third - second - 1);
+}
+
+// The author's initials as the name writes them. Instruction set first: the author stands in
+// field 3, which runs to the end of the name when there is no third underscore (Move_IA32_BZS
+// is by BZS).
+std::string_view AuthorField(std::string_view name) {
+    const std::string_view field2 = SecondUnderscoreField(name);
+    return IsRecognisedIgnoringCase(field2) ? Field3(name) : field2;
 }
 
 }  // namespace
 
 std::string GetAuthorPart(std::string_view name) {
-    const std::string field2 = Field2(name);
-    if (IsRecognisedIgnoringCase(field2)) {
-        // Instruction set first: the author stands in field 3, which runs to the end of the
-        // name when there is no third underscore (Move_IA32_BZS is by BZS).
-        return AsciiUpper(Field3(name));
-    }
-    return AsciiUpper(field2);
+    return AsciiUpper(AuthorField(name));
 }
 
 std::string GetInstructionSetPart(std::string_view name) {
-    std::string field3 = Field3(name);
-    if (IsRecognised(field3)) {
-        return field3;
-    }
-    return Field2(name);
+    const std::string_view field3 = Field3(name);
+    return std::string(IsRecognised(field3) ? field3 : SecondUnderscoreField(name));
 }
 
 std::string RemoveVariantSuffix(std::string_view name) {
@@ -80,7 +68,7 @@ std::string RemoveVariantSuffix(std::string_view name) {
 }
 
 bool IsRtlFunction(std::string_view name) {
-    return GetAuthorPart(name) == "RTL";
+    return EqualIgnoringAsciiCase(AuthorField(name), "RTL");
 }
 
 int InstructionSetLevel(std::string_view part) {

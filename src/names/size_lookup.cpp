@@ -2,24 +2,26 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/text.h"
 
 namespace tallyforge {
 
-SizeLookup::SizeLookup(const Table& functionSizes) : m_functionSizes(functionSizes) {
+SizeLookup::SizeLookup(const Table& functionSizes)
+    : m_functionSizes(functionSizes), m_firstRow(static_cast<size_t>(functionSizes.rowCount())) {
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        m_firstRow.try_emplace(functionSizes.cell(0, row), row);
+        m_firstRow.insert(functionSizes.cell(0, row), row);
     }
 }
 
-const std::string& SizeLookup::sizeText(std::string_view name) const {
+std::string_view SizeLookup::sizeText(std::string_view name) const {
     if (name.empty()) {
         throw Error("Function name is '");
     }
-    const auto found = m_firstRow.find(name);
-    if (found == m_firstRow.end()) {
-        throw Error("Function size not found: " + std::string(name));
+    const std::optional<int> row = m_firstRow.find(name);
+    if (!row) {
+        throw Error("Function size not found: " + Excerpt(name));
     }
-    return m_functionSizes.cell(1, found->second);
+    return m_functionSizes.cell(1, *row);
 }
 
 int32_t SizeLookup::GetFunctionSize(std::string_view name) const {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "core/table.h"
+#include "core/text_index.h"
 
 namespace tallyforge {
 
@@ -17,14 +17,14 @@ public:
     explicit SizeLookup(const Table& functionSizes);
 
     // The size cell's text as it stands. Throws "Function name is '" for an empty name and
-    // "Function size not found: <name>" when no row holds the name.
-    const std::string& sizeText(std::string_view name) const;
+    // "Function size not found: <name>" (its Excerpt) when no row holds the name.
+    std::string_view sizeText(std::string_view name) const;
     // The size as an integer; also throws the integer conversion error of the size cell.
     int32_t GetFunctionSize(std::string_view name) const;
 
 private:
     const Table& m_functionSizes;
-    std::unordered_map<std::string_view, int> m_firstRow;
+    TextIndex m_firstRow;
 };
 
 }  // namespace tallyforge

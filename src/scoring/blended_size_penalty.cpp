@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/numbers.h"
 #include "names/size_lookup.h"
@@ -26,6 +27,7 @@ void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale)
     table.setColCount(kPenalisedCol + 1);
 
     const SizeLookup sizes(workspace.functionSizes);
+    std::vector<int32_t> penalisedTotals;
     for (int row = 0; row < table.rowCount(); ++row) {
         const int32_t total = StrToInt(table.cell(kTotalCol, row));
         table.setCell(kSizeCol, row, sizes.sizeText(table.cell(0, row)));
@@ -33,9 +35,10 @@ void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale)
         const int32_t penalised =
             largerIsBetter ? CheckedSub(total, sizePenalty) : CheckedAdd(total, sizePenalty);
         table.setCell(kPenalisedCol, row, std::to_string(penalised));
+        penalisedTotals.push_back(penalised);
     }
 
-    SortRowsByInteger(table, kPenalisedCol, largerIsBetter ? Order::Descending : Order::Ascending);
+    SortRowsByInteger(table, penalisedTotals, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(table, 160, 50);
     workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
     workspace.rankings.blendedSizePenaltySpeedUpOverRtl =

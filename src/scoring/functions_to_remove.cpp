@@ -36,15 +36,13 @@ constexpr int kListWidth = 160;
 
 void AppendNames(const Table& table, Names& names) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        names.push_back(table.cell(0, row));
+        names.emplace_back(table.cell(0, row));
     }
 }
 
 // The user's alphabetical order, ignoring case; names that compare equal keep their order.
 void SortAlphabetically(Names& names, const TextLocale& locale) {
-    std::stable_sort(names.begin(), names.end(), [&locale](const std::string& a, const std::string& b) {
-        return locale.compareIgnoringCase(a, b) < 0;
-    });
+    locale.stableSortIgnoringCase(names);
 }
 
 // Keeps the first of names that are equal, case and all.
@@ -67,10 +65,10 @@ Names Universe(const Workspace& workspace, const TextLocale& locale) {
 // Every winner with each variant suffix, whether such functions exist or not.
 void KeepWinnerVariants(const Table& winners, Names& keep) {
     for (int row = 0; row < winners.rowCount(); ++row) {
-        const std::string& winner = winners.cell(1, row);
+        const std::string_view winner = winners.cell(1, row);
         if (!winner.empty()) {
             for (const char* suffix : {"_a", "_b", "_c", "_d"}) {
-                keep.push_back(winner + suffix);
+                keep.push_back(std::string(winner) + suffix);
             }
         }
     }
@@ -82,9 +80,9 @@ void KeepWinnerVariants(const Table& winners, Names& keep) {
 void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
     std::unordered_set<TAuthorNameInstructionSet, PairHash> seen;
     for (int row = 0; row < ranking.rowCount(); ++row) {
-        const std::string& name = ranking.cell(0, row);
+        const std::string_view name = ranking.cell(0, row);
         if (seen.insert({GetAuthorPart(name), GetInstructionSetPart(name)}).second) {
-            keep.push_back(name);
+            keep.emplace_back(name);
         }
     }
 }

@@ -90,7 +90,7 @@ void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
 void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
     const AuthorIndex index(authors);
     for (int row = 0; row < workspace.rankings.blended.rowCount(); ++row) {
-        const std::string& name = workspace.rankings.blended.cell(0, row);
+        const std::string_view name = workspace.rankings.blended.cell(0, row);
         if (TAuthor* author = index.authorOf(name)) {
             author->InBlended = true;
             if (const std::optional<int32_t> value = TargetsValueOf(name)) {

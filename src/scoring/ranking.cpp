@@ -6,27 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/numbers.h"
 #include "core/text.h"
 
 namespace tallyforge {
 
 namespace {
-
-// Rewrites the rows so that row i holds what row order[i] held.
-void ApplyRowOrder(Table& table, const std::vector<int>& order) {
-    const int cols = table.colCount();
-    std::vector<std::string> cells;
-    cells.reserve(order.size() * cols);
-    for (int row : order) {
-        for (int col = 0; col < cols; ++col) {
-            cells.push_back(table.cell(col, row));
-        }
-    }
-    for (size_t i = 0; i < cells.size(); ++i) {
-        table.setCell(static_cast<int>(i % cols), static_cast<int>(i / cols), std::move(cells[i]));
-    }
-}
 
 template <typename Key, typename Less>
 std::vector<int> RowOrderByKey(const std::vector<Key>& keys, Less less) {
@@ -38,17 +22,14 @@ std::vector<int> RowOrderByKey(const std::vector<Key>& keys, Less less) {
 
 }  // namespace
 
-void SortRowsByInteger(Table& table, int col, Order order) {
-    std::vector<int32_t> keys;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        keys.push_back(StrToInt(table.cell(col, row)));
-    }
-    ApplyRowOrder(table, order == Order::Ascending ? RowOrderByKey(keys, std::less<>())
-                                                   : RowOrderByKey(keys, std::greater<>()));
+void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order) {
+    table.reorderRows(order == Order::Ascending ? RowOrderByKey(keys, std::less<>())
+                                                : RowOrderByKey(keys, std::greater<>()),
+                      table.colCount());
 }
 
 void SortRowsByText(Table& table, int col, Order order) {
-    ApplyRowOrder(table, RowOrderByText(table, col, order));
+    table.reorderRows(RowOrderByText(table, col, order), table.colCount());
 }
 
 std::vector<int> RowOrderByText(const Table& table, int col, Order order) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ inline constexpr int kTotalCol = 7;
 enum class Order { Ascending, Descending };
 
 // Stable sorts of the rows within the counts; rows move whole, every column with them, and
-// rows with equal keys keep their order.
-void SortRowsByInteger(Table& table, int col, Order order);
+// rows with equal keys keep their order. By the integers keys[row] that the caller computed
+// (one for each row within the count), or by the texts of a column.
+void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order);
 void SortRowsByText(Table& table, int col, Order order);
 
 // The rows within the count in the order SortRowsByText would leave them: entry i is the row

@@ -35,7 +35,7 @@ void WriteTargetRows(const Workspace& workspace, Table& table, int count) {
 int32_t SumOfColumn(const Table& table, int k) {
     int32_t sum = 0;
     for (int row = 1; row <= kTargetCount; ++row) {
-        const std::string& value = table.cell(k, row);
+        const std::string_view value = table.cell(k, row);
         if (!value.empty()) {
             sum = CheckedAdd(sum, StrToInt(value));
         }

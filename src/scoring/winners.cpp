@@ -78,7 +78,7 @@ long double PercentDifference(int32_t top, int32_t next) {
 std::string InstructionSetWinner(const Table& ranking, int level, ExcludeRtl excludeRtl) {
     const Candidates candidates(ranking, excludeRtl);
     for (std::optional<int> row = candidates.from(0); row; row = candidates.from(*row + 1)) {
-        const std::string& name = ranking.cell(0, *row);
+        const std::string_view name = ranking.cell(0, *row);
         if (IsAdmittedAtLevel(GetInstructionSetPart(name), level)) {
             return RemoveVariantSuffix(name);
         }
@@ -107,7 +107,7 @@ std::string CategoryWinner(const Workspace& workspace, const Category& category,
 
 std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, ExcludeRtl excludeRtl) {
     if (targetTable.rowCount() < 2) {
-        return targetTable.cell(0, 0);
+        return std::string(targetTable.cell(0, 0));
     }
     const Candidates candidates(targetTable, excludeRtl);
     const std::optional<int> top = candidates.from(0);

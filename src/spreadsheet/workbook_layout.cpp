@@ -58,7 +58,7 @@ void WriteTitle(Workbook& workbook, int sheet, const std::string& title) {
 void CopyTable(Workbook& workbook, int sheet, const Table& table, int firstCol) {
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int col = 0; col < table.colCount(); ++col) {
-            workbook.setCell(sheet, row + kFirstTableRow, col + firstCol, table.cell(col, row));
+            workbook.setCell(sheet, row + kFirstTableRow, col + firstCol, std::string(table.cell(col, row)));
         }
     }
 }

@@ -547,6 +547,7 @@ public:
         return false;
     }
     void showListComparison(const ListComparison&) override {}
+    void showWarning(const std::string&) override {}
 
     QList<Qt::CursorShape> shapes;
 };

@@ -51,16 +51,28 @@ TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) 
 
 TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) {
     LoadAll(workspace, interaction, testing::kLocale);
-    CalcWinner(workspace, testing::kLocale);
+    CalcWinner(workspace, interaction, testing::kLocale);
 
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
+TEST_F(CommandChainsTest, AMissingAuthorsFileCountsAsNoAuthorsAndIsSaidOnce) {
+    const std::string authors = folder.path() + "/Authors.Ini";
+    std::filesystem::remove(authors);
+    DoAll(workspace, interaction, testing::kLocale);
+    EXPECT_EQ(interaction.warnings(), std::vector<std::string>{"The authors file " + authors +
+                                                               " does not exist: no author gets points"});
+    EXPECT_EQ(workspace.rankings.points.rowCount(), 1);
+    EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+}
+
 TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     LoadAll(workspace, interaction, testing::kLocale);
     workspace.rankings.penaltyForSize = "x";
-    EXPECT_THROW_MSG(CalcWinner(workspace, testing::kLocale), "'x' is not a valid integer value");
+    EXPECT_THROW_MSG(CalcWinner(workspace, interaction, testing::kLocale),
+                     "'x' is not a valid integer value");
     EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";
     EXPECT_FALSE(workspace.view.enabled.getWinners);
     EXPECT_FALSE(workspace.view.enabled.givePoints);

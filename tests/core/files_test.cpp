@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -13,19 +14,25 @@ namespace {
 
 using testing::TempFolder;
 
+std::vector<std::string> ReadLines(const std::string& path) {
+    std::vector<std::string> lines;
+    ForEachLine(path, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
+
 // A save's failure message that names the reason.
 std::string Failed(const std::string& reason) {
     return "failed: " + reason;
 }
 
-TEST(FilesTest, ReadLinesSplitsAtCrLfLfAndCr) {
+TEST(FilesTest, ForEachLineSplitsAtCrLfLfAndCr) {
     TempFolder folder;
     const std::string path = folder.write("lines.txt", "one\r\ntwo\nthree\rfour\r\n\r\nsix\xFF");
     const std::vector<std::string> expected{"one", "two", "three", "four", "", "six\xFF"};
     EXPECT_EQ(ReadLines(path), expected);
 }
 
-TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
+TEST(FilesTest, ForEachLineOfAMissingFileNamesIt) {
     TempFolder folder;
     const std::string path = folder.path() + "/missing.txt";
     try {
@@ -34,6 +41,29 @@ TEST(FilesTest, ReadLinesOfAMissingFileNamesIt) {
     } catch (const Error& error) {
         EXPECT_EQ(error.message().rfind("Cannot open file \"" + path + "\".", 0), 0u) << error.message();
     }
+}
+
+// Nothing but a regular file is opened: a FIFO would block, a device would never end.
+TEST(FilesTest, OnlyRegularFilesOfAtMostOneGibibyteAreRead) {
+    TempFolder folder;
+    const std::string fifo = folder.path() + "/fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zero = folder.path() + "/zero.txt";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const std::string subfolder = folder.path() + "/folder.txt";
+    std::filesystem::create_directory(subfolder);
+    const std::string large = folder.write("large.txt", "");
+    std::filesystem::resize_file(large, kMaxFileSize + 1);
+
+    EXPECT_THROW_MSG(ReadLines(fifo), fifo + " is not a regular file");
+    EXPECT_THROW_MSG(ReadLines(zero), zero + " is not a regular file");
+    EXPECT_THROW_MSG(ReadLines(subfolder), subfolder + " is not a regular file");
+    EXPECT_THROW_MSG(ReadLines(large), large + " is larger than 1 GiB, too large to read");
+
+    const std::string linked = folder.path() + "/linked.txt";
+    std::filesystem::create_symlink(folder.write("target.txt", "a\r\nb"), linked);
+    EXPECT_EQ(ReadLines(linked), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ReadRegularFile(folder.path() + "/missing.txt").error, ENOENT);
 }
 
 TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {

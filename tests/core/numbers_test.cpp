@@ -33,6 +33,12 @@ TEST(NumbersTest, StrToIntRejectsEverythingElseWithTheText) {
         SCOPED_TRACE(text);
         EXPECT_THROW_MSG(StrToInt(text), "'" + std::string(text) + "' is not a valid integer value");
     }
+    // The message keeps a NUL, and quotes no more than the first 200 bytes of a long text.
+    using namespace std::string_literals;
+    EXPECT_THROW_MSG(StrToInt("1\0002"s), "'1\0002' is not a valid integer value"s);
+    const std::string tenMegabytes(10'000'000, '7');
+    EXPECT_THROW_MSG(StrToInt(tenMegabytes),
+                     "'" + std::string(200, '7') + "...' is not a valid integer value");
 }
 
 TEST(NumbersTest, CheckedArithmeticThrowsOnOverflow) {

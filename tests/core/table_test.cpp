@@ -1,6 +1,11 @@
 #include "core/table.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "support/tables.h"
 
 namespace tallyforge {
 namespace {
@@ -67,6 +72,40 @@ TEST(TableTest, ClearingEmptiesStoredCellsButKeepsCounts) {
     EXPECT_EQ(table.cell(1, 2), "");
     EXPECT_EQ(table.colCount(), 3);
     EXPECT_EQ(table.rowCount(), 3);
+}
+
+TEST(TableTest, ReorderRowsMovesTheFirstColumnsOnly) {
+    Table table(2, 3);
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            table.setCell(col, row, std::to_string(col) + std::to_string(row));
+        }
+    }
+    table.setCell(0, 3, "hidden row");
+    table.reorderRows({2, 0, 1}, 2);
+    table.setColCount(3);
+    table.setRowCount(4);
+    const std::vector<std::vector<std::string>> expected{
+        {"02", "12", "20"}, {"00", "10", "21"}, {"01", "11", "22"}, {"hidden row", "", ""}};
+    EXPECT_EQ(testing::Cells(table), expected);
+}
+
+// Overwritten texts are given up now and then; what the cells hold never changes.
+TEST(TableTest, CellsKeepTheirTextsThroughManyOverwrites) {
+    Table table(3, 2);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i) {
+        expected = "text " + std::to_string(i) + std::string(static_cast<size_t>(i % 50), '.');
+        table.setCell(i % 2, 0, expected);
+        table.setCell(2, 1, table.cell(i % 2, 0));
+        ASSERT_EQ(table.cell(2, 1), expected);
+    }
+    EXPECT_EQ(table.cell(1, 0), expected);
+    table.setCell(0, 1, "kept");
+    table.setCell(1, 1, table.cell(0, 1));
+    table.setCell(0, 1, "");
+    EXPECT_EQ(table.cell(1, 1), "kept");
+    EXPECT_EQ(table.cell(0, 1), "");
 }
 
 TEST(TableTest, ColumnWidthsDefaultTo64) {

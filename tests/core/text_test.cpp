@@ -69,6 +69,22 @@ TEST(TextTest, CompareBytesComparesUnsignedAndPutsPrefixesFirst) {
     EXPECT_GT(CompareBytes("b", "a"), 0);
 }
 
+TEST(TextTest, ExcerptKeeps200BytesWithoutCuttingACharacter) {
+    const std::string exact(200, 'a');
+    EXPECT_EQ(Excerpt(exact), exact);
+    EXPECT_EQ(Excerpt(exact + "b"), exact + "...");
+    // "\xC3\xA9" (e with acute) would be cut after its first byte.
+    const std::string accented = std::string(199, 'a') + "\xC3\xA9" + "b";
+    EXPECT_EQ(Excerpt(accented), std::string(199, 'a') + "...");
+    const std::string bytes = std::string(199, 'a') + "\xFF\xFF";
+    EXPECT_EQ(Excerpt(bytes), std::string(199, 'a') + "\xFF...");
+}
+
+TEST(TextTest, EscapeControlBytesKeepsTabsAndEveryOtherByte) {
+    EXPECT_EQ(EscapeControlBytes(std::string("a\0b\tc\x1b[2J\r\n\x7f\xC3\xA9\\", 15)),
+              "a\\x00b\tc\\x1B[2J\\x0D\\x0A\\x7F\xC3\xA9\\");
+}
+
 TEST(TextTest, ToUtf8KeepsValidUtf8AndReadsOtherBytesAsLatin1) {
     EXPECT_EQ(ToUtf8("plain"), "plain");
     EXPECT_EQ(ToUtf8("Gr\xC3\xBC\xC3\x9F"), "Gr\xC3\xBC\xC3\x9F");

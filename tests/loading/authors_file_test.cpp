@@ -1,5 +1,9 @@
 #include "loading/authors_file.h"
 
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
@@ -15,13 +19,36 @@ TEST(AuthorsFileTest, IsReadAsAProfileFile) {
         "Authors.Ini",
         "; the authors\n[AUTHORS]\ninitials1 = KRT \nNAME1=\"Author One\"\nInitials1=XXX\nInitials2='MVN'\n"
         "Initials4=BZS\nName4=Author Four\n[Other]\nInitials3=TWF\n");
-    const std::vector<TAuthor> authors = ReadAuthors(path);
+    const AuthorsFile file = ReadAuthors(path);
+    EXPECT_EQ(file.warning, "");
+    const std::vector<TAuthor>& authors = file.authors;
     ASSERT_EQ(authors.size(), 2u);
     EXPECT_EQ(authors[0].Initials, "KRT");
     EXPECT_EQ(authors[0].Name, "Author One");
     EXPECT_EQ(authors[1].Initials, "MVN");
     EXPECT_EQ(authors[1].Name, "");
-    EXPECT_TRUE(ReadAuthors(folder.path() + "/missing.ini").empty());
+}
+
+// No authors, said with the file's name; anything but a regular file fails.
+TEST(AuthorsFileTest, AMissingOrUnreadableFileGivesNoAuthorsAndAWarning) {
+    TempFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    const std::string missing = folder.path() + "/Authors.Ini";
+    const AuthorsFile none = ReadAuthors(missing);
+    EXPECT_TRUE(none.authors.empty());
+    EXPECT_EQ(none.warning, "The authors file " + missing + " does not exist: no author gets points");
+
+    const std::string closed = folder.write("Closed.Ini", "[Authors]\nInitials1=KRT\n");
+    std::filesystem::permissions(closed, std::filesystem::perms::none);
+    EXPECT_TRUE(testing::HoldsUnprivileged([&closed] {
+        const AuthorsFile file = ReadAuthors(closed);
+        return file.authors.empty() &&
+               file.warning == "The authors file " + closed + " cannot be read: no author gets points";
+    }));
+
+    const std::string fifo = folder.path() + "/Fifo.Ini";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW_MSG(ReadAuthors(fifo), fifo + " is not a regular file");
 }
 
 TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
@@ -31,7 +58,7 @@ TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
         content += "Initials" + std::to_string(n) + "=A" + std::to_string(n) + "\n";
         content += "Name" + std::to_string(n) + "=Author " + std::to_string(n) + "\n";
     }
-    const std::vector<TAuthor> authors = ReadAuthors(folder.write("Authors.Ini", content));
+    const std::vector<TAuthor> authors = ReadAuthors(folder.write("Authors.Ini", content)).authors;
     ASSERT_EQ(authors.size(), 40u);
     EXPECT_EQ(authors[39].Initials, "A40");
     EXPECT_EQ(authors[39].Name, "Author 40");

@@ -1,5 +1,8 @@
 #include "loading/function_sizes.h"
 
+#include <algorithm>
+#include <random>
+
 #include <gtest/gtest.h>
 
 #include "support/scripted_interaction.h"
@@ -78,6 +81,21 @@ TEST_F(LoadFunctionSizesFileTest, AnEmptyFieldBeforeTheLastFailsWithRowsSoFarUns
     EXPECT_EQ(Cells(table), expected);
 }
 
+TEST_F(LoadFunctionSizesFileTest, ALineOfMoreThanEightFieldsFailsBeforeItWidensTheTable) {
+    std::string wide = "Move_C";
+    for (int i = 0; i < 500'000; ++i) {
+        wide += "\t1";
+    }
+    for (const std::string& line : {std::string("Move_C\t1\t2\t3\t4\t5\t6\t7\t8"), wide}) {
+        SCOPED_TRACE(line.size());
+        table = Table();
+        const std::string path = write("PenaltyForSizeConstant\t2\r\nMove_B\t20\r\n" + line + "\r\n");
+        EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty),
+                         "Unsupported number of collums in " + path);
+        EXPECT_EQ(Cells(table), (testing::Rows{{"Move_B", "20"}}));
+    }
+}
+
 TEST_F(LoadFunctionSizesFileTest, AMissingPenaltyFailsAfterTheTableIsFilledAndSorted) {
     const std::string path = write("Move_B\t20\r\nMove_A\t10\r\n");
     penalty = "old";
@@ -110,16 +128,18 @@ void SetSizes(Workspace& workspace, const Names& names) {
     workspace.functionSizes = testing::MakeTable(RowsOf(names, "100"));
 }
 
-TEST(BuildFunctionListTest, DistinctNamesOfAllTargetsSortedWithoutCase) {
+TEST(BuildFunctionListTest, DistinctNamesOfAllTargetsSortedWithoutCaseThenByBytes) {
     Workspace workspace =
         WithTargets({Names{"Move_b_SSE", "Move_RTL_IA32"}, Names{"Move_B_SSE", ""}, Names{},
                      Names{"Move_a_MMX"}, Names{"Move_D_SSE"}, Names{"Move_b_SSE", "Move_d_SSE"}});
     // Hidden rows beyond the row count are not part of the list.
     workspace.targets[kYonah].table.setCell(0, 1, "Move_Hidden");
-    // Names equal but for case keep the order in which the targets are taken, AMD 64 X2
-    // before Phenom.
-    const Names expected{"Move_a_MMX", "Move_b_SSE", "Move_B_SSE",
-                         "Move_d_SSE", "Move_D_SSE", "Move_RTL_IA32"};
+    // Names equal but for case stand in byte order, whichever target lists them first.
+    const Names expected{"Move_a_MMX", "Move_B_SSE", "Move_b_SSE",
+                         "Move_D_SSE", "Move_d_SSE", "Move_RTL_IA32"};
+    EXPECT_EQ(BuildFunctionList(workspace.targets, testing::kLocale), expected);
+    std::swap(workspace.targets[kPenryn], workspace.targets[kNorthwood]);
+    std::swap(workspace.targets[kPhenom], workspace.targets[kAmd64X2]);
     EXPECT_EQ(BuildFunctionList(workspace.targets, testing::kLocale), expected);
 }
 
@@ -164,6 +184,51 @@ TEST(CompareListsTest, ListsDuplicatesThenRemoveThenMissing) {
     }
 }
 
+// The comparison's lines as their definition reads: a Duplicate line for every pair of equal
+// sizes entries, then a search of the other list for every entry.
+Names LinesByDefinition(const Names& functions, const Names& sizes) {
+    const auto isIn = [](const std::string& name, const Names& list) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    Names lines;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        for (size_t j = i + 1; j < sizes.size(); ++j) {
+            if (sizes[i] == sizes[j]) {
+                lines.push_back(sizes[i] + "\tDuplicate");
+            }
+        }
+    }
+    for (const std::string& name : sizes) {
+        if (!isIn(name, functions)) {
+            lines.push_back(name + "\tRemove");
+        }
+    }
+    for (const std::string& name : functions) {
+        if (!isIn(name, sizes)) {
+            lines.push_back(name + "\tMissing");
+        }
+    }
+    return lines;
+}
+
+TEST(CompareListsTest, GivesTheLinesOfTheDefinitionForListsInAnyOrder) {
+    const Names pool{"", "Move_A", "Move_a", "Move_B", "Move_C_SSE", "move_c_sse", "Move_D"};
+    std::mt19937 random(7);
+    const auto draw = [&](size_t count) {
+        Names names;
+        for (size_t i = 0; i < count; ++i) {
+            names.push_back(pool[random() % pool.size()]);
+        }
+        return names;
+    };
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Names functions = draw(random() % 6);
+        const Names sizes = draw(random() % 9);
+        EXPECT_EQ(CompareLists(functions, sizes).lines, LinesByDefinition(functions, sizes));
+    }
+}
+
 class CheckFunctionSizesFileTest : public ::testing::Test {
 protected:
     CheckFunctionSizesFileTest()
@@ -199,23 +264,45 @@ TEST_F(CheckFunctionSizesFileTest, ListsOfOtherLengthsAskOnceAndShowOnYes) {
     EXPECT_EQ(workspace.listCheck, Names{"Move_C_SSE\tDuplicate"});
 }
 
-TEST_F(CheckFunctionSizesFileTest, EqualLengthsAskAtEveryDifferenceUntilYes) {
+TEST_F(CheckFunctionSizesFileTest, ListsOfEqualLengthThatDifferAskOnce) {
     SetSizes(workspace, {"Move_A_SSE", "Move_B_MMX", "Move_D_SSE"});
     const Names lines{"Move_B_MMX\tRemove", "Move_D_SSE\tRemove", "Move_b_SSE\tMissing",
                       "Move_C_SSE\tMissing"};
 
-    ScriptedInteraction allNo({false, false});
-    check(allNo);
-    EXPECT_EQ(allNo.questions().size(), 2u);
-    EXPECT_TRUE(allNo.comparisons().empty());
+    ScriptedInteraction no;
+    check(no);
+    EXPECT_EQ(no.questions().size(), 1u);
+    EXPECT_TRUE(no.comparisons().empty());
     EXPECT_EQ(workspace.listCheck, lines);
 
-    ScriptedInteraction firstYes({true});
-    check(firstYes);
-    EXPECT_EQ(firstYes.questions().size(), 1u);
-    ASSERT_EQ(firstYes.comparisons().size(), 1u);
-    EXPECT_EQ(firstYes.comparisons()[0].lines, lines);
-    EXPECT_EQ(firstYes.comparisons()[0].functionList, (Names{"Move_A_SSE", "Move_b_SSE", "Move_C_SSE"}));
+    ScriptedInteraction yes({true});
+    check(yes);
+    EXPECT_EQ(yes.questions().size(), 1u);
+    ASSERT_EQ(yes.comparisons().size(), 1u);
+    EXPECT_EQ(yes.comparisons()[0].lines, lines);
+    EXPECT_EQ(yes.comparisons()[0].functionList, (Names{"Move_A_SSE", "Move_b_SSE", "Move_C_SSE"}));
+    EXPECT_EQ(yes.comparisons()[0].sizesList, (Names{"Move_A_SSE", "Move_B_MMX", "Move_D_SSE"}));
+}
+
+// The sizes table stands in byte order, capitals first; the targets list names in any order.
+TEST_F(CheckFunctionSizesFileTest, NamesThatDifferOnlyInCaseMatchWhateverTheirOrder) {
+    workspace = WithTargets({Names{"Move_x_SSE", "Move_A_SSE", "Move_y_MMX"},
+                             Names{"Move_X_SSE", "Move_Y_MMX", "Move_a_SSE"}, Names{}, Names{}, Names{},
+                             Names{"Move_x_SSE"}});
+    SetSizes(workspace, {"Move_A_SSE", "Move_X_SSE", "Move_Y_MMX", "Move_a_SSE", "Move_x_SSE", "Move_y_MMX"});
+    ScriptedInteraction matching;
+    check(matching);
+    EXPECT_TRUE(matching.questions().empty());
+    EXPECT_TRUE(workspace.listCheck.empty());
+
+    SetSizes(workspace, {"Move_A_SSE", "Move_X_SSE", "Move_Y_MMX", "Move_a_SSE", "Move_x_SSE", "Move_z_MMX"});
+    ScriptedInteraction differing({true});
+    check(differing);
+    EXPECT_EQ(differing.questions().size(), 1u);
+    ASSERT_EQ(differing.comparisons().size(), 1u);
+    EXPECT_EQ(differing.comparisons()[0].functionList,
+              (Names{"Move_A_SSE", "Move_a_SSE", "Move_X_SSE", "Move_x_SSE", "Move_Y_MMX", "Move_y_MMX"}));
+    EXPECT_EQ(workspace.listCheck, (Names{"Move_z_MMX\tRemove", "Move_y_MMX\tMissing"}));
 }
 
 }  // namespace

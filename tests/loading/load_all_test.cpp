@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/workspace_json.h"
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
@@ -207,14 +208,54 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     EXPECT_TRUE(workspace.view.enabled.calcWinner);
 }
 
-TEST_F(LoadAllTest, AFolderThatDoesNotExistOnlyAsksQuestions) {
-    workspace.settings.resultFolder = pathOf("missing");
-    LoadAll(workspace, interaction, testing::kLocale);
-    EXPECT_EQ(interaction.questions().size(), 2u);
-    for (const Target& target : workspace.targets) {
-        EXPECT_TRUE(IsResetTable(target.table));
+// Said before anything else: no template question, no template written, and nothing of the
+// folder loaded before stays as if it belonged to this one.
+TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
+    folder.copyFrom("loading/penryn_conroe");
+    const std::string missing = pathOf("missing");
+    const std::string notAFolder = folder.write("plain.txt", "");
+    const std::string empty = pathOf("empty");
+    std::filesystem::create_directory(empty);
+    const std::string sizesOnly = pathOf("sizes only");
+    std::filesystem::create_directory(sizesOnly);
+    folder.write("sizes only/Move_1.3_FunctionSizes.txt", "PenaltyForSizeConstant\t2\r\nA\t1\r\n");
+    folder.write("sizes only/readme.txt", "");
+    const struct {
+        std::string folder;
+        std::string message;
+    } cases[] = {
+        {missing, "Folder " + missing + " does not exist"},
+        {notAFolder, "Folder " + notAFolder + " does not exist"},
+        {empty, "No result files found in " + empty},
+        {sizesOnly, "No result files found in " + sizesOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        Workspace loaded;
+        loaded.settings.resultFolder = folder.path();
+        LoadAll(loaded, interaction, testing::kLocale);
+        loaded.rankings.winners.setCell(1, 0, "Move_KRT_SSE2_1");
+        loaded.rankings.blendedSpeedUpOverRtl = "1.50";
+        loaded.view.enabled = {true, true, true, true, true, true};
+        loaded.settings.resultFolder = c.folder;
+        loaded.view.caption = "caption";
+        ScriptedInteraction asked;
+
+        EXPECT_THROW_MSG(LoadAll(loaded, asked, testing::kLocale), c.message);
+
+        EXPECT_TRUE(asked.questions().empty());
+        Workspace startUp;
+        startUp.settings = loaded.settings;
+        EXPECT_EQ(WorkspaceToJson(loaded, std::nullopt), WorkspaceToJson(startUp, std::nullopt));
+        EXPECT_EQ(loaded.view.caption, "caption");
+        const bool anyEnabled = loaded.view.enabled.calcWinner || loaded.view.enabled.createSpreadsheets ||
+                                loaded.view.enabled.calculateBlended ||
+                                loaded.view.enabled.calculateBlendedSizePenalty ||
+                                loaded.view.enabled.getWinners || loaded.view.enabled.givePoints;
+        EXPECT_FALSE(anyEnabled);
     }
-    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+    EXPECT_FALSE(std::filesystem::exists(empty + "/__FunctionSizes.txt"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty), {}), 0);
 }
 
 TEST_F(LoadAllTest, ALaterFileOfTheSameTargetHidesTheRowsItDoesNotReplace) {

@@ -122,12 +122,28 @@ TEST_F(LoadResultFileTest, AFileWithoutDataLinesLeavesATableThatWasNotReset) {
     EXPECT_EQ(table.cell(2, 1), "kept");
 }
 
-TEST_F(LoadResultFileTest, MoreThanEightColumnsFailAfterTheCellsAreWritten) {
-    EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", "A\t1\t2\t3\t4\t5\t6\t7\t8\r\n"),
-                     "Unsupported number of collums in file");
-    EXPECT_EQ(table.colCount(), 9);
-    EXPECT_EQ(table.cell(8, 0), "8");
-    EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+// The failed table stays within the layouts the parser supports, however wide the line.
+TEST_F(LoadResultFileTest, ALineOfMoreThanEightFieldsFailsBeforeItWidensTheTable) {
+    const struct {
+        const char* name;
+        std::string wideLine;
+        const char* after;
+    } cases[] = {
+        {"nine fields", "A\t1\t2\t3\t4\t5\t6\t7\t8", ""},
+        {"a million tabs", std::string(1'000'000, '\t'), ""},
+        {"a wide line before narrow ones", "A\t1\t2\t3\t4\t5\t6\t7\t8", "C\t3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        target.table = Table();
+        EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", "B\t1\t2\r\n" + c.wideLine + "\r\n" + c.after),
+                         "Unsupported number of collums in file");
+        EXPECT_EQ(Cells(table), (testing::Rows{{"B", "1", "2"}}));
+        table.setColCount(9);
+        table.setRowCount(2);
+        EXPECT_EQ(table.cell(8, 1), "");
+        EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+    }
 }
 
 TEST_F(LoadResultFileTest, AnUnreadableFileFailsAfterTheChallengeNameIsSet) {

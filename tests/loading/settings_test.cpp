@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "support/test_files.h"
@@ -30,6 +32,14 @@ TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
+}
+
+TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    ASSERT_EQ(::mkfifo(settingsPath().c_str(), 0600), 0);
+    const std::string message = settingsPath() + " is not a regular file";
+    EXPECT_THROW_MSG(ReadSettings(workspace, settingsPath()), message);
+    EXPECT_THROW_MSG(WriteSettings(workspace, settingsPath()), message);
+    EXPECT_TRUE(std::filesystem::is_fifo(settingsPath()));
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
@@ -127,6 +137,8 @@ TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
     workspace.settings.resultFolder = folder.path();
+    workspace.view.enabled.createSpreadsheets = true;
+    workspace.view.enabled.givePoints = true;
     workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
     workspace.rankings.points.setRowCount(2);
     workspace.rankings.points.setCell(3, 1, "54");
@@ -138,7 +150,9 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
     EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
+    // No workbook with empty winners and points replaces one: Get Winners has to run again.
     EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(workspace.view.enabled.givePoints);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, folder.path());

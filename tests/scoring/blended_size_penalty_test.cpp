@@ -37,8 +37,8 @@ protected:
     Rows ranking() const {
         Rows rows;
         for (int row = 0; row < workspace.rankings.blendedSizePenalty.rowCount(); ++row) {
-            rows.push_back({workspace.rankings.blendedSizePenalty.cell(0, row),
-                            workspace.rankings.blendedSizePenalty.cell(9, row)});
+            const Table& table = workspace.rankings.blendedSizePenalty;
+            rows.push_back({std::string(table.cell(0, row)), std::string(table.cell(9, row))});
         }
         return rows;
     }

@@ -95,12 +95,31 @@ TEST_F(BlendedTest, EachTargetReadsItsOwnLastColumn) {
                                                        {"B", "2000", "", "3000", "", "", "", "5000"}}));
 }
 
+// The k-th occurrence of a name on one target goes with its k-th occurrence on another,
+// whatever the file order of each.
 TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
-    load(kPenryn, {{"A", "100"}, {"A", "200"}});
-    load(kAmd64X2, {{"A", "50"}, {"A", "100"}});
-    CalculateBlended(workspace, testing::kLocale);
-    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"A", "1000", "", "", "", "", "1000", "2000"},
-                                                       {"A", "2000", "", "", "", "", "2000", "4000"}}));
+    struct Case {
+        Rows penryn;
+        Rows amd64X2;
+        Rows blended;
+    };
+    const Case cases[] = {
+        {{{"A", "100"}, {"A", "200"}},
+         {{"A", "50"}, {"A", "100"}},
+         {{"A", "1000", "", "", "", "", "1000", "2000"}, {"A", "2000", "", "", "", "", "2000", "4000"}}},
+        {{{"A", "100"}, {"B", "10"}, {"A", "200"}, {"C", "5"}},
+         {{"B", "20"}, {"A", "50"}, {"C", "10"}, {"A", "100"}},
+         {{"C", "50", "", "", "", "", "500", "550"},
+          {"B", "100", "", "", "", "", "1000", "1100"},
+          {"A", "1000", "", "", "", "", "2500", "3500"},
+          {"A", "2000", "", "", "", "", "5000", "7000"}}},
+    };
+    for (const Case& c : cases) {
+        load(kPenryn, c.penryn);
+        load(kAmd64X2, c.amd64X2);
+        CalculateBlended(workspace, testing::kLocale);
+        EXPECT_EQ(Cells(workspace.rankings.blended), c.blended);
+    }
 }
 
 TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {

@@ -1,5 +1,7 @@
 #include "scoring/functions_to_remove.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "support/tables.h"
@@ -71,8 +73,9 @@ TEST(FunctionsToRemoveTest, KeepsWinnersTheirVariantsAndTheBestOfEachAuthorAndIn
 // Sorts in reverse, to show that names sort the locale's way.
 class ReversedLocale : public FixedTextLocale {
 public:
-    int compareIgnoringCase(std::string_view a, std::string_view b) const override {
-        return FixedTextLocale::compareIgnoringCase(b, a);
+    void stableSortIgnoringCase(std::vector<std::string>& names) const override {
+        FixedTextLocale::stableSortIgnoringCase(names);
+        std::reverse(names.begin(), names.end());
     }
 };
 

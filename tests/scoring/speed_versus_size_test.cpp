@@ -56,7 +56,7 @@ void RankEveryStep(Workspace& workspace) {
     const int item = workspace.view.instructionSetChoice;
     const std::string_view author = kAuthorItems[workspace.view.authorChoice];
     const bool passOverRtl = workspace.settings.excludeRtlFunction && item <= 1;
-    const auto canWin = [&](const std::string& name) {
+    const auto canWin = [&](std::string_view name) {
         return (author == "All" || GetAuthorPart(name) == author) &&
                IsAdmittedAtLevel(GetInstructionSetPart(name), item + 1) &&
                !(passOverRtl && IsRtlFunction(name));
@@ -94,7 +94,7 @@ void RankEveryStep(Workspace& workspace) {
         while (!canWin(ranked.cell(0, winner))) {
             ++winner;
         }
-        const std::string& name = ranked.cell(0, winner);
+        const std::string name(ranked.cell(0, winner));
         table.setCell(1, p, name);
         table.setCell(2, p, ranked.cell(8, winner));
         table.setCell(3, p, ranked.cell(7, winner));
@@ -180,9 +180,9 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
     EXPECT_EQ(workspace.analyses.penaltyForSize2, "8");
     EXPECT_EQ(workspace.rankings.penaltyForSize, "8");
     const Table& ranked = workspace.rankings.blendedSizePenalty;
-    EXPECT_EQ((Rows{{ranked.cell(0, 0), ranked.cell(9, 0)},
-                    {ranked.cell(0, 1), ranked.cell(9, 1)},
-                    {ranked.cell(0, 2), ranked.cell(9, 2)}}),
+    EXPECT_EQ((Rows{{std::string(ranked.cell(0, 0)), std::string(ranked.cell(9, 0))},
+                    {std::string(ranked.cell(0, 1)), std::string(ranked.cell(9, 1))},
+                    {std::string(ranked.cell(0, 2)), std::string(ranked.cell(9, 2))}}),
               (Rows{{"Move_MVN_IA32_3", "3700"}, {"Move_KRT_IA32_2", "3710"}, {"Move_BZS_IA32_1", "4400"}}));
     EXPECT_TRUE(workspace.view.enabled.getWinners);
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");

@@ -55,7 +55,8 @@ TEST(SubBenchWeightsTest, TheAverageRoundsHalvesToEven) {
         Load(workspace, kYonah, {"Move_KRT_IA32_1", c.first, c.second, "0"});
         CalculateSubBenchWeights(workspace, testing::kLocale);
         const Table& table = workspace.analyses.subBenchWeights;
-        EXPECT_EQ((std::vector<std::string>{table.cell(1, 8), table.cell(2, 8)}), c.weights);
+        EXPECT_EQ((std::vector<std::string>{std::string(table.cell(1, 8)), std::string(table.cell(2, 8))}),
+                  c.weights);
     }
 }
 

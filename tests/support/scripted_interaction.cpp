@@ -16,4 +16,8 @@ void ScriptedInteraction::showListComparison(const ListComparison& comparison) {
     m_comparisons.push_back(comparison);
 }
 
+void ScriptedInteraction::showWarning(const std::string& text) {
+    m_warnings.push_back(text);
+}
+
 }  // namespace tallyforge::testing

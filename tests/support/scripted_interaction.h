@@ -16,6 +16,7 @@ public:
 
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
+    void showWarning(const std::string& text) override;
 
     struct Question {
         std::string caption;
@@ -23,11 +24,13 @@ public:
     };
     const std::vector<Question>& questions() const { return m_questions; }
     const std::vector<ListComparison>& comparisons() const { return m_comparisons; }
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
 private:
     std::deque<bool> m_answers;
     std::vector<Question> m_questions;
     std::vector<ListComparison> m_comparisons;
+    std::vector<std::string> m_warnings;
 };
 
 }  // namespace tallyforge::testing

@@ -41,7 +41,7 @@ inline Rows Cells(const Table& table) {
     Rows rows(table.rowCount());
     for (int r = 0; r < table.rowCount(); ++r) {
         for (int c = 0; c < table.colCount(); ++c) {
-            rows[r].push_back(table.cell(c, r));
+            rows[r].emplace_back(table.cell(c, r));
         }
     }
     return rows;

@@ -1,0 +1,85 @@
+#include "core/text_index.h"
+
+#include <functional>
+
+namespace tallyforge {
+
+namespace {
+
+uint32_t HashOf(std::string_view text) {
+    return static_cast<uint32_t>(std::hash<std::string_view>()(text));
+}
+
+size_t SlotCountFor(size_t texts) {
+    size_t count = 16;
+    while (count < 2 * texts) {
+        count *= 2;
+    }
+    return count;
+}
+
+}  // namespace
+
+TextIndex::TextIndex(size_t expectedTexts) : m_slots(SlotCountFor(expectedTexts)) {}
+
+// The slot that holds `text`, or the empty one where it would go.
+size_t TextIndex::slotOf(std::string_view text, uint32_t hash) const {
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const Slot& candidate = m_slots[slot];
+        if (candidate.number < 0 || (candidate.hash == hash && candidate.length == text.size() &&
+                                     std::string_view(candidate.data, candidate.length) == text)) {
+            return slot;
+        }
+    }
+}
+
+void TextIndex::grow() {
+    std::vector<Slot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const Slot& slot : old) {
+        if (slot.number >= 0) {
+            m_slots[slotOf(std::string_view(slot.data, slot.length), slot.hash)] = slot;
+        }
+    }
+}
+
+std::pair<int, bool> TextIndex::insert(std::string_view text, int number) {
+    const uint32_t hash = HashOf(text);
+    Slot& slot = m_slots[slotOf(text, hash)];
+    if (slot.number >= 0) {
+        return {slot.number, false};
+    }
+    slot = {text.data(), static_cast<uint32_t>(text.size()), hash, number};
+    if (++m_used * 2 > m_slots.size()) {
+        grow();
+    }
+    return {number, true};
+}
+
+std::optional<int> TextIndex::find(std::string_view text) const {
+    const Slot& slot = m_slots[slotOf(text, HashOf(text))];
+    if (slot.number < 0) {
+        return std::nullopt;
+    }
+    return slot.number;
+}
+
+std::vector<int> TextIndex::findAll(std::span<const std::string_view> texts) const {
+    constexpr size_t kAhead = 16;
+    const size_t mask = m_slots.size() - 1;
+    std::vector<uint32_t> hashes(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        hashes[i] = HashOf(texts[i]);
+    }
+    std::vector<int> numbers(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i + kAhead < texts.size()) {
+            __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+        }
+        numbers[i] = m_slots[slotOf(texts[i], hashes[i])].number;
+    }
+    return numbers;
+}
+
+}  // namespace tallyforge
