@@ -75,7 +75,7 @@ case $target in
     cp fuzz/seeds/workbook/* "$seeds"/
     ;;
 esac
-for kept in fuzz/regressions/"$target" fuzz/open/"$target"; do
+for kept in fuzz/regressions/"$target"; do
   if [[ -d $kept ]]; then
     cp "$kept"/* "$seeds"/ 2>/dev/null || true
   fi

@@ -1,6 +1,8 @@
 #include "loading/ini_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
@@ -23,6 +25,33 @@ IniFile::IniFile() : m_library(std::make_unique<Library>()) {
 
 IniFile::~IniFile() = default;
 
+namespace {
+
+// A section line without its closing bracket ends at the line end, as profile files read it.
+// The library would run the name on into the next lines and write them back doubled.
+std::string WithSectionLinesClosed(std::string_view text) {
+    std::string closed;
+    closed.reserve(text.size());
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        closed += line;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] == '[' &&
+            line.find(']', first) == std::string_view::npos) {
+            closed += ']';
+        }
+        if (end == text.size()) {
+            return closed;
+        }
+        closed += text[end];
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 IniFile::State IniFile::load(const std::string& path) {
     CSimpleIniA& ini = m_library->ini;
     ini.Reset();
@@ -30,7 +59,7 @@ IniFile::State IniFile::load(const std::string& path) {
     if (file.error == ENOENT || file.error == ENOTDIR) {
         return State::Missing;
     }
-    if (file.error != 0 || ini.LoadData(file.bytes.data(), file.bytes.size()) < 0) {
+    if (file.error != 0 || ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
         ini.Reset();
         return State::Unreadable;
     }
@@ -49,9 +78,15 @@ void IniFile::setValue(const std::string& section, const std::string& key, const
     m_library->ini.SetValue(section.c_str(), key.c_str(), value.c_str(), nullptr, true);
 }
 
-std::optional<std::string> IniFile::text() const {
+std::optional<std::string> IniFile::text() {
+    CSimpleIniA& ini = m_library->ini;
+    // An empty "[]" section without keys would come out as blank lines, which the next reading
+    // drops: the same file then would not write back the same.
+    if (ini.GetSectionSize("") == 0) {
+        ini.Delete("", nullptr);
+    }
     std::string text;
-    if (m_library->ini.Save(text) < 0) {
+    if (ini.Save(text) < 0) {
         return std::nullopt;
     }
     return text;

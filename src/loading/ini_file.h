@@ -27,7 +27,7 @@ public:
 
     // The file's text, "key=value" without blanks around the equals sign; nothing when the
     // library cannot encode it.
-    std::optional<std::string> text() const;
+    std::optional<std::string> text();
 
 private:
     struct Library;

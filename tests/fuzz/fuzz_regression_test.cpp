@@ -48,11 +48,5 @@ TEST(FuzzRegressionTest, KeptInputsPassTheirTargets) {
     EXPECT_GT(RunKeptInputs("fuzz/seeds"), 0u);
 }
 
-// The inputs of fuzz/open fail in code whose fault is reported and not yet mended; once it is,
-// they move to fuzz/regressions. Run with --gtest_also_run_disabled_tests.
-TEST(FuzzRegressionTest, DISABLED_OpenFindings) {
-    EXPECT_GT(RunKeptInputs("fuzz/open"), 0u);
-}
-
 }  // namespace
 }  // namespace tallyforge

@@ -100,6 +100,22 @@ TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
     EXPECT_NE(text.find("ExcludeRTLFunctionCheckBoxChecked=0"), std::string::npos);
 }
 
+TEST_F(SettingsTest, MalformedSectionLinesWriteBackTheSameEachTime) {
+    for (const char* content : {"[Other\nKey=1\n", "[]\n", "[]\nKey=1\n[Other]\nKey=2\n"}) {
+        SCOPED_TRACE(content);
+        writeSettings(content);
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        const std::string once = ReadFile(settingsPath());
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        EXPECT_EQ(ReadFile(settingsPath()), once);
+    }
+    writeSettings("[Other\nKey=kept\n");
+    WriteSettings(workspace, settingsPath());
+    EXPECT_EQ(ReadFile(settingsPath()).rfind("[Other]\nKey=kept\n", 0), 0u) << "the section ends at its line";
+}
+
 TEST_F(SettingsTest, AnUnwritableFileFails) {
     const std::string path = folder.path() + "/missing/Tallyforge.Ini";
     EXPECT_THROW_MSG(WriteSettings(workspace, path), "Unable to write to " + path);
