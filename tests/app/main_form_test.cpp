@@ -41,6 +41,7 @@ private slots:
     void startsWithItsPagesAndTheChainsFirstStepsOnly();
     void loadAllWithoutFolderFailsAndDisablesGetWinners();
     void loadAllFillsTheTablesAndEnablesTheScoring();
+    void theListCheckAsksOnlyWhenTheNamesDiffer();
     void labelsStandOverTheirColumns();
     void headingEdgesResizeColumnsAndRowNumbersShow();
     void pageButtonsRunTheirStepAndEnableTheNext();
@@ -65,6 +66,7 @@ private slots:
 private:
     void loadExample();
     void openExample();
+    void addFunctionLike(const std::string& existing, const std::string& added, bool withSize);
     template <typename T = QAbstractButton>
     T* control(const QString& name) const {
         return testing::FindControl<T>(m_window->form(), name);
@@ -95,6 +97,23 @@ void TestMainForm::openExample() {
     m_window->folder.copyFrom(SourcePath("examples/Move"));
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
     m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
+}
+
+// Every result file of the opened example gets a row `added` like that of `existing`, just
+// before it, and the sizes file a line for it when `withSize`.
+void TestMainForm::addFunctionLike(const std::string& existing, const std::string& added, bool withSize) {
+    for (const auto& entry : std::filesystem::directory_iterator(m_window->folder.path())) {
+        const std::string name = entry.path().filename().string();
+        const bool isResultFile = name.find("Benchmark") != std::string::npos;
+        if (!isResultFile && !(withSize && name.find("FunctionSizes") != std::string::npos)) {
+            continue;
+        }
+        std::string text = testing::ReadFile(entry.path().string());
+        const size_t line = text.find("\n" + existing + "\t") + 1;
+        const std::string copy = text.substr(line, text.find('\n', line) + 1 - line);
+        text.insert(line, added + copy.substr(existing.size()));
+        m_window->folder.write(name, text);
+    }
 }
 
 // The example opened, then "Load All".
@@ -168,6 +187,27 @@ void TestMainForm::loadAllFillsTheTablesAndEnablesTheScoring() {
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
     QCOMPARE(control<QLineEdit>(u"ChallengeNameEdit"_s)->text(), u"Move"_s);
     QCOMPARE(control<QLineEdit>(u"ChallengeVersionNumberEdit"_s)->text(), u"1.3"_s);
+}
+
+// Names that differ only in letter case are different names, also for the list check: the
+// check stays silent while the sizes file lists every name, and asks once when it does not.
+void TestMainForm::theListCheckAsksOnlyWhenTheNamesDiffer() {
+    openExample();
+    addFunctionLike("Move_KRT_SSE2_3", "move_krt_sse2_3", true);
+    click(u"LoadAllButton"_s);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(m_window->interaction.questions().empty());
+
+    addFunctionLike("Move_KRT_SSE2_3", "move_new_sse2_1", false);
+    addFunctionLike("Move_KRT_SSE2_3", "Move_NEW_SSE2_1", false);
+    m_window->interaction = testing::ScriptedInteraction({true});
+    click(u"LoadAllButton"_s);
+    QCOMPARE(m_window->interaction.questions().size(), size_t{1});
+    QCOMPARE(m_window->interaction.questions()[0].text,
+             std::string("Functionsize file is incorrect - show helper form?"));
+    QCOMPARE(m_window->interaction.comparisons().size(), size_t{1});
+    QCOMPARE(m_window->interaction.comparisons()[0].lines,
+             (std::vector<std::string>{"Move_NEW_SSE2_1\tMissing", "move_new_sse2_1\tMissing"}));
 }
 
 // Each heading follows its column's place, also as the columns change width and the view
