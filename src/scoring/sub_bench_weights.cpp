@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/numbers.h"
+#include "scoring/ranking.h"
 
 namespace tallyforge {
 
@@ -49,6 +50,8 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     const int count = workspace.challenge.subBenchCount;
     Table& table = workspace.analyses.subBenchWeights;
     table.setColCount(count + 1);
+    // Wide enough for "Northwood" and "Subbench1".
+    SetColumnWidths(table, 90, 80);
     for (int k = 1; k <= count; ++k) {
         table.setCell(k, 0, "Subbench" + std::to_string(k));
     }
