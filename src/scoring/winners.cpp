@@ -24,13 +24,14 @@ struct Category {
     int index;  // the target for Source::Target, else the instruction-set level
 };
 
+// The six targets in page order under their captions, then the instruction-set categories.
 constexpr std::array<Category, 16> kCategories{{
-    {"Penryn", Source::Target, kPenryn},
-    {"Northwood", Source::Target, kNorthwood},
-    {"Yonah", Source::Target, kYonah},
-    {"Conroe", Source::Target, kConroe},
-    {"Phenom", Source::Target, kPhenom},
-    {"AMD 64 X2", Source::Target, kAmd64X2},
+    {kTargets[kPenryn].caption, Source::Target, kPenryn},
+    {kTargets[kNorthwood].caption, Source::Target, kNorthwood},
+    {kTargets[kYonah].caption, Source::Target, kYonah},
+    {kTargets[kConroe].caption, Source::Target, kConroe},
+    {kTargets[kPhenom].caption, Source::Target, kPhenom},
+    {kTargets[kAmd64X2].caption, Source::Target, kAmd64X2},
     {"IA32 Size Penalty", Source::BlendedSizePenalty, 2},
     {"IA32", Source::Blended, 2},
     {"MMX Size Penalty", Source::BlendedSizePenalty, 4},
