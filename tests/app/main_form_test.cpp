@@ -40,6 +40,7 @@ private slots:
 
     void startsWithItsPagesAndTheChainsFirstStepsOnly();
     void loadAllWithoutFolderFailsAndDisablesGetWinners();
+    void loadAllSaysFirstWhatIsWrongWithTheFolder();
     void loadAllFillsTheTablesAndEnablesTheScoring();
     void theListCheckAsksOnlyWhenTheNamesDiffer();
     void labelsStandOverTheirColumns();
@@ -165,6 +166,35 @@ void TestMainForm::loadAllWithoutFolderFailsAndDisablesGetWinners() {
     QCOMPARE(m_window->prompts.errors,
              QStringList({u"No file path selected - please go to options and select one."_s}));
     QVERIFY(!control(u"CalcWinnerButton"_s)->isEnabled());
+}
+
+// A folder that has gone, or holds no result file, is said before anything else: no template
+// question, no file written, and nothing of the folder loaded before stays on screen.
+void TestMainForm::loadAllSaysFirstWhatIsWrongWithTheFolder() {
+    loadExample();
+    const std::string folder = m_window->folder.path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().find("Benchmark") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+    click(u"LoadAllButton"_s);
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"No result files found in "_s + ToQString(folder) + u"."_s}));
+    QVERIFY(m_window->interaction.questions().empty());
+    QCOMPARE(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 0), QString());
+    QCOMPARE(control<QLineEdit>(u"PenrynCPUTypeLabeledEdit"_s)->text(), QString());
+    QVERIFY(!control(u"CalcWinnerButton"_s)->isEnabled());
+
+    std::filesystem::remove_all(folder);
+    m_window->prompts.errors.clear();
+    click(u"LoadAllButton"_s);
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Folder "_s + ToQString(folder) + u" does not exist."_s}));
+    QVERIFY(m_window->interaction.questions().empty());
+    QVERIFY(!std::filesystem::exists(folder));
 }
 
 void TestMainForm::loadAllFillsTheTablesAndEnablesTheScoring() {
