@@ -78,12 +78,13 @@ public:
     size_t questions = 0;
 };
 
-std::vector<std::string> SortedColumn(const Table& table, bool distinctNonEmpty) {
+// The non-empty names of column 0, in row order: every one, or each name once.
+std::vector<std::string> NamesOfColumn0(const Table& table, bool distinct) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (int row = 0; row < table.rowCount(); ++row) {
         const std::string name(table.cell(0, row));
-        if (!distinctNonEmpty || (!name.empty() && seen.insert(name).second)) {
+        if (!name.empty() && (!distinct || seen.insert(name).second)) {
             names.push_back(name);
         }
     }
@@ -131,13 +132,13 @@ void CheckListCheck(const Targets& targets, const Table& functionSizes) {
     const std::vector<std::string> lines =
         CheckFunctionSizesFile(targets, functionSizes, kLocale, interaction);
     const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
-    std::vector<std::string> sizes = SortedColumn(functionSizes, false);
+    std::vector<std::string> sizes = NamesOfColumn0(functionSizes, false);
     std::stable_sort(sizes.begin(), sizes.end(), ComesBefore);
     Require(std::is_sorted(functions.begin(), functions.end(), ComesBefore),
             "the function list is not sorted");
     std::unordered_set<std::string> inTables;
     for (const Target& target : targets) {
-        for (const std::string& name : SortedColumn(target.table, true)) {
+        for (const std::string& name : NamesOfColumn0(target.table, true)) {
             inTables.insert(name);
         }
     }

@@ -88,12 +88,16 @@ std::vector<std::string_view> FunctionNames(const Targets& targets) {
     return names;
 }
 
-// Column 0 of every row of the sizes table, empty names and repeats included.
+// Column 0 of every row of the sizes table, repeats included. A file's data line always has a
+// name, so an empty one is a row that Load All blanked: it names no function. (As names, the
+// blank rows of a large table left blank would give a "Duplicate" line for every pair of them.)
 std::vector<std::string_view> SizesNames(const Table& functionSizes) {
     std::vector<std::string_view> names;
     names.reserve(static_cast<size_t>(functionSizes.rowCount()));
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        names.push_back(functionSizes.cell(0, row));
+        if (!functionSizes.cell(0, row).empty()) {
+            names.push_back(functionSizes.cell(0, row));
+        }
     }
     return names;
 }

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kMostPenaltySteps = 1'000'000;
 
 // Which functions can be a step's winner.
 struct Choices {
@@ -114,6 +115,8 @@ public:
     }
 
     bool empty() const { return m_pieces.empty(); }
+    // The penalty from which the last of the rows comes first and stays first.
+    int64_t lastFrom() const { return m_pieces.back().from; }
 
     // The first row under `penalty`; the penalty must not fall from one call to the next.
     const RankedRow& at(int64_t penalty) {
@@ -188,6 +191,9 @@ public:
     // The first row that can win; penalties must not fall from one call to the next.
     const RankedRow& winnerAt(int32_t penalty) { return m_winner.at(penalty); }
     int32_t smallestSize() const { return m_smallestSize; }
+    // The penalty of the last step: where the winner of the smallest size takes over, unless
+    // the ranking fails on an overflow before.
+    int64_t lastPenalty() const { return std::min(m_winner.lastFrom(), m_lastWithoutOverflow + 1); }
 
     // Whether ranking under `penalty` throws: an overflow in any row, or a zero divisor of the
     // speed-up (the best Total, for "Move" the first RTL function's). Penalties must not fall.
@@ -357,6 +363,12 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& local
     StartStep(workspace, 0);
     ranking.rank(0);
     PenaltySteps steps(RankedRows(workspace, nameOrder, choices), LargerIsBetter(workspace.challenge));
+    // Totals in the millions against sizes a byte apart would take a step, and a table row,
+    // for every penalty up to the millions.
+    if (steps.lastPenalty() >= kMostPenaltySteps) {
+        throw Error("The speed-versus-size table would take more than " + std::to_string(kMostPenaltySteps) +
+                    " penalty steps");
+    }
     try {
         RunSteps(workspace, steps, ranking);
     } catch (const Error&) {

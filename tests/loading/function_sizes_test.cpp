@@ -284,6 +284,16 @@ TEST_F(CheckFunctionSizesFileTest, ListsOfEqualLengthThatDifferAskOnce) {
     EXPECT_EQ(yes.comparisons()[0].sizesList, (Names{"Move_A_SSE", "Move_B_MMX", "Move_D_SSE"}));
 }
 
+// A sizes table left blank by Load All lists no names, however many blank rows it keeps.
+TEST_F(CheckFunctionSizesFileTest, BlankRowsOfTheSizesTableNameNoFunction) {
+    workspace.functionSizes = Table(2, 20000);
+    ScriptedInteraction interaction;
+    check(interaction);
+    EXPECT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(workspace.listCheck,
+              (Names{"Move_A_SSE\tMissing", "Move_b_SSE\tMissing", "Move_C_SSE\tMissing"}));
+}
+
 // The sizes table stands in byte order, capitals first; the targets list names in any order.
 TEST_F(CheckFunctionSizesFileTest, NamesThatDifferOnlyInCaseMatchWhateverTheirOrder) {
     workspace = WithTargets({Names{"Move_x_SSE", "Move_A_SSE", "Move_y_MMX"},

@@ -202,9 +202,10 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     ASSERT_EQ(interaction.questions().size(), 2u);
     EXPECT_EQ(interaction.questions()[1].caption, "Information");
     EXPECT_FALSE(std::filesystem::exists(pathOf("Move_1.3_FunctionSizes.txt")));
-    // Five blank rows against three names.
-    EXPECT_EQ(workspace.listCheck.size(), 10u + 5u + 3u);
-    EXPECT_EQ(workspace.listCheck.back(), "Move_RTL_IA32\tMissing");
+    // The table's blank rows name no function: every function misses its size.
+    EXPECT_EQ(workspace.listCheck,
+              (std::vector<std::string>{"Move_KRT_SSE2_1\tMissing", "Move_MVN_IA32_1\tMissing",
+                                        "Move_RTL_IA32\tMissing"}));
     EXPECT_TRUE(workspace.view.enabled.calcWinner);
 }
 

@@ -345,6 +345,22 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
                      "No function matches the chosen instruction set and author");
 }
 
+// Totals far apart against sizes a byte apart would take a step for every penalty up to the
+// millions; the command refuses before the first step's row is written.
+TEST_F(SpeedVersusSizeTest, MoreThanAMillionStepsStopBeforeTheSteps) {
+    // Move_MVN_IA32_1 takes over at the penalty Totals difference + 1: here 1000000.
+    SetFunctions(workspace, {{"Move_KRT_IA32_1", "1000", "2"}, {"Move_MVN_IA32_1", "1000999", "1"}});
+    EXPECT_THROW_MSG(run(), "The speed-versus-size table would take more than 1000000 penalty steps");
+    EXPECT_EQ(workspace.analyses.speedVersusSize.rowCount(), 1);
+    EXPECT_EQ(workspace.analyses.speedVersusSize.cell(1, 0), "");
+
+    SetFunctions(workspace, {{"Move_KRT_IA32_1", "1000", "2"}, {"Move_MVN_IA32_1", "1000998", "1"}});
+    run();
+    EXPECT_EQ(workspace.analyses.speedVersusSize.rowCount(), 1000000);
+    EXPECT_EQ(workspace.analyses.speedVersusSize.cell(1, 999998), "Move_KRT_IA32_1");
+    EXPECT_EQ(workspace.analyses.speedVersusSize.cell(1, 999999), "Move_MVN_IA32_1");
+}
+
 // What the size-penalised ranking leaves: its table, its speed-up, GetWinnersButton and the
 // failure.
 struct RankingState {
