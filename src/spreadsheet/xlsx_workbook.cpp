@@ -19,8 +19,20 @@ static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits
 static_assert(LXW_ROW_MAX < (1 << StoredCell::kRowBits) && LXW_COL_MAX < (1 << StoredCell::kColumnBits),
               "a stored cell holds every row and column");
 
+// Frees a workbook that was not closed, after a failure. In constant-memory mode every
+// worksheet holds a temporary file that only closing the workbook closes; freeing it would
+// leave one file descriptor open per sheet.
 struct WorkbookDeleter {
-    void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
+    void operator()(lxw_workbook* workbook) const {
+        lxw_worksheet* worksheet = nullptr;
+        LXW_FOREACH_WORKSHEET(worksheet, workbook) {
+            if (worksheet->optimize_tmpfile != nullptr) {
+                std::fclose(worksheet->optimize_tmpfile);
+                worksheet->optimize_tmpfile = nullptr;
+            }
+        }
+        lxw_workbook_free(workbook);
+    }
 };
 using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
 

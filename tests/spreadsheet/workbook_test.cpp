@@ -119,8 +119,14 @@ TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
     EXPECT_EQ(read.cell(1, 7, 1).type, "none");  // an empty text leaves the cell empty
 }
 
+// The file descriptors the test process holds open.
+size_t OpenFileCount() {
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
 // A .xlsx cell holds 32767 characters as written, each "_xHHHH_" escape seven of them: a text
-// that then no longer fits fails the save instead of being cut.
+// that then no longer fits fails the save instead of being cut, and leaves no file open.
 TEST_P(WorkbookTest, TextsThatOutgrowTheXlsxLimitWhenEscapedFailTheSave) {
     const std::string fits = std::string(32760, 'x') + "\x01";
     const std::string outgrows = std::string(32762, 'x') + "\x01";
@@ -132,11 +138,13 @@ TEST_P(WorkbookTest, TextsThatOutgrowTheXlsxLimitWhenEscapedFailTheSave) {
         EXPECT_EQ(read.cell(1, 2, 1).text, outgrows);
         return;
     }
+    const size_t openFiles = OpenFileCount();
     EXPECT_THROW_MSG(workbook->save(path()),
                      "Cannot write the workbook " + path() +
                          ": the text for cell (row 2, column 1) of worksheet 'Sheet1' "
                          "is longer than 32767 characters with its control characters "
                          "written as _xHHHH_");
+    EXPECT_EQ(OpenFileCount(), openFiles);
     EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
     workbook->setCell(1, 2, 1, "");
     EXPECT_EQ(saveAndRead().cell(1, 1, 1).text, fits);
