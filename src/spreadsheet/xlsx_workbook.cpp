@@ -19,18 +19,27 @@ static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits
 static_assert(LXW_ROW_MAX < (1 << StoredCell::kRowBits) && LXW_COL_MAX < (1 << StoredCell::kColumnBits),
               "a stored cell holds every row and column");
 
-// Frees a workbook that was not closed, after a failure. In constant-memory mode every
-// worksheet holds a temporary file that only closing the workbook closes; freeing it would
-// leave one file descriptor open per sheet.
+// In constant-memory mode every worksheet holds a temporary file for its rows, which the
+// library closes only when it assembles a sheet that has rows. Closing the temporary files of
+// the sheets without rows (or of all sheets, when the workbook is given up) keeps each save
+// from leaving file descriptors open.
+enum class Sheets { WithoutRows, All };
+
+void CloseRowFiles(lxw_workbook* workbook, Sheets sheets) {
+    lxw_worksheet* worksheet = nullptr;
+    LXW_FOREACH_WORKSHEET(worksheet, workbook) {
+        const bool hasRows = worksheet->dim_rowmin != LXW_ROW_MAX;
+        if (worksheet->optimize_tmpfile != nullptr && (sheets == Sheets::All || !hasRows)) {
+            std::fclose(worksheet->optimize_tmpfile);
+            worksheet->optimize_tmpfile = nullptr;
+        }
+    }
+}
+
+// Frees a workbook that was not closed, after a failure.
 struct WorkbookDeleter {
     void operator()(lxw_workbook* workbook) const {
-        lxw_worksheet* worksheet = nullptr;
-        LXW_FOREACH_WORKSHEET(worksheet, workbook) {
-            if (worksheet->optimize_tmpfile != nullptr) {
-                std::fclose(worksheet->optimize_tmpfile);
-                worksheet->optimize_tmpfile = nullptr;
-            }
-        }
+        CloseRowFiles(workbook, Sheets::All);
         lxw_workbook_free(workbook);
     }
 };
@@ -183,6 +192,7 @@ void XlsxWorkbook::save(const std::string& path) {
             for (const SheetContent& sheet : finishedSheets()) {
                 WriteSheet(workbook.get(), formats, sheet, path);
             }
+            CloseRowFiles(workbook.get(), Sheets::WithoutRows);
             return workbook_close(workbook.release()) == LXW_NO_ERROR;
         },
         WorkbookWriteFailure(path));

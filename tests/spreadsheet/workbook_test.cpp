@@ -150,6 +150,14 @@ TEST_P(WorkbookTest, TextsThatOutgrowTheXlsxLimitWhenEscapedFailTheSave) {
     EXPECT_EQ(saveAndRead().cell(1, 1, 1).text, fits);
 }
 
+// Also the .xlsx writer's temporary files of the sheets that hold nothing.
+TEST_P(WorkbookTest, ASaveLeavesNoFileOpen) {
+    workbook->setCell(1, 1, 1, "only the first sheet holds a cell");
+    const size_t openFiles = OpenFileCount();
+    workbook->save(path());
+    EXPECT_EQ(OpenFileCount(), openFiles);
+}
+
 TEST_P(WorkbookTest, StylesCombineOnOneCell) {
     struct Case {
         const char* name;
