@@ -193,7 +193,7 @@ public:
     int32_t smallestSize() const { return m_smallestSize; }
     // The penalty of the last step: where the winner of the smallest size takes over, unless
     // the ranking fails on an overflow before.
-    int64_t lastPenalty() const { return std::min(m_winner.lastFrom(), m_lastWithoutOverflow + 1); }
+    int64_t lastPenalty() const { return std::min(m_winner.lastFrom() - 1, m_lastWithoutOverflow) + 1; }
 
     // Whether ranking under `penalty` throws: an overflow in any row, or a zero divisor of the
     // speed-up (the best Total, for "Move" the first RTL function's). Penalties must not fall.
