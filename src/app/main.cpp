@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/command_line.h"
-#include "app/main_form.h"
+#include "app/program_files.h"
 #include "app/qt_text_locale.h"
 #include "app/run_window.h"
 #include "app/speed_versus_size_chart.h"
