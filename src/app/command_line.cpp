@@ -8,7 +8,7 @@
 #include <string_view>
 #include <variant>
 
-#include "app/speed_versus_size_chart.h"
+#include "app/chart_format.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {

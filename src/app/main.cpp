@@ -1,17 +1,20 @@
-#include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <dlfcn.h>
 
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
-#include "app/main_form.h"
+#include "app/program_files.h"
 #include "app/qt_text_locale.h"
-#include "app/run_window.h"
-#include "app/speed_versus_size_chart.h"
+#include "app/window_module.h"
+#include "core/error.h"
 
 namespace {
 
@@ -30,6 +33,38 @@ void UseFullStopsInTheCLibrary() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
+struct WindowModule {
+    decltype(&tallyforge_make_gui_application) makeApplication = nullptr;
+    decltype(&tallyforge_run_window) runWindow = nullptr;
+    decltype(&tallyforge_save_chart) saveChart = nullptr;
+};
+
+template <typename Entry>
+void Resolve(void* library, const char* name, Entry& entry) {
+    entry = reinterpret_cast<Entry>(dlsym(library, name));
+}
+
+// The window module beside the executable, or nothing after saying on stderr why it cannot be
+// loaded, in the dynamic linker's words (QLibrary would give those of another file name it
+// tried). The folder is that of the executable's link in /proc, as Qt finds it:
+// QCoreApplication::applicationDirPath() needs the application object, which the module makes.
+// The module stays loaded until the program ends.
+std::optional<WindowModule> LoadWindowModule() {
+    const QByteArray path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath().toLocal8Bit() +
+                            "/" TALLYFORGE_WINDOW_MODULE;
+    WindowModule module;
+    if (void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
+        Resolve(library, "tallyforge_make_gui_application", module.makeApplication);
+        Resolve(library, "tallyforge_run_window", module.runWindow);
+        Resolve(library, "tallyforge_save_chart", module.saveChart);
+    }
+    if (!module.makeApplication || !module.runWindow || !module.saveChart) {
+        std::cerr << "Cannot load the window module " << path.constData() << ": " << dlerror() << '\n';
+        return std::nullopt;
+    }
+    return module;
+}
+
 // The batch mode needs no display: it runs on a core application, or, to draw a chart, on
 // the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
@@ -37,11 +72,18 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     if (commandLine.chartFile.isEmpty()) {
         application = std::make_unique<QCoreApplication>(argc, argv);
     } else {
+        const std::optional<WindowModule> module = LoadWindowModule();
+        if (!module) {
+            return 1;
+        }
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        application = std::make_unique<QApplication>(argc, argv);
+        application.reset(module->makeApplication(argc, argv));
         commandLine.batch.afterSpeedVersusSize =
-            [file = commandLine.chartFile](const tallyforge::Workspace& done) {
-                tallyforge::SaveSpeedVersusSizeChart(done.analyses.speedVersusSizeSummary, file);
+            [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
+                std::string error;
+                if (!saveChart(done.analyses.speedVersusSizeSummary, file, error)) {
+                    throw tallyforge::Error(error);
+                }
             };
     }
     UseFullStopsInTheCLibrary();
@@ -50,6 +92,16 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
+}
+
+int RunWindowMode(int argc, char* argv[], const QString& folder) {
+    const std::optional<WindowModule> module = LoadWindowModule();
+    if (!module) {
+        return 1;
+    }
+    const std::unique_ptr<QCoreApplication> application(module->makeApplication(argc, argv));
+    UseFullStopsInTheCLibrary();
+    return module->runWindow(folder);
 }
 
 }  // namespace
@@ -68,7 +120,5 @@ int main(int argc, char* argv[]) {
         case tallyforge::CommandLine::Mode::Window:
             break;
     }
-    QApplication application(argc, argv);
-    UseFullStopsInTheCLibrary();
-    return tallyforge::RunWindow(application, commandLine.windowFolder);
+    return RunWindowMode(argc, argv, commandLine.windowFolder);
 }

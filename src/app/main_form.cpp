@@ -19,6 +19,7 @@
 #include "app/helper_form.h"
 #include "app/options_form.h"
 #include "app/pages.h"
+#include "app/program_files.h"
 #include "app/qt_text.h"
 #include "app/qt_text_locale.h"
 #include "app/speed_versus_size_chart.h"
@@ -115,10 +116,6 @@ TMainForm::TMainForm(const MainFormSetup& setup)
 // deletes its child widgets.
 TMainForm::~TMainForm() {
     delete takeCentralWidget();
-}
-
-std::string DefaultAuthorsFileName() {
-    return FromQString(QCoreApplication::applicationDirPath() + u"/Authors.Ini"_s);
 }
 
 void TMainForm::chooseFolder(const QString& folder) {

@@ -32,9 +32,6 @@ class WorkspacePage;
 
 // What the main window starts with. Tests point the settings file at a temporary folder and
 // pass their own answers and boxes.
-// The authors file beside the executable; needs the application object.
-std::string DefaultAuthorsFileName();
-
 struct MainFormSetup {
     QString settingsPath;
     Interaction* interaction = nullptr;  // the commands' questions; the window's own boxes when null

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "app/qt_text.h"
 #include "core/error.h"
@@ -149,16 +150,6 @@ std::vector<WinnerRun> WinnerRunsOf(const std::vector<std::string>& summary) {
         runs.push_back(std::move(*run));
     }
     return runs;
-}
-
-std::optional<ChartFormat> ChartFormatOf(const QString& fileName) {
-    if (fileName.endsWith(u".png"_s, Qt::CaseInsensitive)) {
-        return ChartFormat::Png;
-    }
-    if (fileName.endsWith(u".svg"_s, Qt::CaseInsensitive)) {
-        return ChartFormat::Svg;
-    }
-    return std::nullopt;
 }
 
 SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)

@@ -3,9 +3,10 @@
 #include <QString>
 #include <QtCharts/QChartView>
 
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/chart_format.h"
 
 class QAction;
 
@@ -24,11 +25,6 @@ struct WinnerRun {
 
 // The runs of the summary's lines after its heading, up to the first line that is not one.
 std::vector<WinnerRun> WinnerRunsOf(const std::vector<std::string>& summary);
-
-enum class ChartFormat { Png, Svg };
-
-// The format a chart file's name asks for by its extension (".png", ".svg", any case).
-std::optional<ChartFormat> ChartFormatOf(const QString& fileName);
 
 // The relative speed and the winner's size against the size penalty, drawn from the summary
 // of the speed-versus-size page: each winner run is a step of its own colour, the speed solid,

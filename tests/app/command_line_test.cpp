@@ -7,6 +7,8 @@
 #include <QtTest>
 
 #include <clocale>
+#include <filesystem>
+#include <utility>
 
 #include "app/command_line.h"
 #include "support/test_files.h"
@@ -26,6 +28,8 @@ private slots:
     void batchModeRunsWithoutADisplay();
     void batchModeFailureExitsWithOne();
     void batchModeDrawsTheChartWithoutADisplay();
+    void onlyTheWindowAndTheChartLoadTheGuiLibraries();
+    void aMissingWindowModuleIsSaid();
     void batchModeWritesTheUsersDecimalSeparator();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
@@ -198,18 +202,21 @@ void CommandLineTest::usageErrorsExitWithTwo() {
 
 namespace {
 
-// The built program with no display at all.
-QProcess* StartProgram(QObject* parent, const QStringList& arguments, const QString& locale = QString()) {
+using Variables = QList<std::pair<QString, QString>>;
+
+// The built program (or a copy of it) with no display at all.
+QProcess* StartProgram(QObject* parent, const QStringList& arguments, const Variables& variables = {},
+                       const QString& program = QStringLiteral(TALLYFORGE_PROGRAM)) {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!locale.isEmpty()) {
-        environment.insert(QStringLiteral("LC_ALL"), locale);
+    for (const auto& [name, value] : variables) {
+        environment.insert(name, value);
     }
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process->setProcessEnvironment(environment);
-    process->start(QStringLiteral(TALLYFORGE_PROGRAM), arguments);
+    process->start(program, arguments);
     return process;
 }
 
@@ -281,6 +288,74 @@ void CommandLineTest::batchModeDrawsTheChartWithoutADisplay() {
     QVERIFY(svg.contains("Move_NQD_IA32_1"));
 }
 
+namespace {
+
+// The names of the files that the dynamic linker opened for the program run with `arguments`.
+QString FilesLoadedBy(QObject* parent, const QStringList& arguments) {
+    testing::TempFolder log;
+    const QString logPrefix = QString::fromStdString(log.path()) + QStringLiteral("/ld");
+    QProcess* process = StartProgram(parent, arguments,
+                                     {{QStringLiteral("LD_DEBUG"), QStringLiteral("files")},
+                                      {QStringLiteral("LD_DEBUG_OUTPUT"), logPrefix}});
+    if (!process->waitForFinished(60000) || process->exitCode() != 0) {
+        return QStringLiteral("the run failed: ") + QString::fromLocal8Bit(process->readAllStandardError());
+    }
+    QString files;
+    for (const auto& entry : std::filesystem::directory_iterator(log.path())) {
+        files += QString::fromStdString(testing::ReadFile(entry.path().string()));
+    }
+    return files;
+}
+
+}  // namespace
+
+// The batch mode starts on QtCore alone; the window module, and the GUI libraries with it, come
+// in only to draw a chart.
+void CommandLineTest::onlyTheWindowAndTheChartLoadTheGuiLibraries() {
+    testing::TempFolder folder;
+    folder.copyFrom(testing::SourcePath("examples/Move"));
+    const QString path = QString::fromStdString(folder.path());
+    const QStringList batch{QStringLiteral("--batch"),
+                            path,
+                            QStringLiteral("--no-workbook"),
+                            QStringLiteral("--authors"),
+                            path + QStringLiteral("/Authors.Ini"),
+                            QStringLiteral("--speed-versus-size"),
+                            QStringLiteral("IA32")};
+    const QStringList guiLibraries{QStringLiteral("libtallyforge_window.so"), QStringLiteral("libQt6Gui.so"),
+                                   QStringLiteral("libQt6Widgets.so"), QStringLiteral("libQt6Charts.so")};
+
+    const QString withoutChart = FilesLoadedBy(this, batch);
+    QVERIFY2(withoutChart.contains(QStringLiteral("libQt6Core.so")), qPrintable(withoutChart.left(2000)));
+    const QString withChart = FilesLoadedBy(
+        this, batch + QStringList{QStringLiteral("--chart"), path + QStringLiteral("/chart.svg")});
+    for (const QString& library : guiLibraries) {
+        QVERIFY2(!withoutChart.contains(library), qPrintable(library));
+        QVERIFY2(withChart.contains(library), qPrintable(library));
+    }
+}
+
+// The program without its window module beside it: the window and the chart cannot start.
+void CommandLineTest::aMissingWindowModuleIsSaid() {
+    testing::TempFolder folder;
+    const QString program = QString::fromStdString(folder.path()) + QStringLiteral("/tallyforge");
+    QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString expected =
+        QStringLiteral(
+            "Cannot load the window module %1/libtallyforge_window.so: %1/"
+            "libtallyforge_window.so: cannot open shared object file: No such file or directory\n")
+            .arg(QString::fromStdString(folder.path()));
+    for (const QStringList& arguments :
+         {QStringList{}, QStringList{QStringLiteral("--batch"), QString::fromStdString(folder.path()),
+                                     QStringLiteral("--speed-versus-size"), QStringLiteral("IA32"),
+                                     QStringLiteral("--chart"), QStringLiteral("chart.png")}}) {
+        QProcess* process = StartProgram(this, arguments, {}, program);
+        QVERIFY(process->waitForFinished(60000));
+        QCOMPARE(process->exitCode(), 1);
+        QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()), expected);
+    }
+}
+
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     testing::TempFolder folder;
     folder.copyFrom(testing::SourcePath("examples/Move"));
@@ -288,7 +363,7 @@ void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     QProcess* process = StartProgram(this,
                                      {QStringLiteral("--batch"), path, QStringLiteral("--no-workbook"),
                                       QStringLiteral("--json"), QStringLiteral("-")},
-                                     QStringLiteral("de_DE.UTF-8"));
+                                     {{QStringLiteral("LC_ALL"), QStringLiteral("de_DE.UTF-8")}});
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 0);
     const QJsonObject json = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
@@ -307,7 +382,8 @@ void CommandLineTest::workbookNumbersTakeFullStopsInAnyLocale() {
     folder.copyFrom(testing::SourcePath("examples/Move"));
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(
-        this, {QStringLiteral("--batch"), path, QStringLiteral("--format"), QStringLiteral("xlsx")}, locale);
+        this, {QStringLiteral("--batch"), path, QStringLiteral("--format"), QStringLiteral("xlsx")},
+        {{QStringLiteral("LC_ALL"), locale}});
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 0);
 

@@ -1,0 +1,27 @@
+#include "app/window_module.h"
+
+#include <QApplication>
+
+#include "app/run_window.h"
+#include "app/speed_versus_size_chart.h"
+#include "core/error.h"
+
+QCoreApplication* tallyforge_make_gui_application(int& argc, char** argv) {
+    return new QApplication(argc, argv);
+}
+
+int tallyforge_run_window(const QString& folder) {
+    return tallyforge::RunWindow(*qApp, folder);
+}
+
+// The program has a copy of the core of its own: the message crosses, not the exception.
+bool tallyforge_save_chart(const std::vector<std::string>& summary, const QString& fileName,
+                           std::string& error) {
+    try {
+        tallyforge::SaveSpeedVersusSizeChart(summary, fileName);
+        return true;
+    } catch (const tallyforge::Error& failure) {
+        error = failure.message();
+        return false;
+    }
+}
