@@ -213,8 +213,10 @@ constexpr const char* kIncomplete = "the file could not be written in full";
 
 // A new, empty file beside `path` with a name no other file has.
 std::string MakeTemporaryBeside(const std::string& path) {
-    const std::filesystem::path target(path);
-    std::string pattern = (FolderOf(path) / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string hidden = std::filesystem::path(path).filename().string();
+    hidden.insert(hidden.begin(), '.');
+    hidden += ".XXXXXX";
+    std::string pattern = (FolderOf(path) / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return {};

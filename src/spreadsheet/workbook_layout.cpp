@@ -157,7 +157,7 @@ int RowsNeeded(const Workspace& workspace) {
 std::string WithThousandsSeparators(int value) {
     std::string digits = std::to_string(value);
     for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(static_cast<size_t>(i), ",");
+        digits.insert(digits.begin() + i, ',');
     }
     return digits;
 }
