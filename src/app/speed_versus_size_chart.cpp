@@ -233,7 +233,7 @@ void SaveSpeedVersusSizeChart(const std::vector<std::string>& summary, const QSt
     chart.showSummary(summary);
     const std::string path = FromQString(fileName);
     SaveFileAtomically(path, Encode(chart, fileName).toStdString(),
-                       [&path](const std::string&) { return "Unable to write to " + path; });
+                       FixedFailure("Unable to write to " + path));
 }
 
 }  // namespace tallyforge

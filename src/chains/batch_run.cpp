@@ -77,7 +77,7 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace,
         out << json;
     } else {
         const std::string& path = *options.jsonFile;
-        SaveFileAtomically(path, json, [&path](const std::string&) { return "Unable to write to " + path; });
+        SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
     }
 }
 

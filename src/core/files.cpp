@@ -240,12 +240,8 @@ void SetFinalPermissions(const std::string& temporary, const std::string& path) 
 }
 
 bool SyncToDisk(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
-        return false;
-    }
-    const bool synced = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    const FileDescriptor file(::open(path.c_str(), flags));
+    return file.get() >= 0 && ::fsync(file.get()) == 0;
 }
 
 }  // namespace
@@ -259,17 +255,19 @@ void ReplaceFileAtomically(const std::string& path, const std::function<bool(con
     if (temporary.empty()) {
         throw Error(failure(WhyCannotWrite(path).value_or(kIncomplete)));
     }
-    const auto fail = [&](const std::string& reason) {
+    const auto discard = [&temporary] {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
+    };
+    const auto fail = [&](const std::string& reason) {
+        discard();
         throw Error(failure(reason));
     };
     bool written = false;
     try {
         written = write(temporary);
     } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        discard();
         throw;
     }
     if (!written || !SyncToDisk(temporary, O_RDONLY)) {
@@ -281,6 +279,10 @@ void ReplaceFileAtomically(const std::string& path, const std::function<bool(con
     }
     // The rename lasts once the folder's entry is on disk; the file is in place either way.
     SyncToDisk(FolderOf(path).string(), O_RDONLY | O_DIRECTORY);
+}
+
+SaveFailure FixedFailure(std::string message) {
+    return [message = std::move(message)](const std::string&) { return message; };
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {

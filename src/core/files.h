@@ -49,6 +49,8 @@ std::optional<std::string> WhyCannotWrite(const std::string& path);
 
 // Builds the message of a failed save from the reason it failed.
 using SaveFailure = std::function<std::string(const std::string& reason)>;
+// A failure message that names no reason.
+SaveFailure FixedFailure(std::string message);
 
 // Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
 // flushed to disk, then renamed over `path`, and the folder flushed after the rename. A

@@ -1,7 +1,6 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
-#include <numeric>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/row_order.h"
 #include "core/text.h"
 #include "core/text_index.h"
 #include "loading/tab_fields.h"
@@ -48,15 +48,7 @@ void PutSizeRow(const std::string& fileName, std::string_view line, Table& table
 
 // Stable byte-wise order of the name and size cells; equal names keep their order.
 void SortByName(Table& table) {
-    std::vector<std::string_view> names(static_cast<size_t>(table.rowCount()));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        names[row] = table.cell(0, row);
-    }
-    std::vector<int> order(table.rowCount());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&names](int a, int b) { return CompareBytes(names[a], names[b]) < 0; });
-    table.reorderRows(order, 2);
+    table.reorderRows(RowOrderByText(table, 0, Order::Ascending), 2);
 }
 
 // The lists' total order: without regard to case by the locale, names it holds equal in byte
@@ -180,8 +172,7 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
     for (const std::string& name : BuildFunctionList(targets, locale)) {
         text += name + '\t' + std::string(kTemplateValue) + "\r\n";
     }
-    SaveFileAtomically(fileName, text,
-                       [&fileName](const std::string&) { return "Cannot create file \"" + fileName + "\""; });
+    SaveFileAtomically(fileName, text, FixedFailure("Cannot create file \"" + fileName + "\""));
 }
 
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList) {

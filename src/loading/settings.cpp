@@ -104,7 +104,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     if (!text) {
         throw Error(failure);
     }
-    SaveFileAtomically(path, *text, [&failure](const std::string&) { return failure; });
+    SaveFileAtomically(path, *text, FixedFailure(failure));
 }
 
 void FolderChanged(Workspace& workspace, const std::string& folder) {

@@ -1,45 +1,13 @@
 #include "scoring/ranking.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <numeric>
-#include <string_view>
-#include <vector>
-
-#include "core/text.h"
-
 namespace tallyforge {
 
-namespace {
-
-template <typename Key, typename Less>
-std::vector<int> RowOrderByKey(const std::vector<Key>& keys, Less less) {
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
-    return order;
-}
-
-}  // namespace
-
 void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order) {
-    table.reorderRows(order == Order::Ascending ? RowOrderByKey(keys, std::less<>())
-                                                : RowOrderByKey(keys, std::greater<>()),
-                      table.colCount());
+    table.reorderRows(RowOrderByInteger(keys, order), table.colCount());
 }
 
 void SortRowsByText(Table& table, int col, Order order) {
     table.reorderRows(RowOrderByText(table, col, order), table.colCount());
-}
-
-std::vector<int> RowOrderByText(const Table& table, int col, Order order) {
-    std::vector<std::string_view> keys;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        keys.push_back(table.cell(col, row));
-    }
-    const int sign = order == Order::Ascending ? 1 : -1;
-    return RowOrderByKey(
-        keys, [sign](std::string_view a, std::string_view b) { return sign * CompareBytes(a, b) < 0; });
 }
 
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/row_order.h"
 #include "core/table.h"
 #include "names/speed_up.h"
 
@@ -14,17 +15,11 @@ namespace tallyforge {
 // Column 7 of both blended tables holds each function's Total.
 inline constexpr int kTotalCol = 7;
 
-enum class Order { Ascending, Descending };
-
 // Stable sorts of the rows within the counts; rows move whole, every column with them, and
 // rows with equal keys keep their order. By the integers keys[row] that the caller computed
 // (one for each row within the count), or by the texts of a column.
 void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order);
 void SortRowsByText(Table& table, int col, Order order);
-
-// The rows within the count in the order SortRowsByText would leave them: entry i is the row
-// that would come to row i.
-std::vector<int> RowOrderByText(const Table& table, int col, Order order);
 
 // Column 0 gets `nameWidth`, every other column within the count `valueWidth`.
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth);
