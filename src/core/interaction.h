@@ -24,6 +24,14 @@ public:
     virtual void showListComparison(const ListComparison& comparison) = 0;
     // Something the person should know that does not stop the command.
     virtual void showWarning(const std::string& text) = 0;
+    // How far a long command has got: what it is doing ("Loading Penryn") and, where it can
+    // count, how much of that is done (total 0 when it cannot). The window shows it and stays
+    // responsive; the batch mode shows it on a terminal. Most callers need not listen.
+    virtual void showProgress(const std::string& stage, long long done, long long total) {
+        (void)stage;
+        (void)done;
+        (void)total;
+    }
 };
 
 }  // namespace tallyforge

@@ -1,0 +1,61 @@
+#include "core/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tallyforge {
+namespace {
+
+TEST(ParallelTest, RunsEveryIndexOnce) {
+    for (std::size_t count : {0u, 1u, 7u, 1000u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::atomic<int>> runs(count);
+        ParallelFor(count, [&](std::size_t index) { ++runs[index]; });
+        for (const std::atomic<int>& run : runs) {
+            EXPECT_EQ(run.load(), 1);
+        }
+    }
+}
+
+TEST(ParallelTest, RethrowsTheFailureOfTheLowestIndexAfterEveryCallRan) {
+    std::atomic<int> runs{0};
+    try {
+        ParallelFor(64, [&](std::size_t index) {
+            ++runs;
+            if (index % 10 == 3) {
+                throw std::runtime_error("failed at " + std::to_string(index));
+            }
+        });
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "failed at 3");
+    }
+    EXPECT_EQ(runs.load(), 64);
+}
+
+TEST(ParallelTest, ThreadCountComesFromTheEnvironmentWhenItIsAWholeNumber) {
+    struct Case {
+        const char* value;
+        bool fromEnvironment;
+    };
+    const Case cases[] = {{"1", true}, {"3", true}, {"0", false}, {"-2", false}, {"2x", false}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        setenv("TALLYFORGE_THREADS", c.value, 1);
+        unsigned count = WorkerThreadCount();
+        if (c.fromEnvironment) {
+            EXPECT_EQ(std::to_string(count), c.value);
+        } else {
+            EXPECT_GE(count, 1u);
+        }
+    }
+    unsetenv("TALLYFORGE_THREADS");
+}
+
+}  // namespace
+}  // namespace tallyforge
