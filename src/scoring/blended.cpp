@@ -49,9 +49,13 @@ std::vector<Entry> UnsortedIncludedRows(const Table& target) {
 // The rows whose name does not contain "SSE3", ordered by name, descending byte-wise; equal
 // names keep their file order.
 std::vector<Entry> IncludedRows(const Table& target) {
-    std::vector<Entry> entries = UnsortedIncludedRows(target);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return CompareBytes(a.name, b.name) > 0; });
+    const std::vector<Entry> unsorted = UnsortedIncludedRows(target);
+    std::vector<std::string_view> names(unsorted.size());
+    std::transform(unsorted.begin(), unsorted.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
+    std::vector<Entry> entries(unsorted.size());
+    const std::vector<int> order = OrderByText(names, Order::Descending);
+    std::transform(order.begin(), order.end(), entries.begin(), [&](int i) { return unsorted[i]; });
     return entries;
 }
 
