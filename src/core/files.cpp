@@ -131,12 +131,15 @@ FileBytes ReadRegularFile(const std::string& path) {
     }
 }
 
-void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
-    const FileBytes file = ReadRegularFile(path);
+std::string ReadTextFile(const std::string& path) {
+    FileBytes file = ReadRegularFile(path);
     if (file.error != 0) {
         throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
-    const std::string_view text = file.bytes;
+    return std::move(file.bytes);
+}
+
+void ForEachLineOf(std::string_view text, const std::function<void(std::string_view)>& line) {
     LineEnds ends(text);
     size_t start = 0;
     while (start < text.size()) {
@@ -149,6 +152,10 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+    ForEachLineOf(ReadTextFile(path), line);
 }
 
 namespace {

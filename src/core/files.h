@@ -38,6 +38,9 @@ FileBytes ReadRegularFile(const std::string& path);
 // line without a line end counts when it is not empty. Throws Error "Cannot open file "<path>".
 // <reason>" when the file cannot be read.
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
+// The same in two steps: the file's bytes, throwing as ForEachLine does, and its lines.
+std::string ReadTextFile(const std::string& path);
+void ForEachLineOf(std::string_view text, const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist.

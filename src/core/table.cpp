@@ -16,6 +16,9 @@ constexpr size_t kCompactionFloor = 64 * 1024;
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
 
+Table::Table(std::string text)
+    : m_colCount(1), m_rowCount(1), m_text(std::move(text)), m_unused(m_text.size()) {}
+
 void Table::setColCount(int count) {
     m_colCount = std::max(1, count);
 }
@@ -109,8 +112,26 @@ void Table::setCell(int col, int row, std::string_view text) {
     place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
 }
 
+bool Table::holdsAll(std::span<const std::string_view> cells) const {
+    return std::all_of(cells.begin(), cells.end(),
+                       [this](std::string_view text) { return text.empty() || holds(text); });
+}
+
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
+        return;
+    }
+    if (holdsAll(cells)) {
+        storedSpan(static_cast<int>(cells.size()) - 1, row);
+        Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+        for (size_t col = 0; col < cells.size(); ++col) {
+            forget(spans[col]);
+            if (!cells[col].empty()) {
+                spans[col] = {static_cast<uint32_t>(cells[col].data() - m_text.data()),
+                              static_cast<uint32_t>(cells[col].size())};
+                m_unused -= cells[col].size();
+            }
+        }
         return;
     }
     // Cells that lie in order in one text, as the fields of a line do, are stored with it in
@@ -163,6 +184,16 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
         std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
                     m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
     }
+}
+
+void Table::takeCells(Table&& other) {
+    m_colCount = other.m_colCount;
+    m_rowCount = other.m_rowCount;
+    m_storedCols = other.m_storedCols;
+    m_storedRows = other.m_storedRows;
+    m_spans = std::move(other.m_spans);
+    m_text = std::move(other.m_text);
+    m_unused = other.m_unused;
 }
 
 void Table::clearRow(int row) {

@@ -37,12 +37,18 @@ void PutSizeRow(const std::string& fileName, std::string_view line, Table& table
     if (!split) {
         throw Error("Unsupported number of collums in " + fileName);
     }
-    const std::span<const std::string_view> fields = split->all();
-    for (size_t col = 0; col < fields.size(); ++col) {
-        if (fields[col].empty() && col + 1 < fields.size()) {
-            throw Error("Empty collum in " + fileName);
-        }
-        PutField(table, static_cast<int>(col), row, fields[col]);
+    // The fields before an empty one that is not the last are written, then it fails.
+    LineFields written = *split;
+    written.count = 0;
+    while (written.count < split->count &&
+           !(split->fields[written.count].empty() && written.count + 1 < split->count)) {
+        ++written.count;
+    }
+    if (written.count > 0) {
+        PutLine(table, row, written);
+    }
+    if (written.count < split->count) {
+        throw Error("Empty collum in " + fileName);
     }
 }
 
@@ -131,6 +137,31 @@ bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Ta
     return matches == sizesNames.size();
 }
 
+void SetColumnWidths(Table& table) {
+    table.setColWidth(0, kNameColumnWidth);
+    table.setColWidth(1, kSizeColumnWidth);
+}
+
+// The rows of the file's text, sorted, and its penalty text; fails without one.
+void ReadSizeRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
+    ForEachLineOf(text, [&](std::string_view line) {
+        if (IsComment(line)) {
+            return;
+        }
+        if (Contains(line, kPenaltyKey)) {
+            output.field = PenaltyText(line);
+            output.fieldWritten = true;
+        } else if (Contains(line, "\t")) {
+            PutSizeRow(fileName, line, table, output.rowsPut);
+            ++output.rowsPut;
+        }
+    });
+    SortByName(table);
+    if (!output.fieldWritten) {
+        throw Error("No PenaltyForSizeConstant found in " + fileName);
+    }
+}
+
 // Asks whether to show the comparison, and shows it on yes.
 void OfferComparison(Interaction& interaction, const ListComparison& comparison) {
     if (interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
@@ -141,25 +172,25 @@ void OfferComparison(Interaction& interaction, const ListComparison& comparison)
 }  // namespace
 
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField) {
-    table.setColWidth(0, kNameColumnWidth);
-    table.setColWidth(1, kSizeColumnWidth);
-    bool penaltyFound = false;
-    int row = 0;
-    ForEachLine(fileName, [&](std::string_view line) {
-        if (IsComment(line)) {
-            return;
-        }
-        if (Contains(line, kPenaltyKey)) {
-            penaltyField = PenaltyText(line);
-            penaltyFound = true;
-        } else if (Contains(line, "\t")) {
-            PutSizeRow(fileName, line, table, row++);
-        }
+    SetColumnWidths(table);
+    ParseOutput output{penaltyField};
+    ReadSizeRows(fileName, ReadTextFile(fileName), table, output);
+}
+
+ParsedFile ParseFunctionSizesFile(const std::string& fileName) {
+    return ParsedFile::Of(fileName, [&fileName](std::string_view text, Table& table, ParseOutput& output) {
+        ReadSizeRows(fileName, text, table, output);
     });
-    SortByName(table);
-    if (!penaltyFound) {
-        throw Error("No PenaltyForSizeConstant found in " + fileName);
+}
+
+void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,
+                                 std::string& penaltyField) {
+    if (!parsed.fits(table)) {
+        LoadFunctionSizesFile(fileName, table, penaltyField);
+        return;
     }
+    SetColumnWidths(table);
+    parsed.moveInto(table, penaltyField);
 }
 
 std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {

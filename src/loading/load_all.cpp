@@ -9,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/parallel.h"
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
@@ -27,21 +28,22 @@ std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
     return std::nullopt;
 }
 
-void LoadTargetFile(Workspace& workspace, const std::string& path) {
+void LoadTargetFile(Workspace& workspace, const std::string& path, ParsedFile&& parsed) {
     const std::optional<TargetIndex> index = TargetOfResultFile(path);
     if (!index) {
         throw Error("Unknown benchmark file found: " + path);
     }
     Target& target = workspace.targets[*index];
-    workspace.challenge.version = LoadResultFile(path, target, workspace.challenge);
+    workspace.challenge.version = LoadParsedResultFile(std::move(parsed), path, target, workspace.challenge);
     DetectColumnLayout(target, workspace.challenge);
 }
 
-void LoadSizesFile(Workspace& workspace, const std::string& path) {
+void LoadSizesFile(Workspace& workspace, const std::string& path, ParsedFile&& parsed) {
     if (!workspace.challenge.name.empty() && !Contains(path, workspace.challenge.name)) {
         throw Error("FunctionSizes file is for a wrong challenge");
     }
-    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
+    LoadParsedFunctionSizesFile(std::move(parsed), path, workspace.functionSizes,
+                                workspace.rankings.penaltyForSize);
 }
 
 bool IsResultFile(std::string_view path) {
@@ -77,16 +79,39 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-// Loads every file that it recognises; true when one was a sizes file.
+bool IsSizesFile(std::string_view path) {
+    return !IsResultFile(path) && Contains(path, "FunctionSizes");
+}
+
+// Every file that Load All reads, parsed at once, each on its own; the others stay empty. On
+// one thread none is parsed ahead: each is read where it is loaded, one file in memory at a time.
+std::vector<ParsedFile> ParseFiles(const std::vector<std::string>& paths) {
+    std::vector<ParsedFile> parsed(paths.size());
+    if (WorkerThreadCount() == 1) {
+        return parsed;
+    }
+    ParallelFor(paths.size(), [&](size_t i) {
+        if (IsResultFile(paths[i]) && TargetOfResultFile(paths[i])) {
+            parsed[i] = ParseResultFile(paths[i]);
+        } else if (IsSizesFile(paths[i])) {
+            parsed[i] = ParseFunctionSizesFile(paths[i]);
+        }
+    });
+    return parsed;
+}
+
+// Loads every file that it recognises, in order; true when one was a sizes file.
 bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
+    std::vector<ParsedFile> parsed = ParseFiles(paths);
     bool sizesLoaded = false;
-    for (const std::string& path : paths) {
-        if (IsResultFile(path)) {
-            LoadTargetFile(workspace, path);
-        } else if (Contains(path, "FunctionSizes")) {
-            LoadSizesFile(workspace, path);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        if (IsResultFile(paths[i])) {
+            LoadTargetFile(workspace, paths[i], std::move(parsed[i]));
+        } else if (IsSizesFile(paths[i])) {
+            LoadSizesFile(workspace, paths[i], std::move(parsed[i]));
             sizesLoaded = true;
         }
+        parsed[i] = {};
     }
     return sizesLoaded;
 }

@@ -60,18 +60,19 @@ std::string ColumnLabel(int col, int colCount, bool align) {
     return "Subbench" + std::to_string(align ? col - 1 : col);
 }
 
-}  // namespace
-
-std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
+// Sets the challenge's name from the file name and returns its version.
+std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
     const std::string name = FileNamePart(fileName);
-    const std::string version = ChallengeVersionFromFileName(name);
     challenge.name = ChallengeNameFromFileName(name);
     challenge.nameEdit = challenge.name;
+    return ChallengeVersionFromFileName(name);
+}
 
-    int row = 0;
-    ForEachLine(fileName, [&target, &row](std::string_view line) {
+void ReadResultRows(std::string_view text, Table& table, ParseOutput& output) {
+    ForEachLineOf(text, [&table, &output](std::string_view line) {
         if (Contains(line, "CPU")) {
-            target.cpuType = CpuTypeOf(line);
+            output.field = CpuTypeOf(line);
+            output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
             // A line of more than eight fields fails before it widens the table.
@@ -79,14 +80,41 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
             if (!fields) {
                 throw Error("Unsupported number of collums in file");
             }
-            PutLine(target.table, row++, *fields);
+            PutLine(table, output.rowsPut, *fields);
+            ++output.rowsPut;
         }
     });
-    Table& table = target.table;
+}
+
+void SetColumnWidths(Table& table) {
     table.setColWidth(0, kNameColumnWidth);
     for (int col = 1; col < table.colCount(); ++col) {
         table.setColWidth(col, kFigureColumnWidth);
     }
+}
+
+}  // namespace
+
+std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
+    const std::string version = NameChallenge(fileName, challenge);
+    ParseOutput output{target.cpuType};
+    ReadResultRows(ReadTextFile(fileName), target.table, output);
+    SetColumnWidths(target.table);
+    return version;
+}
+
+ParsedFile ParseResultFile(const std::string& fileName) {
+    return ParsedFile::Of(fileName, ReadResultRows);
+}
+
+std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,
+                                 Challenge& challenge) {
+    if (!parsed.fits(target.table)) {
+        return LoadResultFile(fileName, target, challenge);
+    }
+    const std::string version = NameChallenge(fileName, challenge);
+    parsed.moveInto(target.table, target.cpuType);
+    SetColumnWidths(target.table);
     return version;
 }
 

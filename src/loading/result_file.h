@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/workspace.h"
+#include "loading/tab_fields.h"
 
 namespace tallyforge {
 
@@ -11,6 +12,12 @@ namespace tallyforge {
 // file name. A data line of more than eight fields fails with "Unsupported number of collums in
 // file" before any of its fields is written.
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
+
+// LoadResultFile in two steps, so that files can be parsed at once: the file parsed on its own
+// (never throws), then put into the target, with the same outcome as LoadResultFile there.
+ParsedFile ParseResultFile(const std::string& fileName);
+std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,
+                                 Challenge& challenge);
 
 // Works out which columns the target's table has, writes its seven column labels (Col2 ..
 // Col8) and the challenge's SubBenchCount.

@@ -28,16 +28,20 @@ std::optional<LineFields> SplitAtTabs(std::string_view line) {
     }
 }
 
-void PutField(Table& table, int col, int row, std::string_view text) {
-    table.setRowCount(row + 1);
-    table.setColCount(col + 1);
-    table.setCell(col, row, text);
-}
-
 void PutLine(Table& table, int row, const LineFields& fields) {
     table.setRowCount(row + 1);
     table.setColCount(static_cast<int>(fields.count));
     table.setRowCells(row, fields.all());
+}
+
+void ParsedFile::moveInto(Table& target, std::string& targetField) {
+    target.takeCells(std::move(table));
+    if (fieldWritten) {
+        targetField = std::move(field);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace tallyforge
