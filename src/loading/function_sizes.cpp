@@ -1,6 +1,7 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/parallel.h"
 #include "core/row_order.h"
 #include "core/text.h"
 #include "core/text_index.h"
@@ -110,21 +112,27 @@ std::vector<std::string> SortedList(const std::vector<std::string_view>& names, 
 // nothing else: then the two sorted lists are equal.
 bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Targets& targets) {
     TextIndex sizes(sizesNames.size());
-    for (size_t i = 0; i < sizesNames.size(); ++i) {
-        if (!sizes.insert(sizesNames[i], static_cast<int>(i)).second) {
+    const std::vector<int> firsts = sizes.insertAll(sizesNames);
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        if (firsts[i] != static_cast<int>(i)) {
             return false;
         }
     }
-    std::vector<bool> matched(sizesNames.size(), false);
-    size_t matches = 0;
-    for (const Target& target : targets) {
+    std::array<std::vector<int>, kTargetCount> entries;
+    ParallelFor(kTargetCount, [&](size_t t) {
+        const Table& table = targets[t].table;
         std::vector<std::string_view> names;
-        for (int row = 0; row < target.table.rowCount(); ++row) {
-            if (const std::string_view name = target.table.cell(0, row); !name.empty()) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (const std::string_view name = table.cell(0, row); !name.empty()) {
                 names.push_back(name);
             }
         }
-        for (const int entry : sizes.findAll(names)) {
+        entries[t] = sizes.findAll(names);
+    });
+    std::vector<bool> matched(sizesNames.size(), false);
+    size_t matches = 0;
+    for (const std::vector<int>& targetEntries : entries) {
+        for (const int entry : targetEntries) {
             if (entry < 0) {
                 return false;
             }

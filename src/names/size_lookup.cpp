@@ -1,5 +1,7 @@
 #include "names/size_lookup.h"
 
+#include <vector>
+
 #include "core/error.h"
 #include "core/numbers.h"
 #include "core/text.h"
@@ -8,9 +10,11 @@ namespace tallyforge {
 
 SizeLookup::SizeLookup(const Table& functionSizes)
     : m_functionSizes(functionSizes), m_firstRow(static_cast<size_t>(functionSizes.rowCount())) {
-    for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        m_firstRow.insert(functionSizes.cell(0, row), row);
+    std::vector<std::string_view> names(static_cast<size_t>(functionSizes.rowCount()));
+    for (size_t row = 0; row < names.size(); ++row) {
+        names[row] = functionSizes.cell(0, static_cast<int>(row));
     }
+    m_firstRow.insertAll(names);
 }
 
 std::string_view SizeLookup::sizeText(std::string_view name) const {

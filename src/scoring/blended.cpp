@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/text.h"
 #include "core/text_index.h"
 #include "scoring/ranking.h"
@@ -140,6 +142,25 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     return scaled;
 }
 
+struct ScaledOrFailed {
+    std::vector<int32_t> figures;
+    std::exception_ptr failure;
+};
+
+// ScaledFigures of the loaded targets, each worked out on its own; a failing one keeps what it
+// threw, for the values of the targets before it to be written first.
+std::vector<ScaledOrFailed> ScaledFiguresOf(const Targets& targets, const std::vector<int>& loaded) {
+    std::vector<ScaledOrFailed> scaled(loaded.size());
+    ParallelFor(loaded.size(), [&](size_t i) {
+        try {
+            scaled[i].figures = ScaledFigures(targets[loaded[i]].table);
+        } catch (...) {
+            scaled[i].failure = std::current_exception();
+        }
+    });
+    return scaled;
+}
+
 // One row per function in descending name order, the same on every loaded target.
 void WriteNames(Table& blended, const std::vector<Entry>& entries) {
     blended.setRowCount(static_cast<int>(entries.size()));
@@ -184,17 +205,15 @@ std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const s
     const int first = loaded.front();
     included[first] = IncludedRows(targets[first].table);
     const TextIndex positions = FirstPositions(included[first]);
-    bool same = true;
-    for (const int t : loaded) {
-        if (t == first) {
-            continue;
-        }
+    std::vector<char> same(kTargetCount, 1);
+    ParallelFor(loaded.size() - 1, [&](size_t i) {
+        const int t = loaded[i + 1];
         std::optional<std::vector<Entry>> entries =
             IncludedRowsLike(targets[t].table, included[first], positions);
-        same = same && entries.has_value();
+        same[t] = entries.has_value();
         included[t] = entries ? std::move(*entries) : IncludedRows(targets[t].table);
-    }
-    if (!same) {
+    });
+    if (std::count(same.begin(), same.end(), 0) > 0) {
         CheckSameFunctions(included, loaded);
     }
     return included;
@@ -215,9 +234,14 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
         }
     }
     const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
+    const std::vector<ScaledOrFailed> allScaled = ScaledFiguresOf(workspace.targets, loaded);
     std::vector<std::vector<int32_t>> values;
-    for (int t : loaded) {
-        const std::vector<int32_t> scaled = ScaledFigures(workspace.targets[t].table);
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        const int t = loaded[i];
+        if (allScaled[i].failure) {
+            std::rethrow_exception(allScaled[i].failure);
+        }
+        const std::vector<int32_t>& scaled = allScaled[i].figures;
         if (t == loaded.front()) {
             WriteNames(blended, included[t]);
         }
