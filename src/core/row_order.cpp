@@ -5,6 +5,7 @@
 #include <functional>
 #include <numeric>
 
+#include "core/parallel.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -71,12 +72,22 @@ public:
             sortWhole(entries);
             return;
         }
+        takeChunks(entries, depth);
+        sortByChunks(entries, depth);
+    }
+
+    void takeChunks(std::span<Keyed> entries, size_t depth) const {
         for (Keyed& entry : entries) {
             entry.chunk = ChunkAt(m_texts[entry.position], depth);
             if (m_descending) {
                 entry.chunk = {~entry.chunk.high, ~entry.chunk.low};
             }
         }
+    }
+
+    // The same for entries whose chunks at `depth` are taken, in order of chunks and positions
+    // once sorted.
+    void sortByChunks(std::span<Keyed> entries, size_t depth) {
         std::sort(entries.begin(), entries.end(), [](const Keyed& a, const Keyed& b) {
             return a.chunk != b.chunk ? a.chunk < b.chunk : a.position < b.position;
         });
@@ -126,6 +137,48 @@ private:
     bool m_descending;
 };
 
+// Many texts are cut into pieces of consecutive first chunks, each sorted on a thread of its
+// own, so that the pieces in turn are the whole order.
+constexpr size_t kPiecesFrom = size_t{1} << 16;
+
+// The entries (in position order, their first chunks taken) moved into pieces by ranges of
+// chunks, in position order within each; equal chunks share a piece.
+std::vector<std::span<Keyed>> CutIntoPieces(std::vector<Keyed>& entries, size_t pieceCount) {
+    constexpr size_t kSamplesPerPiece = 16;
+    std::vector<Chunk> splitters;
+    const size_t stride = std::max<size_t>(1, entries.size() / (pieceCount * kSamplesPerPiece));
+    for (size_t i = 0; i < entries.size(); i += stride) {
+        splitters.push_back(entries[i].chunk);
+    }
+    std::sort(splitters.begin(), splitters.end());
+    std::vector<Chunk> bounds;
+    for (size_t piece = 1; piece < pieceCount; ++piece) {
+        const Chunk& bound = splitters[piece * splitters.size() / pieceCount];
+        if (bounds.empty() || bounds.back() < bound) {
+            bounds.push_back(bound);
+        }
+    }
+    std::vector<uint32_t> pieceOf(entries.size());
+    std::vector<size_t> starts(bounds.size() + 2, 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        pieceOf[i] = static_cast<uint32_t>(std::upper_bound(bounds.begin(), bounds.end(), entries[i].chunk) -
+                                           bounds.begin());
+        ++starts[pieceOf[i] + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<Keyed> moved(entries.size());
+    std::vector<size_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        moved[next[pieceOf[i]]++] = entries[i];
+    }
+    entries = std::move(moved);
+    std::vector<std::span<Keyed>> pieces;
+    for (size_t piece = 0; piece + 1 < starts.size(); ++piece) {
+        pieces.emplace_back(entries.data() + starts[piece], starts[piece + 1] - starts[piece]);
+    }
+    return pieces;
+}
+
 }  // namespace
 
 std::vector<int> OrderByText(std::span<const std::string_view> texts, Order order) {
@@ -133,7 +186,21 @@ std::vector<int> OrderByText(std::span<const std::string_view> texts, Order orde
     for (size_t i = 0; i < texts.size(); ++i) {
         entries[i].position = static_cast<int>(i);
     }
-    TextSorter(texts, order).sort(entries, 0);
+    TextSorter sorter(texts, order);
+    const size_t threads = WorkerThreadCount();
+    if (entries.size() < kPiecesFrom || threads == 1) {
+        sorter.sort(entries, 0);
+    } else {
+        const std::span<Keyed> all(entries);
+        const size_t ranges = threads;
+        ParallelFor(ranges, [&](size_t range) {
+            sorter.takeChunks(all.subspan(range * all.size() / ranges,
+                                          (range + 1) * all.size() / ranges - range * all.size() / ranges),
+                              0);
+        });
+        const std::vector<std::span<Keyed>> pieces = CutIntoPieces(entries, 4 * threads);
+        ParallelFor(pieces.size(), [&](size_t piece) { sorter.sortByChunks(pieces[piece], 0); });
+    }
     std::vector<int> positions(entries.size());
     std::transform(entries.begin(), entries.end(), positions.begin(),
                    [](const Keyed& entry) { return entry.position; });

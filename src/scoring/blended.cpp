@@ -63,10 +63,11 @@ std::vector<Entry> IncludedRows(const Table& target) {
 
 // Where each name first stands in a target's IncludedRows; the others follow it.
 TextIndex FirstPositions(const std::vector<Entry>& sorted) {
+    std::vector<std::string_view> names(sorted.size());
+    std::transform(sorted.begin(), sorted.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
     TextIndex positions(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        positions.insert(sorted[i].name, static_cast<int>(i));
-    }
+    positions.insertAll(names);
     return positions;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <numeric>
 #include <random>
 #include <string>
@@ -55,6 +56,16 @@ TEST(OrderByTextTest, AgreesWithComparingWholeTexts) {
                 << "seed " << seed << (order == Order::Ascending ? " ascending" : " descending");
         }
     }
+}
+
+TEST(OrderByTextTest, ManyTextsCutIntoPiecesOnThreadsAgreeToo) {
+    ::setenv("TALLYFORGE_THREADS", "4", 1);
+    const std::vector<std::string> texts = MixedTexts(7, 150000);
+    const std::vector<std::string_view> views(texts.begin(), texts.end());
+    for (const Order order : {Order::Ascending, Order::Descending}) {
+        EXPECT_TRUE(OrderByText(views, order) == ComparedOrder(views, order));
+    }
+    ::unsetenv("TALLYFORGE_THREADS");
 }
 
 TEST(OrderByTextTest, KeepsEqualTextsInTheirOrderBothWays) {
