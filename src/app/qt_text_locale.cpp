@@ -29,30 +29,27 @@ QString FoldedCase(const QString& text) {
     return folded;
 }
 
-template <typename Key, typename KeyOf>
-void SortByKeysOf(std::vector<std::string>& names, KeyOf keyOf) {
-    std::vector<Key> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) {
-        keys.push_back(keyOf(ToQString(name)));
-    }
-    StableSortByKeys(names, keys);
-}
-
 }  // namespace
 
 QtTextLocale::QtTextLocale() : m_decimalSeparator(AsciiDecimalPoint(QLocale())) {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-// Each name's collation key is computed once, not at every comparison.
+// Each name's collation key is computed once, not at every comparison. The collator is not
+// shared between threads; folding the case is.
 void QtTextLocale::stableSortIgnoringCase(std::vector<std::string>& names) const {
     if (m_collator.locale().language() == QLocale::C) {
-        SortByKeysOf<QString>(names, FoldedCase);
-    } else {
-        SortByKeysOf<QCollatorSortKey>(names,
-                                       [this](const QString& name) { return m_collator.sortKey(name); });
+        StableSortByKeys(names, KeysOf<QString>(names, [](const std::string& name) {
+                             return FoldedCase(ToQString(name));
+                         }));
+        return;
     }
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        keys.push_back(m_collator.sortKey(ToQString(name)));
+    }
+    StableSortByKeys(names, keys);
 }
 
 }  // namespace tallyforge

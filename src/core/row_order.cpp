@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <numeric>
 
 #include "core/parallel.h"
@@ -11,14 +10,6 @@
 namespace tallyforge {
 
 namespace {
-
-template <typename Key, typename Less>
-std::vector<int> RowOrderByKey(const std::vector<Key>& keys, Less less) {
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
-    return order;
-}
 
 // Sorting texts by comparing them whole reads two texts scattered over memory at every
 // comparison. Instead the texts are sorted by a few of their bytes at a time, held beside
@@ -216,9 +207,31 @@ std::vector<int> RowOrderByText(const Table& table, int col, Order order) {
     return OrderByText(texts, order);
 }
 
+// A radix sort by the keys' bits, eleven at a time from the lowest: each pass keeps the order
+// of equal digits, so equal keys keep their order.
 std::vector<int> RowOrderByInteger(const std::vector<int32_t>& keys, Order order) {
-    return order == Order::Ascending ? RowOrderByKey(keys, std::less<>())
-                                     : RowOrderByKey(keys, std::greater<>());
+    constexpr int kDigitBits = 11;
+    constexpr uint32_t kDigits = 1u << kDigitBits;
+    // Keys as unsigned numbers in the order asked for.
+    const auto rank = [order](int32_t key) {
+        const uint32_t biased = static_cast<uint32_t>(key) ^ 0x80000000u;
+        return order == Order::Ascending ? biased : ~biased;
+    };
+    std::vector<int> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::vector<int> sorted(keys.size());
+    for (int shift = 0; shift < 32; shift += kDigitBits) {
+        std::vector<size_t> starts(kDigits + 1, 0);
+        for (const int32_t key : keys) {
+            ++starts[((rank(key) >> shift) & (kDigits - 1)) + 1];
+        }
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
+        for (const int position : positions) {
+            sorted[starts[(rank(keys[position]) >> shift) & (kDigits - 1)]++] = position;
+        }
+        positions.swap(sorted);
+    }
+    return positions;
 }
 
 }  // namespace tallyforge

@@ -1,10 +1,13 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 #include "core/error.h"
+#include "core/parallel.h"
 
 namespace tallyforge {
 
@@ -47,6 +50,17 @@ void Table::widen(int storedCols) {
     m_storedCols = storedCols;
 }
 
+void Table::reserve(int cols, int rows, size_t textBytes) {
+    if (cols > m_storedCols) {
+        widen(cols);
+    }
+    if (rows > m_storedRows) {
+        m_storedRows = rows;
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+    }
+    m_text.reserve(m_text.size() + textBytes);
+}
+
 Table::Span& Table::storedSpan(int col, int row) {
     if (col >= m_storedCols) {
         // Room for the visible columns at once, so that a row written cell by cell widens once.
@@ -67,13 +81,33 @@ void Table::forget(Span& span) {
 
 // Rewrites the buffer with only the texts that cells point at.
 void Table::compact() {
-    std::string text;
-    text.reserve(m_text.size() - m_unused);
-    for (Span& span : m_spans) {
-        const size_t offset = text.size();
-        text.append(m_text, span.offset, span.length);
-        span.offset = static_cast<uint32_t>(offset);
-    }
+    // The texts lie scattered once rows have moved: blocks of spans are copied on threads of
+    // their own, each text fetched a few spans ahead.
+    constexpr size_t kAhead = 8;
+    constexpr size_t kBlockSpans = 1 << 16;
+    const size_t blocks = (m_spans.size() + kBlockSpans - 1) / kBlockSpans;
+    std::vector<size_t> blockStarts(blocks + 1, 0);
+    ParallelFor(blocks, [&](size_t block) {
+        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
+        for (size_t i = block * kBlockSpans; i < end; ++i) {
+            blockStarts[block + 1] += m_spans[i].length;
+        }
+    });
+    std::partial_sum(blockStarts.begin(), blockStarts.end(), blockStarts.begin());
+    std::string text(blockStarts.back(), '\0');
+    ParallelFor(blocks, [&](size_t block) {
+        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
+        size_t offset = blockStarts[block];
+        for (size_t i = block * kBlockSpans; i < end; ++i) {
+            if (i + kAhead < end) {
+                __builtin_prefetch(m_text.data() + m_spans[i + kAhead].offset);
+            }
+            Span& span = m_spans[i];
+            std::memcpy(text.data() + offset, m_text.data() + span.offset, span.length);
+            span.offset = static_cast<uint32_t>(offset);
+            offset += span.length;
+        }
+    });
     m_text = std::move(text);
     m_unused = 0;
 }
@@ -184,6 +218,8 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
         std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
                     m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
     }
+    // Texts in row order again, so that reading the rows in turn reads the buffer in turn.
+    compact();
 }
 
 void Table::takeCells(Table&& other) {

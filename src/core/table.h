@@ -32,6 +32,9 @@ public:
     // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
     // Throws Error when the table would hold more than 4 GiB of text.
     void setCell(int col, int row, std::string_view text);
+    // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
+    // filling a large table does not move it again and again.
+    void reserve(int cols, int rows, size_t textBytes);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
     // Cells that are all parts of the text the table was made over are stored where they lie,
     // so each part must be given once.

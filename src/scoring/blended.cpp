@@ -1,6 +1,8 @@
 #include "scoring/blended.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -162,37 +164,95 @@ std::vector<ScaledOrFailed> ScaledFiguresOf(const Targets& targets, const std::v
     return scaled;
 }
 
-// One row per function in descending name order, the same on every loaded target.
-void WriteNames(Table& blended, const std::vector<Entry>& entries) {
-    blended.setRowCount(static_cast<int>(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        blended.setCell(0, static_cast<int>(i), entries[i].name);
-    }
-}
+// The loaded targets' values in the order of the blended rows, column by column, up to the
+// first target whose figures failed, and what that one threw.
+struct RowValues {
+    std::vector<int> columns;
+    std::vector<std::vector<int32_t>> values;
+    std::exception_ptr failure;
+};
 
-// The target's scaled figures in the order of the blended rows.
-std::vector<int32_t> WriteValues(Table& blended, int valueCol, const std::vector<Entry>& entries,
-                                 const std::vector<int32_t>& scaled) {
-    std::vector<int32_t> values(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        values[i] = scaled[entries[i].row];
-        blended.setCell(valueCol, static_cast<int>(i), std::to_string(values[i]));
-    }
-    return values;
-}
-
-// Each row's Total: its targets' values added in column order.
-std::vector<int32_t> WriteTotals(Table& blended, const std::vector<std::vector<int32_t>>& values) {
-    std::vector<int32_t> totals(static_cast<size_t>(blended.rowCount()), 0);
-    for (size_t row = 0; row < totals.size(); ++row) {
-        for (const std::vector<int32_t>& target : values) {
-            if (row < target.size()) {
-                totals[row] = CheckedAdd(totals[row], target[row]);
+RowValues ValuesInRowOrder(const std::vector<std::vector<Entry>>& included, const std::vector<int>& loaded,
+                           const std::vector<ScaledOrFailed>& scaled) {
+    RowValues rows;
+    for (size_t i = 0; i < loaded.size() && !rows.failure; ++i) {
+        rows.failure = scaled[i].failure;
+        if (!rows.failure) {
+            const std::vector<Entry>& entries = included[loaded[i]];
+            std::vector<int32_t> values(entries.size());
+            for (size_t row = 0; row < entries.size(); ++row) {
+                values[row] = scaled[i].figures[entries[row].row];
             }
+            rows.columns.push_back(loaded[i] + 1);
+            rows.values.push_back(std::move(values));
         }
-        blended.setCell(kTotalCol, static_cast<int>(row), std::to_string(totals[row]));
+    }
+    return rows;
+}
+
+// Each row's Total: its targets' values added in column order; up to the row whose sum
+// overflows, and what it threw.
+struct Totals {
+    std::vector<int32_t> totals;
+    std::exception_ptr failure;
+};
+
+Totals TotalsOf(size_t rowCount, const std::vector<std::vector<int32_t>>& values) {
+    Totals totals;
+    try {
+        for (size_t row = 0; row < rowCount; ++row) {
+            int32_t total = 0;
+            for (const std::vector<int32_t>& target : values) {
+                total = CheckedAdd(total, target[row]);
+            }
+            totals.totals.push_back(total);
+        }
+    } catch (...) {
+        totals.failure = std::current_exception();
     }
     return totals;
+}
+
+// Writes each row whole: the name, the values and, where there is one, the Total; the columns
+// of targets without values stay empty.
+void WriteRows(Table& blended, const std::vector<Entry>& names, const RowValues& rows,
+               const std::vector<int32_t>& totals) {
+    std::string text;
+    std::array<size_t, kTotalCol + 2> ends{};
+    const auto appendNumber = [&text](int32_t number) {
+        char digits[12];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        text.append(digits, end);
+    };
+    constexpr size_t kAhead = 8;  // the names lie scattered over the target's text
+    // About a name and seven short numbers a row.
+    const size_t rowBytes = (names.empty() ? 0 : names.front().name.size()) + 7 * 6;
+    blended.reserve(kTotalCol + 1, blended.rowCount(), rowBytes * static_cast<size_t>(blended.rowCount()));
+    for (int row = 0; row < blended.rowCount(); ++row) {
+        text.clear();
+        if (static_cast<size_t>(row) + kAhead < names.size()) {
+            __builtin_prefetch(names[row + kAhead].name.data());
+        }
+        if (static_cast<size_t>(row) < names.size()) {
+            text += names[row].name;
+        }
+        ends[1] = text.size();
+        for (int col = 1, next = 0; col < kTotalCol; ++col) {
+            if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
+                appendNumber(rows.values[next++][row]);
+            }
+            ends[col + 1] = text.size();
+        }
+        if (static_cast<size_t>(row) < totals.size()) {
+            appendNumber(totals[row]);
+        }
+        ends[kTotalCol + 1] = text.size();
+        std::array<std::string_view, kTotalCol + 1> cells;
+        for (size_t col = 0; col < cells.size(); ++col) {
+            cells[col] = std::string_view(text).substr(ends[col], ends[col + 1] - ends[col]);
+        }
+        blended.setRowCells(row, cells);
+    }
 }
 
 // IncludedRows of every loaded target; they must list the same functions. Only the first is
@@ -235,23 +295,24 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
         }
     }
     const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
-    const std::vector<ScaledOrFailed> allScaled = ScaledFiguresOf(workspace.targets, loaded);
-    std::vector<std::vector<int32_t>> values;
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        const int t = loaded[i];
-        if (allScaled[i].failure) {
-            std::rethrow_exception(allScaled[i].failure);
-        }
-        const std::vector<int32_t>& scaled = allScaled[i].figures;
-        if (t == loaded.front()) {
-            WriteNames(blended, included[t]);
-        }
-        values.push_back(WriteValues(blended, t + 1, included[t], scaled));
+    // What writing the targets' columns one after the other and then the Totals would leave,
+    // also when one of them fails: row by row, at once.
+    const RowValues rows = ValuesInRowOrder(included, loaded, ScaledFiguresOf(workspace.targets, loaded));
+    static const std::vector<Entry> kNoNames;
+    const std::vector<Entry>& names = rows.values.empty() ? kNoNames : included[loaded.front()];
+    if (!rows.values.empty()) {
+        blended.setRowCount(static_cast<int>(names.size()));
     }
-
-    const std::vector<int32_t> totals = WriteTotals(blended, values);
+    const Totals totals =
+        rows.failure ? Totals{} : TotalsOf(static_cast<size_t>(blended.rowCount()), rows.values);
+    WriteRows(blended, names, rows, totals.totals);
+    for (const std::exception_ptr& failure : {rows.failure, totals.failure}) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
-    SortRowsByInteger(blended, totals, largerIsBetter ? Order::Descending : Order::Ascending);
+    SortRowsByInteger(blended, totals.totals, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(blended, 160, 70);
     workspace.rankings.blendedSpeedUpOverRtl.clear();
     workspace.rankings.blendedSpeedUpOverRtl =

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/text_index.h"
 #include "names/function_names.h"
 
 namespace tallyforge {
@@ -34,10 +35,23 @@ struct PairHash {
 
 constexpr int kListWidth = 160;
 
-void AppendNames(const Table& table, Names& names) {
+void AppendNames(const Table& table, std::vector<std::string_view>& names) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        names.emplace_back(table.cell(0, row));
+        names.push_back(table.cell(0, row));
     }
+}
+
+// The first of names that are equal, case and all, in their order.
+Names FirstOfEach(const std::vector<std::string_view>& names) {
+    TextIndex index(names.size());
+    const std::vector<int> firsts = index.insertAll(names);
+    Names unique;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (firsts[i] == static_cast<int>(i)) {
+            unique.emplace_back(names[i]);
+        }
+    }
+    return unique;
 }
 
 // The user's alphabetical order, ignoring case; names that compare equal keep their order.
@@ -51,14 +65,16 @@ void RemoveDuplicates(Names& names) {
     std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
 }
 
-// The names that can be candidates: those of the blended, Penryn and Yonah tables.
+// The names that can be candidates: those of the blended, Penryn and Yonah tables, each once.
+// Equal names sort alike, so keeping the first of each before the stable sort keeps the same
+// ones as after it.
 Names Universe(const Workspace& workspace, const TextLocale& locale) {
-    Names universe;
-    AppendNames(workspace.rankings.blended, universe);
-    AppendNames(workspace.targets[kPenryn].table, universe);
-    AppendNames(workspace.targets[kYonah].table, universe);
+    std::vector<std::string_view> names;
+    AppendNames(workspace.rankings.blended, names);
+    AppendNames(workspace.targets[kPenryn].table, names);
+    AppendNames(workspace.targets[kYonah].table, names);
+    Names universe = FirstOfEach(names);
     SortAlphabetically(universe, locale);
-    RemoveDuplicates(universe);
     return universe;
 }
 
@@ -90,16 +106,26 @@ void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
 // For each name kept so far that ends in a variant suffix, the universe names made of its
 // base and any other two characters.
 void KeepVariantSiblings(const Names& universe, Names& keep) {
+    const size_t examined = keep.size();
+    std::vector<std::string> bases(examined);
     std::unordered_map<std::string_view, std::vector<std::string_view>> byBase;
-    for (const std::string& name : universe) {
-        if (name.size() >= 2) {
-            byBase[std::string_view(name).substr(0, name.size() - 2)].push_back(name);
+    for (size_t i = 0; i < examined; ++i) {
+        bases[i] = RemoveVariantSuffix(keep[i]);
+        if (bases[i].size() != keep[i].size()) {
+            byBase.try_emplace(bases[i]);
         }
     }
-    const size_t examined = keep.size();
+    for (const std::string& name : universe) {
+        if (name.size() >= 2) {
+            if (const auto siblings = byBase.find(std::string_view(name).substr(0, name.size() - 2));
+                siblings != byBase.end()) {
+                siblings->second.push_back(name);
+            }
+        }
+    }
     for (size_t i = 0; i < examined; ++i) {
         const std::string entry = keep[i];
-        const std::string base = RemoveVariantSuffix(entry);
+        const std::string& base = bases[i];
         const auto siblings = byBase.find(base);
         if (base.size() == entry.size() || siblings == byBase.end()) {
             continue;

@@ -224,6 +224,11 @@ TEST_F(BlendedTest, FailuresKeepWhatWasWritten) {
         Rows written;
     };
     const Case cases[] = {
+        {"first target's reference no integer",
+         {{"A", "1x"}, {"B", "20"}},
+         {{"A", "10"}, {"B", "20"}},
+         "'1x' is not a valid integer value",
+         {{"", "", "", "", "", "", "", ""}}},
         {"reference no integer",
          {{"A", "10"}, {"B", "20"}},
          {{"A", "1x"}, {"B", "20"}},
