@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/table.h"
 #include "core/text_index.h"
@@ -11,7 +13,8 @@ namespace tallyforge {
 
 // Sizes by function name from the function sizes table (column 0 the name, column 1 the size):
 // the first row holding exactly the name, variant suffix included, gives the size. The table
-// is indexed once and must stay unchanged while the lookup lives.
+// is indexed once and must stay unchanged while the lookup lives. Names asked for in the
+// table's order are found without the index; a lookup is not shared between threads.
 class SizeLookup {
 public:
     explicit SizeLookup(const Table& functionSizes);
@@ -23,8 +26,12 @@ public:
     int32_t GetFunctionSize(std::string_view name) const;
 
 private:
+    std::optional<int> rowOf(std::string_view name) const;
+
     const Table& m_functionSizes;
     TextIndex m_firstRow;
+    std::vector<char> m_isFirst;  // whether a row is the first that holds its name
+    mutable int m_lastRow = -1;   // the row found last
 };
 
 }  // namespace tallyforge

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/text_index.h"
 #include "names/function_names.h"
 
@@ -162,8 +163,11 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     }
     rankings.push_back(&workspace.rankings.blended);
     rankings.push_back(&workspace.rankings.blendedSizePenalty);
-    for (const Table* ranking : rankings) {
-        KeepBestOfEachAuthorAndInstructionSet(*ranking, keep);
+    std::vector<Names> bestOfRankings(rankings.size());
+    ParallelFor(rankings.size(),
+                [&](size_t i) { KeepBestOfEachAuthorAndInstructionSet(*rankings[i], bestOfRankings[i]); });
+    for (const Names& best : bestOfRankings) {
+        keep.insert(keep.end(), best.begin(), best.end());
     }
     KeepVariantSiblings(universe, keep);
     SortAlphabetically(keep, locale);

@@ -83,5 +83,24 @@ TEST(FunctionNamesTest, SizeComesFromTheFirstRowHoldingExactlyTheName) {
                      "'12x' is not a valid integer value");
 }
 
+TEST(FunctionNamesTest, OneLookupGivesTheFirstRowWhateverOrderTheNamesComeIn) {
+    const Table sizes = MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"A", "5"}, {"D", "6"}});
+    const struct {
+        const char* names;
+        const char* sizes;
+    } cases[] = {
+        {"ABBCAD", "122416"}, {"DACBBA", "614221"}, {"ABCD", "1246"}, {"BBBA", "2221"}, {"CAD", "416"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        const SizeLookup lookup(sizes);
+        std::string found;
+        for (const char* name = c.names; *name != '\0'; ++name) {
+            found += lookup.sizeText(std::string_view(name, 1));
+        }
+        EXPECT_EQ(found, c.sizes);
+    }
+}
+
 }  // namespace
 }  // namespace tallyforge
