@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,22 +33,31 @@ std::string PenaltyText(std::string_view line) {
     return Copy(line, FirstCharPos('\t', line) + 1, static_cast<int>(line.size()));
 }
 
+// Whether fields cut from `text` at every tab hold an empty one before the last.
+bool HasEmptyFieldBeforeLast(std::string_view text) {
+    return text.starts_with('\t') || text.find("\t\t") != std::string_view::npos;
+}
+
+// Every field but the last must be filled, also among those not kept.
 void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
-    const std::optional<LineFields> split = SplitAtTabs(line);
-    if (!split) {
-        throw Error("Unsupported number of collums in " + fileName);
-    }
+    const LineFields split = SplitAtTabs(line);
     // The fields before an empty one that is not the last are written, then it fails.
-    LineFields written = *split;
+    LineFields written = split;
     written.count = 0;
-    while (written.count < split->count &&
-           !(split->fields[written.count].empty() && written.count + 1 < split->count)) {
+    while (written.count < split.count) {
+        const bool last = written.count + 1 == split.count && !split.dropsSome;
+        if (split.fields[written.count].empty() && !last) {
+            break;
+        }
         ++written.count;
     }
     if (written.count > 0) {
         PutLine(table, row, written);
     }
-    if (written.count < split->count) {
+    if (written.count < split.count) {
+        throw Error("Empty collum in " + fileName);
+    }
+    if (split.dropsSome && HasEmptyFieldBeforeLast(split.dropped)) {
         throw Error("Empty collum in " + fileName);
     }
 }

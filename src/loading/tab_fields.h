@@ -2,7 +2,6 @@
 
 #include <array>
 #include <exception>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,22 +12,26 @@
 
 namespace tallyforge {
 
-// The parsers take lines of at most this many fields.
+// A result file's data lines have at most this many fields.
 inline constexpr int kMaxFields = 8;
+// The parsers keep this many fields of a line. A ninth shows that a result file's line is too
+// wide; the cells beyond it are never shown, so they are dropped and no line widens a table
+// further: a line of millions of tabs costs no more than a short one.
+inline constexpr int kKeptFields = kMaxFields + 1;
 
 // The fields of one line, as views into it.
 struct LineFields {
-    std::array<std::string_view, kMaxFields> fields;
-    size_t count = 0;
+    std::array<std::string_view, kKeptFields> fields;
+    size_t count = 0;          // the fields kept
+    bool dropsSome = false;    // the line has fields beyond those kept
+    std::string_view dropped;  // then those fields as the line holds them, tabs between
 
     std::span<const std::string_view> all() const { return {fields.data(), count}; }
 };
 
 // The fields of a line cut at every tab. Empty fields count: two tabs in a row give an empty
-// field, and a tab at the end gives an empty last field. Nothing for a line of more than
-// kMaxFields fields, which is not cut further: a line of millions of tabs costs no more than a
-// short one.
-std::optional<LineFields> SplitAtTabs(std::string_view line);
+// field, and a tab at the end gives an empty last field.
+LineFields SplitAtTabs(std::string_view line);
 
 // Writes the fields of one parsed line into row `row` after setting the row count to row + 1
 // and the column count to the number of fields, so the column count follows the last line read.

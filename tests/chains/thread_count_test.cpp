@@ -73,7 +73,9 @@ struct SpoiltFolder {
 // Failures part way through a file, between files, and a target loaded twice.
 const SpoiltFolder kSpoiltFolders[] = {
     {"nine fields in the middle of a file", "Move_1.3_Benchmark_Conroe.txt", "Move_YV_SSE3_1\tc",
-     "Move_YV_SSE3_1\tc\t1\t2\t3", 1},
+     "Move_YV_SSE3_1\tc\t1\t2\t3", 0},
+    {"nine fields in the last line", "Move_1.3_Benchmark_Northwood.txt", "\r\nDone",
+     "\r\nMove_ZZ_IA32\t1\t2\t3\t4\t5\t6\t7\t8\r\nDone", 1},
     {"a CPU line before the failing line", "Move_1.3_Benchmark_Yonah.txt", "\r\n\r\n",
      "\r\nCPU : Other (GenuineIntel)\r\nx\t1\t2\t3\t4\t5\t6\t7\t8\r\n", 1},
     {"an empty name in the sizes file", "Move_1.3_FunctionSizes.txt", "Move_RTL_Pas\t96", "\t\t96", 1},
