@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <clocale>
 #include <cstdio>
@@ -109,6 +110,9 @@ int RunWindowMode(int argc, char* argv[], const QString& folder) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The worker threads make and free large blocks; an arena of their own each would keep
+    // what they free, a few hundred megabytes for a large challenge.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0"));
     tallyforge::CommandLine commandLine = tallyforge::ParseCommandLine(Arguments(argc, argv));

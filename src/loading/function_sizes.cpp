@@ -169,7 +169,9 @@ void ReadSizeRows(const std::string& fileName, std::string_view text, Table& tab
             output.fieldWritten = true;
         } else if (Contains(line, "\t")) {
             PutSizeRow(fileName, line, table, output.rowsPut);
-            ++output.rowsPut;
+            if (output.rowsPut++ == 0) {
+                ReserveRowsForLines(table, text);
+            }
         }
     });
     SortByName(table);

@@ -68,14 +68,16 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
 }
 
 void ReadResultRows(std::string_view text, Table& table, ParseOutput& output) {
-    ForEachLineOf(text, [&table, &output](std::string_view line) {
+    ForEachLineOf(text, [&table, &output, text](std::string_view line) {
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
             output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
             PutLine(table, output.rowsPut, SplitAtTabs(line));
-            ++output.rowsPut;
+            if (output.rowsPut++ == 0) {
+                ReserveRowsForLines(table, text);
+            }
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.

@@ -37,6 +37,10 @@ LineFields SplitAtTabs(std::string_view line);
 // and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
 
+// After the first row of `text` is put: room for a row of as many cells for each of its lines,
+// so that the table does not grow again and again.
+void ReserveRowsForLines(Table& table, std::string_view text);
+
 // Where a parser puts what it reads besides the rows.
 struct ParseOutput {
     std::string& field;  // the CPU type or the penalty text, written by each line that gives one

@@ -181,7 +181,7 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
 
     FillList(workspace.analyses.functionsToKeep, keep);
     FillList(workspace.analyses.functionsToRemove, removal);
-    workspace.analyses.removalText = removal;
+    workspace.analyses.removalText = std::move(removal);
 }
 
 }  // namespace tallyforge
