@@ -10,8 +10,8 @@ packages=(
   python3-xlrd
   # The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
   clang-14 libclang-rt-14-dev
-  # scripts/scale.sh measures peak memory with /usr/bin/time.
-  time
+  # scripts/scale.sh measures peak memory with /usr/bin/time and its floor with mawk.
+  time mawk
   xvfb xauth
   # The tests run the program in a German locale, whose decimal comma must not reach the files.
   locales-all
