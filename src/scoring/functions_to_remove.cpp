@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,10 +43,28 @@ void AppendNames(const Table& table, std::vector<std::string_view>& names) {
     }
 }
 
-// The first of names that are equal, case and all, in their order.
-Names FirstOfEach(const std::vector<std::string_view>& names) {
+// The first of names that are equal, case and all, in their order. The names after the first
+// `seeds` mostly repeat those: they are looked up on several threads, and only the ones not
+// among the seeds are put in one after the other.
+Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
     TextIndex index(names.size());
-    const std::vector<int> firsts = index.insertAll(names);
+    const std::span<const std::string_view> all(names);
+    std::vector<int> firsts = index.insertAll(all.first(seeds));
+    const std::span<const std::string_view> rest = all.subspan(seeds);
+    const size_t ranges = WorkerThreadCount();
+    std::vector<std::vector<int>> found(ranges);
+    ParallelFor(ranges, [&](size_t range) {
+        const size_t begin = range * rest.size() / ranges;
+        found[range] = index.findAll(rest.subspan(begin, (range + 1) * rest.size() / ranges - begin));
+    });
+    for (const std::vector<int>& part : found) {
+        firsts.insert(firsts.end(), part.begin(), part.end());
+    }
+    for (size_t i = seeds; i < names.size(); ++i) {
+        if (firsts[i] < 0) {
+            firsts[i] = index.insert(names[i], static_cast<int>(i)).first;
+        }
+    }
     Names unique;
     for (size_t i = 0; i < names.size(); ++i) {
         if (firsts[i] == static_cast<int>(i)) {
@@ -72,9 +91,10 @@ void RemoveDuplicates(Names& names) {
 Names Universe(const Workspace& workspace, const TextLocale& locale) {
     std::vector<std::string_view> names;
     AppendNames(workspace.rankings.blended, names);
+    const size_t blendedNames = names.size();
     AppendNames(workspace.targets[kPenryn].table, names);
     AppendNames(workspace.targets[kYonah].table, names);
-    Names universe = FirstOfEach(names);
+    Names universe = FirstOfEach(names, blendedNames);
     SortAlphabetically(universe, locale);
     return universe;
 }
