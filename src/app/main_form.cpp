@@ -167,7 +167,7 @@ void TMainForm::CalcWinnerButtonClick() {
 }
 
 void TMainForm::CreateSpreadsheetsButtonClick() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, m_locale); })) {
         reportWorkbookWritten();
     }
 }

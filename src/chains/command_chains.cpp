@@ -16,7 +16,7 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
     CalcWinner(workspace, interaction, locale);
-    CreateSpreadsheets(workspace);
+    CreateSpreadsheets(workspace, locale);
 }
 
 void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +22,11 @@ public:
     void write(ByteBuffer& stream) const;
 
 private:
-    std::unordered_map<std::string, uint32_t> m_indexes;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> m_indexes;
     std::vector<const std::string*> m_strings;  // the keys of m_indexes, by index
     uint32_t m_uses = 0;
 };

@@ -5,11 +5,19 @@
 
 namespace tallyforge {
 
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format) {
-    if (format == WorkbookFormat::Xlsx) {
-        return std::make_unique<XlsxWorkbook>();
+void Workbook::setTable(int sheet, int firstRow, int firstCol, const Table& table) {
+    for (int row = 0; row < table.rowCount(); ++row) {
+        for (int col = 0; col < table.colCount(); ++col) {
+            setCell(sheet, firstRow + row, firstCol + col, std::string(table.cell(col, row)));
+        }
     }
-    return std::make_unique<XlsWorkbook>();
+}
+
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator) {
+    if (format == WorkbookFormat::Xlsx) {
+        return std::make_unique<XlsxWorkbook>(decimalSeparator);
+    }
+    return std::make_unique<XlsWorkbook>(decimalSeparator);
 }
 
 int MaxRows(WorkbookFormat format) {
