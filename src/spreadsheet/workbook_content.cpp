@@ -254,11 +254,23 @@ void CheckTextLength(int row, const CellView& cell) {
 
 }  // namespace
 
-void SheetContent::forEachRow(const RowVisitor& visit) const {
+int SheetContent::lastRow() const {
+    int last = m_cells.empty() ? 0 : m_cells.back().row();
+    for (const TableBlock& block : m_blocks) {
+        last = block.colCount > 0 ? std::max(last, block.lastRow()) : last;
+    }
+    return last;
+}
+
+void SheetContent::forEachRow(const RowVisitor& visit, int firstRow, int lastRow) const {
     BlockRow blockRow;
     std::vector<CellView> cells;
-    size_t record = 0;
-    for (int row = nextRowFrom(1, 0); row != 0; row = nextRowFrom(row + 1, record)) {
+    auto record = static_cast<size_t>(
+        std::partition_point(m_cells.begin(), m_cells.end(),
+                             [firstRow](const StoredCell& cell) { return cell.row() < firstRow; }) -
+        m_cells.begin());
+    for (int row = nextRowFrom(firstRow, record); row != 0 && row <= lastRow;
+         row = nextRowFrom(row + 1, record)) {
         blockRow.clear();
         int covering = 0;
         for (size_t i = 0; i < m_blocks.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <compare>
 #include <cstdint>
 #include <deque>
@@ -130,9 +131,12 @@ public:
     // After finish(): the records, row by row, columns ascending, each with its final text.
     const std::deque<StoredCell>& records() const { return m_cells; }
     CellView view(const StoredCell& record) const;
-    // After finish(): calls `visit` for each row that holds a text or a style, in ascending
-    // order, with its cells by column. Throws Error for a table text too long for a cell.
-    void forEachRow(const RowVisitor& visit) const;
+    // After finish(): calls `visit` for each row from `firstRow` to `lastRow` that holds a text
+    // or a style, in ascending order, with its cells by column. Throws Error for a table text
+    // too long for a cell.
+    void forEachRow(const RowVisitor& visit, int firstRow = 1, int lastRow = INT_MAX) const;
+    // The last row that a record or a block reaches, 0 for none.
+    int lastRow() const;
 
 private:
     uint32_t storeText(std::string_view utf8);

@@ -1,6 +1,7 @@
 #include "spreadsheet/xlsx_workbook.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -235,24 +236,59 @@ std::string StylesPart(const CellFormats& formats) {
 
 // ----- Worksheets
 
+// A run of rows of one sheet, deflated on its own; the first run holds the sheet's beginning,
+// the last its end.
+struct SheetRun {
+    size_t sheet = 0;
+    int firstRow = 1;
+    int lastRow = INT_MAX;
+    bool first = true;
+    bool last = true;
+};
+
+// Runs of kRowsPerRun rows: a large sheet is prepared on several threads, and only the runs
+// in work are held in memory. They depend on the sheets alone, so the file does not depend on
+// the number of threads.
+constexpr int kRowsPerRun = 16384;
+
+std::vector<SheetRun> SheetRuns(const std::vector<SheetContent>& sheets) {
+    std::vector<SheetRun> runs;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const int lastRow = sheets[i].lastRow();
+        for (int first = 1;; first += kRowsPerRun) {
+            const bool last = first + kRowsPerRun > lastRow;
+            runs.push_back({i, first, last ? INT_MAX : first + kRowsPerRun - 1, first == 1, last});
+            if (last) {
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
 class SheetWriter {
 public:
     SheetWriter(const SheetContent& sheet, const CellFormats& formats, bool active, const std::string& path,
                 Deflater& deflater)
         : m_sheet(sheet), m_formats(formats), m_active(active), m_path(path), m_deflater(deflater) {}
 
-    void write() {
-        m_xml = kXmlDeclaration;
-        m_xml += "<worksheet xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
-                 std::string(kRelationshipsNamespace) + "\">";
-        appendView();
-        m_xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
-        appendColumns();
-        m_xml += "<sheetData>";
-        m_sheet.forEachRow([this](int row, std::span<const CellView> cells) { appendRow(row, cells); });
-        m_xml +=
-            "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-            "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+    void write(const SheetRun& run) {
+        if (run.first) {
+            m_xml = kXmlDeclaration;
+            m_xml += "<worksheet xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
+                     std::string(kRelationshipsNamespace) + "\">";
+            appendView();
+            m_xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
+            appendColumns();
+            m_xml += "<sheetData>";
+        }
+        m_sheet.forEachRow([this](int row, std::span<const CellView> cells) { appendRow(row, cells); },
+                           run.firstRow, run.lastRow);
+        if (run.last) {
+            m_xml +=
+                "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+        }
         m_deflater.add(m_xml);
     }
 
@@ -402,15 +438,54 @@ std::string ContentTypes(size_t sheetCount) {
     return xml;
 }
 
-ZipEntry Deflated(std::string name, std::string_view text) {
-    Deflater deflater(std::move(name), kCompressionLevel);
-    deflater.add(text);
-    return deflater.finish();
-}
-
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// Deflates the runs in batches, one thread each, and writes each batch in order.
+void WriteSheets(ZipWriter& zip, const std::vector<SheetContent>& sheets, const CellFormats& formats,
+                 const std::string& path) {
+    const std::vector<SheetRun> runs = SheetRuns(sheets);
+    const size_t batch = WorkerThreadCount();
+    std::vector<DeflatedRun> deflated(batch);
+    for (size_t begin = 0; begin < runs.size(); begin += batch) {
+        const size_t count = std::min(batch, runs.size() - begin);
+        ParallelFor(count, [&](size_t i) {
+            const SheetRun& run = runs[begin + i];
+            Deflater deflater(kCompressionLevel);
+            SheetWriter(sheets[run.sheet], formats, run.sheet == 0, path, deflater).write(run);
+            deflated[i] = deflater.finish(run.last);
+        });
+        for (size_t i = 0; i < count; ++i) {
+            const SheetRun& run = runs[begin + i];
+            if (run.first) {
+                zip.beginEntry(SheetPartName(run.sheet));
+            }
+            zip.add(deflated[i]);
+            deflated[i] = {};
+            if (run.last) {
+                zip.endEntry();
+            }
+        }
+    }
+}
+
+bool WritePackage(std::FILE* file, const std::vector<SheetContent>& sheets, const std::string& path) {
+    const CellFormats formats(sheets, kMaxCellFormats, "an .xlsx file");
+    ZipWriter zip(file);
+    const auto addPart = [&zip](std::string name, std::string_view text) {
+        zip.beginEntry(std::move(name));
+        zip.add(Deflated(text, kCompressionLevel));
+        zip.endEntry();
+    };
+    addPart("[Content_Types].xml", ContentTypes(sheets.size()));
+    addPart("_rels/.rels", Relationships(Relationship("rId1", "officeDocument", "xl/workbook.xml")));
+    addPart("xl/workbook.xml", WorkbookPart(sheets));
+    addPart("xl/_rels/workbook.xml.rels", WorkbookRelationships(sheets.size()));
+    addPart("xl/styles.xml", StylesPart(formats));
+    WriteSheets(zip, sheets, formats, path);
+    return zip.finish();
+}
 
 }  // namespace
 
@@ -418,28 +493,11 @@ XlsxWorkbook::XlsxWorkbook(char decimalSeparator) : WorkbookContent(kLimits, dec
 
 void XlsxWorkbook::save(const std::string& path) {
     const std::vector<SheetContent>& sheets = finishedSheets();
-    const CellFormats formats(sheets, kMaxCellFormats, "an .xlsx file");
-    std::vector<ZipEntry> entries;
-    entries.push_back(Deflated("[Content_Types].xml", ContentTypes(sheets.size())));
-    entries.push_back(
-        Deflated("_rels/.rels", Relationships(Relationship("rId1", "officeDocument", "xl/workbook.xml"))));
-    entries.push_back(Deflated("xl/workbook.xml", WorkbookPart(sheets)));
-    entries.push_back(Deflated("xl/_rels/workbook.xml.rels", WorkbookRelationships(sheets.size())));
-    entries.push_back(Deflated("xl/styles.xml", StylesPart(formats)));
-    // Each sheet is prepared on its own thread and they go into the file in order, so the file
-    // is the same whatever the number of threads.
-    const size_t firstSheet = entries.size();
-    entries.resize(firstSheet + sheets.size());
-    ParallelFor(sheets.size(), [&](size_t i) {
-        Deflater deflater(SheetPartName(i), kCompressionLevel);
-        SheetWriter(sheets[i], formats, i == 0, path, deflater).write();
-        entries[firstSheet + i] = deflater.finish();
-    });
     ReplaceFileAtomically(
         path,
-        [&entries](const std::string& temporary) {
+        [&](const std::string& temporary) {
             const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-            return file && WriteZip(file.get(), entries);
+            return file && WritePackage(file.get(), sheets, path);
         },
         WorkbookWriteFailure(path));
 }
