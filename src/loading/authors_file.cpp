@@ -26,8 +26,8 @@ AuthorsFile ReadAuthors(const std::string& path) {
             return file;
         }
         TAuthor author;
-        author.Initials = initials;
-        author.Name = ini.value("Authors", "Name" + std::to_string(n));
+        author.initials = initials;
+        author.name = ini.value("Authors", "Name" + std::to_string(n));
         file.authors.push_back(std::move(author));
     }
 }

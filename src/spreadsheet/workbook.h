@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
 
 #include "core/table.h"
-#include "core/workspace.h"
 
 namespace tallyforge {
 
@@ -38,14 +35,5 @@ public:
     // Writes a temporary file beside `path` and renames it over `path`; throws Error.
     virtual void save(const std::string& path) = 0;
 };
-
-// `decimalSeparator` is the one the ratios among the texts were written with.
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator = '.');
-
-// The most rows a worksheet of the format holds.
-int MaxRows(WorkbookFormat format);
-
-// ".xls" or ".xlsx".
-std::string_view Extension(WorkbookFormat format);
 
 }  // namespace tallyforge

@@ -28,7 +28,7 @@ protected:
         workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
         testing::ScriptedInteraction interaction;
         LoadAll(workspace, interaction, testing::kLocale);
-        CalcWinner(workspace, interaction, testing::kLocale);
+        RankAndGivePoints(workspace, interaction, testing::kLocale);
         CreateSpreadsheets(workspace, testing::kLocale);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
