@@ -47,8 +47,8 @@ struct Bucket {
 
 }  // namespace
 
-uint32_t SharedStrings::add(std::string_view utf8) {
-    ++m_uses;
+uint32_t SharedStrings::add(std::string_view utf8, uint32_t uses) {
+    m_uses += uses;
     if (const auto known = m_indexes.find(utf8); known != m_indexes.end()) {
         return known->second;
     }

@@ -7,10 +7,12 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/files.h"
+#include "core/parallel.h"
 #include "spreadsheet/biff_records.h"
 #include "spreadsheet/cfb_writer.h"
 #include "spreadsheet/shared_strings.h"
@@ -423,9 +425,66 @@ std::optional<uint32_t> RkValue(const CellNumber& number) {
     return (static_cast<uint32_t>(integer) << 2) | 0x2 | (hundredths ? 0x1 : 0x0);
 }
 
+// The texts of one sheet's LABELSST records in the order of first use. The records are written
+// with these indexes while the sheets are prepared apart, and get the shared string table's
+// once it is known.
+class SheetStrings {
+public:
+    void add(ByteBuffer& stream, std::string_view utf8) {
+        auto it = m_indexes.find(utf8);
+        if (it == m_indexes.end()) {
+            it = m_indexes.emplace(std::string(utf8), static_cast<uint32_t>(m_texts.size())).first;
+            m_texts.push_back({&it->first, 0});
+        }
+        ++m_texts[it->second].uses;
+        m_places.push_back(stream.size());
+        stream.u32(it->second);
+    }
+
+    // The records added since the last call were written to a buffer that now lies at
+    // `offset` of the sheet's stream.
+    void placedAt(size_t offset) {
+        for (size_t i = m_placed; i < m_places.size(); ++i) {
+            m_places[i] += offset;
+        }
+        m_placed = m_places.size();
+    }
+
+    // Adds the texts to the shared strings in this sheet's order and gives the records their
+    // shared indexes.
+    void share(SharedStrings& shared, std::string& stream) const {
+        std::vector<uint32_t> sharedIndexes;
+        sharedIndexes.reserve(m_texts.size());
+        for (const Text& text : m_texts) {
+            sharedIndexes.push_back(shared.add(*text.utf8, text.uses));
+        }
+        for (const size_t place : m_places) {
+            uint32_t local = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                local |= static_cast<uint32_t>(static_cast<unsigned char>(stream[place + i])) << (8 * i);
+            }
+            const uint32_t index = sharedIndexes[local];
+            for (size_t i = 0; i < 4; ++i) {
+                stream[place + i] = static_cast<char>(index >> (8 * i));
+            }
+        }
+    }
+
+private:
+    struct Text {
+        const std::string* utf8;  // a key of m_indexes
+        uint32_t uses;
+    };
+
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> m_indexes;
+    std::vector<Text> m_texts;
+    std::vector<size_t> m_places;  // of the records' indexes in the sheet's stream
+    size_t m_placed = 0;           // of m_places, those that are
+};
+
 class CellRecords {
 public:
-    CellRecords(const StyleTable& styles, SharedStrings& strings) : m_styles(styles), m_strings(strings) {}
+    CellRecords(const StyleTable& styles, SheetStrings& strings) : m_styles(styles), m_strings(strings) {}
 
     void append(ByteBuffer& stream, int row, const CellView& cell) const {
         const uint16_t xf = m_styles.xfIndex(cell);
@@ -444,7 +503,7 @@ public:
             header(stream, kBlank, 6, row, cell.col, xf);
         } else {
             header(stream, kLabelSst, 10, row, cell.col, xf);
-            stream.u32(m_strings.add(cell.text));
+            m_strings.add(stream, cell.text);
         }
     }
 
@@ -458,7 +517,7 @@ private:
     }
 
     const StyleTable& m_styles;
-    SharedStrings& m_strings;
+    SheetStrings& m_strings;
 };
 
 // The cells' extent, for the DIMENSIONS record: all zero for a sheet without cells.
@@ -486,13 +545,15 @@ struct Extent {
 };
 
 // Blocks of up to 32 ROW records, each followed by the cells of its rows; returns the extent.
-Extent AppendCellTable(ByteBuffer& stream, const SheetContent& sheet, const CellRecords& records) {
+Extent AppendCellTable(ByteBuffer& stream, const SheetContent& sheet, const CellRecords& records,
+                       SheetStrings& strings) {
     Extent extent;
     ByteBuffer rows;
     ByteBuffer cells;
     size_t rowsInBlock = 0;
     const auto endBlock = [&] {
         stream.bytes(rows.data());
+        strings.placedAt(stream.size());
         stream.bytes(cells.data());
         rows.clear();
         cells.clear();
@@ -538,7 +599,15 @@ void AppendWindow(ByteBuffer& stream, bool active, int frozenRows) {
     }
 }
 
-std::string SheetStream(const SheetContent& sheet, bool active, const CellRecords& records) {
+// A sheet's substream, its LABELSST records still with the sheet's own string indexes.
+struct SheetStream {
+    std::string bytes;
+    SheetStrings strings;
+};
+
+SheetStream PrepareSheet(const SheetContent& sheet, bool active, const StyleTable& styles) {
+    SheetStream prepared;
+    const CellRecords records(styles, prepared.strings);
     ByteBuffer stream;
     AppendBof(stream, 0x0010);
     AppendWordRecord(stream, kWsBool, 0x04C1);
@@ -548,27 +617,32 @@ std::string SheetStream(const SheetContent& sheet, bool active, const CellRecord
     ByteBuffer zeros;
     zeros.zeros(14);
     AppendRecord(stream, kDimensions, zeros);
-    AppendCellTable(stream, sheet, records).patchDimensions(stream, dimensions);
+    AppendCellTable(stream, sheet, records, prepared.strings).patchDimensions(stream, dimensions);
     AppendWindow(stream, active, sheet.frozenRows);
     AppendRecord(stream, kEof, {});
-    return stream.take();
+    prepared.bytes = stream.take();
+    return prepared;
 }
 
 // The globals come first but name the sheets' offsets and hold the strings they use, so the
-// sheets are written first and placed after the globals.
+// sheets are written first and placed after the globals. Each sheet is prepared on its own
+// thread; their strings join the shared string table in sheet order, so the stream is the
+// same whatever the number of threads.
 std::string WorkbookStream(const std::vector<SheetContent>& sheets) {
     const StyleTable styles(sheets);
+    std::vector<SheetStream> prepared(sheets.size());
+    ParallelFor(sheets.size(),
+                [&](size_t i) { prepared[i] = PrepareSheet(sheets[i], i == kActiveSheet, styles); });
     SharedStrings strings;
-    const CellRecords records(styles, strings);
-    std::vector<std::string> sheetStreams;
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        sheetStreams.push_back(SheetStream(sheets[i], i == kActiveSheet, records));
+    for (SheetStream& sheet : prepared) {
+        sheet.strings.share(strings, sheet.bytes);
     }
     ByteBuffer stream;
     const std::vector<size_t> offsetPositions = AppendGlobals(stream, sheets, styles, strings);
     for (size_t i = 0; i < sheets.size(); ++i) {
         stream.patch(offsetPositions[i], static_cast<uint32_t>(stream.size()), 4);
-        stream.bytes(sheetStreams[i]);
+        stream.bytes(prepared[i].bytes);
+        prepared[i] = {};
     }
     return stream.take();
 }
