@@ -84,21 +84,25 @@ TEST(FunctionNamesTest, SizeComesFromTheFirstRowHoldingExactlyTheName) {
 }
 
 TEST(FunctionNamesTest, OneLookupGivesTheFirstRowWhateverOrderTheNamesComeIn) {
-    const Table sizes = MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"A", "5"}, {"D", "6"}});
+    const Table unsorted =
+        MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"A", "5"}, {"D", "6"}});
+    const Table inNameOrder = MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"D", "5"}});
     const struct {
+        const Table& sizes;
         const char* names;
-        const char* sizes;
+        const char* found;
     } cases[] = {
-        {"ABBCAD", "122416"}, {"DACBBA", "614221"}, {"ABCD", "1246"}, {"BBBA", "2221"}, {"CAD", "416"},
+        {unsorted, "ABBCAD", "122416"},  {unsorted, "DACBBA", "614221"},  {unsorted, "BBBA", "2221"},
+        {inNameOrder, "ABBCD", "12245"}, {inNameOrder, "DCBBA", "54221"}, {inNameOrder, "BCAB", "2412"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.names);
-        const SizeLookup lookup(sizes);
+        const SizeLookup lookup(c.sizes);
         std::string found;
         for (const char* name = c.names; *name != '\0'; ++name) {
             found += lookup.sizeText(std::string_view(name, 1));
         }
-        EXPECT_EQ(found, c.sizes);
+        EXPECT_EQ(found, c.found);
     }
 }
 
