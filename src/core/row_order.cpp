@@ -32,7 +32,9 @@ struct Keyed {
 
 uint64_t BigEndianWord(const char* bytes, size_t count) {
     unsigned char word[8] = {};
-    std::memcpy(word, bytes, count);
+    if (count > 0) {
+        std::memcpy(word, bytes, count);
+    }
     uint64_t value = 0;
     for (const unsigned char byte : word) {
         value = value << 8 | byte;
