@@ -24,6 +24,11 @@ program=$build/src/app/tallyforge
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The chart is drawn on Qt's offscreen platform, which wants a runtime folder.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 
 # One run of a command: prints "<milliseconds> <peak KiB> <exit code>".
 measure() {
