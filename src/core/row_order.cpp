@@ -152,11 +152,16 @@ std::vector<std::span<Keyed>> CutIntoPieces(std::vector<Keyed>& entries, size_t 
         }
     }
     std::vector<uint32_t> pieceOf(entries.size());
+    const size_t ranges = WorkerThreadCount();
+    ParallelFor(ranges, [&](size_t range) {
+        for (size_t i = range * entries.size() / ranges; i < (range + 1) * entries.size() / ranges; ++i) {
+            pieceOf[i] = static_cast<uint32_t>(
+                std::upper_bound(bounds.begin(), bounds.end(), entries[i].chunk) - bounds.begin());
+        }
+    });
     std::vector<size_t> starts(bounds.size() + 2, 0);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        pieceOf[i] = static_cast<uint32_t>(std::upper_bound(bounds.begin(), bounds.end(), entries[i].chunk) -
-                                           bounds.begin());
-        ++starts[pieceOf[i] + 1];
+    for (const uint32_t piece : pieceOf) {
+        ++starts[piece + 1];
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
     std::vector<Keyed> moved(entries.size());

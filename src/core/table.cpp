@@ -208,16 +208,24 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
         m_storedRows = static_cast<int>(order.size());
         m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
-    std::vector<Span> moved;
-    moved.reserve(order.size() * cols);
-    for (const int from : order) {
-        const auto first = m_spans.begin() + static_cast<std::ptrdiff_t>(from) * m_storedCols;
-        moved.insert(moved.end(), first, first + cols);
-    }
-    for (size_t row = 0; row < order.size(); ++row) {
-        std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
-                    m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
-    }
+    // Into a new layout, blocks of rows on threads of their own.
+    constexpr size_t kBlockRows = 1 << 14;
+    std::vector<Span> spans(m_spans.size());
+    const size_t rowSpans = static_cast<size_t>(m_storedCols);
+    ParallelFor((static_cast<size_t>(m_storedRows) + kBlockRows - 1) / kBlockRows, [&](size_t block) {
+        const size_t end = std::min(static_cast<size_t>(m_storedRows), (block + 1) * kBlockRows);
+        for (size_t row = block * kBlockRows; row < end; ++row) {
+            const auto to = spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
+            const auto own = m_spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
+            std::copy_n(own, rowSpans, to);
+            if (row < order.size()) {
+                std::copy_n(
+                    m_spans.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(order[row]) * rowSpans),
+                    cols, to);
+            }
+        }
+    });
+    m_spans = std::move(spans);
     // Texts in row order again, so that reading the rows in turn reads the buffer in turn.
     compact();
 }
