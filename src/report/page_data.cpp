@@ -1,0 +1,178 @@
+#include "report/page_data.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_map>
+
+#include "core/json_writer.h"
+#include "names/function_names.h"
+
+namespace tallyforge {
+
+namespace {
+
+// Integers that JavaScript reads back to the same text: no sign but a minus, no leading
+// zero, no "-0", at most 15 digits.
+bool IsPlainInteger(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 15 || (digits.size() > 1 && digits.front() == '0') ||
+        (digits != text && digits == "0")) {
+        return false;
+    }
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsIntegerColumn(const std::vector<std::string_view>& column) {
+    return std::all_of(column.begin(), column.end(),
+                       [](std::string_view text) { return text.empty() || IsPlainInteger(text); });
+}
+
+// The distinct texts of the tables, each given an index on first use; "" is index 0.
+class TextStore {
+public:
+    TextStore() { indexOf({}); }
+
+    int indexOf(std::string_view text) {
+        const auto [at, added] = m_indexes.try_emplace(text, static_cast<int>(m_texts.size()));
+        if (added) {
+            m_texts.push_back(text);
+        }
+        return at->second;
+    }
+    const std::vector<std::string_view>& texts() const { return m_texts; }
+
+private:
+    std::unordered_map<std::string_view, int> m_indexes;
+    std::vector<std::string_view> m_texts;
+};
+
+void WriteStrings(JsonWriter& json, const auto& texts) {
+    json.beginArray();
+    for (const auto& text : texts) {
+        json.string(text);
+    }
+    json.endArray();
+}
+
+void WriteColumn(JsonWriter& json, const std::vector<std::string_view>& column, TextStore& store) {
+    json.beginObject();
+    if (IsIntegerColumn(column)) {
+        json.key("n");
+        json.beginArray();
+        for (std::string_view text : column) {
+            if (text.empty()) {
+                json.null();
+            } else {
+                json.number(std::stoll(std::string(text)));
+            }
+        }
+    } else {
+        json.key("t");
+        json.beginArray();
+        for (std::string_view text : column) {
+            json.number(store.indexOf(text));
+        }
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void WriteTable(JsonWriter& json, const PageTable& table, TextStore& store) {
+    json.beginObject();
+    json.key("headings");
+    WriteStrings(json, table.headings);
+    json.key("rows");
+    json.number(static_cast<long long>(table.rowCount()));
+    json.key("columns");
+    json.beginArray();
+    for (const std::vector<std::string_view>& column : table.columns) {
+        WriteColumn(json, column, store);
+    }
+    json.endArray();
+    json.key("facts");
+    json.beginArray();
+    for (const auto& [label, value] : table.facts) {
+        WriteStrings(json, std::array{label, value});
+    }
+    json.endArray();
+    json.endObject();
+}
+
+void WritePart(JsonWriter& json, const PagePart& part, TextStore& store) {
+    json.beginObject();
+    json.key("id");
+    json.string(part.id);
+    json.key("label");
+    json.string(part.label);
+    json.key("title");
+    json.string(part.title);
+    json.key("tables");
+    json.beginArray();
+    for (const PageTable& table : part.tables) {
+        WriteTable(json, table, store);
+    }
+    json.endArray();
+    json.key("text");
+    WriteStrings(json, part.text);
+    json.key("speedVersusSizeChart");
+    json.boolean(part.speedVersusSizeChart);
+    json.endObject();
+}
+
+// The authors the texts name, in byte order, and for each text the index of its author.
+void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) {
+    std::vector<std::string> authorOfText;
+    authorOfText.reserve(texts.size());
+    std::map<std::string, int> authors;
+    for (std::string_view text : texts) {
+        std::string author = text.find('_') == std::string_view::npos ? std::string() : GetAuthorPart(text);
+        if (!author.empty()) {
+            authors.try_emplace(author, 0);
+        }
+        authorOfText.push_back(std::move(author));
+    }
+    json.key("authors");
+    json.beginArray();
+    int index = 0;
+    for (auto& [initials, at] : authors) {
+        json.string(initials);
+        at = index++;
+    }
+    json.endArray();
+    json.key("textAuthors");
+    json.beginArray();
+    for (const std::string& author : authorOfText) {
+        json.number(author.empty() ? -1 : authors.at(author));
+    }
+    json.endArray();
+}
+
+}  // namespace
+
+std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts) {
+    JsonWriter json(JsonPlacement::HtmlScript);
+    TextStore store;
+    json.beginObject();
+    json.key("challengeName");
+    json.string(heading.challengeName);
+    json.key("challengeVersion");
+    json.string(heading.challengeVersion);
+    json.key("folder");
+    json.string(heading.folderName);
+    json.key("madeAt");
+    json.string(heading.madeAt);
+    json.key("parts");
+    json.beginArray();
+    for (const PagePart& part : parts) {
+        WritePart(json, part, store);
+    }
+    json.endArray();
+    json.key("texts");
+    WriteStrings(json, store.texts());
+    WriteAuthors(json, store.texts());
+    json.endObject();
+    return json.text();
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/table.h"
+#include "spreadsheet/workbook_content.h"
+
+namespace tallyforge {
+
+// One table of the page: its headings, its cells column by column, and the single values
+// shown above it ("Speedup over RTL: 2.26"). The texts are views into the content it was
+// taken from.
+struct PageTable {
+    std::vector<std::string_view> headings;
+    std::vector<std::vector<std::string_view>> columns;  // all of the same length
+    std::vector<std::pair<std::string_view, std::string_view>> facts;
+
+    size_t rowCount() const { return columns.empty() ? 0 : columns.front().size(); }
+};
+
+// One part of the page, a tab with its address.
+struct PagePart {
+    std::string id;     // "penryn", "blended-size-penalty"
+    std::string label;  // the tab's text
+    std::string_view title;
+    std::vector<PageTable> tables;
+    std::vector<std::string> text;  // lines shown below the tables
+    bool speedVersusSizeChart = false;
+};
+
+// A finished worksheet as the page shows it. Row 1 holds the title and row 3 the headings;
+// the rows below are the data. The columns split into tables at a column without heading or
+// data, and a table's last columns that hold a value in the first data row only, while other
+// columns go on, are facts.
+PagePart SheetPart(const SheetContent& sheet);
+
+// The address of a sheet: its name in lower case, a hyphen where a capital follows a small
+// letter ("BlendedSizePenalty" is "blended-size-penalty").
+std::string PartId(std::string_view sheetName);
+
+// A table of the workspace within its counts, under `headings`; with no headings its first row
+// holds them.
+PageTable TablePart(const Table& table, std::vector<std::string_view> headings);
+
+}  // namespace tallyforge

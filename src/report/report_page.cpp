@@ -1,0 +1,162 @@
+#include "report/report_page.h"
+
+#include <ctime>
+
+#include "core/files.h"
+#include "report/page_assets.h"
+#include "report/page_data.h"
+#include "report/page_tables.h"
+#include "spreadsheet/workbook_content.h"
+#include "spreadsheet/workbook_layout.h"
+
+namespace tallyforge {
+
+namespace {
+
+PagePart FunctionSizesPart(const Workspace& workspace) {
+    PagePart part{"function-sizes", "Function Sizes", {}, {}, {}, false};
+    part.tables.push_back(TablePart(workspace.functionSizes, {"Function Name", "Size"}));
+    return part;
+}
+
+PagePart SpeedVersusSizePart(const Analyses& analyses) {
+    PagePart part{"speed-versus-size", "Speed Versus Size", {}, {}, analyses.speedVersusSizeSummary, true};
+    PageTable& table = part.tables.emplace_back(
+        TablePart(analyses.speedVersusSize,
+                  {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
+    table.facts.emplace_back("PenaltyForSize", analyses.speedVersusSizePenalty);
+    return part;
+}
+
+PagePart FunctionsToRemovePart(const Analyses& analyses) {
+    PagePart part{"functions-to-remove", "Functions To Remove", {}, {}, analyses.removalText, false};
+    part.tables.push_back(TablePart(analyses.functionsToKeep, {"Keep"}));
+    part.tables.push_back(TablePart(analyses.functionsToRemove, {"Candidates for Removal"}));
+    return part;
+}
+
+PagePart WeightsPart(const Analyses& analyses) {
+    PagePart part{"weights", "SubBenchWeight", {}, {}, {}, false};
+    part.tables.push_back(TablePart(analyses.subBenchWeights, {}));
+    return part;
+}
+
+std::string ContentSecurityPolicy() {
+    return "default-src 'none'; script-src 'sha256-" + std::string(page_assets::kScriptSha256) +
+           "'; style-src 'sha256-" + std::string(page_assets::kStyleSha256) +
+           "'; img-src data:; base-uri 'none'; form-action 'none'";
+}
+
+std::string PageHtml(const std::string& dataJson) {
+    std::string html;
+    html.reserve(dataJson.size() + page_assets::kScript.size() + page_assets::kStyle.size() + 1024);
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html += "<title>Results</title>\n<style>";
+    html += page_assets::kStyle;
+    html += "</style>\n</head>\n<body>\n<noscript>This page shows its tables with JavaScript.</noscript>\n";
+    html += "<script type=\"application/json\" id=\"report-data\">";
+    html += dataJson;
+    html += "</script>\n<script>";
+    html += page_assets::kScript;
+    html += "</script>\n</body>\n</html>\n";
+    return html;
+}
+
+// Keeps what the workbook's layout writes, in sheets as large as the cells address, and saves
+// it as the results page with the function sizes and the analyses.
+class PageWorkbook final : public WorkbookContent {
+public:
+    PageWorkbook(const Workspace& workspace, const ReportContents& contents)
+        : WorkbookContent({(1 << StoredCell::kRowBits) - 1, (1 << StoredCell::kColumnBits) - 1}),
+          m_workspace(workspace),
+          m_contents(contents) {
+        WriteWorkbook(*this, workspace);
+    }
+
+    std::string page() {
+        const PageHeading heading{m_workspace.challenge.name, m_workspace.challenge.version,
+                                  FileNamePart(m_workspace.settings.resultFolder), m_contents.madeAt};
+        return PageHtml(PageDataJson(heading, parts()));
+    }
+
+    void save(const std::string& path) override {
+        SaveFileAtomically(path, page(), [path](const std::string& reason) {
+            return "Cannot write the report " + path + ": " + reason;
+        });
+    }
+
+private:
+    // Winners first, then the other sheets in tab order, the function sizes and the analyses.
+    std::vector<PagePart> parts() {
+        std::vector<PagePart> parts;
+        const std::vector<SheetContent>& sheets = finishedSheets();
+        parts.push_back(SheetPart(sheets.back()));
+        for (size_t i = 0; i + 1 < sheets.size(); ++i) {
+            parts.push_back(SheetPart(sheets[i]));
+        }
+        parts.push_back(FunctionSizesPart(m_workspace));
+        const Analyses& analyses = m_workspace.analyses;
+        if (m_contents.analyses.speedVersusSize) {
+            parts.push_back(SpeedVersusSizePart(analyses));
+        }
+        if (m_contents.analyses.functionsToRemove) {
+            parts.push_back(FunctionsToRemovePart(analyses));
+        }
+        if (m_contents.analyses.subBenchWeights) {
+            parts.push_back(WeightsPart(analyses));
+        }
+        return parts;
+    }
+
+    const Workspace& m_workspace;
+    const ReportContents& m_contents;
+};
+
+}  // namespace
+
+std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
+    return PageWorkbook(workspace, contents).page();
+}
+
+void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
+    PageWorkbook(workspace, contents).save(path);
+}
+
+std::string ReportFileName(const Workspace& workspace) {
+    std::string name = WorkbookFileName(workspace);
+    return name.substr(0, name.rfind('.')) + ".html";
+}
+
+void CreateReport(const Workspace& workspace) {
+    SaveReport(workspace, {AnalysesWithResults(workspace.analyses), CurrentTimeText()},
+               ReportFileName(workspace));
+}
+
+JsonAnalyses AnalysesWithResults(const Analyses& analyses) {
+    const auto holdsText = [](const Table& table) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            for (int col = 0; col < table.colCount(); ++col) {
+                if (!table.cell(col, row).empty()) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    return {holdsText(analyses.speedVersusSize),
+            holdsText(analyses.functionsToKeep) || holdsText(analyses.functionsToRemove),
+            holdsText(analyses.subBenchWeights)};
+}
+
+std::string CurrentTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+}  // namespace tallyforge

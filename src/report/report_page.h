@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "core/workspace.h"
+#include "core/workspace_json.h"
+
+namespace tallyforge {
+
+// What the page shows besides the workbook's sheets: the analyses with results, and the time
+// it was made.
+struct ReportContents {
+    JsonAnalyses analyses;
+    std::string madeAt;  // "2026-12-24 12:50 UTC"
+};
+
+// The results page: one HTML file holding its style, script and data, which shows every sheet
+// of the workbook, the function sizes and the chosen analyses. Its Content-Security-Policy
+// allows that style and script only, so the page makes no request.
+std::string ReportPage(const Workspace& workspace, const ReportContents& contents);
+
+// Writes the page to `path` durably (SaveFileAtomically); throws Error
+// "Cannot write the report <path>: <reason>".
+void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path);
+
+// ChallengeName + "Benchmark" + the version without dots + ".html" in the result folder, beside
+// the workbook.
+std::string ReportFileName(const Workspace& workspace);
+
+// "Create Report": the page in the result folder, with the analyses that hold results.
+void CreateReport(const Workspace& workspace);
+
+// The analyses whose tables hold a result.
+JsonAnalyses AnalysesWithResults(const Analyses& analyses);
+
+// Now, as "YYYY-MM-DD HH:MM UTC".
+std::string CurrentTimeText();
+
+}  // namespace tallyforge
