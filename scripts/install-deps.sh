@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   # The tests run the program in a German locale, whose decimal comma must not reach the files.
   locales-all
+  # The results page is tested in Chromium, driven from Node by puppeteer-core (from npm).
+  chromium nodejs npm
 )
 
 missing=()
