@@ -63,6 +63,7 @@ public:
     void loadAll();
     void rankAndGivePoints();
     void createSpreadsheets();
+    void createReport();
     void doAll();
     void closeWindow();
     void openOptions();
@@ -93,6 +94,7 @@ private:
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
+    void reportPageWritten();
     void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
@@ -111,6 +113,7 @@ private:
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
+    QPushButton* m_createReportButton = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;

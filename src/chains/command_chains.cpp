@@ -2,6 +2,7 @@
 
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
+#include "report/report_page.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
 #include "scoring/functions_to_remove.h"
@@ -17,6 +18,10 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace);
+    // The page shows what the chain worked out; an analysis run before it is older than the load.
+    if (workspace.settings.alsoWriteWebPage) {
+        CreateReport(workspace, {});
+    }
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {

@@ -62,7 +62,8 @@ struct Settings {
     std::string resultFolder;         // FilePathLabeledEdit
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
-    std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
+    std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
+    bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
 };
 
 // Buttons that start disabled and are enabled by the command chain.

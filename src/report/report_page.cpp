@@ -129,9 +129,8 @@ std::string ReportFileName(const Workspace& workspace) {
     return name.substr(0, name.rfind('.')) + ".html";
 }
 
-void CreateReport(const Workspace& workspace) {
-    SaveReport(workspace, {AnalysesWithResults(workspace.analyses), CurrentTimeText()},
-               ReportFileName(workspace));
+void CreateReport(const Workspace& workspace, const JsonAnalyses& analyses) {
+    SaveReport(workspace, {analyses, CurrentTimeText()}, ReportFileName(workspace));
 }
 
 JsonAnalyses AnalysesWithResults(const Analyses& analyses) {

@@ -27,8 +27,8 @@ void SaveReport(const Workspace& workspace, const ReportContents& contents, cons
 // the workbook.
 std::string ReportFileName(const Workspace& workspace);
 
-// "Create Report": the page in the result folder, with the analyses that hold results.
-void CreateReport(const Workspace& workspace);
+// "Create Report": the page, made now, with `analyses`, at ReportFileName.
+void CreateReport(const Workspace& workspace, const JsonAnalyses& analyses);
 
 // The analyses whose tables hold a result.
 JsonAnalyses AnalysesWithResults(const Analyses& analyses);
