@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/files.h"
+#include "core/winner_runs.h"
 #include "report/page_assets.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
@@ -20,7 +21,8 @@ PagePart FunctionSizesPart(const Workspace& workspace) {
 }
 
 PagePart SpeedVersusSizePart(const Analyses& analyses) {
-    PagePart part{"speed-versus-size", "Speed Versus Size", {}, {}, analyses.speedVersusSizeSummary, true};
+    PagePart part{
+        "speed-versus-size", "Speed Versus Size", {}, {}, SummaryLines(analyses.speedVersusSizeRuns), true};
     PageTable& table = part.tables.emplace_back(
         TablePart(analyses.speedVersusSize,
                   {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
@@ -144,7 +146,7 @@ JsonAnalyses AnalysesWithResults(const Analyses& analyses) {
         }
         return false;
     };
-    return {holdsText(analyses.speedVersusSize),
+    return {analyses.speedVersusSizeRuns.has_value(),
             holdsText(analyses.functionsToKeep) || holdsText(analyses.functionsToRemove),
             holdsText(analyses.subBenchWeights)};
 }

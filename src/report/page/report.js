@@ -262,7 +262,8 @@ class TableView {
 const kRunColours = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
                      "#17becf", "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22"];
 
-// Rows of one winner in a row of the table, as one step of the chart.
+// Rows of one winner in a row of the table, as one step of the chart, with the numbers of its
+// last row.
 function chartRuns(table) {
   const [penalty, winner, size, speed, relative] = table.columns;
   const runs = [];
@@ -271,7 +272,7 @@ function chartRuns(table) {
     const value = (column) => Number(cellText(column, row).replace(",", "."));
     const last = runs[runs.length - 1];
     if (last && last.winner === name) {
-      last.to = value(penalty);
+      Object.assign(last, { to: value(penalty), size: value(size), speed: value(speed), relative: value(relative) });
       last.rows.push(row);
     } else if (name !== "") {
       runs.push({ winner: name, from: value(penalty), to: value(penalty), size: value(size),
