@@ -1,5 +1,6 @@
 #include "core/json_writer.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "core/text.h"
@@ -19,8 +20,14 @@ void JsonWriter::string(std::string_view bytes) {
 }
 
 void JsonWriter::number(long long value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    integerText(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
+void JsonWriter::integerText(std::string_view digits) {
     separate();
-    m_text += std::to_string(value);
+    m_text += digits;
 }
 
 void JsonWriter::boolean(bool value) {

@@ -27,6 +27,8 @@ public:
     void key(std::string_view name);
     void string(std::string_view bytes);
     void number(long long value);
+    // `digits` is a JSON integer already, written as it stands.
+    void integerText(std::string_view digits);
     void boolean(bool value);
     void null();
 

@@ -31,7 +31,10 @@ bool IsIntegerColumn(const std::vector<std::string_view>& column) {
 // The distinct texts of the tables, each given an index on first use; "" is index 0.
 class TextStore {
 public:
-    TextStore() { indexOf({}); }
+    explicit TextStore(size_t expected) {
+        m_indexes.reserve(expected);
+        indexOf({});
+    }
 
     int indexOf(std::string_view text) {
         const auto [at, added] = m_indexes.try_emplace(text, static_cast<int>(m_texts.size()));
@@ -64,7 +67,7 @@ void WriteColumn(JsonWriter& json, const std::vector<std::string_view>& column, 
             if (text.empty()) {
                 json.null();
             } else {
-                json.number(std::stoll(std::string(text)));
+                json.integerText(text);
             }
         }
     } else {
@@ -152,7 +155,14 @@ void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) 
 
 std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts) {
     JsonWriter json(JsonPlacement::HtmlScript);
-    TextStore store;
+    // Mostly the function names of the first sheet's tables.
+    size_t rows = 0;
+    for (const PagePart& part : parts) {
+        for (const PageTable& table : part.tables) {
+            rows = std::max(rows, table.rowCount());
+        }
+    }
+    TextStore store(2 * rows);
     json.beginObject();
     json.key("challengeName");
     json.string(heading.challengeName);

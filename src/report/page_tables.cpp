@@ -10,72 +10,81 @@ constexpr int kTitleRow = 1;
 constexpr int kHeadingRow = 3;
 constexpr int kFirstDataRow = 4;
 
-// A sheet's texts by row and column, both from 1; empty outside the cells given.
-class SheetGrid {
+// A sheet's cells by column: the title, each column's heading and its texts from the first
+// data row down to its last text.
+class SheetColumns {
 public:
-    explicit SheetGrid(const SheetContent& sheet) {
+    explicit SheetColumns(const SheetContent& sheet) {
         for (const StoredCell& cell : sheet.cells()) {
-            m_rows = std::max(m_rows, cell.row());
-            m_cols = std::max(m_cols, cell.col());
-        }
-        m_texts.resize(static_cast<size_t>(m_rows) * static_cast<size_t>(m_cols));
-        for (const StoredCell& cell : sheet.cells()) {
-            m_texts[index(cell.row(), cell.col())] = sheet.text(cell);
-        }
-    }
-
-    int rows() const { return m_rows; }
-    int cols() const { return m_cols; }
-    std::string_view at(int row, int col) const {
-        if (row < 1 || row > m_rows || col < 1 || col > m_cols) {
-            return {};
-        }
-        return m_texts[index(row, col)];
-    }
-
-    // The last row at or below the first data row with a text in `col`, or the heading row.
-    int lastDataRow(int col) const {
-        for (int row = m_rows; row >= kFirstDataRow; --row) {
-            if (!at(row, col).empty()) {
-                return row;
+            const std::string_view text = sheet.text(cell);
+            if (text.empty()) {
+                continue;
+            }
+            if (cell.row() == kTitleRow && cell.col() == 1) {
+                m_title = text;
+            }
+            if (cell.row() < kHeadingRow) {
+                continue;
+            }
+            Column& column = columnAt(cell.col());
+            if (cell.row() == kHeadingRow) {
+                column.heading = text;
+            } else {
+                column.texts.resize(static_cast<size_t>(cell.row() - kHeadingRow));
+                column.texts.back() = text;
             }
         }
-        return kHeadingRow;
+    }
+
+    std::string_view title() const { return m_title; }
+    int cols() const { return static_cast<int>(m_columns.size()); }
+    std::string_view heading(int col) const { return m_columns[col - 1].heading; }
+    // The data rows down to the column's last text.
+    int dataRows(int col) const { return static_cast<int>(m_columns[col - 1].texts.size()); }
+    bool isGap(int col) const { return heading(col).empty() && dataRows(col) == 0; }
+    std::vector<std::string_view> take(int col, int rows) {
+        std::vector<std::string_view> texts = std::move(m_columns[col - 1].texts);
+        texts.resize(static_cast<size_t>(rows));
+        return texts;
     }
 
 private:
-    size_t index(int row, int col) const {
-        return static_cast<size_t>(row - 1) * static_cast<size_t>(m_cols) + static_cast<size_t>(col - 1);
+    struct Column {
+        std::string_view heading;
+        std::vector<std::string_view> texts;
+    };
+
+    Column& columnAt(int col) {
+        if (col > cols()) {
+            m_columns.resize(static_cast<size_t>(col));
+        }
+        return m_columns[col - 1];
     }
 
-    int m_rows = 0;
-    int m_cols = 0;
-    std::vector<std::string_view> m_texts;
+    std::string_view m_title;
+    std::vector<Column> m_columns;
 };
 
-// Columns first to last of the grid; the trailing columns whose only value is in the first
-// data row become facts when the columns before them go further down.
-PageTable GridTable(const SheetGrid& grid, int first, int last) {
-    int lastRow = kHeadingRow;
-    int lastTableCol = last;
+// Columns first to last; the trailing columns whose only value is in the first data row become
+// facts when the columns before them go further down.
+PageTable ColumnsTable(SheetColumns& sheet, int first, int last) {
+    int rows = 0;
     for (int col = first; col <= last; ++col) {
-        lastRow = std::max(lastRow, grid.lastDataRow(col));
+        rows = std::max(rows, sheet.dataRows(col));
     }
-    while (lastTableCol > first && lastRow > kFirstDataRow &&
-           grid.lastDataRow(lastTableCol) <= kFirstDataRow) {
+    int lastTableCol = last;
+    while (lastTableCol > first && rows > 1 && sheet.dataRows(lastTableCol) <= 1) {
         --lastTableCol;
     }
     PageTable table;
     for (int col = first; col <= lastTableCol; ++col) {
-        table.headings.push_back(grid.at(kHeadingRow, col));
-        std::vector<std::string_view>& column = table.columns.emplace_back();
-        column.reserve(static_cast<size_t>(lastRow - kHeadingRow));
-        for (int row = kFirstDataRow; row <= lastRow; ++row) {
-            column.push_back(grid.at(row, col));
-        }
+        table.headings.push_back(sheet.heading(col));
+        table.columns.push_back(sheet.take(col, rows));
     }
     for (int col = lastTableCol + 1; col <= last; ++col) {
-        table.facts.emplace_back(grid.at(kHeadingRow, col), grid.at(kFirstDataRow, col));
+        const int dataRows = sheet.dataRows(col);
+        table.facts.emplace_back(sheet.heading(col),
+                                 dataRows == 0 ? std::string_view() : sheet.take(col, 1)[0]);
     }
     return table;
 }
@@ -96,21 +105,18 @@ std::string PartId(std::string_view sheetName) {
 }
 
 PagePart SheetPart(const SheetContent& sheet) {
-    const SheetGrid grid(sheet);
-    PagePart part{PartId(sheet.name), sheet.name, grid.at(kTitleRow, 1), {}, {}, false};
-    const auto isGap = [&grid](int col) {
-        return grid.at(kHeadingRow, col).empty() && grid.lastDataRow(col) == kHeadingRow;
-    };
-    for (int col = 1; col <= grid.cols();) {
-        if (isGap(col)) {
+    SheetColumns columns(sheet);
+    PagePart part{PartId(sheet.name), sheet.name, columns.title(), {}, {}, false};
+    for (int col = 1; col <= columns.cols();) {
+        if (columns.isGap(col)) {
             ++col;
             continue;
         }
         int last = col;
-        while (last < grid.cols() && !isGap(last + 1)) {
+        while (last < columns.cols() && !columns.isGap(last + 1)) {
             ++last;
         }
-        part.tables.push_back(GridTable(grid, col, last));
+        part.tables.push_back(ColumnsTable(columns, col, last));
         col = last + 1;
     }
     return part;

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/files.h"
+#include "core/parallel.h"
 #include "core/winner_runs.h"
 #include "report/page_assets.h"
 #include "report/page_data.h"
@@ -92,12 +93,9 @@ public:
 private:
     // Winners first, then the other sheets in tab order, the function sizes and the analyses.
     std::vector<PagePart> parts() {
-        std::vector<PagePart> parts;
         const std::vector<SheetContent>& sheets = finishedSheets();
-        parts.push_back(SheetPart(sheets.back()));
-        for (size_t i = 0; i + 1 < sheets.size(); ++i) {
-            parts.push_back(SheetPart(sheets[i]));
-        }
+        std::vector<PagePart> parts(sheets.size());
+        ParallelFor(sheets.size(), [&](size_t i) { parts[(i + 1) % sheets.size()] = SheetPart(sheets[i]); });
         parts.push_back(FunctionSizesPart(m_workspace));
         const Analyses& analyses = m_workspace.analyses;
         if (m_contents.analyses.speedVersusSize) {

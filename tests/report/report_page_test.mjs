@@ -1,5 +1,5 @@
 // Opens the results page of the example challenge in Chromium and checks what it shows and does.
-//   node report_page_test.mjs PROGRAM EXAMPLE_FOLDER WORK_FOLDER [SCREENSHOT_FOLDER]
+//   with_puppeteer.sh NODE_WORK report_page_test.mjs PROGRAM EXAMPLE_FOLDER WORK_FOLDER [SCREENSHOT_FOLDER]
 // The screenshots go to SCREENSHOT_FOLDER (default WORK_FOLDER).
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
