@@ -30,6 +30,11 @@ void JsonWriter::integerText(std::string_view digits) {
     m_text += digits;
 }
 
+void JsonWriter::value(std::string_view json) {
+    separate();
+    m_text += json;
+}
+
 void JsonWriter::boolean(bool value) {
     separate();
     m_text += value ? "true" : "false";

@@ -29,6 +29,8 @@ public:
     void number(long long value);
     // `digits` is a JSON integer already, written as it stands.
     void integerText(std::string_view digits);
+    // `json` is one JSON value, written by another writer of the same placement.
+    void value(std::string_view json);
     void boolean(bool value);
     void null();
 

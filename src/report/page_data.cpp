@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/json_writer.h"
+#include "core/parallel.h"
 #include "names/function_names.h"
 
 namespace tallyforge {
@@ -58,9 +59,14 @@ void WriteStrings(JsonWriter& json, const auto& texts) {
     json.endArray();
 }
 
-void WriteColumn(JsonWriter& json, const std::vector<std::string_view>& column, TextStore& store) {
+using Column = std::vector<std::string_view>;
+
+// A column as {"n": [...]} or {"t": [...]}, given the texts' indexes when it is not a column of
+// integers.
+std::string ColumnJson(const Column& column, const std::vector<int>& textIndexes) {
+    JsonWriter json(JsonPlacement::HtmlScript);
     json.beginObject();
-    if (IsIntegerColumn(column)) {
+    if (textIndexes.empty() && !column.empty()) {
         json.key("n");
         json.beginArray();
         for (std::string_view text : column) {
@@ -73,15 +79,45 @@ void WriteColumn(JsonWriter& json, const std::vector<std::string_view>& column, 
     } else {
         json.key("t");
         json.beginArray();
-        for (std::string_view text : column) {
-            json.number(store.indexOf(text));
+        for (int index : textIndexes) {
+            json.number(index);
         }
     }
     json.endArray();
     json.endObject();
+    return json.text();
 }
 
-void WriteTable(JsonWriter& json, const PageTable& table, TextStore& store) {
+// The JSON of every column of the parts, in the order they are written. The texts get their
+// indexes column by column first, then the columns are written on threads of their own.
+std::vector<std::string> ColumnsJson(const std::vector<PagePart>& parts, TextStore& store) {
+    std::vector<const Column*> columns;
+    for (const PagePart& part : parts) {
+        for (const PageTable& table : part.tables) {
+            for (const Column& column : table.columns) {
+                columns.push_back(&column);
+            }
+        }
+    }
+    std::vector<char> integers(columns.size());
+    ParallelFor(columns.size(), [&](size_t i) { integers[i] = IsIntegerColumn(*columns[i]); });
+    std::vector<std::vector<int>> textIndexes(columns.size());
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (integers[i] == 0) {
+            textIndexes[i].reserve(columns[i]->size());
+            for (std::string_view text : *columns[i]) {
+                textIndexes[i].push_back(store.indexOf(text));
+            }
+        }
+    }
+    std::vector<std::string> json(columns.size());
+    ParallelFor(columns.size(), [&](size_t i) { json[i] = ColumnJson(*columns[i], textIndexes[i]); });
+    return json;
+}
+
+// Writes the tables' columns from `columns`, the JSON of ColumnsJson, taken in turn from `next`.
+void WriteTable(JsonWriter& json, const PageTable& table, const std::vector<std::string>& columns,
+                size_t& next) {
     json.beginObject();
     json.key("headings");
     WriteStrings(json, table.headings);
@@ -89,8 +125,8 @@ void WriteTable(JsonWriter& json, const PageTable& table, TextStore& store) {
     json.number(static_cast<long long>(table.rowCount()));
     json.key("columns");
     json.beginArray();
-    for (const std::vector<std::string_view>& column : table.columns) {
-        WriteColumn(json, column, store);
+    for (size_t i = 0; i < table.columns.size(); ++i) {
+        json.value(columns[next++]);
     }
     json.endArray();
     json.key("facts");
@@ -102,7 +138,8 @@ void WriteTable(JsonWriter& json, const PageTable& table, TextStore& store) {
     json.endObject();
 }
 
-void WritePart(JsonWriter& json, const PagePart& part, TextStore& store) {
+void WritePart(JsonWriter& json, const PagePart& part, const std::vector<std::string>& columns,
+               size_t& next) {
     json.beginObject();
     json.key("id");
     json.string(part.id);
@@ -113,7 +150,7 @@ void WritePart(JsonWriter& json, const PagePart& part, TextStore& store) {
     json.key("tables");
     json.beginArray();
     for (const PageTable& table : part.tables) {
-        WriteTable(json, table, store);
+        WriteTable(json, table, columns, next);
     }
     json.endArray();
     json.key("text");
@@ -172,10 +209,12 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     json.string(heading.folderName);
     json.key("madeAt");
     json.string(heading.madeAt);
+    const std::vector<std::string> columns = ColumnsJson(parts, store);
+    size_t next = 0;
     json.key("parts");
     json.beginArray();
     for (const PagePart& part : parts) {
-        WritePart(json, part, store);
+        WritePart(json, part, columns, next);
     }
     json.endArray();
     json.key("texts");
