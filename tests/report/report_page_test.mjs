@@ -16,25 +16,29 @@ const kInjected = {
   Move_KRT_SSE_2: "Move_KRT_SSE_</script><script>alert(2)</script><!--",
 };
 
-function copyChallenge(to, renames) {
+// A copy of the example with names replaced, and each function line `copies` times more, the
+// copies' names ending in _x1, _x2, ...
+function copyChallenge(to, renames, copies) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.mkdirSync(to, { recursive: true });
   for (const name of fs.readdirSync(example)) {
     let text = fs.readFileSync(path.join(example, name), "latin1");
     for (const [from, into] of Object.entries(renames)) text = text.split(from).join(into);
+    text = text.replace(/^(Move_\w+)(\t.*)$/gm, (line, function_, rest) =>
+      [line, ...Array.from({ length: copies }, (_, i) => `${function_}_x${i + 1}${rest}`)].join("\n"));
     fs.writeFileSync(path.join(to, name), text, "latin1");
   }
 }
 
 // The batch run's page and JSON of a copy of the example.
-function writePage(name, renames) {
+function writePage(name, renames, copies = 0) {
   const folder = path.join(work, name);
-  copyChallenge(folder, renames);
+  copyChallenge(folder, renames, copies);
   const page = path.join(work, name + ".html");
   const json = path.join(work, name + ".json");
   execFileSync(program, ["--batch", folder, "--authors", path.join(folder, "Authors.Ini"), "--no-workbook",
                          "--json", json, "--html", page, "--speed-versus-size", "IA32",
-                         "--functions-to-remove", "--weights"], { stdio: ["ignore", "ignore", "inherit"] });
+                         "--functions-to-remove", "--weights"], { stdio: ["ignore", "ignore", "pipe"] });
   return { url: pathToFileURL(page).href, json: JSON.parse(fs.readFileSync(json, "utf8")) };
 }
 
@@ -181,6 +185,30 @@ try {
   assert.equal(await hostile.$$eval("script", (scripts) => scripts.length), 2);
   assert.deepEqual(await hostile.evaluate(() => window.__alerts), []);
   assert.deepEqual(await page.evaluate(() => window.__alerts), []);
+
+  // A long table draws the rows in view only, and scrolling, sorting and filtering reach them all.
+  const long = writePage("Long", {}, 9);
+  const rows = long.json.targets[0].table;
+  assert.ok(rows.length > 300);
+  const tall = await open(long.url + "#penryn");
+  const drawn = await tableRows(tall, "penryn");
+  assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
+  assert.deepEqual(drawn, rows.slice(0, drawn.length));
+  const lastRows = async () => {
+    await tall.$eval('section[data-part="penryn"] .table-box', (box) => { box.scrollTop = box.scrollHeight; });
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    return (await tableRows(tall, "penryn")).slice(-3);
+  };
+  assert.deepEqual(await lastRows(), rows.slice(-3));
+  await clickHeading(tall, "penryn", "Benchmark");
+  await clickHeading(tall, "penryn", "Benchmark");
+  const byBenchmark = [...rows].sort((a, b) => Number(b[benchmark]) - Number(a[benchmark]));
+  assert.deepEqual(await lastRows(), byBenchmark.slice(-3));
+  await filterBy(tall, "_x7");
+  const x7 = byBenchmark.filter((row) => row[0].includes("_x7"));
+  assert.deepEqual(await tableRows(tall, "penryn"), x7);
+  assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
+               `${x7.length} of ${rows.length} rows`);
 
   assert.deepEqual(requests, [], "the page makes no request");
   assert.deepEqual(problems, [], "no script error");

@@ -219,8 +219,10 @@ class TableView {
   range() {
     if (!this.virtual || this.printing) return [0, this.shown.length];
     const height = this.rowHeight || 24;
-    const first = Math.max(0, Math.floor(this.box.scrollTop / height) - kExtraRows);
     const count = Math.ceil((this.box.clientHeight || 600) / height) + 2 * kExtraRows;
+    // After a filter the box may still stand below its fewer rows.
+    const first = Math.min(Math.max(0, Math.floor(this.box.scrollTop / height) - kExtraRows),
+                           Math.max(0, this.shown.length - count));
     return [first, Math.min(this.shown.length, first + count)];
   }
 
