@@ -19,7 +19,7 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    CreateSpreadsheets(workspace);
+    CreateSpreadsheets(workspace, locale);
     // The page shows what the chain worked out; an analysis run before it is older than the load.
     if (workspace.settings.alsoWriteWebPage) {
         CreateReport(workspace, {});

@@ -1,6 +1,8 @@
 #include "report/page_tables.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
 
 namespace tallyforge {
 
@@ -11,63 +13,77 @@ constexpr int kHeadingRow = 3;
 constexpr int kFirstDataRow = 4;
 
 // A sheet's cells by column: the title, each column's heading and its texts from the first
-// data row down to its last text.
+// data row down to its last text. The texts are copied into `store` as they are visited (a text
+// converted to UTF-8 lasts only for its row); views into it are made once it is complete.
 class SheetColumns {
 public:
-    explicit SheetColumns(const SheetContent& sheet) {
-        for (const StoredCell& cell : sheet.cells()) {
-            const std::string_view text = sheet.text(cell);
-            if (text.empty()) {
-                continue;
+    SheetColumns(const SheetContent& sheet, std::string& store) : m_store(store) {
+        sheet.forEachRow([this](int row, std::span<const CellView> cells) {
+            for (const CellView& cell : cells) {
+                add(row, cell.col, cell.text);
             }
-            if (cell.row() == kTitleRow && cell.col() == 1) {
-                m_title = text;
-            }
-            if (cell.row() < kHeadingRow) {
-                continue;
-            }
-            Column& column = columnAt(cell.col());
-            if (cell.row() == kHeadingRow) {
-                column.heading = text;
-            } else {
-                column.texts.resize(static_cast<size_t>(cell.row() - kHeadingRow));
-                column.texts.back() = text;
-            }
-        }
+        });
     }
 
-    std::string_view title() const { return m_title; }
+    std::string_view title() const { return view(m_title); }
     int cols() const { return static_cast<int>(m_columns.size()); }
-    std::string_view heading(int col) const { return m_columns[col - 1].heading; }
+    std::string_view heading(int col) const { return view(m_columns[col - 1].heading); }
     // The data rows down to the column's last text.
     int dataRows(int col) const { return static_cast<int>(m_columns[col - 1].texts.size()); }
     bool isGap(int col) const { return heading(col).empty() && dataRows(col) == 0; }
-    std::vector<std::string_view> take(int col, int rows) {
-        std::vector<std::string_view> texts = std::move(m_columns[col - 1].texts);
-        texts.resize(static_cast<size_t>(rows));
+    std::vector<std::string_view> texts(int col, int rows) const {
+        const std::vector<Stored>& stored = m_columns[col - 1].texts;
+        std::vector<std::string_view> texts(static_cast<size_t>(rows));
+        for (size_t row = 0; row < stored.size() && row < texts.size(); ++row) {
+            texts[row] = view(stored[row]);
+        }
         return texts;
     }
 
 private:
+    // Where a text lies in the store.
+    struct Stored {
+        size_t offset = 0;
+        size_t length = 0;
+    };
     struct Column {
-        std::string_view heading;
-        std::vector<std::string_view> texts;
+        Stored heading;
+        std::vector<Stored> texts;
     };
 
-    Column& columnAt(int col) {
+    void add(int row, int col, std::string_view text) {
+        if (text.empty() || (row != kTitleRow && row < kHeadingRow) || (row == kTitleRow && col != 1)) {
+            return;
+        }
+        const Stored stored{m_store.size(), text.size()};
+        m_store += text;
+        if (row == kTitleRow) {
+            m_title = stored;
+            return;
+        }
         if (col > cols()) {
             m_columns.resize(static_cast<size_t>(col));
         }
-        return m_columns[col - 1];
+        Column& column = m_columns[col - 1];
+        if (row == kHeadingRow) {
+            column.heading = stored;
+        } else {
+            column.texts.resize(static_cast<size_t>(row - kHeadingRow));
+            column.texts.back() = stored;
+        }
+    }
+    std::string_view view(Stored stored) const {
+        return std::string_view(m_store).substr(stored.offset, stored.length);
     }
 
-    std::string_view m_title;
+    std::string& m_store;
+    Stored m_title;
     std::vector<Column> m_columns;
 };
 
 // Columns first to last; the trailing columns whose only value is in the first data row become
 // facts when the columns before them go further down.
-PageTable ColumnsTable(SheetColumns& sheet, int first, int last) {
+PageTable ColumnsTable(const SheetColumns& sheet, int first, int last) {
     int rows = 0;
     for (int col = first; col <= last; ++col) {
         rows = std::max(rows, sheet.dataRows(col));
@@ -79,12 +95,10 @@ PageTable ColumnsTable(SheetColumns& sheet, int first, int last) {
     PageTable table;
     for (int col = first; col <= lastTableCol; ++col) {
         table.headings.push_back(sheet.heading(col));
-        table.columns.push_back(sheet.take(col, rows));
+        table.columns.push_back(sheet.texts(col, rows));
     }
     for (int col = lastTableCol + 1; col <= last; ++col) {
-        const int dataRows = sheet.dataRows(col);
-        table.facts.emplace_back(sheet.heading(col),
-                                 dataRows == 0 ? std::string_view() : sheet.take(col, 1)[0]);
+        table.facts.emplace_back(sheet.heading(col), sheet.texts(col, 1)[0]);
     }
     return table;
 }
@@ -105,8 +119,11 @@ std::string PartId(std::string_view sheetName) {
 }
 
 PagePart SheetPart(const SheetContent& sheet) {
-    SheetColumns columns(sheet);
-    PagePart part{PartId(sheet.name), sheet.name, columns.title(), {}, {}, false};
+    PagePart part{PartId(sheet.name), sheet.name, {}, {}, {}, false, nullptr};
+    auto store = std::make_shared<std::string>();
+    const SheetColumns columns(sheet, *store);
+    part.store = store;
+    part.title = columns.title();
     for (int col = 1; col <= columns.cols();) {
         if (columns.isGap(col)) {
             ++col;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,6 +30,7 @@ struct PagePart {
     std::vector<PageTable> tables;
     std::vector<std::string> text;  // lines shown below the tables
     bool speedVersusSizeChart = false;
+    std::shared_ptr<const std::string> store;  // the texts of a sheet that the views point into
 };
 
 // A finished worksheet as the page shows it. Row 1 holds the title and row 3 the headings;

@@ -16,14 +16,19 @@ namespace tallyforge {
 namespace {
 
 PagePart FunctionSizesPart(const Workspace& workspace) {
-    PagePart part{"function-sizes", "Function Sizes", {}, {}, {}, false};
+    PagePart part{"function-sizes", "Function Sizes", {}, {}, {}, false, nullptr};
     part.tables.push_back(TablePart(workspace.functionSizes, {"Function Name", "Size"}));
     return part;
 }
 
 PagePart SpeedVersusSizePart(const Analyses& analyses) {
-    PagePart part{
-        "speed-versus-size", "Speed Versus Size", {}, {}, SummaryLines(analyses.speedVersusSizeRuns), true};
+    PagePart part{"speed-versus-size",
+                  "Speed Versus Size",
+                  {},
+                  {},
+                  SummaryLines(analyses.speedVersusSizeRuns),
+                  true,
+                  nullptr};
     PageTable& table = part.tables.emplace_back(
         TablePart(analyses.speedVersusSize,
                   {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
@@ -32,14 +37,14 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 }
 
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
-    PagePart part{"functions-to-remove", "Functions To Remove", {}, {}, analyses.removalText, false};
+    PagePart part{"functions-to-remove", "Functions To Remove", {}, {}, analyses.removalText, false, nullptr};
     part.tables.push_back(TablePart(analyses.functionsToKeep, {"Keep"}));
     part.tables.push_back(TablePart(analyses.functionsToRemove, {"Candidates for Removal"}));
     return part;
 }
 
 PagePart WeightsPart(const Analyses& analyses) {
-    PagePart part{"weights", "SubBenchWeight", {}, {}, {}, false};
+    PagePart part{"weights", "SubBenchWeight", {}, {}, {}, false, nullptr};
     part.tables.push_back(TablePart(analyses.subBenchWeights, {}));
     return part;
 }
@@ -72,7 +77,7 @@ std::string PageHtml(const std::string& dataJson) {
 class PageWorkbook final : public WorkbookContent {
 public:
     PageWorkbook(const Workspace& workspace, const ReportContents& contents)
-        : WorkbookContent({(1 << StoredCell::kRowBits) - 1, (1 << StoredCell::kColumnBits) - 1}),
+        : WorkbookContent({(1 << StoredCell::kRowBits) - 1, (1 << StoredCell::kColumnBits) - 1}, '.'),
           m_workspace(workspace),
           m_contents(contents) {
         WriteWorkbook(*this, workspace);

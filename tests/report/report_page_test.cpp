@@ -150,7 +150,7 @@ TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
             table.setCell(col, row, columns[col][row]);
         }
     }
-    PagePart part{"t", "T", {}, {TablePart(table, {"a", "b", "c", "d", "e"})}, {}, false};
+    PagePart part{"t", "T", {}, {TablePart(table, {"a", "b", "c", "d", "e"})}, {}, false, nullptr};
     const std::string json = PageDataJson({}, {part});
     EXPECT_NE(
         json.find("\"columns\":[{\"n\":[12,-3]},{\"t\":[1,2]},{\"t\":[3,2]},{\"t\":[4,5]},{\"t\":[6,2]}]"),
@@ -167,8 +167,9 @@ TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
     table.setCell(0, 1, "Move_IA32_BZS_1");
     table.setCell(0, 2, "Move_KRT_SSE2_1");
     table.setCell(1, 0, "Penryn");
-    PagePart part{"t", "T",  {}, {TablePart(table, {"Name", "Target"}), TablePart(table, {"Name", "Target"})},
-                  {},  false};
+    PagePart part{
+        "t", "T",   {},     {TablePart(table, {"Name", "Target"}), TablePart(table, {"Name", "Target"})},
+        {},  false, nullptr};
     const std::string json = PageDataJson({}, {part});
     EXPECT_EQ(Count(json, "\"Move_KRT_SSE2_1\""), 1u) << json;
     EXPECT_NE(json.find("\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_IA32_BZS_1\",\"Penryn\"],"
