@@ -10,6 +10,7 @@
 #include "chains/batch_run.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
+#include "support/tables.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -142,14 +143,8 @@ TEST(PageTablesTest, ASheetWithHeadingsOnlyHasNoRows) {
 }
 
 TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
-    Table table(5, 2);
-    const std::vector<std::vector<std::string>> columns{
-        {"12", "-3"}, {"007", "1"}, {"-0", "1"}, {"1.5", "2"}, {"1234567890123456", "1"}};
-    for (int col = 0; col < 5; ++col) {
-        for (int row = 0; row < 2; ++row) {
-            table.setCell(col, row, columns[col][row]);
-        }
-    }
+    const Table table =
+        testing::MakeTable({{"12", "007", "-0", "1.5", "1234567890123456"}, {"-3", "1", "1", "2", "1"}});
     PagePart part{"t", "T", {}, {TablePart(table, {"a", "b", "c", "d", "e"})}, {}, false, nullptr};
     const std::string json = PageDataJson({}, {part});
     EXPECT_NE(
@@ -162,11 +157,8 @@ TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
 }
 
 TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
-    Table table(2, 3);
-    table.setCell(0, 0, "Move_KRT_SSE2_1");
-    table.setCell(0, 1, "Move_IA32_BZS_1");
-    table.setCell(0, 2, "Move_KRT_SSE2_1");
-    table.setCell(1, 0, "Penryn");
+    const Table table =
+        testing::MakeTable({{"Move_KRT_SSE2_1", "Penryn"}, {"Move_IA32_BZS_1"}, {"Move_KRT_SSE2_1"}});
     PagePart part{
         "t", "T",   {},     {TablePart(table, {"Name", "Target"}), TablePart(table, {"Name", "Target"})},
         {},  false, nullptr};
