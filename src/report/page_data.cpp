@@ -162,15 +162,17 @@ void WritePart(JsonWriter& json, const PagePart& part, const std::vector<std::st
 
 // The authors the texts name, in byte order, and for each text the index of its author.
 void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) {
-    std::vector<std::string> authorOfText;
-    authorOfText.reserve(texts.size());
+    std::vector<std::string> authorOfText(texts.size());
+    ParallelFor(texts.size(), [&](size_t i) {
+        if (texts[i].find('_') != std::string_view::npos) {
+            authorOfText[i] = GetAuthorPart(texts[i]);
+        }
+    });
     std::map<std::string, int> authors;
-    for (std::string_view text : texts) {
-        std::string author = text.find('_') == std::string_view::npos ? std::string() : GetAuthorPart(text);
+    for (const std::string& author : authorOfText) {
         if (!author.empty()) {
             authors.try_emplace(author, 0);
         }
-        authorOfText.push_back(std::move(author));
     }
     json.key("authors");
     json.beginArray();
