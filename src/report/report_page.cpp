@@ -52,7 +52,7 @@ PagePart WeightsPart(const Analyses& analyses) {
 std::string ContentSecurityPolicy() {
     return "default-src 'none'; script-src 'sha256-" + std::string(page_assets::kScriptSha256) +
            "'; style-src 'sha256-" + std::string(page_assets::kStyleSha256) +
-           "'; img-src data:; base-uri 'none'; form-action 'none'";
+           "'; base-uri 'none'; form-action 'none'";
 }
 
 std::string PageHtml(const std::string& dataJson) {
