@@ -35,6 +35,8 @@ public:
     void null();
 
     const std::string& text() const { return m_text; }
+    // The text, leaving the writer empty.
+    std::string take() { return std::move(m_text); }
 
 private:
     void open(char bracket);

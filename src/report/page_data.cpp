@@ -85,7 +85,7 @@ std::string ColumnJson(const Column& column, const std::vector<int>& textIndexes
     }
     json.endArray();
     json.endObject();
-    return json.text();
+    return json.take();
 }
 
 // The JSON of every column of the parts, in the order they are written. The texts get their
@@ -111,13 +111,16 @@ std::vector<std::string> ColumnsJson(const std::vector<PagePart>& parts, TextSto
         }
     }
     std::vector<std::string> json(columns.size());
-    ParallelFor(columns.size(), [&](size_t i) { json[i] = ColumnJson(*columns[i], textIndexes[i]); });
+    ParallelFor(columns.size(), [&](size_t i) {
+        json[i] = ColumnJson(*columns[i], textIndexes[i]);
+        textIndexes[i] = {};
+    });
     return json;
 }
 
-// Writes the tables' columns from `columns`, the JSON of ColumnsJson, taken in turn from `next`.
-void WriteTable(JsonWriter& json, const PageTable& table, const std::vector<std::string>& columns,
-                size_t& next) {
+// Writes the table's columns from `columns`, the JSON of ColumnsJson, taken in turn from `next`
+// and emptied once written.
+void WriteTable(JsonWriter& json, const PageTable& table, std::vector<std::string>& columns, size_t& next) {
     json.beginObject();
     json.key("headings");
     WriteStrings(json, table.headings);
@@ -126,7 +129,8 @@ void WriteTable(JsonWriter& json, const PageTable& table, const std::vector<std:
     json.key("columns");
     json.beginArray();
     for (size_t i = 0; i < table.columns.size(); ++i) {
-        json.value(columns[next++]);
+        json.value(columns[next]);
+        columns[next++] = {};
     }
     json.endArray();
     json.key("facts");
@@ -138,8 +142,7 @@ void WriteTable(JsonWriter& json, const PageTable& table, const std::vector<std:
     json.endObject();
 }
 
-void WritePart(JsonWriter& json, const PagePart& part, const std::vector<std::string>& columns,
-               size_t& next) {
+void WritePart(JsonWriter& json, const PagePart& part, std::vector<std::string>& columns, size_t& next) {
     json.beginObject();
     json.key("id");
     json.string(part.id);
@@ -211,7 +214,7 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     json.string(heading.folderName);
     json.key("madeAt");
     json.string(heading.madeAt);
-    const std::vector<std::string> columns = ColumnsJson(parts, store);
+    std::vector<std::string> columns = ColumnsJson(parts, store);
     size_t next = 0;
     json.key("parts");
     json.beginArray();
@@ -223,7 +226,7 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     WriteStrings(json, store.texts());
     WriteAuthors(json, store.texts());
     json.endObject();
-    return json.text();
+    return json.take();
 }
 
 }  // namespace tallyforge

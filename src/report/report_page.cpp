@@ -55,9 +55,9 @@ std::string ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-std::string PageHtml(const std::string& dataJson) {
+// The page around its data, which it takes: the data is the bulk of the page.
+std::string PageHtml(std::string dataJson) {
     std::string html;
-    html.reserve(dataJson.size() + page_assets::kScript.size() + page_assets::kStyle.size() + 1024);
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
@@ -65,11 +65,13 @@ std::string PageHtml(const std::string& dataJson) {
     html += page_assets::kStyle;
     html += "</style>\n</head>\n<body>\n<noscript>This page shows its tables with JavaScript.</noscript>\n";
     html += "<script type=\"application/json\" id=\"report-data\">";
-    html += dataJson;
-    html += "</script>\n<script>";
-    html += page_assets::kScript;
-    html += "</script>\n</body>\n</html>\n";
-    return html;
+    std::string tail = "</script>\n<script>";
+    tail += page_assets::kScript;
+    tail += "</script>\n</body>\n</html>\n";
+    dataJson.reserve(html.size() + dataJson.size() + tail.size());
+    dataJson.insert(0, html);
+    dataJson += tail;
+    return dataJson;
 }
 
 // Keeps what the workbook's layout writes, in sheets as large as the cells address, and saves
@@ -86,7 +88,9 @@ public:
     std::string page() {
         const PageHeading heading{m_workspace.challenge.name, m_workspace.challenge.version,
                                   FileNamePart(m_workspace.settings.resultFolder), m_contents.madeAt};
-        return PageHtml(PageDataJson(heading, parts()));
+        // The parts go before the page is put together.
+        std::string dataJson = PageDataJson(heading, parts());
+        return PageHtml(std::move(dataJson));
     }
 
     void save(const std::string& path) override {
