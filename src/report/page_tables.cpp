@@ -119,7 +119,7 @@ std::string PartId(std::string_view sheetName) {
 }
 
 PagePart SheetPart(const SheetContent& sheet) {
-    PagePart part{PartId(sheet.name), sheet.name, {}, {}, {}, false, nullptr};
+    PagePart part(PartId(sheet.name), sheet.name);
     auto store = std::make_shared<std::string>();
     const SheetColumns columns(sheet, *store);
     part.store = store;

@@ -24,6 +24,9 @@ struct PageTable {
 
 // One part of the page, a tab with its address.
 struct PagePart {
+    PagePart() = default;
+    PagePart(std::string id, std::string label) : id(std::move(id)), label(std::move(label)) {}
+
     std::string id;     // "penryn", "blended-size-penalty"
     std::string label;  // the tab's text
     std::string_view title;

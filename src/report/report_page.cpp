@@ -16,19 +16,15 @@ namespace tallyforge {
 namespace {
 
 PagePart FunctionSizesPart(const Workspace& workspace) {
-    PagePart part{"function-sizes", "Function Sizes", {}, {}, {}, false, nullptr};
+    PagePart part("function-sizes", "Function Sizes");
     part.tables.push_back(TablePart(workspace.functionSizes, {"Function Name", "Size"}));
     return part;
 }
 
 PagePart SpeedVersusSizePart(const Analyses& analyses) {
-    PagePart part{"speed-versus-size",
-                  "Speed Versus Size",
-                  {},
-                  {},
-                  SummaryLines(analyses.speedVersusSizeRuns),
-                  true,
-                  nullptr};
+    PagePart part("speed-versus-size", "Speed Versus Size");
+    part.text = SummaryLines(analyses.speedVersusSizeRuns);
+    part.speedVersusSizeChart = true;
     PageTable& table = part.tables.emplace_back(
         TablePart(analyses.speedVersusSize,
                   {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
@@ -37,14 +33,15 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 }
 
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
-    PagePart part{"functions-to-remove", "Functions To Remove", {}, {}, analyses.removalText, false, nullptr};
+    PagePart part("functions-to-remove", "Functions To Remove");
+    part.text = analyses.removalText;
     part.tables.push_back(TablePart(analyses.functionsToKeep, {"Keep"}));
     part.tables.push_back(TablePart(analyses.functionsToRemove, {"Candidates for Removal"}));
     return part;
 }
 
 PagePart WeightsPart(const Analyses& analyses) {
-    PagePart part{"weights", "SubBenchWeight", {}, {}, {}, false, nullptr};
+    PagePart part("weights", "SubBenchWeight");
     part.tables.push_back(TablePart(analyses.subBenchWeights, {}));
     return part;
 }
