@@ -162,6 +162,7 @@ try {
   const winnersInARow = example.json.speedVersusSize.table
     .filter((row, i, rows) => row[1] !== "" && (i === 0 || rows[i - 1][1] !== row[1])).length;
   assert.equal(await page.$$eval(".chart .run", (runs) => runs.length), winnersInARow);
+  assert.equal(await page.$$eval(".chart .legend li", (items) => items.length), winnersInARow);
   await page.hover(".chart .run:nth-of-type(2) .hit");
   assert.match(await page.$eval(".chart-tip", (tip) => tip.textContent), /^Move_\w+: penalty \d+/);
 

@@ -284,6 +284,21 @@ function chartRuns(table) {
   return runs;
 }
 
+// Runs up to this many get a legend; more would crowd it, and the tip names each.
+const kLegendRuns = 10;
+
+function chartLegend(runs) {
+  const legend = element("ul", "legend");
+  runs.forEach((run, index) => {
+    const item = element("li", "", run.winner);
+    const swatch = element("span", "swatch");
+    swatch.style.background = kRunColours[index % kRunColours.length];
+    item.prepend(swatch);
+    legend.append(item);
+  });
+  return legend;
+}
+
 function niceMaximum(value) {
   if (value <= 0) return 1;
   const power = Math.pow(10, Math.floor(Math.log10(value)));
@@ -357,6 +372,7 @@ function drawChart(table, view) {
     svg.append(group);
   });
   figure.append(svg, tip);
+  if (runs.length <= kLegendRuns) figure.append(chartLegend(runs));
   return figure;
 }
 
