@@ -13,11 +13,11 @@ constexpr int kHeadingRow = 3;
 constexpr int kFirstDataRow = 4;
 
 // A sheet's cells by column: the title, each column's heading and its texts from the first
-// data row down to its last text. The texts are copied into `store` as they are visited (a text
-// converted to UTF-8 lasts only for its row); views into it are made once it is complete.
+// data row down to its last text. The texts are copied into `store` as they are visited: a text
+// converted to UTF-8 lasts only for its row.
 class SheetColumns {
 public:
-    SheetColumns(const SheetContent& sheet, std::string& store) : m_store(store) {
+    SheetColumns(const SheetContent& sheet, TextArena& store) : m_store(store) {
         sheet.forEachRow([this](int row, std::span<const CellView> cells) {
             for (const CellView& cell : cells) {
                 add(row, cell.col, cell.text);
@@ -25,40 +25,32 @@ public:
         });
     }
 
-    std::string_view title() const { return view(m_title); }
+    std::string_view title() const { return m_title; }
     int cols() const { return static_cast<int>(m_columns.size()); }
-    std::string_view heading(int col) const { return view(m_columns[col - 1].heading); }
+    std::string_view heading(int col) const { return m_columns[col - 1].heading; }
     // The data rows down to the column's last text.
     int dataRows(int col) const { return static_cast<int>(m_columns[col - 1].texts.size()); }
     bool isGap(int col) const { return heading(col).empty() && dataRows(col) == 0; }
-    std::vector<std::string_view> texts(int col, int rows) const {
-        const std::vector<Stored>& stored = m_columns[col - 1].texts;
-        std::vector<std::string_view> texts(static_cast<size_t>(rows));
-        for (size_t row = 0; row < stored.size() && row < texts.size(); ++row) {
-            texts[row] = view(stored[row]);
-        }
+    // The column's texts of `rows` data rows; the column gives them up.
+    std::vector<std::string_view> take(int col, int rows) {
+        std::vector<std::string_view> texts = std::move(m_columns[col - 1].texts);
+        texts.resize(static_cast<size_t>(rows));
         return texts;
     }
 
 private:
-    // Where a text lies in the store.
-    struct Stored {
-        size_t offset = 0;
-        size_t length = 0;
-    };
     struct Column {
-        Stored heading;
-        std::vector<Stored> texts;
+        std::string_view heading;
+        std::vector<std::string_view> texts;
     };
 
     void add(int row, int col, std::string_view text) {
         if (text.empty() || (row != kTitleRow && row < kHeadingRow) || (row == kTitleRow && col != 1)) {
             return;
         }
-        const Stored stored{m_store.size(), text.size()};
-        m_store += text;
+        const std::string_view kept = m_store.add(text);
         if (row == kTitleRow) {
-            m_title = stored;
+            m_title = kept;
             return;
         }
         if (col > cols()) {
@@ -66,24 +58,21 @@ private:
         }
         Column& column = m_columns[col - 1];
         if (row == kHeadingRow) {
-            column.heading = stored;
+            column.heading = kept;
         } else {
             column.texts.resize(static_cast<size_t>(row - kHeadingRow));
-            column.texts.back() = stored;
+            column.texts.back() = kept;
         }
     }
-    std::string_view view(Stored stored) const {
-        return std::string_view(m_store).substr(stored.offset, stored.length);
-    }
 
-    std::string& m_store;
-    Stored m_title;
+    TextArena& m_store;
+    std::string_view m_title;
     std::vector<Column> m_columns;
 };
 
 // Columns first to last; the trailing columns whose only value is in the first data row become
 // facts when the columns before them go further down.
-PageTable ColumnsTable(const SheetColumns& sheet, int first, int last) {
+PageTable ColumnsTable(SheetColumns& sheet, int first, int last) {
     int rows = 0;
     for (int col = first; col <= last; ++col) {
         rows = std::max(rows, sheet.dataRows(col));
@@ -95,15 +84,27 @@ PageTable ColumnsTable(const SheetColumns& sheet, int first, int last) {
     PageTable table;
     for (int col = first; col <= lastTableCol; ++col) {
         table.headings.push_back(sheet.heading(col));
-        table.columns.push_back(sheet.texts(col, rows));
+        table.columns.push_back(sheet.take(col, rows));
     }
     for (int col = lastTableCol + 1; col <= last; ++col) {
-        table.facts.emplace_back(sheet.heading(col), sheet.texts(col, 1)[0]);
+        table.facts.emplace_back(sheet.heading(col), sheet.take(col, 1)[0]);
     }
     return table;
 }
 
 }  // namespace
+
+std::string_view TextArena::add(std::string_view text) {
+    if (m_blocks.empty() || text.size() > m_blockSize - m_used) {
+        m_blockSize = std::max(kBlockSize, text.size());
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
+        m_used = 0;
+    }
+    char* at = m_blocks.back().get() + m_used;
+    std::copy(text.begin(), text.end(), at);
+    m_used += text.size();
+    return {at, text.size()};
+}
 
 std::string PartId(std::string_view sheetName) {
     std::string id;
@@ -120,8 +121,8 @@ std::string PartId(std::string_view sheetName) {
 
 PagePart SheetPart(const SheetContent& sheet) {
     PagePart part(PartId(sheet.name), sheet.name);
-    auto store = std::make_shared<std::string>();
-    const SheetColumns columns(sheet, *store);
+    auto store = std::make_shared<TextArena>();
+    SheetColumns columns(sheet, *store);
     part.store = store;
     part.title = columns.title();
     for (int col = 1; col <= columns.cols();) {

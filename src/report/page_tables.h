@@ -22,6 +22,18 @@ struct PageTable {
     size_t rowCount() const { return columns.empty() ? 0 : columns.front().size(); }
 };
 
+// Copies of texts that stay where they are while more are added.
+class TextArena {
+public:
+    std::string_view add(std::string_view text);
+
+private:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockSize = 0;  // of the last block
+    size_t m_used = 0;       // of the last block
+};
+
 // One part of the page, a tab with its address.
 struct PagePart {
     PagePart() = default;
@@ -33,7 +45,7 @@ struct PagePart {
     std::vector<PageTable> tables;
     std::vector<std::string> text;  // lines shown below the tables
     bool speedVersusSizeChart = false;
-    std::shared_ptr<const std::string> store;  // the texts of a sheet that the views point into
+    std::shared_ptr<const TextArena> store;  // the texts of a sheet that the views point into
 };
 
 // A finished worksheet as the page shows it. Row 1 holds the title and row 3 the headings;
