@@ -135,6 +135,22 @@ TEST(PageTablesTest, AColumnWithoutHeadingOrDataSplitsTheTables) {
     EXPECT_TRUE(part.tables[1].facts.empty()) << "a table of one row keeps its columns";
 }
 
+TEST(PageTablesTest, ArenaTextsStayWhereTheyAreAcrossBlocks) {
+    TextArena arena;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        texts.push_back(std::string(700, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    }
+    texts.insert(texts.begin() + 1500, std::string(3 << 20, 'x'));  // larger than a block
+    std::vector<std::string_view> kept;
+    for (const std::string& text : texts) {
+        kept.push_back(arena.add(text));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(kept[i], texts[i]) << i;
+    }
+}
+
 TEST(PageTablesTest, ASheetWithHeadingsOnlyHasNoRows) {
     const SheetContent sheet = Sheet("Yonah", {{3, 1, "Function Name"}, {3, 2, "Benchmark"}});
     const PagePart part = SheetPart(sheet);
