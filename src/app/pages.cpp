@@ -106,8 +106,10 @@ QLineEdit* WorkspacePage::addField(QBoxLayout& layout, const QString& name, cons
                                    std::string& text, Editing editing) {
     QLineEdit* field = AddLabeledEdit(layout, name, caption, editing);
     if (editing == Editing::On) {
-        connect(field, &QLineEdit::textEdited, this,
-                [&text](const QString& typed) { text = FromQString(typed); });
+        connect(field, &QLineEdit::textEdited, this, [this, &text](const QString& typed) {
+            text = FromQString(typed);
+            emit fieldEdited();
+        });
     }
     m_fields.push_back({field, &text});
     return field;
@@ -165,7 +167,8 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
 }
 
 BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
-    : WorkspacePage(parent), calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s)) {
+    : WorkspacePage(parent),
+      calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Ca&lculate"_s)) {
     QVBoxLayout* side =
         LayOutBesideGrid(*this, addGrid(u"BlendedStringGrid"_s, rankings.blended, Editing::Off, u"Blended"_s,
                                         {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s,
@@ -177,7 +180,7 @@ BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
 
 BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s)) {
+      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Ca&lculate"_s)) {
     QVBoxLayout* side = LayOutBesideGrid(
         *this, addGrid(u"BlendedSizePenaltyStringGrid"_s, rankings.blendedSizePenalty, Editing::On,
                        u"BlendedSizePenalty"_s,
@@ -192,8 +195,8 @@ BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* pare
 
 WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s)),
-      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give Points"_s)) {
+      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"&Get Winners"_s)),
+      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give &Points"_s)) {
     auto* winners = new QVBoxLayout;
     winners->addWidget(addGrid(u"WinnersStringGrid"_s, rankings.winners, Editing::Off, u"Winners"_s,
                                {u"Target"_s, u"Winner Function"_s}),
@@ -223,8 +226,9 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent)
     : WorkspacePage(parent),
       calculateSpeedVersusSizeButton(
-          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
-      loadAndCalculateSpeedVersusSizeButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
+          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, kCalculateSpeedVersusSizeCaption)),
+      loadAndCalculateSpeedVersusSizeButton(
+          MakeButton(u"LoadAndDoButton"_s, kLoadAndCalculateSpeedVersusSizeCaption)),
       chart(new SpeedVersusSizeChart),
       m_summary(analyses.speedVersusSizeSummary) {
     LabelledGrid* grid =
@@ -273,8 +277,9 @@ void SpeedVersusSizePage::refresh() {
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Calculate"_s)),
-      loadAndFindFunctionsToRemoveButton(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s)) {
+      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Ca&lculate"_s)),
+      loadAndFindFunctionsToRemoveButton(
+          MakeButton(u"LoadAndRunButton"_s, kLoadAndFindFunctionsToRemoveCaption)) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
                               u"FunctionsToKeep"_s, {u"Keep"_s}),
@@ -295,7 +300,7 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
 
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Calculate"_s)) {
+      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
     LayOutBesideGrid(*this,
                      addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {}))
         ->addWidget(calculateSubBenchWeightsButton);

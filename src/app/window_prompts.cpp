@@ -18,6 +18,11 @@ void WindowPrompts::showInformation(QWidget* parent, const QString& caption, con
     QMessageBox::information(parent, caption, text);
 }
 
+bool WindowPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
 QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolder) {
     QFileDialog dialog(parent, QString(), startFolder, u"Text files (*.txt)"_s);
     dialog.setFileMode(QFileDialog::ExistingFile);

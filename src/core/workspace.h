@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/provenance.h"
 #include "core/table.h"
 #include "core/targets.h"
 
@@ -65,16 +66,6 @@ struct Settings {
     std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
 };
 
-// Buttons that start disabled and are enabled by the command chain.
-struct EnabledButtons {
-    bool rankAndGivePoints = false;            // CalcWinnerButton
-    bool createSpreadsheets = false;           // CreateSpreadsheetsButton
-    bool calculateBlended = false;             // CalculateBlendedButton
-    bool calculateBlendedSizePenalty = false;  // CalculateBlendedSizePenaltyButton
-    bool getWinners = false;                   // GetWinnersButton
-    bool givePoints = false;                   // GivePointsButton
-};
-
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";
 
 // The captions of the analyses' buttons that their commands change ("Running", "Done").
@@ -85,11 +76,11 @@ struct AnalysisCaptions {
     std::string loadAndFindFunctionsToRemove{"Load Data and Calculate"};     // LoadAndRunButton
 };
 
-// How the main window shows the state of the work: its caption, the enabled buttons, the
-// analyses' button captions and the radio choices of the speed-versus-size page.
+// How the main window shows the state of the work: its caption, the analyses' button captions
+// and the radio choices of the speed-versus-size page. Which buttons are enabled follows from
+// the provenance (EnabledCommands).
 struct ViewState {
     std::string caption{kMainCaption};  // the main window's caption
-    EnabledButtons enabled;
     AnalysisCaptions captions;
     int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"
     int authorChoice = 0;          // AuthorRadioGroup, "All"
@@ -106,6 +97,10 @@ struct Workspace {
     Analyses analyses;
     Settings settings;
     ViewState view;
+    Provenance provenance;  // what each result was computed from
+    // The function sizes template the last Load All wrote and loaded, when it wrote one: its
+    // sizes are placeholders.
+    std::string functionSizesTemplate;
 };
 
 }  // namespace tallyforge

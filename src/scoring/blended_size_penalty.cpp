@@ -18,6 +18,7 @@ constexpr int kPenalisedCol = 9;
 }  // namespace
 
 void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::BlendedSizePenalty);
     const int32_t penalty = StrToInt(workspace.rankings.penaltyForSize);
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
 
@@ -43,7 +44,7 @@ void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale)
     workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
     workspace.rankings.blendedSizePenaltySpeedUpOverRtl =
         SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());
-    workspace.view.enabled.getWinners = true;
+    MarkComputed(workspace, Result::BlendedSizePenalty);
 }
 
 }  // namespace tallyforge

@@ -341,6 +341,7 @@ void RunSteps(Workspace& workspace, PenaltySteps& steps, ShownRanking& ranking) 
 }  // namespace
 
 void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::SpeedVersusSize);
     workspace.analyses.speedVersusSizeSummary = {std::string(kSpeedVersusSizeHeading)};
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;
@@ -377,6 +378,7 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& local
     }
     ranking.catchUp();
     workspace.view.captions.calculateSpeedVersusSize = "Done";
+    MarkComputed(workspace, Result::SpeedVersusSize);
 }
 
 }  // namespace tallyforge

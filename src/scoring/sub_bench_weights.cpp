@@ -47,6 +47,7 @@ int32_t SumOfColumn(const Table& table, int k) {
 }  // namespace
 
 void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::SubBenchWeights);
     const int count = workspace.challenge.subBenchCount;
     Table& table = workspace.analyses.subBenchWeights;
     table.setColCount(count + 1);
@@ -70,6 +71,7 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     for (int k = 1; k <= count; ++k) {
         table.setCell(k, kWeightRow, FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
     }
+    MarkComputed(workspace, Result::SubBenchWeights);
 }
 
 }  // namespace tallyforge

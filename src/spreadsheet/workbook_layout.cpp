@@ -218,6 +218,7 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
 }
 
 void CreateSpreadsheets(Workspace& workspace) {
+    RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
     CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook = MakeWorkbook(workspace.settings.workbookFormat);

@@ -20,7 +20,8 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 // The nine sheets of the workspace's tables into `workbook`.
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
 
-// "Create Spreadsheets": the nine sheets, saved in the result folder.
+// "Create Spreadsheets": the nine sheets, saved in the result folder. Writes nothing unless
+// every result the sheets show is current.
 void CreateSpreadsheets(Workspace& workspace);
 
 }  // namespace tallyforge

@@ -184,7 +184,6 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
                     {std::string(ranked.cell(0, 1)), std::string(ranked.cell(9, 1))},
                     {std::string(ranked.cell(0, 2)), std::string(ranked.cell(9, 2))}}),
               (Rows{{"Move_MVN_IA32_3", "3700"}, {"Move_KRT_IA32_2", "3710"}, {"Move_BZS_IA32_1", "4400"}}));
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
 }
 
@@ -334,7 +333,7 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
         EXPECT_EQ(workspace.rankings.penaltyForSize, "7");
         EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "3");
         EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(fresh.rankings.blendedSizePenalty));
-        EXPECT_FALSE(workspace.view.enabled.getWinners);
+        EXPECT_FALSE(EnabledCommands(workspace).getWinners);
         EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
                   std::vector<std::string>{std::string(kSpeedVersusSizeHeading)});
         EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
@@ -374,7 +373,7 @@ struct RankingState {
 
 RankingState StateOf(const Workspace& workspace, std::optional<std::string> failure) {
     return {Cells(workspace.rankings.blendedSizePenalty), workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
-            workspace.view.enabled.getWinners, std::move(failure)};
+            EnabledCommands(workspace).getWinners, std::move(failure)};
 }
 
 TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
@@ -464,7 +463,6 @@ TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells)
     EXPECT_EQ(Cells(workspace.analyses.speedVersusSize),
               (Rows{{"0", "Move_MVN_IA32_2", "400", "0", "old4,0"}}));
     EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "Move_MVN_IA32_2");
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
 }
 
 // The analysis against ranking at every step, on generated challenges: small numbers for
@@ -528,7 +526,7 @@ TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
         ASSERT_EQ(WorkspaceToJson(workspace, failure, {true}),
                   WorkspaceToJson(expected, expectedFailure, {true}));
         ASSERT_EQ(workspace.analyses.speedVersusSizePenalty, expected.analyses.speedVersusSizePenalty);
-        ASSERT_EQ(workspace.view.enabled.getWinners, expected.view.enabled.getWinners);
+        ASSERT_EQ(EnabledCommands(workspace).getWinners, EnabledCommands(expected).getWinners);
         ASSERT_EQ(workspace.view.captions.calculateSpeedVersusSize,
                   expected.view.captions.calculateSpeedVersusSize);
         const std::string ending = failure.value_or("done");
