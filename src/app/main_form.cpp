@@ -294,12 +294,16 @@ void TMainForm::givePoints() {
 }
 
 void TMainForm::calculateSpeedVersusSize() {
-    runCommand([this] { CalculateSpeedVersusSizeTable(m_workspace, m_locale); });
+    runCommand(
+        [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAndCalculateSpeedVersusSize(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] {
+        LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
+                                        m_locale);
+    });
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -399,7 +403,7 @@ void TMainForm::addPages() {
 
     addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s, {Result::Tables});
 
-    m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
+    m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
             &TMainForm::calculateSpeedVersusSize);
     connect(m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton, &QPushButton::clicked, this,
@@ -555,7 +559,8 @@ void TMainForm::saveSpeedVersusSizeChart() {
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
         RunReportingErrors(m_prompts, this, [this, &fileName] {
-            SaveSpeedVersusSizeChart(m_workspace.analyses.speedVersusSizeSummary, fileName);
+            SaveSpeedVersusSizeChart(
+                m_workspace.analyses.speedVersusSizeRuns.value_or(std::vector<WinnerRun>{}), fileName);
         });
     }
 }

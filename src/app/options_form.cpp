@@ -59,7 +59,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
 
     connect(m_filePathEdit, &QLineEdit::textEdited, this, &TOptionsForm::followTypedPath);
-    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::DirectoryListBox1Change);
+    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::enterFolderAt);
     connect(m_excludeRtlFunction, &QCheckBox::toggled, this, [this](bool checked) {
         m_workspace.settings.excludeRtlFunction = checked;
         emit workspaceChanged();
@@ -134,7 +134,7 @@ void TOptionsForm::hideEvent(QHideEvent* event) {
     stopWatchingFolders();
 }
 
-void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
+void TOptionsForm::enterFolderAt(const QModelIndex& index) {
     enterFolder(m_folders->filePath(index));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/provenance.h"
 #include "core/table.h"
 #include "core/targets.h"
+#include "core/winner_runs.h"
 
 namespace tallyforge {
 
@@ -44,9 +46,10 @@ struct Rankings {
 
 // What the speed-versus-size, functions-to-remove and sub-benchmark weights pages show.
 struct Analyses {
-    Table speedVersusSize{2, 5};                      // StringGrid2
-    std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
-    std::string speedVersusSizePenalty;               // PenaltyForSizeLabeledEdit2
+    Table speedVersusSize{2, 5};  // StringGrid2
+    // RichEdit1 shows their SummaryLines; none before the table is first calculated.
+    std::optional<std::vector<WinnerRun>> speedVersusSizeRuns;
+    std::string speedVersusSizePenalty;  // PenaltyForSizeLabeledEdit2
 
     Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
     Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
@@ -76,14 +79,11 @@ struct AnalysisCaptions {
     std::string loadAndFindFunctionsToRemove{"Load Data and Calculate"};     // LoadAndRunButton
 };
 
-// How the main window shows the state of the work: its caption, the analyses' button captions
-// and the radio choices of the speed-versus-size page. Which buttons are enabled follows from
-// the provenance (EnabledCommands).
+// How the main window shows the state of the work: its caption and the analyses' button
+// captions. Which buttons are enabled follows from the provenance (EnabledCommands).
 struct ViewState {
     std::string caption{kMainCaption};  // the main window's caption
     AnalysisCaptions captions;
-    int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"
-    int authorChoice = 0;          // AuthorRadioGroup, "All"
 };
 
 // Every table and field of the program. The main window owns one and shows it; commands
