@@ -48,9 +48,6 @@ namespace {
 constexpr int kClientWidth = 947;
 constexpr int kClientHeight = 626;
 constexpr int kMargin = 4;
-// What a window frame takes beyond the client area, so that a window bounded by the screen
-// fits on it with its frame.
-constexpr QSize kFrameAllowance(16, 48);
 
 // The thirteen page captions have to fit the fixed window in one row, without scroll
 // buttons, whatever the desktop's font.
@@ -89,10 +86,9 @@ QLineEdit* MakeChallengeField(const QString& name, int width) {
 // The window opens at its designed size and can grow; on a screen too small for it (a high
 // scale on a laptop) it opens as large as the screen allows and may shrink to that.
 void SizeToDesignWithinScreen(QWidget& window) {
-    const QSize designed(kClientWidth, kClientHeight);
-    const QSize room = window.screen()->availableGeometry().size() - kFrameAllowance;
-    window.setMinimumSize(designed.boundedTo(room));
-    window.resize(designed.boundedTo(room));
+    const QSize size = SizeWithinScreen(window, QSize(kClientWidth, kClientHeight));
+    window.setMinimumSize(size);
+    window.resize(size);
 }
 
 // Shows the caption a command gave its button. Another caption than the designed one ("Running",

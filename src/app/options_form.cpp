@@ -69,7 +69,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
             static_cast<WorkbookFormat>(m_workbookFormat->currentData().toInt());
     });
 
-    setFixedSize(392, 569);
+    setFixedSize(SizeWithinScreen(*this, QSize(392, 569)));
     CentreOnScreen(*this);
 
     RunReportingErrors(m_prompts, this, [this] { ReadSettings(m_workspace, m_settingsPath); });
