@@ -81,6 +81,10 @@ void LabelledGrid::setLabelText(int column, const QString& text) {
 }
 
 // Widths the user dragged stay until a command sets other widths or headings.
+void LabelledGrid::setRowLabel(int row, const QString& label) {
+    m_model->setRowLabel(row, label);
+}
+
 void LabelledGrid::reload() {
     m_model->reload();
     std::vector<int> widths;

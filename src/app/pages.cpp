@@ -16,6 +16,7 @@
 #include "app/qt_text.h"
 #include "app/speed_versus_size_chart.h"
 #include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 
 namespace tallyforge {
 
@@ -302,9 +303,12 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
     : WorkspacePage(parent),
       calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
-    LayOutBesideGrid(*this,
-                     addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {}))
-        ->addWidget(calculateSubBenchWeightsButton);
+    LabelledGrid* grid =
+        addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {});
+    // The last two rows hold no name of their own in the table.
+    grid->setRowLabel(kSubBenchSumRow, u"Sum"_s);
+    grid->setRowLabel(kSubBenchWeightRow, u"Weight"_s);
+    LayOutBesideGrid(*this, grid)->addWidget(calculateSubBenchWeightsButton);
 }
 
 }  // namespace tallyforge

@@ -678,6 +678,12 @@ void TestMainForm::weightsCalculateLoadsAndFillsTheSumsAndWeights() {
     QCOMPARE(cell(u"SubBenchWeightsStringGrid"_s, 6, 0), u"AMD 64"_s);
     QCOMPARE(sums, QStringList({u"4032"_s, u"6842"_s, u"10515"_s}));
     QCOMPARE(weights, QStringList({u"0.57"_s, u"0.96"_s, u"1.47"_s}));
+    // The rows of sums and weights are labelled where the others show their number.
+    const QAbstractItemModel* grid = control<QTableView>(u"SubBenchWeightsStringGrid"_s)->model();
+    const QStringList rowHeadings{grid->headerData(6, Qt::Vertical).toString(),
+                                  grid->headerData(7, Qt::Vertical).toString(),
+                                  grid->headerData(8, Qt::Vertical).toString()};
+    QCOMPARE(rowHeadings, QStringList({u"7"_s, u"Sum"_s, u"Weight"_s}));
 }
 
 void TestMainForm::closingWritesTheSettings() {
