@@ -17,6 +17,9 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/about_form.h"
 #include "app/command_progress.h"
 #include "app/controls.h"
@@ -121,6 +124,24 @@ bool IsUserInput(const QEvent& event) {
         default:
             return false;
     }
+}
+
+// The widgets of `page` that Tab reaches, column by column from the left, each from the top,
+// as the page shows them.
+std::vector<QWidget*> TabStopsOf(QWidget& page) {
+    std::vector<QWidget*> stops;
+    for (QWidget* child : page.findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) {
+            stops.push_back(child);
+        }
+    }
+    const auto place = [&page](const QWidget* widget) {
+        const QPoint corner = widget->mapTo(&page, QPoint(0, 0));
+        return std::pair(corner.x(), corner.y());
+    };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    return stops;
 }
 
 const QString kOutOfDate =
@@ -323,6 +344,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shownBefore) {
         m_shownBefore = true;
+        orderTabsAsShown();
         runCommand([this] { FillChallengeFieldsFromFolder(m_workspace); });
     }
 }
@@ -340,6 +362,27 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+// Tab goes round the top bar, the page captions, the visible page as it is laid out (its
+// tables, then its fields and buttons) and the bottom bar; Qt passes over the pages not shown.
+void TMainForm::orderTabsAsShown() {
+    centralWidget()->layout()->activate();
+    std::vector<QWidget*> chain{m_pageControl->tabBar()};
+    const auto append = [&chain](QWidget& place) {
+        const std::vector<QWidget*> stops = TabStopsOf(place);
+        chain.insert(chain.end(), stops.begin(), stops.end());
+    };
+    for (WorkspacePage* page : m_pages) {
+        append(*page);
+    }
+    append(*m_rankAndGivePointsButton->parentWidget());
+    // The top bar last: from it Tab comes round to the page captions, as the page control
+    // that holds them follows the top bar.
+    append(*centralWidget()->layout()->itemAt(0)->widget());
+    for (size_t i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
     }
 }
 

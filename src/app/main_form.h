@@ -96,6 +96,7 @@ private:
     void addPages();
     void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
     void addPageShortcuts();
+    void orderTabsAsShown();
     void showEnabledCommands();
     void markOutOfDatePages();
     QWidget* makeBottomBar();

@@ -99,6 +99,7 @@ private slots:
     void closingAsksWhenAnalysesWouldBeLost();
     void pagesTurnWithTheKeyboardAlsoFromATable();
     void mnemonicsDifferOnEachPage();
+    void tabFollowsTheScreen();
 
 private:
     void loadExample();
@@ -1228,6 +1229,28 @@ void TestMainForm::pagesTurnWithTheKeyboardAlsoFromATable() {
         QTest::keyClick(QApplication::focusWidget(), step.key.key(), step.key.keyboardModifiers());
         QCOMPARE(pages->currentIndex(), step.page);
     }
+}
+
+// From the page captions Tab goes through the visible page's tables, then its buttons, then
+// the bottom bar, and from the bottom bar back to the top bar.
+void TestMainForm::tabFollowsTheScreen() {
+    loadExample();
+    click(u"CalcWinnerButton"_s);
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    pages->tabBar()->setFocus();
+    QTRY_VERIFY(pages->tabBar()->hasFocus());
+    QStringList reached;
+    for (int step = 0; step < 13; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(reached, QStringList({u"WinnersStringGrid"_s, u"GetWinnersButton"_s, u"PointsStringGrid"_s,
+                                   u"GivePointsButton"_s, u"LoadFileButton"_s, u"LoadAllButton"_s,
+                                   u"CalcWinnerButton"_s, u"CreateSpreadsheetsButton"_s, u"DoAllButton"_s,
+                                   u"CloseBitBtn"_s, u"SpeedButton1"_s, u"AboutSpeedButton"_s,
+                                   u"ChallengeNameEdit"_s}));
 }
 
 // No two buttons that can be reached on a page, the bottom bar's included, share a mnemonic.
