@@ -19,7 +19,7 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     interaction.showProgress("Loading", 0, 0);
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    CreateSpreadsheets(workspace);
+    CreateSpreadsheets(workspace, locale);
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/table.h"
+#include "core/text_locale.h"
 #include "core/workspace.h"
 #include "spreadsheet/workbook.h"
 
@@ -21,7 +22,8 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
 
 // "Create Spreadsheets": the nine sheets, saved in the result folder. Writes nothing unless
-// every result the sheets show is current.
-void CreateSpreadsheets(Workspace& workspace);
+// every result the sheets show is current. The locale's decimal separator is the one the
+// ratios in the tables were written with.
+void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale);
 
 }  // namespace tallyforge
