@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -11,6 +12,9 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <array>
 
 #include "app/labelled_grid.h"
 #include "app/qt_text.h"
@@ -50,11 +54,24 @@ QVBoxLayout* LayOutBesideGrid(WorkspacePage& page, LabelledGrid* grid) {
     return AddSideColumn(*layout);
 }
 
-// Tab stops given in points, as the summary's layout was designed.
-void SetTabStopsInPoints(QTextEdit& box, const QList<int>& points) {
+// A tab stop after each column but the last, as wide as the column's widest text, so that
+// all five columns of the summary show side by side.
+void SetTabStopsToFit(QTextEdit& box, const std::vector<std::string>& lines) {
+    constexpr int kColumns = 5;
+    const QFontMetricsF metrics(box.font());
+    std::array<qreal, kColumns - 1> widths{};
+    for (const std::string& line : lines) {
+        const QStringList fields = ToQString(line).split(u'\t');
+        for (int column = 0; column < kColumns - 1 && column < fields.size(); ++column) {
+            widths[column] = std::max(widths[column], metrics.horizontalAdvance(fields[column]));
+        }
+    }
+    const qreal gap = 2 * metrics.averageCharWidth();
     QList<QTextOption::Tab> tabs;
-    for (int point : points) {
-        tabs.append(QTextOption::Tab(point * box.logicalDpiX() / 72.0, QTextOption::LeftTab));
+    qreal position = 0;
+    for (const qreal width : widths) {
+        position += width + gap;
+        tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
     }
     QTextOption option = box.document()->defaultTextOption();
     option.setTabs(tabs);
@@ -237,7 +254,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, m_summary);
-    SetTabStopsInPoints(*summary, {45, 160, 185, 215});
+    m_summaryBox = summary;
     auto* tables = new QSplitter(Qt::Horizontal);
     tables->addWidget(grid);
     tables->addWidget(summary);
@@ -273,6 +290,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
 
 void SpeedVersusSizePage::refresh() {
     m_summary = SummaryLines(m_runs);
+    SetTabStopsToFit(*m_summaryBox, m_summary);
     WorkspacePage::refresh();
     chart->showRuns(m_runs.value_or(std::vector<WinnerRun>{}));
 }

@@ -148,6 +148,7 @@ private:
     SpeedVersusSizeChoices m_choices;
     const std::optional<std::vector<WinnerRun>>& m_runs;
     std::vector<std::string> m_summary;  // the summary box's lines
+    QTextEdit* m_summaryBox = nullptr;
 };
 
 // The functions to keep, the candidates for removal and the text of those that can go.

@@ -496,7 +496,13 @@ void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
              u"2-10\tMove_IA32_GHX_1\t114\t3874\t98\n"
              u"11-24\tMove_NQD_IA32_1\t98\t3711\t94\n"
              u"25-25\tMove_Pas_TWF_1\t79\t3247\t82"_s);
-    QCOMPARE(summary->document()->defaultTextOption().tabs().size(), 4);
+    // All five columns show in the box as the window opens.
+    const QList<QTextOption::Tab> tabs = summary->document()->defaultTextOption().tabs();
+    QCOMPARE(tabs.size(), 4);
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(10);
+    QTRY_VERIFY(summary->isVisible());
+    QVERIFY(tabs.back().position + summary->fontMetrics().horizontalAdvance(u"RelativeSpeed"_s) <
+            summary->viewport()->width());
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit2"_s)->text(), u"25"_s);
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Done"_s);
