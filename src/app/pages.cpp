@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -54,8 +56,8 @@ QVBoxLayout* LayOutBesideGrid(WorkspacePage& page, LabelledGrid* grid) {
     return AddSideColumn(*layout);
 }
 
-// A tab stop after each column but the last, as wide as the column's widest text, so that
-// all five columns of the summary show side by side.
+// The box's lines get a tab stop after each column but the last, as wide as the column's
+// widest text, so that all five columns of the summary show side by side.
 void SetTabStopsToFit(QTextEdit& box, const std::vector<std::string>& lines) {
     constexpr int kColumns = 5;
     const QFontMetricsF metrics(box.font());
@@ -73,9 +75,12 @@ void SetTabStopsToFit(QTextEdit& box, const std::vector<std::string>& lines) {
         position += width + gap;
         tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
     }
-    QTextOption option = box.document()->defaultTextOption();
-    option.setTabs(tabs);
-    box.document()->setDefaultTextOption(option);
+    // The layout takes each paragraph's own tab stops over the document's.
+    QTextBlockFormat format;
+    format.setTabPositions(tabs);
+    QTextCursor everything(box.document());
+    everything.select(QTextCursor::Document);
+    everything.mergeBlockFormat(format);
 }
 
 template <size_t N>
@@ -290,8 +295,8 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
 
 void SpeedVersusSizePage::refresh() {
     m_summary = SummaryLines(m_runs);
-    SetTabStopsToFit(*m_summaryBox, m_summary);
     WorkspacePage::refresh();
+    SetTabStopsToFit(*m_summaryBox, m_summary);
     chart->showRuns(m_runs.value_or(std::vector<WinnerRun>{}));
 }
 

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
 
@@ -497,7 +498,7 @@ void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
              u"11-24\tMove_NQD_IA32_1\t98\t3711\t94\n"
              u"25-25\tMove_Pas_TWF_1\t79\t3247\t82"_s);
     // All five columns show in the box as the window opens.
-    const QList<QTextOption::Tab> tabs = summary->document()->defaultTextOption().tabs();
+    const QList<QTextOption::Tab> tabs = summary->document()->lastBlock().blockFormat().tabPositions();
     QCOMPARE(tabs.size(), 4);
     control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(10);
     QTRY_VERIFY(summary->isVisible());
