@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QKeySequence>
 #include <QProgressBar>
 #include <QPushButton>
@@ -95,7 +94,6 @@ private slots:
     void placeholderSizesAreSaidOnceAfterTheRun();
     void withoutSizesFileOnlyTheTemplateIsAsked();
     void doAllShowsItsProgressAndKeepsHandlingEvents();
-    void measureDoAllOnAChallenge();
     void fitsTheScreen();
     void closingAsksWhenAnalysesWouldBeLost();
     void pagesTurnWithTheKeyboardAlsoFromATable();
@@ -1133,40 +1131,6 @@ void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
     QVERIFY(!form->busy());
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(m_window->prompts.informations.size(), 1);
-}
-
-// Not a check: with TALLYFORGE_WINDOW_CHALLENGE naming a challenge folder (scripts/scale.sh
-// writes them), Do All runs on it with an .xlsx workbook and the time and the longest wait
-// between two rounds of the window's events are reported.
-void TestMainForm::measureDoAllOnAChallenge() {
-    const QByteArray challenge = qgetenv("TALLYFORGE_WINDOW_CHALLENGE");
-    if (challenge.isEmpty()) {
-        QSKIP("TALLYFORGE_WINDOW_CHALLENGE names no challenge folder");
-    }
-    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, challenge.toStdString());
-    form->workspace().settings.workbookFormat = WorkbookFormat::Xlsx;
-    QElapsedTimer sinceTick;
-    qint64 longestWait = 0;
-    int ticks = 0;
-    QTimer ticker;
-    ticker.setInterval(5);
-    connect(&ticker, &QTimer::timeout, [&] {
-        longestWait = std::max(longestWait, sinceTick.restart());
-        ++ticks;
-    });
-    QElapsedTimer run;
-    run.start();
-    sinceTick.start();
-    ticker.start();
-    form->doAll();
-    const qint64 total = run.elapsed();
-    longestWait = std::max(longestWait, sinceTick.elapsed());
-    qInfo(
-        "Do All: %lld ms; longest wait between event rounds: %lld ms; %d timer ticks; %d progress rounds; "
-        "errors: %s",
-        total, longestWait, ticks, form->progress().eventRounds(),
-        qPrintable(m_window->prompts.errors.join(u"; "_s)));
-    QVERIFY(m_window->prompts.errors.isEmpty());
 }
 
 // The window opens at its designed size where the screen has room, grows with the tables and
