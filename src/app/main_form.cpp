@@ -175,6 +175,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     m_aboutForm = std::make_unique<TAboutForm>();
     m_optionsForm = std::make_unique<TOptionsForm>(m_workspace, m_settingsPath, m_prompts);
     connect(m_optionsForm.get(), &TOptionsForm::workspaceChanged, this, &TMainForm::refresh);
+    connect(m_optionsForm.get(), &TOptionsForm::settingsEdited, this, &TMainForm::showWhatIsCurrent);
     m_helperForm = std::make_unique<THelperForm>();
     m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm, *m_progress);
     m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
@@ -200,8 +201,7 @@ void TMainForm::refresh() {
     for (WorkspacePage* page : m_pages) {
         page->refresh();
     }
-    showEnabledCommands();
-    markOutOfDatePages();
+    showWhatIsCurrent();
     const AnalysisCaptions& captions = m_workspace.view.captions;
     ShowCommandCaption(*m_speedVersusSizePage->calculateSpeedVersusSizeButton,
                        captions.calculateSpeedVersusSize, kCalculateSpeedVersusSizeCaption);
@@ -209,6 +209,11 @@ void TMainForm::refresh() {
                        captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption);
     ShowCommandCaption(*m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton,
                        captions.loadAndFindFunctionsToRemove, kLoadAndFindFunctionsToRemoveCaption);
+}
+
+void TMainForm::showWhatIsCurrent() {
+    showEnabledCommands();
+    markOutOfDatePages();
 }
 
 // Each button that can be disabled is enabled exactly when what it reads is current.
@@ -468,10 +473,7 @@ void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector
     m_pages.push_back(page);
     m_pageResults.push_back(std::move(shows));
     // A typed penalty makes the size-penalised ranking out of date.
-    connect(page, &WorkspacePage::fieldEdited, this, [this] {
-        showEnabledCommands();
-        markOutOfDatePages();
-    });
+    connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
     m_pageControl->addTab(page, caption);
 }
 

@@ -97,6 +97,8 @@ private:
     void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
     void addPageShortcuts();
     void orderTabsAsShown();
+    // Which results are current shows in the buttons and the page captions.
+    void showWhatIsCurrent();
     void showEnabledCommands();
     void markOutOfDatePages();
     QWidget* makeBottomBar();

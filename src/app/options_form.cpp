@@ -62,7 +62,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::enterFolderAt);
     connect(m_excludeRtlFunction, &QCheckBox::toggled, this, [this](bool checked) {
         m_workspace.settings.excludeRtlFunction = checked;
-        emit workspaceChanged();
+        emit settingsEdited();
     });
     connect(m_workbookFormat, &QComboBox::currentIndexChanged, this, [this] {
         m_workspace.settings.workbookFormat =
@@ -120,7 +120,7 @@ void TOptionsForm::followTypedPath(const QString& text) {
         m_listTarget = QFileInfo(text).absoluteFilePath();
         scrollListToTarget();
     }
-    emit workspaceChanged();
+    emit settingsEdited();
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {

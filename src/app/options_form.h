@@ -47,6 +47,9 @@ public:
 signals:
     // The folder change or the closing rewrote workspace fields the main window shows.
     void workspaceChanged();
+    // A setting changed that the results were computed from (a typed path, the check box):
+    // only which of them are current changes.
+    void settingsEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;
