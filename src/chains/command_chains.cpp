@@ -17,12 +17,12 @@
 namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    interaction.showProgress("Loading", 0, 0);
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, locale);
-    // The page shows what the chain worked out; an analysis run before it is older than the load.
     if (workspace.settings.alsoWriteWebPage) {
-        CreateReport(workspace, {});
+        CreateReport(workspace);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/files.h"
 #include "core/parallel.h"
+#include "core/provenance.h"
 #include "core/winner_runs.h"
 #include "report/page_assets.h"
 #include "report/page_data.h"
@@ -127,6 +128,7 @@ std::string ReportPage(const Workspace& workspace, const ReportContents& content
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
+    RequireCurrent(workspace, kWorkbookResults, "The report");
     PageWorkbook(workspace, contents).save(path);
 }
 
@@ -135,24 +137,13 @@ std::string ReportFileName(const Workspace& workspace) {
     return name.substr(0, name.rfind('.')) + ".html";
 }
 
-void CreateReport(const Workspace& workspace, const JsonAnalyses& analyses) {
-    SaveReport(workspace, {analyses, CurrentTimeText()}, ReportFileName(workspace));
+void CreateReport(const Workspace& workspace) {
+    SaveReport(workspace, {CurrentAnalyses(workspace), CurrentTimeText()}, ReportFileName(workspace));
 }
 
-JsonAnalyses AnalysesWithResults(const Analyses& analyses) {
-    const auto holdsText = [](const Table& table) {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            for (int col = 0; col < table.colCount(); ++col) {
-                if (!table.cell(col, row).empty()) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
-    return {analyses.speedVersusSizeRuns.has_value(),
-            holdsText(analyses.functionsToKeep) || holdsText(analyses.functionsToRemove),
-            holdsText(analyses.subBenchWeights)};
+JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
+    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
+            IsCurrent(workspace, Result::SubBenchWeights)};
 }
 
 std::string CurrentTimeText() {

@@ -19,19 +19,20 @@ struct ReportContents {
 // allows that style and script only, so the page makes no request.
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents);
 
-// Writes the page to `path` durably (SaveFileAtomically); throws Error
-// "Cannot write the report <path>: <reason>".
+// Writes the page to `path` durably (SaveFileAtomically) when every result the workbook shows is
+// current; throws Error "The report was not written: ..." when one is not, and "Cannot write the
+// report <path>: <reason>" when the save fails.
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path);
 
 // ChallengeName + "Benchmark" + the version without dots + ".html" in the result folder, beside
 // the workbook.
 std::string ReportFileName(const Workspace& workspace);
 
-// "Create Report": the page, made now, with `analyses`, at ReportFileName.
-void CreateReport(const Workspace& workspace, const JsonAnalyses& analyses);
+// "Create Report": the page, made now, with the analyses that are current, at ReportFileName.
+void CreateReport(const Workspace& workspace);
 
-// The analyses whose tables hold a result.
-JsonAnalyses AnalysesWithResults(const Analyses& analyses);
+// The analyses whose results are current.
+JsonAnalyses CurrentAnalyses(const Workspace& workspace);
 
 // Now, as "YYYY-MM-DD HH:MM UTC".
 std::string CurrentTimeText();

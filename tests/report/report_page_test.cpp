@@ -8,10 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "chains/batch_run.h"
+#include "chains/command_chains.h"
+#include "loading/load_all.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
+#include "scoring/speed_versus_size.h"
+#include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -226,6 +231,44 @@ TEST_F(ReportBatchTest, APageThatCannotBeSavedFailsTheRun) {
     options.htmlFile = folder.path() + "/missing/page.html";
     EXPECT_EQ(RunBatch(options, out, err), 1);
     EXPECT_EQ(err.str().rfind("Cannot write the report " + *options.htmlFile + ": ", 0), 0u) << err.str();
+}
+
+class CreateReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.copyFrom(testing::SourcePath("examples/Move"));
+        workspace.settings.resultFolder = folder.path();
+        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
+        LoadAll(workspace, interaction, testing::kLocale);
+        RankAndGivePoints(workspace, interaction, testing::kLocale);
+    }
+
+    std::string page() const { return DataBlock(testing::ReadFile(ReportFileName(workspace))); }
+
+    TempFolder folder;
+    Workspace workspace;
+    testing::ScriptedInteraction interaction;
+};
+
+TEST_F(CreateReportTest, HoldsTheAnalysesOnlyWhileTheyAreCurrent) {
+    CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{}, testing::kLocale);
+    CreateReport(workspace);
+    EXPECT_EQ(ReportFileName(workspace), folder.path() + "/MoveBenchmark13.html");
+    EXPECT_NE(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
+
+    // Loading again leaves the table computed before out of date.
+    LoadAll(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    CreateReport(workspace);
+    EXPECT_EQ(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
+}
+
+TEST_F(CreateReportTest, AnOutOfDateRankingWritesNoPage) {
+    LoadAll(workspace, interaction, testing::kLocale);
+    EXPECT_THROW_MSG(CreateReport(workspace),
+                     "The report was not written: the blended ranking is out of date or missing. Run \"Do "
+                     "All\", or \"Load All\" and \"Get Winners\", first");
+    EXPECT_FALSE(std::filesystem::exists(ReportFileName(workspace)));
 }
 
 }  // namespace
