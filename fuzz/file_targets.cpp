@@ -267,7 +267,8 @@ void AuthorsAndPoints(std::string_view input) {
     if (files.empty()) {
         return;
     }
-    const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content)).authors;
+    const std::vector<TAuthor> authors =
+        ReadAuthors(Scratch::write(files[0].name, files[0].content), AuthorsFileOrigin::Default).authors;
     Require(std::none_of(authors.begin(), authors.end(),
                          [](const TAuthor& author) { return author.Initials.empty(); }),
             "an author without initials");

@@ -177,8 +177,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     result.batch.createTemplate = parser.isSet(createTemplate);
     result.batch.writeWorkbook = !parser.isSet(noWorkbook);
     result.batch.format = formatName == QLatin1String("xlsx") ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
-    result.authorsGiven = parser.isSet(authors);
-    if (result.authorsGiven) {
+    result.batch.authorsFileNamed = parser.isSet(authors);
+    if (result.batch.authorsFileNamed) {
         result.batch.authorsFile = Bytes(parser.value(authors));
     }
     if (parser.isSet(json)) {

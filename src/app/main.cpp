@@ -87,7 +87,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
             };
     }
     UseFullStopsInTheCLibrary();
-    if (!commandLine.authorsGiven) {
+    if (!commandLine.batch.authorsFileNamed) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();

@@ -21,6 +21,7 @@ struct SpeedVersusSizeChoices {
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
+    bool authorsFileNamed = false;  // by the user: then a file without authors fails the run
     bool excludeRtlFunction = false;
     bool createTemplate = false;  // the answer to the template question
     bool writeWorkbook = true;

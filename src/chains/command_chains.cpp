@@ -28,7 +28,9 @@ void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
-    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName, workspace.settings.authorsFileNamed
+                                                                           ? AuthorsFileOrigin::Named
+                                                                           : AuthorsFileOrigin::Default);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -30,21 +30,30 @@ std::string FileNamePart(std::string_view path) {
 
 namespace {
 
-[[noreturn]] void ThrowNotRegular(const std::string& path) {
-    throw Error(path + " is not a regular file");
+constexpr const char* kNotRegularText = "is not a regular file";
+constexpr const char* kTooLargeText = "is larger than 1 GiB, too large to read";
+
+FileBytes Failed(ReadFailure failure, int error = 0) {
+    FileBytes result;
+    result.failure = failure;
+    result.error = error;
+    return result;
 }
 
-[[noreturn]] void ThrowTooLarge(const std::string& path) {
-    throw Error(path + " is larger than 1 GiB, too large to read");
-}
-
-void CheckRegularFile(const std::string& path, const struct stat& status) {
+// Nothing, or why a file of this status is not read.
+std::optional<FileBytes> RefuseUnlessRegular(const struct stat& status) {
     if (!S_ISREG(status.st_mode)) {
-        ThrowNotRegular(path);
+        return Failed(ReadFailure::NotRegular);
     }
     if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileSize) {
-        ThrowTooLarge(path);
+        return Failed(ReadFailure::TooLarge);
     }
+    return std::nullopt;
+}
+
+FileBytes FailedOpen(int error) {
+    return Failed(error == ENOENT || error == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable,
+                  error);
 }
 
 class FileDescriptor {
@@ -94,21 +103,41 @@ private:
 
 }  // namespace
 
+std::string FileBytes::failureText() const {
+    switch (failure) {
+        case ReadFailure::None:
+            return {};
+        case ReadFailure::Missing:
+            return "does not exist";
+        case ReadFailure::NotRegular:
+            return kNotRegularText;
+        case ReadFailure::TooLarge:
+            return kTooLargeText;
+        case ReadFailure::Unreadable:
+            break;
+    }
+    return std::string("cannot be read (") + std::strerror(error) + ")";
+}
+
 FileBytes ReadRegularFile(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return {{}, errno};
+        return FailedOpen(errno);
     }
-    CheckRegularFile(path, status);
+    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
+        return *refused;
+    }
     // Non-blocking, and checked again once open: the path may name something else by now.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
-        return {{}, errno};
+        return FailedOpen(errno);
     }
     if (::fstat(file.get(), &status) != 0) {
-        return {{}, errno};
+        return Failed(ReadFailure::Unreadable, errno);
     }
-    CheckRegularFile(path, status);
+    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
+        return *refused;
+    }
     FileBytes result;
     result.bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[1 << 16];
@@ -118,14 +147,14 @@ FileBytes ReadRegularFile(const std::string& path) {
             continue;
         }
         if (count < 0) {
-            return {{}, errno};
+            return Failed(ReadFailure::Unreadable, errno);
         }
         if (count == 0) {
             return result;
         }
         // The file may have grown since it was looked at.
         if (result.bytes.size() + static_cast<size_t>(count) > kMaxFileSize) {
-            ThrowTooLarge(path);
+            return Failed(ReadFailure::TooLarge);
         }
         result.bytes.append(buffer, static_cast<size_t>(count));
     }
@@ -133,8 +162,15 @@ FileBytes ReadRegularFile(const std::string& path) {
 
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
     const FileBytes file = ReadRegularFile(path);
-    if (file.error != 0) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
+    switch (file.failure) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::NotRegular:
+        case ReadFailure::TooLarge:
+            throw Error(path + " " + file.failureText());
+        case ReadFailure::Missing:
+        case ReadFailure::Unreadable:
+            throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
     const std::string_view text = file.bytes;
     LineEnds ends(text);

@@ -62,7 +62,8 @@ struct Settings {
     std::string resultFolder;         // FilePathLabeledEdit
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
-    std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
+    std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
+    bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
 };
 
 // Buttons that start disabled and are enabled by the command chain.

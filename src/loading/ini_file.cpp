@@ -1,7 +1,6 @@
 #include "loading/ini_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #define SI_CONVERT_ICU
@@ -50,20 +49,37 @@ std::string WithSectionLinesClosed(std::string_view text) {
     }
 }
 
+bool IsText(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
+    });
+}
+
 }  // namespace
 
-IniFile::State IniFile::load(const std::string& path) {
+IniFile::Loaded IniFile::load(const std::string& path) {
     CSimpleIniA& ini = m_library->ini;
     ini.Reset();
     const FileBytes file = ReadRegularFile(path);
-    if (file.error == ENOENT || file.error == ENOTDIR) {
-        return State::Missing;
+    if (file.failure == ReadFailure::Missing) {
+        return {State::Missing, file.failureText()};
     }
-    if (file.error != 0 || ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
+    if (file.failure != ReadFailure::None) {
+        return {State::Unreadable, file.failureText(), file.failure != ReadFailure::NotRegular};
+    }
+    if (!IsText(file.bytes)) {
+        return {State::Unreadable, "is not text"};
+    }
+    if (ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
         ini.Reset();
-        return State::Unreadable;
+        return {State::Unreadable, "cannot be read"};
     }
-    return State::Read;
+    return {State::Read, {}};
+}
+
+bool IniFile::hasSection(const std::string& section) const {
+    return m_library->ini.GetSectionSize(section.c_str()) >= 0;
 }
 
 std::string IniFile::value(const std::string& section, const std::string& key) const {

@@ -12,14 +12,23 @@ namespace tallyforge {
 class IniFile {
 public:
     enum class State { Read, Missing, Unreadable };
+    struct Loaded {
+        State state;
+        std::string failure;      // why it was not read, as said after its path ("does not exist")
+        bool regularFile = true;  // false for a folder, a FIFO, a device or a socket
+    };
 
     IniFile();
     ~IniFile();
 
     // Replaces what the object holds with the file's sections; a missing or unreadable file
-    // leaves it empty. Only a regular file is read (ReadRegularFile, which throws for others).
-    State load(const std::string& path);
+    // leaves it empty. Only a regular file is read (ReadRegularFile), and only when it is text:
+    // a file with NUL or control bytes other than tab, CR and LF (UTF-16, binary data) "is not
+    // text" and unreadable.
+    Loaded load(const std::string& path);
 
+    // Whether the file has the section (in any letter case), even without keys.
+    bool hasSection(const std::string& section) const;
     // The value, empty when the section or key is missing.
     std::string value(const std::string& section, const std::string& key) const;
     // Sets the first of the key's values, or adds the key.

@@ -66,6 +66,21 @@ TEST_F(BatchRunTest, AFailureExitsWithOneAndTheJsonCarriesTheMessage) {
         << json;
 }
 
+// The user named the file, so a file without authors stops the run before the workbook.
+TEST_F(BatchRunTest, ANamedAuthorsFileWithoutAuthorsFailsTheRun) {
+    const std::string garbled = folder.write("Authors.Ini", "Initials1=KRT\n");
+    options.authorsFileNamed = true;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "The authors file " + garbled + " holds no [Authors] section\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+
+    options.authorsFileNamed = false;
+    err.str("");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(err.str(), "warning: The authors file " + garbled +
+                             " holds no [Authors] section: no author gets points\n");
+}
+
 TEST_F(BatchRunTest, ListCheckDifferencesArePrintedAsAWarning) {
     const std::string sizesPath = folder.path() + "/Move_1.3_FunctionSizes.txt";
     std::string sizes = testing::ReadFile(sizesPath);

@@ -63,7 +63,10 @@ TEST(FilesTest, OnlyRegularFilesOfAtMostOneGibibyteAreRead) {
     const std::string linked = folder.path() + "/linked.txt";
     std::filesystem::create_symlink(folder.write("target.txt", "a\r\nb"), linked);
     EXPECT_EQ(ReadLines(linked), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(ReadRegularFile(folder.path() + "/missing.txt").error, ENOENT);
+    const FileBytes missing = ReadRegularFile(folder.path() + "/missing.txt");
+    EXPECT_EQ(missing.failure, ReadFailure::Missing);
+    EXPECT_EQ(missing.failureText(), "does not exist");
+    EXPECT_EQ(ReadRegularFile(fifo).failure, ReadFailure::NotRegular);
 }
 
 TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {
