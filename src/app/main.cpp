@@ -65,9 +65,21 @@ std::optional<WindowModule> LoadWindowModule() {
     return module;
 }
 
+// The batch mode's stderr holds the program's own messages. Qt's notes about its surroundings
+// (no XDG_RUNTIME_DIR for the offscreen platform of a chart) say nothing to its user; Qt's
+// errors still show.
+void KeepQtNotesOffStderr() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toLocal8Bit().constData() << '\n';
+        }
+    });
+}
+
 // The batch mode needs no display: it runs on a core application, or, to draw a chart, on
 // the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
+    KeepQtNotesOffStderr();
     std::unique_ptr<QCoreApplication> application;
     if (commandLine.chartFile.isEmpty()) {
         application = std::make_unique<QCoreApplication>(argc, argv);
@@ -78,6 +90,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
+        commandLine.batch.callbackOutputs.push_back(commandLine.chartFile.toLocal8Bit().toStdString());
         commandLine.batch.afterSpeedVersusSize =
             [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
                 std::string error;

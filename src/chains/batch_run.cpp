@@ -81,6 +81,24 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace,
     }
 }
 
+// The folders whose files the run replaces.
+std::vector<std::string> OutputFolders(const BatchOptions& options) {
+    std::vector<std::string> folders;
+    if (options.writeWorkbook || options.createTemplate) {
+        folders.push_back(options.resultFolder);
+    }
+    std::vector<std::string> files = options.callbackOutputs;
+    if (options.jsonFile && *options.jsonFile != "-") {
+        files.push_back(*options.jsonFile);
+    }
+    for (const std::string& file : files) {
+        if (std::optional<std::string> folder = FolderOfSave(file)) {
+            folders.push_back(std::move(*folder));
+        }
+    }
+    return folders;
+}
+
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
@@ -96,6 +114,10 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate, err);
+    const OutputLock lock(OutputFolders(options), [&err](const std::string& folder) {
+        err << "Waiting for another run that writes to " << EscapeControlBytes(folder) << " ...\n"
+            << std::flush;
+    });
     FillChallengeFieldsFromFolder(workspace);
 
     std::optional<std::string> failure;

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -236,8 +240,11 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
     if (std::filesystem::is_directory(path, ignored)) {
         return "a folder has that name";
     }
-    // The rename would replace a file that its owner made read-only.
-    if (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0) {
+    // The rename would replace a file that its owner made read-only (also for root, whom
+    // access() lets write anything).
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 &&
+        (::access(path.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0)) {
         return "the file cannot be written to";
     }
     return std::nullopt;
@@ -246,12 +253,130 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
 namespace {
 
 constexpr const char* kIncomplete = "the file could not be written in full";
+constexpr int kMaxLinks = 40;
 
-// A new, empty file beside `path` with a name no other file has.
+// Where a save of a path goes.
+struct SaveTarget {
+    std::string path;
+    bool direct = false;  // written in place: a FIFO, a character device, a descriptor of ours
+};
+
+// The path that `path` names once its links are followed, each relative link read from the
+// folder of the link, and whether one of them led into /proc (as /dev/stdout does); nothing
+// for a loop of links.
+std::optional<std::pair<std::string, bool>> FollowLinks(std::string path) {
+    bool throughProc = path.rfind("/proc/", 0) == 0;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return std::make_pair(path, throughProc);
+        }
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error) {
+            return std::make_pair(path, throughProc);
+        }
+        path = target.is_absolute() ? target.string() : (FolderOf(path) / target).string();
+        throughProc = throughProc || path.rfind("/proc/", 0) == 0;
+    }
+    return std::nullopt;
+}
+
+// A link is followed and the file it leads to replaced; a FIFO, a character device or a
+// descriptor such as /dev/stdout is written in place; anything else is refused.
+SaveTarget ResolveSaveTarget(const std::string& path, const SaveFailure& failure) {
+    const auto followed = FollowLinks(path);
+    if (!followed) {
+        throw Error(failure(std::strerror(ELOOP)));
+    }
+    const auto& [target, throughProc] = *followed;
+    struct stat status {};
+    if (::stat(target.c_str(), &status) != 0) {
+        if (errno == ENOENT) {
+            return {target, false};
+        }
+        throw Error(failure(std::strerror(errno)));
+    }
+    if (S_ISDIR(status.st_mode)) {
+        throw Error(failure("a folder has that name"));
+    }
+    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
+        return {target, true};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        throw Error(failure("it is neither a file, a FIFO nor a character device"));
+    }
+    return {target, throughProc};
+}
+
+void WriteAll(int fd, std::string_view bytes, const SaveFailure& failure) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            throw Error(failure(count < 0 ? std::strerror(errno) : kIncomplete));
+        }
+        bytes.remove_prefix(static_cast<size_t>(count));
+    }
+}
+
+// A FIFO or a device takes the bytes as they come: there is nothing to replace.
+void WriteDirectly(const std::string& path, std::string_view bytes, const SaveFailure& failure) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    WriteAll(file.get(), bytes, failure);
+}
+
+// "<pid>-" after this beside the file's name marks the temporary files of a save.
+std::string TemporaryPrefix(const std::string& path) {
+    std::string prefix = ".";
+    prefix += std::filesystem::path(path).filename().string();
+    prefix += ".tallyforge-";
+    return prefix;
+}
+
+// The process that made a temporary file, from its name; 0 when the name does not say.
+pid_t MakerOfTemporary(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) {
+        return 0;
+    }
+    pid_t pid = 0;
+    for (size_t i = prefix.size(); i < name.size() && name[i] != '-'; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) {
+            return 0;
+        }
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// Removes the temporary files that saves of `path` by runs no longer alive left behind when
+// they were killed. A file whose maker still runs (or another process now has its number)
+// stays.
+void RemoveLeftoversOfDeadRuns(const std::string& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const pid_t maker = MakerOfTemporary(name, prefix);
+        std::error_code ignored;
+        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+// A new, empty file beside `path` with a name no other file has, that names this process.
 std::string MakeTemporaryBeside(const std::string& path) {
-    std::string hidden = std::filesystem::path(path).filename().string();
-    hidden.insert(hidden.begin(), '.');
-    hidden += ".XXXXXX";
+    std::string hidden = TemporaryPrefix(path);
+    hidden += std::to_string(::getpid());
+    hidden += "-XXXXXX";
     std::string pattern = (FolderOf(path) / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
@@ -280,30 +405,32 @@ bool SyncToDisk(const std::string& path, int flags) {
     return file.get() >= 0 && ::fsync(file.get()) == 0;
 }
 
-}  // namespace
+using PathWriter = std::function<bool(const std::string&)>;
 
-void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
-                           const SaveFailure& failure) {
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Writes a temporary file beside `path` and renames it over `path`.
+void ReplaceRegularFile(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
     if (const std::optional<std::string> reason = WhyCannotWrite(path)) {
         throw Error(failure(*reason));
     }
+    RemoveLeftoversOfDeadRuns(path);
     const std::string temporary = MakeTemporaryBeside(path);
     if (temporary.empty()) {
         throw Error(failure(WhyCannotWrite(path).value_or(kIncomplete)));
     }
-    const auto discard = [&temporary] {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    };
     const auto fail = [&](const std::string& reason) {
-        discard();
+        RemoveQuietly(temporary);
         throw Error(failure(reason));
     };
     bool written = false;
     try {
         written = write(temporary);
     } catch (...) {
-        discard();
+        RemoveQuietly(temporary);
         throw;
     }
     if (!written || !SyncToDisk(temporary, O_RDONLY)) {
@@ -317,13 +444,55 @@ void ReplaceFileAtomically(const std::string& path, const std::function<bool(con
     SyncToDisk(FolderOf(path).string(), O_RDONLY | O_DIRECTORY);
 }
 
+// What a writer that makes a file itself writes, by way of a private file in the temporary
+// folder, removed again.
+std::string BytesOfWriter(const PathWriter& write, const SaveFailure& failure) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallyforge-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    ::close(fd);
+    FileBytes file;
+    try {
+        if (!write(pattern)) {
+            throw Error(failure(kIncomplete));
+        }
+        file = ReadRegularFile(pattern);
+    } catch (...) {
+        RemoveQuietly(pattern);
+        throw;
+    }
+    RemoveQuietly(pattern);
+    if (file.failure != ReadFailure::None) {
+        throw Error(failure(kIncomplete));
+    }
+    return std::move(file.bytes);
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
+    const SaveTarget target = ResolveSaveTarget(path, failure);
+    if (target.direct) {
+        WriteDirectly(target.path, BytesOfWriter(write, failure), failure);
+    } else {
+        ReplaceRegularFile(target.path, write, failure);
+    }
+}
+
 SaveFailure FixedFailure(std::string message) {
     return [message = std::move(message)](const std::string&) { return message; };
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {
-    ReplaceFileAtomically(
-        path,
+    const SaveTarget target = ResolveSaveTarget(path, failure);
+    if (target.direct) {
+        WriteDirectly(target.path, text, failure);
+        return;
+    }
+    ReplaceRegularFile(
+        target.path,
         [text](const std::string& temporary) {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -331,6 +500,63 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const Sa
             return static_cast<bool>(out);
         },
         failure);
+}
+
+std::optional<std::string> FolderOfSave(const std::string& path) {
+    const auto followed = FollowLinks(path);
+    if (!followed || followed->second) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::stat(followed->first.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderOf(followed->first).string();
+}
+
+OutputLock::OutputLock(const std::vector<std::string>& folders,
+                       const std::function<void(const std::string&)>& waiting) {
+    struct Folder {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+        int fd;
+    };
+    std::vector<Folder> opened;
+    for (const std::string& path : folders) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            continue;
+        }
+        opened.push_back({path, status.st_dev, status.st_ino, fd});
+    }
+    // One order for every run, so that two runs never each hold what the other waits for; and
+    // each folder once, since a second lock of it would wait for the first.
+    std::sort(opened.begin(), opened.end(), [](const Folder& a, const Folder& b) {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    });
+    for (size_t i = 0; i < opened.size(); ++i) {
+        if (i > 0 && opened[i].device == opened[i - 1].device && opened[i].inode == opened[i - 1].inode) {
+            ::close(opened[i].fd);
+            continue;
+        }
+        m_fds.push_back(opened[i].fd);
+        if (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0) {
+            waiting(opened[i].path);
+            while (::flock(opened[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+}
+
+OutputLock::~OutputLock() {
+    for (const int fd : m_fds) {
+        ::close(fd);
+    }
 }
 
 }  // namespace tallyforge

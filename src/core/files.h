@@ -68,13 +68,37 @@ SaveFailure FixedFailure(std::string message);
 // Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
 // flushed to disk, then renamed over `path`, and the folder flushed after the rename. A
 // failure never leaves a half-written or emptied file, nor the temporary file. An existing
-// file keeps its permissions; one that cannot be written is not replaced. Throws Error with
-// `failure` of the reason when anything fails.
+// file keeps its permissions; one that cannot be written is not replaced. A link is followed
+// and the file it leads to replaced in its own folder. A FIFO, a character device or a
+// descriptor such as /dev/stdout is written in place, with no temporary file; a folder or
+// anything else is refused. The temporary file's name holds the process id, so that the next
+// save of the file removes what a killed run left. Throws Error with `failure` of the reason
+// when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 
 // The same for a writer that makes the file itself: `write` writes the temporary path it is
-// given and returns false (or throws) when it failed.
+// given and returns false (or throws) when it failed. For a target written in place, the
+// writer writes a private file in the temporary folder whose bytes then go to the target.
 void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
                            const SaveFailure& failure);
+
+// The folder in which a save of `path` replaces a file (its links followed); nothing when the
+// save writes in place.
+std::optional<std::string> FolderOfSave(const std::string& path);
+
+// Advisory locks (flock) on the folders that a run saves into, held while the object lives,
+// so that two runs never mix their outputs: a second run waits for the first, after `waiting`
+// was told which folder it waits for. A folder that cannot be opened is not locked.
+class OutputLock {
+public:
+    OutputLock(const std::vector<std::string>& folders,
+               const std::function<void(const std::string&)>& waiting);
+    ~OutputLock();
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    std::vector<int> m_fds;
+};
 
 }  // namespace tallyforge
