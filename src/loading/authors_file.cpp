@@ -29,6 +29,9 @@ std::string WhyNoAuthors(const IniFile::Loaded& loaded, const IniFile& ini,
     if (loaded.state != IniFile::State::Read) {
         return loaded.failure;
     }
+    if (!loaded.text) {
+        return "is not text";
+    }
     if (!ini.hasSection(kSection)) {
         return "holds no [Authors] section";
     }

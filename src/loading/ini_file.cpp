@@ -17,8 +17,9 @@ struct IniFile::Library {
 IniFile::IniFile() : m_library(std::make_unique<Library>()) {
     CSimpleIniA& ini = m_library->ini;
     ini.SetMultiKey(true);
-    // The library drops double quotes; value() drops single ones.
-    ini.SetQuotes(true);
+    // The values stay as the file has them, so that they are written back the same; value()
+    // drops the quotes.
+    ini.SetQuotes(false);
     ini.SetSpaces(false);
 }
 
@@ -56,6 +57,24 @@ bool IsText(std::string_view bytes) {
     });
 }
 
+// A value as reading gives it: without one pair of quotes of the same kind around it.
+std::string Unquoted(std::string_view stored) {
+    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
+        stored.back() == stored.front()) {
+        stored = stored.substr(1, stored.size() - 2);
+    }
+    return std::string(stored);
+}
+
+// A value as the file must hold it to read back the same: quoted when it has blanks at its
+// ends, which reading trims, or quotes around it, which reading drops.
+std::string Quoted(const std::string& value) {
+    constexpr std::string_view kBlanks = " \t";
+    const bool blankEnds = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
+                                              kBlanks.find(value.back()) != std::string_view::npos);
+    return blankEnds || Unquoted(value) != value ? '\'' + value + '\'' : value;
+}
+
 }  // namespace
 
 IniFile::Loaded IniFile::load(const std::string& path) {
@@ -68,14 +87,12 @@ IniFile::Loaded IniFile::load(const std::string& path) {
     if (file.failure != ReadFailure::None) {
         return {State::Unreadable, file.failureText(), file.failure != ReadFailure::NotRegular};
     }
-    if (!IsText(file.bytes)) {
-        return {State::Unreadable, "is not text"};
-    }
+    const bool text = IsText(file.bytes);
     if (ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
         ini.Reset();
-        return {State::Unreadable, "cannot be read"};
+        return {State::Unreadable, text ? "cannot be read" : "is not text", true, text};
     }
-    return {State::Read, {}};
+    return {State::Read, {}, true, text};
 }
 
 bool IniFile::hasSection(const std::string& section) const {
@@ -83,15 +100,11 @@ bool IniFile::hasSection(const std::string& section) const {
 }
 
 std::string IniFile::value(const std::string& section, const std::string& key) const {
-    std::string value = m_library->ini.GetValue(section.c_str(), key.c_str(), "");
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
-        value = value.substr(1, value.size() - 2);
-    }
-    return value;
+    return Unquoted(m_library->ini.GetValue(section.c_str(), key.c_str(), ""));
 }
 
 void IniFile::setValue(const std::string& section, const std::string& key, const std::string& value) {
-    m_library->ini.SetValue(section.c_str(), key.c_str(), value.c_str(), nullptr, true);
+    m_library->ini.SetValue(section.c_str(), key.c_str(), Quoted(value).c_str(), nullptr, true);
 }
 
 std::optional<std::string> IniFile::text() {
