@@ -17,8 +17,8 @@ std::vector<TAuthor> AuthorsOf(const IniFile& ini) {
             return authors;
         }
         TAuthor author;
-        author.Initials = initials;
-        author.Name = ini.value(kSection, "Name" + std::to_string(n));
+        author.initials = initials;
+        author.name = ini.value(kSection, "Name" + std::to_string(n));
         authors.push_back(std::move(author));
     }
 }

@@ -26,10 +26,10 @@ TEST(AuthorsFileTest, IsReadAsAProfileFile) {
     EXPECT_EQ(file.warning, "");
     const std::vector<TAuthor>& authors = file.authors;
     ASSERT_EQ(authors.size(), 2u);
-    EXPECT_EQ(authors[0].Initials, "KRT");
-    EXPECT_EQ(authors[0].Name, "Author One");
-    EXPECT_EQ(authors[1].Initials, "MVN");
-    EXPECT_EQ(authors[1].Name, "");
+    EXPECT_EQ(authors[0].initials, "KRT");
+    EXPECT_EQ(authors[0].name, "Author One");
+    EXPECT_EQ(authors[1].initials, "MVN");
+    EXPECT_EQ(authors[1].name, "");
 }
 
 struct UnusableAuthorsFile {
@@ -142,8 +142,8 @@ TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
     const std::vector<TAuthor> authors =
         ReadAuthors(folder.write("Authors.Ini", content), AuthorsFileOrigin::Default).authors;
     ASSERT_EQ(authors.size(), 40u);
-    EXPECT_EQ(authors[39].Initials, "A40");
-    EXPECT_EQ(authors[39].Name, "Author 40");
+    EXPECT_EQ(authors[39].initials, "A40");
+    EXPECT_EQ(authors[39].name, "Author 40");
 }
 
 }  // namespace
