@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(result_file function_sizes settings authors folder workbook)
+mapfile -t targets < <(sed -n 's/^TALLYFORGE_FUZZ_TARGET(\([a-z_]*\), .*/\1/p' fuzz/fuzz_targets.def)
 if [[ "${1:-}" == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -71,8 +71,8 @@ case $target in
     done
     { printf '\x02'; as_folder "$fixture"/*Benchmark*.txt; } >"$seeds/fixture-without-sizes"
     ;;
-  workbook)
-    cp fuzz/seeds/workbook/* "$seeds"/
+  workbook | command_line)
+    cp fuzz/seeds/"$target"/* "$seeds"/
     ;;
 esac
 for kept in fuzz/regressions/"$target"; do

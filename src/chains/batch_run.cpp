@@ -65,14 +65,15 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLo
     }
 }
 
-void WriteJson(const BatchOptions& options, const Workspace& workspace,
-               const std::optional<std::string>& error, std::ostream& out) {
+void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
+               std::ostream& out) {
     if (!options.jsonFile) {
         return;
     }
     const std::string json = WorkspaceToJson(
-        workspace, error,
-        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights});
+        workspace, error ? std::optional(error->message()) : std::nullopt,
+        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights},
+        error ? error->where() : std::string());
     if (*options.jsonFile == "-") {
         out << json;
     } else {
@@ -120,7 +121,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     });
     FillChallengeFieldsFromFolder(workspace);
 
-    std::optional<std::string> failure;
+    std::optional<Error> failure;
     try {
         if (options.writeWorkbook) {
             DoAll(workspace, interaction, locale);
@@ -130,17 +131,17 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         }
         RunAnalyses(options, workspace, locale);
     } catch (const Error& error) {
-        failure = error.message();
+        failure = error;
     }
     PrintListCheck(workspace, err);
     if (failure) {
-        err << EscapeControlBytes(*failure) << '\n';
+        err << EscapeControlBytes(MessageWithWhere(*failure)) << '\n';
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << EscapeControlBytes(error.message()) << '\n';
+        err << EscapeControlBytes(MessageWithWhere(error)) << '\n';
         return 1;
     }
     if (failure) {

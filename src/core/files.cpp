@@ -179,13 +179,13 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
     const std::string_view text = file.bytes;
     LineEnds ends(text);
     size_t start = 0;
-    while (start < text.size()) {
+    for (long long number = 1; start < text.size(); ++number) {
         const size_t end = ends.next(start);
+        NamingPlace([&path, number] { return path + ":" + std::to_string(number); },
+                    [&] { line(text.substr(start, end - start)); });
         if (end == text.size()) {
-            line(text.substr(start));
             return;
         }
-        line(text.substr(start, end - start));
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }

@@ -47,7 +47,8 @@ FileBytes ReadRegularFile(const std::string& path);
 
 // Calls `line` with each line of a text file (read as ReadRegularFile reads it), in file order:
 // the text between line ends (CR LF, LF or CR), bytes unchanged, valid until it returns. A last
-// line without a line end counts when it is not empty. Throws Error "Cannot open file "<path>".
+// line without a line end counts when it is not empty. An Error that `line` throws names the
+// place "<path>:<line number>". Throws Error "Cannot open file "<path>".
 // <reason>" when nothing is there or it cannot be read, "<path> is not a regular file" or
 // "<path> is larger than 1 GiB, too large to read".
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,19 @@ std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
         }
     }
     return std::nullopt;
+}
+
+// Runs `load` on the file at `path`: an Error that names no place, and not the file either,
+// gets the file as its place.
+void NamingFile(const std::string& path, const std::function<void()>& load) {
+    try {
+        load();
+    } catch (Error& error) {
+        if (error.where().empty() && !Contains(error.message(), path)) {
+            error.setWhere(path);
+        }
+        throw;
+    }
 }
 
 void LoadTargetFile(Workspace& workspace, const std::string& path) {
@@ -82,9 +96,9 @@ bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
     bool sizesLoaded = false;
     for (const std::string& path : paths) {
         if (IsResultFile(path)) {
-            LoadTargetFile(workspace, path);
+            NamingFile(path, [&] { LoadTargetFile(workspace, path); });
         } else if (Contains(path, "FunctionSizes")) {
-            LoadSizesFile(workspace, path);
+            NamingFile(path, [&] { LoadSizesFile(workspace, path); });
             sizesLoaded = true;
         }
     }
@@ -140,8 +154,9 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder))) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
-    for (Target& target : workspace.targets) {
-        SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
+    for (size_t index = 0; index < workspace.targets.size(); ++index) {
+        NamingTable(kTargets[index].caption,
+                    [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
     }
     workspace.listCheck =
         CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);

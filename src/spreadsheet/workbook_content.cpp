@@ -180,11 +180,14 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
 
 void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
     const std::string utf8 = ToUtf8(text);
-    if (Utf16Length(utf8) > kMaxTextLength) {
-        throw Error("The text for cell " + CellName(row, col) + " is longer than " +
-                    std::to_string(kMaxTextLength) + " characters");
-    }
     SheetContent& content = sheetAt(sheet);
+    if (Utf16Length(utf8) > kMaxTextLength) {
+        Error tooLong("The text for cell " + CellName(row, col) + " is longer than " +
+                      std::to_string(kMaxTextLength) + " characters");
+        tooLong.setWhere("sheet " + (content.name.empty() ? std::to_string(sheet) : content.name) +
+                         ", cell " + CellName(row, col));
+        throw tooLong;
+    }
     checkCell(row, col);
     content.setText(row, col, utf8);
 }
