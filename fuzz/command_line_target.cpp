@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "app/command_line.h"
+#include "app/qt_text.h"
 #include "fuzz_targets.h"
 #include "scratch.h"
 
@@ -18,7 +19,7 @@ QStringList ArgumentsOf(std::string_view input) {
     while (!input.empty()) {
         const size_t end = std::min(input.find('\n'), input.size());
         const std::string_view argument = input.substr(0, end);
-        arguments.append(QString::fromLocal8Bit(argument.data(), static_cast<qsizetype>(argument.size())));
+        arguments.append(FromSystemBytes(argument));
         input.remove_prefix(std::min(end + 1, input.size()));
     }
     return arguments;

@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/program_files.h"
+#include "app/qt_text.h"
 #include "app/qt_text_locale.h"
 #include "app/window_module.h"
 #include "core/error.h"
@@ -21,7 +22,7 @@ namespace {
 QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(tallyforge::FromSystemBytes(argv[i]));
     }
     return arguments;
 }
@@ -90,7 +91,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
-        commandLine.batch.callbackOutputs.push_back(commandLine.chartFile.toLocal8Bit().toStdString());
+        commandLine.batch.callbackOutputs.push_back(tallyforge::FromQString(commandLine.chartFile));
         commandLine.batch.afterSpeedVersusSize =
             [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
                 std::string error;

@@ -30,7 +30,7 @@ public:
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
     void showWarning(const std::string& text) override {
-        m_err << "warning: " << EscapeControlBytes(text) << '\n';
+        m_err << "warning: " << EscapeForTerminal(text) << '\n';
     }
 
 private:
@@ -44,7 +44,7 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
     err << "warning: the function sizes file does not match the result files:\n";
     for (const std::string& line : workspace.listCheck) {
-        err << "  " << EscapeControlBytes(line) << '\n';
+        err << "  " << EscapeForTerminal(line) << '\n';
     }
 }
 
@@ -116,7 +116,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate, err);
     const OutputLock lock(OutputFolders(options), [&err](const std::string& folder) {
-        err << "Waiting for another run that writes to " << EscapeControlBytes(folder) << " ...\n"
+        err << "Waiting for another run that writes to " << EscapeForTerminal(folder) << " ...\n"
             << std::flush;
     });
     FillChallengeFieldsFromFolder(workspace);
@@ -135,13 +135,13 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
     PrintListCheck(workspace, err);
     if (failure) {
-        err << EscapeControlBytes(MessageWithWhere(*failure)) << '\n';
+        err << EscapeForTerminal(MessageWithWhere(*failure)) << '\n';
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << EscapeControlBytes(MessageWithWhere(error)) << '\n';
+        err << EscapeForTerminal(MessageWithWhere(error)) << '\n';
         return 1;
     }
     if (failure) {

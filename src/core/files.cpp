@@ -203,9 +203,10 @@ bool HasTextExtension(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> FindTextFiles(const std::string& folder) {
+std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* failure) {
     std::vector<std::string> names;
-    std::error_code error;
+    std::error_code ignored;
+    std::error_code& error = failure != nullptr ? *failure : ignored;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tallyforge {
@@ -54,8 +55,9 @@ FileBytes ReadRegularFile(const std::string& path);
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
-// none when the folder does not exist.
-std::vector<std::string> FindTextFiles(const std::string& folder);
+// none when the folder does not exist. `error`, when given, gets why the folder could not be
+// read to its end.
+std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* error = nullptr);
 
 // Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
 // or the file is read-only. Nothing when it can be written.

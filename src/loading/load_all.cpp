@@ -72,17 +72,38 @@ void ForgetEarlierFolder(Workspace& workspace) {
     workspace = std::move(fresh);
 }
 
-// The paths of the folder's ".txt" files, after making sure that it is a folder with at least
-// one result file.
-std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        ForgetEarlierFolder(workspace);
-        throw Error("Folder " + folder + " does not exist");
+// Why the result folder cannot be searched, as the message says it after the folder; nothing
+// when it can.
+std::optional<std::string> WhyNoFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "does not exist";
     }
+    if (error) {
+        return "cannot be opened: " + error.message();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return "is not a folder";
+    }
+    return std::nullopt;
+}
+
+// The paths of the folder's ".txt" files, after making sure that it is a folder that can be
+// read, with at least one result file.
+std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
+    if (const std::optional<std::string> reason = WhyNoFolder(folder)) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " " + *reason);
+    }
+    std::error_code unreadable;
     std::vector<std::string> paths;
-    for (const std::string& name : FindTextFiles(folder)) {
+    for (const std::string& name : FindTextFiles(folder, &unreadable)) {
         paths.push_back(JoinPath(folder, name));
+    }
+    if (unreadable) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " cannot be read: " + unreadable.message());
     }
     if (std::none_of(paths.begin(), paths.end(), IsResultFile)) {
         ForgetEarlierFolder(workspace);
