@@ -1,5 +1,6 @@
 #include "chains/batch_run.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "chains/command_chains.h"
@@ -44,7 +45,10 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
     err << "warning: the function sizes file does not match the result files:\n";
     for (const std::string& line : workspace.listCheck) {
-        err << "  " << EscapeForTerminal(line) << '\n';
+        // "name<TAB>Duplicate": the name is quoted as every message quotes input.
+        const size_t tab = std::min(line.rfind('\t'), line.size());
+        err << "  " << EscapeForTerminal(Excerpt(std::string_view(line).substr(0, tab)) + line.substr(tab))
+            << '\n';
     }
 }
 

@@ -115,6 +115,10 @@ const BadFolder kBadFolders[] = {
      [](const ChallengeCopy& copy) { copy.addSize("Move_KRT\0\x1b[2J_SSE2_9"s); }, 0,
      [](const ChallengeCopy&) { return "  Move_KRT\\x00\\x1B[2J_SSE2_9\tRemove\n"s; },
      "\"Move_KRT\\u0000\\u001b[2J_SSE2_9\\tRemove\""},
+    {"a 1 MB name in the sizes file only",
+     [](const ChallengeCopy& copy) { copy.addSize(std::string(1'000'000, 'N')); }, 0,
+     [](const ChallengeCopy&) { return "  " + std::string(200, 'N') + "...\tRemove\n"; },
+     "\"" + std::string(1'000'000, 'N') + "\\tRemove\""},
     {"a NUL byte in a figure",
      [](const ChallengeCopy& copy) {
          copy.replace(kResultFiles[0], "\t5594\r\n",
