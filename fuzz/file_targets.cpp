@@ -81,8 +81,8 @@ void CheckCells(const Table& table, std::string_view input) {
         const std::vector<std::string_view>& fields = lines[static_cast<size_t>(row)];
         for (int col = 0; col < table.colCount(); ++col) {
             const std::string_view expected = static_cast<size_t>(col) < fields.size() ? fields[col] : "";
-            Require(table.cell(col, row) == expected, "cell " + std::to_string(col) + " of row " +
-                                                          std::to_string(row) + " is not its field");
+            Require(table.cell(col, row) == expected,
+                    "cell " + std::to_string(col) + " of row " + std::to_string(row) + " is not its field");
         }
     }
 }

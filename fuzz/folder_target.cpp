@@ -29,8 +29,9 @@ BatchOptions OptionsFromByte(unsigned char bits, const std::string& folder, bool
     }
     // The analyses, the speed-versus-size one for the items the high bits pick.
     if ((bits & 16) != 0) {
-        options.speedVersusSize = SpeedVersusSizeChoices{(bits >> 5) % static_cast<int>(kInstructionSetItems.size()),
-                                                         (bits >> 5) % static_cast<int>(kAuthorItems.size())};
+        options.speedVersusSize =
+            SpeedVersusSizeChoices{(bits >> 5) % static_cast<int>(kInstructionSetItems.size()),
+                                   (bits >> 5) % static_cast<int>(kAuthorItems.size())};
     }
     options.functionsToRemove = (bits & 32) != 0;
     options.subBenchWeights = (bits & 64) != 0;
@@ -47,7 +48,8 @@ void CheckRun(const BatchOptions& options, int exitCode, const std::string& out,
     const bool saysError = json.find(",\"error\":") != std::string::npos;
     Require(saysError == (exitCode == 1), "the JSON's error does not match the exit code");
     if (exitCode == 0) {
-        Require((json.find(",\"speedVersusSize\":") != std::string::npos) == options.speedVersusSize.has_value() &&
+        Require((json.find(",\"speedVersusSize\":") != std::string::npos) ==
+                        options.speedVersusSize.has_value() &&
                     (json.find(",\"functionsToKeep\":") != std::string::npos) == options.functionsToRemove &&
                     (json.find(",\"subBenchWeights\":") != std::string::npos) == options.subBenchWeights,
                 "the JSON does not hold the analyses asked for");
