@@ -262,35 +262,57 @@ struct SaveTarget {
     bool direct = false;  // written in place: a FIFO, a character device, a descriptor of ours
 };
 
-// The path that `path` names once its links are followed, each relative link read from the
-// folder of the link, and whether one of them led into /proc (as /dev/stdout does); nothing
-// for a loop of links.
-std::optional<std::pair<std::string, bool>> FollowLinks(std::string path) {
-    bool throughProc = path.rfind("/proc/", 0) == 0;
+// What a path names once its links are followed.
+struct FollowedPath {
+    std::string path;
+    bool throughProc = false;  // a link led into /proc, as /dev/stdout does
+    int error = 0;             // ELOOP for a loop of links, EACCES for a link not to follow
+};
+
+// A link in a sticky folder that others may write to (such as /tmp) is followed only when it
+// is ours or the folder owner's, as the kernel's rule for opening through links has it: else
+// another user's link could make a save replace any file that we may write.
+bool MayFollow(const std::string& link, const struct stat& linkStatus) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool sharedSticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !sharedSticky || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
+}
+
+// Follows the links at `path`, each relative link read from the folder of the link.
+FollowedPath FollowLinks(std::string path) {
+    FollowedPath followed{std::move(path)};
+    followed.throughProc = followed.path.rfind("/proc/", 0) == 0;
     for (int hops = 0; hops < kMaxLinks; ++hops) {
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return std::make_pair(path, throughProc);
+        if (::lstat(followed.path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return followed;
+        }
+        if (!MayFollow(followed.path, status)) {
+            followed.error = EACCES;
+            return followed;
         }
         std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        const std::filesystem::path target = std::filesystem::read_symlink(followed.path, error);
         if (error) {
-            return std::make_pair(path, throughProc);
+            return followed;
         }
-        path = target.is_absolute() ? target.string() : (FolderOf(path) / target).string();
-        throughProc = throughProc || path.rfind("/proc/", 0) == 0;
+        followed.path = target.is_absolute() ? target.string() : (FolderOf(followed.path) / target).string();
+        followed.throughProc = followed.throughProc || followed.path.rfind("/proc/", 0) == 0;
     }
-    return std::nullopt;
+    followed.error = ELOOP;
+    return followed;
 }
 
 // A link is followed and the file it leads to replaced; a FIFO, a character device or a
 // descriptor such as /dev/stdout is written in place; anything else is refused.
 SaveTarget ResolveSaveTarget(const std::string& path, const SaveFailure& failure) {
-    const auto followed = FollowLinks(path);
-    if (!followed) {
-        throw Error(failure(std::strerror(ELOOP)));
+    const auto [target, throughProc, linkError] = FollowLinks(path);
+    if (linkError != 0) {
+        throw Error(failure(std::strerror(linkError)));
     }
-    const auto& [target, throughProc] = *followed;
     struct stat status {};
     if (::stat(target.c_str(), &status) != 0) {
         if (errno == ENOENT) {
@@ -504,15 +526,15 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const Sa
 }
 
 std::optional<std::string> FolderOfSave(const std::string& path) {
-    const auto followed = FollowLinks(path);
-    if (!followed || followed->second) {
+    const FollowedPath followed = FollowLinks(path);
+    if (followed.error != 0 || followed.throughProc) {
         return std::nullopt;
     }
     struct stat status {};
-    if (::stat(followed->first.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    if (::stat(followed.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
-    return FolderOf(followed->first).string();
+    return FolderOf(followed.path).string();
 }
 
 OutputLock::OutputLock(const std::vector<std::string>& folders,

@@ -150,6 +150,28 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");
 }
 
+// In a sticky folder that everyone may write to, another user's link is not followed: it could
+// point a save at any file.
+TEST(FilesTest, AStrangersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a link of another user needs root";
+    }
+    TempFolder folder;
+    const std::string shared = folder.path() + "/shared";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::string kept = folder.write("kept.txt", "kept");
+    const std::string link = shared + "/out.txt";
+    std::filesystem::create_symlink(kept, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_THROW_MSG(SaveFileAtomically(link, "new", Failed), "failed: Permission denied");
+    EXPECT_EQ(testing::ReadFile(kept), "kept");
+
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    SaveFileAtomically(link, "new", Failed);
+    EXPECT_EQ(testing::ReadFile(kept), "new");
+}
+
 // The number of a process that has ended.
 pid_t EndedProcess() {
     const pid_t child = ::fork();
