@@ -309,27 +309,28 @@ FollowedPath FollowLinks(std::string path) {
 // A link is followed and the file it leads to replaced; a FIFO, a character device or a
 // descriptor such as /dev/stdout is written in place; anything else is refused.
 SaveTarget ResolveSaveTarget(const std::string& path, const SaveFailure& failure) {
-    const auto [target, throughProc, linkError] = FollowLinks(path);
-    if (linkError != 0) {
-        throw Error(failure(std::strerror(linkError)));
-    }
+    // The kernel follows the links, also those of /proc that name a pipe or a terminal (as
+    // /dev/stdout does), which are no paths to read.
     struct stat status {};
-    if (::stat(target.c_str(), &status) != 0) {
-        if (errno == ENOENT) {
-            return {target, false};
-        }
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
         throw Error(failure(std::strerror(errno)));
     }
-    if (S_ISDIR(status.st_mode)) {
+    if (exists && S_ISDIR(status.st_mode)) {
         throw Error(failure("a folder has that name"));
     }
-    if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
-        return {target, true};
+    if (exists && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
+        return {path, true};
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (exists && !S_ISREG(status.st_mode)) {
         throw Error(failure("it is neither a file, a FIFO nor a character device"));
     }
-    return {target, throughProc};
+    const FollowedPath followed = FollowLinks(path);
+    if (followed.error != 0) {
+        throw Error(failure(std::strerror(followed.error)));
+    }
+    // A file behind a descriptor of ours is written where the descriptor stands.
+    return followed.throughProc ? SaveTarget{path, true} : SaveTarget{followed.path, false};
 }
 
 void WriteAll(int fd, std::string_view bytes, const SaveFailure& failure) {

@@ -207,5 +207,17 @@ TEST(SavingTest, EachKindOfPathGetsItsOwnSave) {
     }
 }
 
+// /dev/stdout, a link into /proc that names the pipe the test reads, is written in place (a
+// chart takes its format from its extension, so it cannot go there).
+TEST(SavingTest, DevStdoutIsWrittenInPlace) {
+    const SavedRun run;
+    const Output json = kOutputs[2];
+    const testing::ProcessResult result =
+        run.run({json.name, json.fileName, {"--no-workbook", "--json", "/dev/stdout"}, json.magic});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(StartsWith(result.out, json.magic)) << result.out.substr(0, 100);
+    EXPECT_TRUE(fs::is_symlink("/dev/stdout"));
+}
+
 }  // namespace
 }  // namespace tallyforge
