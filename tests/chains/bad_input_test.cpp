@@ -213,7 +213,8 @@ struct PlacedFailure {
     const char* name;
     std::function<void(const ChallengeCopy&)> spoil;
     std::function<std::string(const ChallengeCopy&)> where;
-    std::string message;  // exactly as before, without the place; FOLDER stands for the folder
+    std::string message;   // exactly as before, without the place; FOLDER stands for the folder
+    bool weights = false;  // with --weights
 };
 
 const PlacedFailure kPlacedFailures[] = {
@@ -237,6 +238,10 @@ const PlacedFailure kPlacedFailures[] = {
      [](const ChallengeCopy& copy) { copy.replace(kSizesFile, "Move_RTL_Pas\t96", "\t96"); },
      [](const ChallengeCopy& copy) { return copy.path(kSizesFile) + ":5"; },
      "Empty collum in FOLDER/" + kSizesFile},
+    {"a sub-benchmark figure that is no number",
+     [](const ChallengeCopy& copy) { copy.replace(kResultFiles[0], "\tc\t1091\t", "\tc\tx\t"); },
+     [](const ChallengeCopy&) { return "table SubBenchWeights, Penryn, Subbench1"s; },
+     "'x' is not a valid integer value", true},
     {"no sizes file", [](const ChallengeCopy& copy) { std::filesystem::remove(copy.path(kSizesFile)); },
      [](const ChallengeCopy&) { return "size penalty constant (no function sizes file was loaded)"s; },
      "'' is not a valid integer value"},
@@ -259,6 +264,7 @@ TEST(BadInputTest, AFailureSaysWhereItHappened) {
         options.resultFolder = copy.folder();
         options.authorsFile = copy.path("Authors.Ini");
         options.jsonFile = copy.path("workspace.json");
+        options.subBenchWeights = failure.weights;
         std::ostringstream out;
         std::ostringstream err;
         EXPECT_EQ(RunBatch(options, out, err), 1);
