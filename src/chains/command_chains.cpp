@@ -35,7 +35,9 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
-    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName, workspace.settings.authorsFileNamed
+                                                                           ? AuthorsFileOrigin::Named
+                                                                           : AuthorsFileOrigin::Default);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -67,6 +67,7 @@ struct Settings {
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
     std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
+    bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
     bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
 };
 
