@@ -11,20 +11,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${RUNS:-5}
-build=${BUILD_DIR:-build-bench}
-sizes=("$@")
-if ((${#sizes[@]} == 0)); then sizes=(1000 10000 100000); fi
-
-scripts/install-deps.sh >&2
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
-  -DTALLYFORGE_BUILD_BENCHMARKS=ON >&2
-cmake --build "$build" -j 6 --target tallyforge tallyforge_window generate_challenge >&2
-program=$build/src/app/tallyforge
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-# The chart is drawn on Qt's offscreen platform, which wants a runtime folder.
+# shellcheck source=bench-setup.sh
+source scripts/bench-setup.sh "$@"
+# The chart is drawn by the window module, on Qt's offscreen platform, which wants a runtime
+# folder.
+cmake --build "$build" -j 6 --target tallyforge_window >&2
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"

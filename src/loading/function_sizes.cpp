@@ -160,7 +160,7 @@ void SetColumnWidths(Table& table) {
 
 // The rows of the file's text, sorted, and its penalty text; fails without one.
 void ReadSizeRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
-    ForEachLineOf(text, [&](std::string_view line) {
+    ForEachLineOf(fileName, text, [&](std::string_view line) {
         if (IsComment(line)) {
             return;
         }
@@ -196,9 +196,7 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
 }
 
 ParsedFile ParseFunctionSizesFile(const std::string& fileName) {
-    return ParsedFile::Of(fileName, [&fileName](std::string_view text, Table& table, ParseOutput& output) {
-        ReadSizeRows(fileName, text, table, output);
-    });
+    return ParsedFile::Of(fileName, ReadSizeRows);
 }
 
 void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -26,6 +27,19 @@ std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
         }
     }
     return std::nullopt;
+}
+
+// Runs `load` on the file at `path`: an Error that names no place, and not the file either,
+// gets the file as its place.
+void NamingFile(const std::string& path, const std::function<void()>& load) {
+    try {
+        load();
+    } catch (Error& error) {
+        if (error.where().empty() && !Contains(error.message(), path)) {
+            error.setWhere(path);
+        }
+        throw;
+    }
 }
 
 void LoadTargetFile(Workspace& workspace, const std::string& path, ParsedFile&& parsed) {
@@ -56,21 +70,42 @@ void ForgetEarlierFolder(Workspace& workspace) {
     Workspace fresh;
     fresh.settings = std::move(workspace.settings);
     fresh.view = std::move(workspace.view);
-    fresh.view.enabled = {};
+    fresh.provenance.lastSerial = workspace.provenance.lastSerial;
     workspace = std::move(fresh);
 }
 
-// The paths of the folder's ".txt" files, after making sure that it is a folder with at least
-// one result file.
-std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        ForgetEarlierFolder(workspace);
-        throw Error("Folder " + folder + " does not exist");
+// Why the result folder cannot be searched, as the message says it after the folder; nothing
+// when it can.
+std::optional<std::string> WhyNoFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "does not exist";
     }
+    if (error) {
+        return "cannot be opened: " + error.message();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return "is not a folder";
+    }
+    return std::nullopt;
+}
+
+// The paths of the folder's ".txt" files, after making sure that it is a folder that can be
+// read, with at least one result file.
+std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
+    if (const std::optional<std::string> reason = WhyNoFolder(folder)) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " " + *reason);
+    }
+    std::error_code unreadable;
     std::vector<std::string> paths;
-    for (const std::string& name : FindTextFiles(folder)) {
+    for (const std::string& name : FindTextFiles(folder, &unreadable)) {
         paths.push_back(JoinPath(folder, name));
+    }
+    if (unreadable) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " cannot be read: " + unreadable.message());
     }
     if (std::none_of(paths.begin(), paths.end(), IsResultFile)) {
         ForgetEarlierFolder(workspace);
@@ -105,10 +140,11 @@ bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
     std::vector<ParsedFile> parsed = ParseFiles(paths);
     bool sizesLoaded = false;
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (IsResultFile(paths[i])) {
-            LoadTargetFile(workspace, paths[i], std::move(parsed[i]));
-        } else if (IsSizesFile(paths[i])) {
-            LoadSizesFile(workspace, paths[i], std::move(parsed[i]));
+        const std::string& path = paths[i];
+        if (IsResultFile(path)) {
+            NamingFile(path, [&] { LoadTargetFile(workspace, path, std::move(parsed[i])); });
+        } else if (IsSizesFile(path)) {
+            NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed[i])); });
             sizesLoaded = true;
         }
         parsed[i] = {};
@@ -124,6 +160,7 @@ void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const Te
     const std::string path =
         JoinPath(folder, workspace.challenge.name + "_" + workspace.challenge.version + "_FunctionSizes.txt");
     WriteFunctionSizesTemplate(workspace.targets, locale, path);
+    workspace.functionSizesTemplate = path;
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
@@ -150,7 +187,10 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
 }
 
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    workspace.view.enabled.rankAndGivePoints = false;
+    MarkStarted(workspace, Result::Tables);
+    MarkEmptied(workspace, Result::Blended);
+    MarkEmptied(workspace, Result::BlendedSizePenalty);
+    workspace.functionSizesTemplate.clear();
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
     }
@@ -162,19 +202,22 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder))) {
+    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder));
+    if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
-    for (Target& target : workspace.targets) {
-        SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
+    for (size_t index = 0; index < workspace.targets.size(); ++index) {
+        NamingTable(kTargets[index].caption,
+                    [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
     }
+    // Without a sizes file every function is missing from it; the template question has said
+    // so, and asking about the comparison as well would ask about a file that is not there.
     workspace.listCheck =
-        CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);
+        sizesFileFound || !workspace.functionSizesTemplate.empty()
+            ? CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction)
+            : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     workspace.challenge.versionEdit = workspace.challenge.version;
-
-    workspace.view.enabled.calculateBlendedSizePenalty = true;
-    workspace.view.enabled.calculateBlended = true;
-    workspace.view.enabled.rankAndGivePoints = true;
+    MarkComputed(workspace, Result::Tables);
 }
 
 }  // namespace tallyforge

@@ -67,8 +67,8 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
     return ChallengeVersionFromFileName(name);
 }
 
-void ReadResultRows(std::string_view text, Table& table, ParseOutput& output) {
-    ForEachLineOf(text, [&table, &output, text](std::string_view line) {
+void ReadResultRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
+    ForEachLineOf(fileName, text, [&table, &output, text](std::string_view line) {
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
             output.fieldWritten = true;
@@ -98,7 +98,7 @@ void SetColumnWidths(Table& table) {
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
     const std::string version = NameChallenge(fileName, challenge);
     ParseOutput output{target.cpuType};
-    ReadResultRows(ReadTextFile(fileName), target.table, output);
+    ReadResultRows(fileName, ReadTextFile(fileName), target.table, output);
     SetColumnWidths(target.table);
     return version;
 }

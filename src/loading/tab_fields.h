@@ -57,8 +57,8 @@ struct ParsedFile {
     int rowsPut = 0;
     std::exception_ptr failure;  // what the parse threw; the rows before it are in the table
 
-    // Parses with `parse(text, table, output)`, the text the file's and the table made over it,
-    // keeping what it throws.
+    // Parses with `parse(fileName, text, table, output)`, the text the file's and the table made
+    // over it, keeping what it throws.
     template <typename Parse>
     static ParsedFile Of(const std::string& fileName, Parse parse);
 
@@ -76,7 +76,7 @@ ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse) {
     ParseOutput output{parsed.field};
     try {
         parsed.table = Table(ReadTextFile(fileName));
-        parse(parsed.table.ownText(), parsed.table, output);
+        parse(fileName, parsed.table.ownText(), parsed.table, output);
     } catch (...) {
         parsed.failure = std::current_exception();
     }

@@ -135,11 +135,15 @@ void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const s
 // The figures of the included rows scaled so that row 0 scores 1000, indexed by file row.
 std::vector<int32_t> ScaledFigures(const Table& target) {
     const int col = BenchmarkCol(target);
-    const double factor = static_cast<double>(Divide(kScale, StrToInt(target.cell(col, 0))));
+    const double factor = NamingPlace(FunctionAt(target, 0), [&] {
+        return static_cast<double>(Divide(kScale, StrToInt(target.cell(col, 0))));
+    });
     std::vector<int32_t> scaled(target.rowCount());
     for (int row = 0; row < target.rowCount(); ++row) {
         if (!Contains(target.cell(0, row), "SSE3")) {
-            scaled[row] = RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
+            scaled[row] = NamingPlace(FunctionAt(target, row), [&] {
+                return RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
+            });
         }
     }
     return scaled;
@@ -156,7 +160,8 @@ std::vector<ScaledOrFailed> ScaledFiguresOf(const Targets& targets, const std::v
     std::vector<ScaledOrFailed> scaled(loaded.size());
     ParallelFor(loaded.size(), [&](size_t i) {
         try {
-            scaled[i].figures = ScaledFigures(targets[loaded[i]].table);
+            scaled[i].figures = NamingTable(kTargets[loaded[i]].caption,
+                                            [&] { return ScaledFigures(targets[loaded[i]].table); });
         } catch (...) {
             scaled[i].failure = std::current_exception();
         }
@@ -197,16 +202,23 @@ struct Totals {
     std::exception_ptr failure;
 };
 
-Totals TotalsOf(size_t rowCount, const std::vector<std::vector<int32_t>>& values) {
+Totals TotalsOf(size_t rowCount, const std::vector<Entry>& names,
+                const std::vector<std::vector<int32_t>>& values) {
     Totals totals;
     try {
-        for (size_t row = 0; row < rowCount; ++row) {
-            int32_t total = 0;
-            for (const std::vector<int32_t>& target : values) {
-                total = CheckedAdd(total, target[row]);
+        NamingTable("Blended", [&] {
+            for (size_t row = 0; row < rowCount; ++row) {
+                // The row's name, as the blended table shows it once written.
+                const auto function = [&] {
+                    return "function " + Excerpt(row < names.size() ? names[row].name : std::string_view());
+                };
+                int32_t total = 0;
+                for (const std::vector<int32_t>& target : values) {
+                    total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
+                }
+                totals.totals.push_back(total);
             }
-            totals.totals.push_back(total);
-        }
+        });
     } catch (...) {
         totals.failure = std::current_exception();
     }
@@ -283,6 +295,7 @@ std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const s
 }  // namespace
 
 void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::Blended);
     Table& blended = workspace.rankings.blended;
     blended.clearAll();
     blended.setRowCount(1);
@@ -304,7 +317,7 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
         blended.setRowCount(static_cast<int>(names.size()));
     }
     const Totals totals =
-        rows.failure ? Totals{} : TotalsOf(static_cast<size_t>(blended.rowCount()), rows.values);
+        rows.failure ? Totals{} : TotalsOf(static_cast<size_t>(blended.rowCount()), names, rows.values);
     WriteRows(blended, names, rows, totals.totals);
     for (const std::exception_ptr& failure : {rows.failure, totals.failure}) {
         if (failure) {
@@ -317,6 +330,7 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     workspace.rankings.blendedSpeedUpOverRtl.clear();
     workspace.rankings.blendedSpeedUpOverRtl =
         SpeedUpOverRtl(blended, kTotalCol, largerIsBetter, locale.decimalSeparator());
+    MarkComputed(workspace, Result::Blended);
 }
 
 }  // namespace tallyforge

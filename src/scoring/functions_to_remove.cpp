@@ -173,6 +173,7 @@ void FillList(Table& table, const Names& names) {
 }  // namespace
 
 void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::FunctionsToRemove);
     const Names universe = Universe(workspace, locale);
 
     Names keep;
@@ -202,6 +203,7 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     FillList(workspace.analyses.functionsToKeep, keep);
     FillList(workspace.analyses.functionsToRemove, removal);
     workspace.analyses.removalText = std::move(removal);
+    MarkComputed(workspace, Result::FunctionsToRemove);
 }
 
 }  // namespace tallyforge

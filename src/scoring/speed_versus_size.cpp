@@ -65,13 +65,17 @@ std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<
     std::vector<RankedRow> rows;
     rows.reserve(nameOrder.size());
     for (const int row : nameOrder) {
-        const std::string_view name = blended.cell(0, row);
-        const std::string_view totalText = blended.cell(kTotalCol, row);
-        const std::string_view sizeText = sizes.sizeText(name);
-        const int32_t total = StrToInt(totalText);
-        rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
-                        largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
-                        CanWin(name, choices), IsRtlFunction(name)});
+        NamingTable("Blended", [&] {
+            NamingPlace(FunctionAt(blended, row), [&] {
+                const std::string_view name = blended.cell(0, row);
+                const std::string_view totalText = blended.cell(kTotalCol, row);
+                const std::string_view sizeText = sizes.sizeText(name);
+                const int32_t total = StrToInt(totalText);
+                rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
+                                largerIsBetter ? -int64_t{total} : int64_t{total},
+                                static_cast<int>(rows.size()), CanWin(name, choices), IsRtlFunction(name)});
+            });
+        });
     }
     return rows;
 }
@@ -330,6 +334,7 @@ bool HeedsExcludeRtlFunction(int instructionSetItem) {
 
 void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeChoices& choices,
                                    const TextLocale& locale) {
+    MarkStarted(workspace, Result::SpeedVersusSize);
     workspace.analyses.speedVersusSizeRuns.emplace();
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;
@@ -360,6 +365,7 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeCh
     }
     RunSteps(workspace, steps, ranking);
     workspace.view.captions.calculateSpeedVersusSize = "Done";
+    MarkComputed(workspace, Result::SpeedVersusSize);
 }
 
 }  // namespace tallyforge

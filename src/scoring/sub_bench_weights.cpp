@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/numbers.h"
 #include "scoring/ranking.h"
 
 namespace tallyforge {
 
 namespace {
-
-constexpr int kSumRow = kTargetCount + 1;
-constexpr int kWeightRow = kTargetCount + 2;
 
 // Load All labels column 1 "Align" exactly when the table has the Align column; sub-benchmark
 // k stands in column k + 1 then, else in column k.
@@ -38,7 +36,12 @@ int32_t SumOfColumn(const Table& table, int k) {
     for (int row = 1; row <= kTargetCount; ++row) {
         const std::string_view value = table.cell(k, row);
         if (!value.empty()) {
-            sum = CheckedAdd(sum, StrToInt(value));
+            sum = NamingPlace(
+                [&] {
+                    return "table SubBenchWeights, " + std::string(table.cell(0, row)) + ", " +
+                           std::string(table.cell(k, 0));
+                },
+                [&] { return CheckedAdd(sum, StrToInt(value)); });
         }
     }
     return sum;
@@ -47,6 +50,7 @@ int32_t SumOfColumn(const Table& table, int k) {
 }  // namespace
 
 void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::SubBenchWeights);
     const int count = workspace.challenge.subBenchCount;
     Table& table = workspace.analyses.subBenchWeights;
     table.setColCount(count + 1);
@@ -60,7 +64,7 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     std::vector<int32_t> sums;
     for (int k = 1; k <= count; ++k) {
         sums.push_back(SumOfColumn(table, k));
-        table.setCell(k, kSumRow, std::to_string(sums.back()));
+        table.setCell(k, kSubBenchSumRow, std::to_string(sums.back()));
     }
     int32_t grandTotal = 0;
     for (const int32_t sum : sums) {
@@ -68,8 +72,10 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     }
     const int32_t average = RoundToInt32(Divide(grandTotal, count));
     for (int k = 1; k <= count; ++k) {
-        table.setCell(k, kWeightRow, FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
+        table.setCell(k, kSubBenchWeightRow,
+                      FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
     }
+    MarkComputed(workspace, Result::SubBenchWeights);
 }
 
 }  // namespace tallyforge

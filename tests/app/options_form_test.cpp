@@ -48,6 +48,8 @@ private slots:
     void closingStoresTheTypedPathAndEmptiesWinnersAndPoints();
     void closingOnATypedFolderThatCannotBeEnteredReportsIt();
     void closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain();
+    void escapeDropsATypedPath();
+    void theFolderListShowsTheChosenAndTheTypedFolder();
     void theFolderTreeWatchesOnlyWhileTheDialogShows();
 
 private:
@@ -79,6 +81,43 @@ void TestOptionsForm::cleanup() {
     m_results.reset();
 }
 
+void TestOptionsForm::escapeDropsATypedPath() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = form().optionsForm();
+    options.show();
+    auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
+    path->selectAll();
+    QTest::keyClicks(path, u"/elsewhere"_s);
+    QCOMPARE(form().workspace().settings.resultFolder, std::string("/elsewhere"));
+
+    QTest::keyClick(path, Qt::Key_Escape);
+
+    QVERIFY(!options.isVisible());
+    QCOMPARE(form().workspace().settings.resultFolder, m_results->path());
+    QCOMPARE(path->text(), ToQString(m_results->path()));
+    QCOMPARE(form().windowTitle(), kCaptionStart + ToQString(m_results->path()));
+    QCOMPARE(m_window->prompts.errors, QStringList());
+}
+
+// The list opens on the chosen folder and moves to a folder as it is typed.
+void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
+    std::filesystem::create_directory(m_results->path() + "/typed");
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = form().optionsForm();
+    options.show();
+    auto* list = testing::FindControl<QTreeView>(options, u"DirectoryListBox1"_s);
+    const auto shown = [list] {
+        return static_cast<const QFileSystemModel*>(list->model())->filePath(list->currentIndex());
+    };
+    QTRY_COMPARE(shown(), ToQString(m_results->path()));
+    QTRY_VERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+
+    auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
+    QTest::keyClicks(path, u"/typed"_s);
+    QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
+    options.done(QDialog::Accepted);
+}
+
 void TestOptionsForm::startsFromTheSettingsFile() {
     m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() +
                     "\r\nExcludeRTLFunctionCheckBoxChecked=1\r\n");
@@ -87,6 +126,7 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), folder);
     QVERIFY(control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->isChecked());
+    QVERIFY2(!control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->isChecked(), "a file without the key");
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
     QCOMPARE(mainText(u"ChallengeVersionNumberEdit"_s), u"1.3"_s);
@@ -170,6 +210,7 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QTest::keyClicks(path, folder);
     control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
     control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
+    control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->click();
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
 
     QVERIFY(!form().optionsForm().isVisible());
@@ -178,7 +219,9 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(Contains(stored, "FilePathLabeledEditText=" + m_results->path()));
     QVERIFY(Contains(stored, "ExcludeRTLFunctionCheckBoxChecked=1"));
     QVERIFY(Contains(stored, "WorkbookFormat=xlsx"));
+    QVERIFY(Contains(stored, "AlsoWriteWebPage=1"));
     QVERIFY(workspace.settings.excludeRtlFunction);
+    QVERIFY(workspace.settings.alsoWriteWebPage);
     QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QVERIFY(workspace.rankings.winners.cell(1, 3).empty());

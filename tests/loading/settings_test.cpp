@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/provenance_marks.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -20,16 +21,27 @@ class SettingsTest : public ::testing::Test {
 protected:
     std::string writeSettings(std::string_view content) { return folder.write("Tallyforge.Ini", content); }
     std::string settingsPath() const { return folder.path() + "/Tallyforge.Ini"; }
+    // The file that settings read from `content` and written make writes back the same.
+    void expectWritesBackTheSame(std::string_view content) {
+        writeSettings(content);
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        const std::string once = ReadFile(settingsPath());
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        EXPECT_EQ(ReadFile(settingsPath()), once);
+    }
 
     TempFolder folder;
     Workspace workspace;
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
+    EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
 }
@@ -43,15 +55,24 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, "/data/Move challenge, 1.3");
     EXPECT_TRUE(restarted.settings.excludeRtlFunction);
+    EXPECT_TRUE(restarted.settings.alsoWriteWebPage);
     EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
     EXPECT_EQ(restarted.view.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
+}
+
+TEST_F(SettingsTest, AFileWrittenBeforeTheWebPageOptionReadsItUnticked) {
+    writeSettings("[Settings]\nFilePathLabeledEditText=/data\nExcludeRTLFunctionCheckBoxChecked=1\n");
+    workspace.settings.alsoWriteWebPage = true;
+    ReadSettings(workspace, settingsPath());
+    EXPECT_TRUE(workspace.settings.excludeRtlFunction);
+    EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
 }
 
 TEST_F(SettingsTest, TheCheckBoxIsReadAsAnInteger) {
@@ -103,17 +124,34 @@ TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
 TEST_F(SettingsTest, MalformedSectionLinesWriteBackTheSameEachTime) {
     for (const char* content : {"[Other\nKey=1\n", "[]\n", "[]\nKey=1\n[Other]\nKey=2\n"}) {
         SCOPED_TRACE(content);
-        writeSettings(content);
-        ReadSettings(workspace, settingsPath());
-        WriteSettings(workspace, settingsPath());
-        const std::string once = ReadFile(settingsPath());
-        ReadSettings(workspace, settingsPath());
-        WriteSettings(workspace, settingsPath());
-        EXPECT_EQ(ReadFile(settingsPath()), once);
+        expectWritesBackTheSame(content);
     }
     writeSettings("[Other\nKey=kept\n");
     WriteSettings(workspace, settingsPath());
     EXPECT_EQ(ReadFile(settingsPath()).rfind("[Other]\nKey=kept\n", 0), 0u) << "the section ends at its line";
+}
+
+// Reading drops one pair of quotes and the blanks at the ends; what the program writes must
+// survive that, and what it did not write stays as it stood.
+TEST_F(SettingsTest, AWrittenValueReadsBackTheSame) {
+    for (const char* folder : {"'x'", "''x''", "\"x\"", "'", "''", "\"\"\"\"\"\"", " x ", "\tx", "a'", "'a\"",
+                               "it's", "/data/Move"}) {
+        SCOPED_TRACE(folder);
+        workspace.settings.resultFolder = folder;
+        WriteSettings(workspace, settingsPath());
+        Workspace restarted;
+        ReadSettings(restarted, settingsPath());
+        EXPECT_EQ(restarted.settings.resultFolder, folder);
+    }
+    for (const char* quoted : {"[Settings]\nFilePathLabeledEditText=''x''\n", "0=\"\"\"\"\"\"\n"}) {
+        SCOPED_TRACE(quoted);
+        expectWritesBackTheSame(quoted);
+    }
+    writeSettings("0=\"\"\"\"\"\"\n[Settings]\nFilePathLabeledEditText=''x''\n");
+    ReadSettings(workspace, settingsPath());
+    EXPECT_EQ(workspace.settings.resultFolder, "'x'");
+    WriteSettings(workspace, settingsPath());
+    EXPECT_EQ(ReadFile(settingsPath()).rfind("0=\"\"\"\"\"\"\n", 0), 0u) << ReadFile(settingsPath());
 }
 
 TEST_F(SettingsTest, AnUnwritableFileFails) {
@@ -153,12 +191,10 @@ TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
     workspace.settings.resultFolder = folder.path();
-    workspace.view.enabled.createSpreadsheets = true;
-    workspace.view.enabled.givePoints = true;
+    testing::MarkScored(workspace);
     workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
     workspace.rankings.points.setRowCount(2);
     workspace.rankings.points.setCell(3, 1, "54");
-    workspace.view.enabled.createSpreadsheets = true;
     CloseOptions(workspace, settingsPath());
 
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
@@ -166,9 +202,12 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
     EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
-    // No workbook with empty winners and points replaces one: Get Winners has to run again.
-    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
-    EXPECT_TRUE(workspace.view.enabled.givePoints);
+    // No workbook with empty winners and points replaces one, and no points are given from
+    // the emptied winners: the winners have to be found again.
+    const EnabledButtons enabled = EnabledCommands(workspace);
+    EXPECT_FALSE(enabled.createSpreadsheets);
+    EXPECT_FALSE(enabled.givePoints);
+    EXPECT_TRUE(enabled.getWinners);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, folder.path());
@@ -176,6 +215,7 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
 
 // A workspace as a loaded and scored folder leaves it.
 void FillAsScored(Workspace& workspace) {
+    testing::MarkScored(workspace);
     for (Target& target : workspace.targets) {
         target.table.setColCount(8);
         target.table.setRowCount(30);
@@ -186,7 +226,6 @@ void FillAsScored(Workspace& workspace) {
     workspace.challenge = {"Move", "1.3", 3, "Move", "1.3"};
     workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSSE3_1");
     workspace.rankings.points.setCell(0, 0, "Karin Trevelyan");
-    workspace.view.enabled = {true, true, true, true, true, true};
 }
 
 // Nothing of the folder before stays to be scored or written, and the folder named stays
@@ -212,9 +251,7 @@ void ExpectNoUsableFolder(const Workspace& workspace, const std::string& named) 
     EXPECT_EQ(workspace.rankings.winners.cell(1, 0), "");
     EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
-    const EnabledButtons& enabled = workspace.view.enabled;
-    EXPECT_FALSE(enabled.rankAndGivePoints || enabled.createSpreadsheets || enabled.calculateBlended ||
-                 enabled.calculateBlendedSizePenalty || enabled.getWinners || enabled.givePoints);
+    EXPECT_TRUE(EnabledCommands(workspace) == EnabledButtons{});
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeEnteredLeavesNoUsableFolder) {
@@ -228,8 +265,9 @@ TEST_F(SettingsTest, AFolderThatCannotBeEnteredLeavesNoUsableFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        FillAsScored(workspace);
         workspace.settings.resultFolder = folder.path();
+        FillAsScored(workspace);
+        ASSERT_TRUE(EnabledCommands(workspace).createSpreadsheets);
         EXPECT_THROW_MSG(EnterFolder(workspace, c.folder),
                          "Cannot enter folder \"" + c.folder + "\". " + c.reason);
         ExpectNoUsableFolder(workspace, c.folder);
@@ -243,7 +281,8 @@ TEST_F(SettingsTest, AFolderThatCanBeEnteredIsTaken) {
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
     EXPECT_EQ(workspace.challenge.nameEdit, "");
     EXPECT_EQ(workspace.targets[kPenryn].table.cell(7, 29), "5594");
-    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
+    // The tables came from another folder: nothing is scored or written from them.
+    EXPECT_TRUE(EnabledCommands(workspace) == EnabledButtons{});
 }
 
 TEST_F(SettingsTest, ClosingTheOptionsOnATypedFolderThatCannotBeEnteredStoresItAndFails) {
