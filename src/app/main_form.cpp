@@ -474,6 +474,14 @@ void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector
     m_pageResults.push_back(std::move(shows));
     // A typed penalty makes the size-penalised ranking out of date.
     connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
+    // An edited cell is what the next command reads: what was computed from the table before
+    // is out of date.
+    connect(page, &WorkspacePage::tableEdited, this, [this, shows = m_pageResults.back()] {
+        for (Result result : shows) {
+            MarkChanged(m_workspace, result);
+        }
+        showWhatIsCurrent();
+    });
     m_pageControl->addTab(page, caption);
 }
 

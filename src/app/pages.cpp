@@ -117,6 +117,7 @@ void WorkspacePage::refresh() {
 LabelledGrid* WorkspacePage::addGrid(const QString& name, Table& table, Editing editing,
                                      const QString& labelPrefix, const QStringList& labels) {
     auto* grid = new LabelledGrid(name, table, editing, labelPrefix, labels);
+    connect(grid, &LabelledGrid::edited, this, &WorkspacePage::tableEdited);
     m_grids.push_back(grid);
     return grid;
 }

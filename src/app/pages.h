@@ -56,6 +56,8 @@ public:
 signals:
     // The user typed into one of the page's fields.
     void fieldEdited();
+    // The user changed a cell of one of the page's tables.
+    void tableEdited();
 
 private:
     struct BoundLabel {
