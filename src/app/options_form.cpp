@@ -140,8 +140,10 @@ void TOptionsForm::enterFolderAt(const QModelIndex& index) {
 
 // The list starts in the working folder, as a folder list does; it only moves when the
 // stored folder is another one.
+// The field shows a name that is not UTF-8 as Latin-1, which names another folder; the stored
+// bytes name this one.
 void TOptionsForm::pointListAtStoredFolder() {
-    const QString stored = m_filePathEdit->text();
+    const QString stored = FromSystemBytes(m_workspace.settings.resultFolder);
     if (stored.isEmpty() || stored.compare(m_shownFolder, Qt::CaseInsensitive) == 0) {
         return;
     }

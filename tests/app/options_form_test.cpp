@@ -42,6 +42,7 @@ private slots:
     void cleanup();
 
     void startsFromTheSettingsFile();
+    void storedFolderWhoseNameIsNoUtf8IsEnteredByItsBytes();
     void storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder();
     void namedFolderThatCannotBeEnteredIsNotReplacedByTheStoredOne();
     void openingAFolderTakesItAndForgetsTheChallenge();
@@ -131,6 +132,21 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(mainText(u"ChallengeVersionNumberEdit"_s), u"1.3"_s);
     QCOMPARE(form().optionsForm().size(), QSize(392, 569));
     QCOMPARE(form().optionsForm().windowTitle(), u"Options"_s);
+}
+
+// The settings file keeps the folder's bytes; the next start enters that folder, not the one
+// its name reads as, and keeps it for the next settings file.
+void TestOptionsForm::storedFolderWhoseNameIsNoUtf8IsEnteredByItsBytes() {
+    const std::string folder = m_results->path() + "/caf\xE9";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(SourcePath("examples/Move"), folder);
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + folder + "\r\n");
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(form().workspace().settings.resultFolder, folder);
+    QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
+    form().optionsForm().done(QDialog::Accepted);
+    QCOMPARE(form().workspace().settings.resultFolder, folder);
 }
 
 void TestOptionsForm::storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder() {
