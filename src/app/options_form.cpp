@@ -97,6 +97,10 @@ void TOptionsForm::refresh() {
 
 void TOptionsForm::done(int result) {
     m_folderBeforeTyping.reset();
+    // A typed folder is the chosen one now, so the list opens on it the next time.
+    if (const QFileInfo stored(FromSystemBytes(m_workspace.settings.resultFolder)); stored.isDir()) {
+        m_shownFolder = stored.absoluteFilePath();
+    }
     RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); });
     emit workspaceChanged();
     QDialog::done(result);

@@ -100,7 +100,8 @@ void TestOptionsForm::escapeDropsATypedPath() {
     QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
-// The list opens on the chosen folder and moves to a folder as it is typed.
+// The list opens on the chosen folder and moves to a folder as it is typed; a typed folder the
+// dialog closed on is the chosen one the next time.
 void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
     std::filesystem::create_directory(m_results->path() + "/typed");
     m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
@@ -115,6 +116,10 @@ void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
 
     auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
     QTest::keyClicks(path, u"/typed"_s);
+    QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
+    options.done(QDialog::Accepted);
+
+    options.show();
     QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
     options.done(QDialog::Accepted);
 }
