@@ -246,6 +246,9 @@ void TMainForm::markOutOfDatePages() {
         for (Result result : m_pageResults[page]) {
             outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
         }
+        outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
+                                  IsCurrent(m_workspace, Result::SpeedVersusSize) &&
+                                  m_speedVersusSizePage->showsOtherChoices());
         const int index = static_cast<int>(page);
         tabs.setTabTextColor(index, outOfDate ? QColor(Qt::darkRed) : QColor());
         tabs.setTabToolTip(index, outOfDate ? kOutOfDate : QString());
@@ -328,12 +331,14 @@ void TMainForm::givePoints() {
 }
 
 void TMainForm::calculateSpeedVersusSize() {
+    m_speedVersusSizePage->noteCalculated();
     runCommand(
         [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
+    m_speedVersusSizePage->noteCalculated();
     runCommand([this] {
         LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
                                         m_locale);

@@ -158,9 +158,10 @@ QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& capt
         group->addButton(button, item);
         boxLayout->addWidget(button, item % rows, item / rows);
     }
-    connect(group, &QButtonGroup::idToggled, this, [&choice](int item, bool checked) {
+    connect(group, &QButtonGroup::idToggled, this, [this, &choice](int item, bool checked) {
         if (checked) {
             choice = item;
+            emit fieldEdited();
         }
     });
     m_groups.push_back({group, &choice});
@@ -292,6 +293,11 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     halves->setSizes({kSpeedVersusSizeTablesHeight, kSpeedVersusSizeChartHeight});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(halves);
+}
+
+bool SpeedVersusSizePage::showsOtherChoices() const {
+    return m_choices.instructionSet != m_calculatedChoices.instructionSet ||
+           m_choices.author != m_calculatedChoices.author;
 }
 
 void SpeedVersusSizePage::refresh() {

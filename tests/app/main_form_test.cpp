@@ -605,6 +605,15 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Ca&lculate"_s);
+
+    // The page shows the table of the items it was calculated for, and says so when others
+    // are chosen.
+    const auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
+    RadioItem(*authors, u"KRT"_s)->click();
+    QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
+    RadioItem(*authors, u"TWF"_s)->click();
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
 }
 
 // SSE2:KRT on the example tries penalties up to 14; the challenge's penalty is 2.
