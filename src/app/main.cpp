@@ -12,9 +12,11 @@
 
 #include "app/command_line.h"
 #include "app/program_files.h"
+#include "app/qt_text.h"
 #include "app/qt_text_locale.h"
 #include "app/window_module.h"
 #include "core/error.h"
+#include "core/version.h"
 
 namespace {
 
@@ -108,7 +110,7 @@ int RunWindowMode(int argc, char* argv[], const QString& folder) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0"));
+    QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
     tallyforge::CommandLine commandLine = tallyforge::ParseCommandLine(Arguments(argc, argv));
     switch (commandLine.mode) {
         case tallyforge::CommandLine::Mode::Exit:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/text.h"
+#include "core/version.h"
 
 namespace tallyforge {
 
@@ -177,6 +178,8 @@ std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std:
                             const JsonAnalyses& analyses) {
     JsonWriter json;
     json.beginObject();
+    json.key("programVersion");
+    json.string(kProgramVersion);
     json.key("challengeName");
     json.string(workspace.challenge.name);
     json.key("challengeVersion");
