@@ -4,10 +4,7 @@
 #include "loading/load_all.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
-#include "scoring/functions_to_remove.h"
 #include "scoring/points.h"
-#include "scoring/speed_versus_size.h"
-#include "scoring/sub_bench_weights.h"
 #include "scoring/winners.h"
 #include "spreadsheet/workbook_layout.h"
 
@@ -16,15 +13,25 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    CreateSpreadsheets(workspace);
+    CreateSpreadsheets(workspace, interaction);
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
+    interaction.showProgress("Ranking", 0, 0);
     CalculateBlended(workspace, locale);
+    interaction.showProgress("Ranking with the size penalty", 0, 0);
     CalculateBlendedSizePenalty(workspace, locale);
+    interaction.showProgress("Picking the winners", 0, 0);
     GetWinners(workspace);
+    interaction.showProgress("Giving points", 0, 0);
     GivePointsFromAuthorsFile(workspace, interaction);
+}
+
+void RunAnalysis(const Analysis& analysis, Workspace& workspace, Interaction& interaction,
+                 const TextLocale& locale) {
+    interaction.showProgress(std::string(analysis.stage), 0, 0);
+    analysis.run(workspace, locale);
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
@@ -40,11 +47,11 @@ namespace {
 // Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
 // the analysis has run.
 void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
-                         const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
+                         const TextLocale& locale, const Analysis& analysis) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    analysis(workspace, locale);
+    RunAnalysis(analysis, workspace, interaction, locale);
     caption = "Done";
 }
 
@@ -53,18 +60,18 @@ void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction
 void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
                                      const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndCalculateSpeedVersusSize, workspace, interaction,
-                        locale, CalculateSpeedVersusSizeTable);
+                        locale, kSpeedVersusSizeAnalysis);
 }
 
 void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndFindFunctionsToRemove, workspace, interaction, locale,
-                        FindFunctionsToRemove);
+                        kFunctionsToRemoveAnalysis);
 }
 
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
                                      const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
-    CalculateSubBenchWeights(workspace, locale);
+    RunAnalysis(kSubBenchWeightsAnalysis, workspace, interaction, locale);
 }
 
 }  // namespace tallyforge

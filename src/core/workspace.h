@@ -63,6 +63,7 @@ struct Settings {
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
     std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
+    std::string workbookFile;     // where the workbook goes; empty: in the result folder, by its name
 };
 
 // Buttons that start disabled and are enabled by the command chain.

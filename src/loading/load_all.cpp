@@ -27,12 +27,16 @@ std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
     return std::nullopt;
 }
 
-void LoadTargetFile(Workspace& workspace, const std::string& path) {
+TargetIndex KnownTargetOfResultFile(const std::string& path) {
     const std::optional<TargetIndex> index = TargetOfResultFile(path);
     if (!index) {
         throw Error("Unknown benchmark file found: " + path);
     }
-    Target& target = workspace.targets[*index];
+    return *index;
+}
+
+void LoadTargetFile(Workspace& workspace, TargetIndex index, const std::string& path) {
+    Target& target = workspace.targets[index];
     workspace.challenge.version = LoadResultFile(path, target, workspace.challenge);
     DetectColumnLayout(target, workspace.challenge);
 }
@@ -46,6 +50,10 @@ void LoadSizesFile(Workspace& workspace, const std::string& path) {
 
 bool IsResultFile(std::string_view path) {
     return Contains(path, "Benchmark");
+}
+
+bool IsSizesFile(std::string_view path) {
+    return !IsResultFile(path) && Contains(path, "FunctionSizes");
 }
 
 // What a failed folder test leaves: nothing that an earlier folder gave, as at start-up. The
@@ -77,13 +85,21 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-// Loads every file that it recognises; true when one was a sizes file.
-bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
+// Loads every file that it recognises, telling `interaction` which; true when one was a
+// sizes file.
+bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
+    const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return IsResultFile(path) || IsSizesFile(path);
+    });
+    long long done = 0;
     bool sizesLoaded = false;
     for (const std::string& path : paths) {
         if (IsResultFile(path)) {
-            LoadTargetFile(workspace, path);
-        } else if (Contains(path, "FunctionSizes")) {
+            const TargetIndex target = KnownTargetOfResultFile(path);
+            interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
+            LoadTargetFile(workspace, target, path);
+        } else if (IsSizesFile(path)) {
+            interaction.showProgress("Loading the function sizes", done++, total);
             LoadSizesFile(workspace, path);
             sizesLoaded = true;
         }
@@ -137,12 +153,13 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder))) {
+    if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder), interaction)) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
     for (Target& target : workspace.targets) {
         SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
     }
+    interaction.showProgress("Checking the function sizes", 0, 0);
     workspace.listCheck =
         CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);
     workspace.challenge.versionEdit = workspace.challenge.version;

@@ -3,24 +3,26 @@
 #include <array>
 #include <string>
 
+#include "core/interaction.h"
 #include "core/table.h"
 #include "core/workspace.h"
 #include "spreadsheet/workbook.h"
 
 namespace tallyforge {
 
-// ChallengeName + "Benchmark" + the version without dots + ".xls" (or ".xlsx") in the
-// result folder.
+// Where "Create Spreadsheets" saves: the settings' workbook file when there is one, else
+// ChallengeName + "Benchmark" + the version without dots + ".xls" (or ".xlsx") in the result
+// folder.
 std::string WorkbookFileName(const Workspace& workspace);
 
 // One per-target sheet: CPU type title, headings, the table from row 4, the speed-up block.
 void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const std::string& cpuType,
                       const std::array<std::string, 7>& headings, const std::string& speedUp);
 
-// The nine sheets of the workspace's tables into `workbook`.
-void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
+// The nine sheets of the workspace's tables into `workbook`, telling `interaction` of each.
+void WriteWorkbook(Workbook& workbook, const Workspace& workspace, Interaction& interaction);
 
-// "Create Spreadsheets": the nine sheets, saved in the result folder.
-void CreateSpreadsheets(Workspace& workspace);
+// "Create Spreadsheets": the nine sheets, saved where WorkbookFileName says.
+void CreateSpreadsheets(Workspace& workspace, Interaction& interaction);
 
 }  // namespace tallyforge

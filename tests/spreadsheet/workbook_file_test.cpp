@@ -28,7 +28,7 @@ protected:
         testing::ScriptedInteraction interaction;
         LoadAll(workspace, interaction, testing::kLocale);
         RankAndGivePoints(workspace, interaction, testing::kLocale);
-        CreateSpreadsheets(workspace);
+        CreateSpreadsheets(workspace, interaction);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
 

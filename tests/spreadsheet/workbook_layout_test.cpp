@@ -3,10 +3,13 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -131,11 +134,12 @@ protected:
 
     RecordingWorkbook write() {
         RecordingWorkbook workbook;
-        WriteWorkbook(workbook, workspace);
+        WriteWorkbook(workbook, workspace, interaction);
         return workbook;
     }
 
     Workspace workspace;
+    testing::ScriptedInteraction interaction;
 };
 
 TEST_F(CreateSpreadsheetsTest, SheetsComeInTabOrderWithTheirTargets) {
@@ -149,6 +153,13 @@ TEST_F(CreateSpreadsheetsTest, SheetsComeInTabOrderWithTheirTargets) {
     EXPECT_EQ(workbook.text(5, 4, 1), "AMD64X2:0,0");
     EXPECT_EQ(workbook.text(6, 5, 3), "Phenom:2,1");
     EXPECT_EQ(workbook.savedAs, "");
+    const std::vector<std::string> progress{
+        "Writing sheet Penryn 0/9",  "Writing sheet Northwood 1/9",
+        "Writing sheet Yonah 2/9",   "Writing sheet Conroe 3/9",
+        "Writing sheet AMD64X2 4/9", "Writing sheet Phenom 5/9",
+        "Writing sheet Blended 6/9", "Writing sheet BlendedSizePenalty 7/9",
+        "Writing sheet Winners 8/9"};
+    EXPECT_EQ(interaction.progress(), progress);
 }
 
 TEST_F(CreateSpreadsheetsTest, BlendedSheetsHaveTitlesHeadingsConstantAndSpeedUps) {
@@ -245,10 +256,10 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
         const Table saved = *c.table;
         c.table->setRowCount(c.rows);
         if (c.message.empty()) {
-            CreateSpreadsheets(workspace);
+            CreateSpreadsheets(workspace, interaction);
             EXPECT_TRUE(std::filesystem::exists(WorkbookFileName(workspace)));
         } else {
-            EXPECT_THROW_MSG(CreateSpreadsheets(workspace), c.message);
+            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, interaction), c.message);
             EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         }
         *c.table = saved;
