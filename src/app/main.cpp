@@ -3,12 +3,15 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program_files.h"
@@ -93,17 +96,94 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
+    commandLine.batch.errIsTerminal = isatty(STDERR_FILENO) == 1;
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
 }
 
-int RunWindowMode(int argc, char* argv[], const QString& folder) {
+// Qt's messages while the window's application starts, held back. When Qt finds no display
+// (or no platform it can start) it ends the program with a fatal message and abort(); the
+// program says so in its own words instead and exits with 1. Held messages of a start that
+// succeeds go on to Qt's handler, unless they are only notes about an offscreen platform the
+// program chose itself.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> g_heldMessages;
+
+void ExitForWantOfADisplay() {
+    QString reason;
+    for (const HeldMessage& message : g_heldMessages) {
+        if (reason.isEmpty() && message.category.startsWith("qt.qpa")) {
+            reason = QStringLiteral(" (%1)").arg(message.text.trimmed());
+        }
+    }
+    std::cerr << "Cannot open the window: there is no display to show it on"
+              << reason.toLocal8Bit().constData()
+              << ".\nRun tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n"
+              << std::flush;
+    // Qt is half started: nothing is left to save, and no destructor should run.
+    std::_Exit(1);
+}
+
+enum class HeldNotes { PassOn, Drop };
+
+QCoreApplication* StartWindowApplication(const WindowModule& module, int& argc, char** argv,
+                                         HeldNotes notes) {
+    const QtMessageHandler qtHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtFatalMsg) {
+                ExitForWantOfADisplay();
+            }
+            g_heldMessages.push_back({type, context.category, text});
+        });
+    QCoreApplication* application = module.makeApplication(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    if (notes == HeldNotes::PassOn) {
+        for (const HeldMessage& message : g_heldMessages) {
+            qtHandler(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                      message.text);
+        }
+    }
+    g_heldMessages.clear();
+    return application;
+}
+
+int PrintAndExit(const tallyforge::CommandLine& commandLine) {
+    std::fputs(commandLine.text.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+    return commandLine.exitCode;
+}
+
+// The arguments are read again once the application has taken Qt's options out of them.
+int RunWindowMode(int argc, char* argv[]) {
     const std::optional<WindowModule> module = LoadWindowModule();
     if (!module) {
         return 1;
     }
-    const std::unique_ptr<QCoreApplication> application(module->makeApplication(argc, argv));
+    const std::unique_ptr<QCoreApplication> application(
+        StartWindowApplication(*module, argc, argv, HeldNotes::PassOn));
+    const tallyforge::CommandLine commandLine =
+        tallyforge::ParseCommandLine(QCoreApplication::arguments(), tallyforge::QtOptions::Taken);
+    if (commandLine.mode != tallyforge::CommandLine::Mode::Window) {
+        return PrintAndExit(commandLine);
+    }
     UseFullStopsInTheCLibrary();
-    return module->runWindow(folder);
+    return module->runWindow(commandLine.windowFolder);
+}
+
+// Qt lists its options only with an application of the window's kind, which the offscreen
+// platform starts without a display.
+int ShowHelpWithQtOptions(int argc, char* argv[]) {
+    const std::optional<WindowModule> module = LoadWindowModule();
+    if (!module) {
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(
+        StartWindowApplication(*module, argc, argv, HeldNotes::Drop));
+    tallyforge::ShowHelpWithQtOptions();
+    return 0;
 }
 
 }  // namespace
@@ -111,16 +191,17 @@ int RunWindowMode(int argc, char* argv[], const QString& folder) {
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
     QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
-    tallyforge::CommandLine commandLine = tallyforge::ParseCommandLine(Arguments(argc, argv));
+    tallyforge::CommandLine commandLine =
+        tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::MayFollow);
     switch (commandLine.mode) {
         case tallyforge::CommandLine::Mode::Exit:
-            std::fputs(commandLine.text.toLocal8Bit().constData(),
-                       commandLine.exitCode == 0 ? stdout : stderr);
-            return commandLine.exitCode;
+            return PrintAndExit(commandLine);
         case tallyforge::CommandLine::Mode::Batch:
             return RunBatchMode(argc, argv, commandLine);
+        case tallyforge::CommandLine::Mode::HelpAll:
+            return ShowHelpWithQtOptions(argc, argv);
         case tallyforge::CommandLine::Mode::Window:
             break;
     }
-    return RunWindowMode(argc, argv, commandLine.windowFolder);
+    return RunWindowMode(argc, argv);
 }

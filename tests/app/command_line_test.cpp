@@ -77,7 +77,7 @@ void CommandLineTest::parsesModesAndOptions() {
     QFETCH(QString, json);
 
     arguments.prepend(QStringLiteral("tallyforge"));
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    const CommandLine commandLine = ParseCommandLine(arguments, QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), mode);
     if (commandLine.mode == CommandLine::Mode::Window) {
         QCOMPARE(commandLine.windowFolder, folder);
@@ -124,7 +124,8 @@ void CommandLineTest::parsesTheAnalysisOptions() {
     QFETCH(bool, weights);
 
     const CommandLine commandLine = ParseCommandLine(
-        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options);
+        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options,
+        QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Batch));
     const BatchOptions& batch = commandLine.batch;
     QCOMPARE(batch.speedVersusSize.has_value(), instructionSet >= 0);
@@ -194,7 +195,7 @@ void CommandLineTest::usageErrorsExitWithTwo() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     arguments.prepend(QStringLiteral("tallyforge"));
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    const CommandLine commandLine = ParseCommandLine(arguments, QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Exit));
     QCOMPARE(commandLine.exitCode, 2);
     QVERIFY2(commandLine.text.contains(message), qPrintable(commandLine.text));
