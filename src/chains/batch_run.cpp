@@ -12,6 +12,9 @@
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
 #include "loading/settings.h"
+#include "scoring/functions_to_remove.h"
+#include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -92,18 +95,21 @@ void BatchInteraction::printListCheck(const Workspace& workspace, bool jsonWritt
 void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction& interaction,
                  const TextLocale& locale) {
     if (options.speedVersusSize) {
-        RunAnalysis(kSpeedVersusSizeAnalysis, workspace, interaction, locale);
+        interaction.showProgress(std::string(kSpeedVersusSizeStage), 0, 0);
+        CalculateSpeedVersusSizeTable(workspace, *options.speedVersusSize, locale);
         if (options.afterSpeedVersusSize) {
             options.afterSpeedVersusSize(workspace);
         }
     }
     if (options.functionsToRemove) {
-        RunAnalysis(kFunctionsToRemoveAnalysis, workspace, interaction, locale);
+        interaction.showProgress(std::string(kFunctionsToRemoveStage), 0, 0);
+        FindFunctionsToRemove(workspace, locale);
     }
     // The folder was loaded a moment ago: loading it again, as the page's button does, would
     // only empty the rankings the JSON document and the workbook show.
     if (options.subBenchWeights) {
-        RunAnalysis(kSubBenchWeightsAnalysis, workspace, interaction, locale);
+        interaction.showProgress(std::string(kSubBenchWeightsStage), 0, 0);
+        CalculateSubBenchWeights(workspace, locale);
     }
 }
 
@@ -150,10 +156,6 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.workbookFile = options.workbookFile;
     workspace.settings.authorsFileName = options.authorsFile;
-    if (options.speedVersusSize) {
-        workspace.view.instructionSetChoice = options.speedVersusSize->instructionSet;
-        workspace.view.authorChoice = options.speedVersusSize->author;
-    }
     BatchInteraction interaction(options, err);
     FillChallengeFieldsFromFolder(workspace);
 

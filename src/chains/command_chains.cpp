@@ -1,10 +1,15 @@
 #include "chains/command_chains.h"
 
+#include <functional>
+
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
+#include "scoring/functions_to_remove.h"
 #include "scoring/points.h"
+#include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 #include "scoring/winners.h"
 #include "spreadsheet/workbook_layout.h"
 
@@ -28,12 +33,6 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
     GivePointsFromAuthorsFile(workspace, interaction);
 }
 
-void RunAnalysis(const Analysis& analysis, Workspace& workspace, Interaction& interaction,
-                 const TextLocale& locale) {
-    interaction.showProgress(std::string(analysis.stage), 0, 0);
-    analysis.run(workspace, locale);
-}
-
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
     AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
     if (!file.warning.empty()) {
@@ -47,31 +46,35 @@ namespace {
 // Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
 // the analysis has run.
 void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
-                         const TextLocale& locale, const Analysis& analysis) {
+                         const TextLocale& locale, std::string_view stage,
+                         const std::function<void()>& analysis) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    RunAnalysis(analysis, workspace, interaction, locale);
+    interaction.showProgress(std::string(stage), 0, 0);
+    analysis();
     caption = "Done";
 }
 
 }  // namespace
 
-void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
-                                     const TextLocale& locale) {
+void LoadAndCalculateSpeedVersusSize(Workspace& workspace, const SpeedVersusSizeChoices& choices,
+                                     Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndCalculateSpeedVersusSize, workspace, interaction,
-                        locale, kSpeedVersusSizeAnalysis);
+                        locale, kSpeedVersusSizeStage,
+                        [&] { CalculateSpeedVersusSizeTable(workspace, choices, locale); });
 }
 
 void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndFindFunctionsToRemove, workspace, interaction, locale,
-                        kFunctionsToRemoveAnalysis);
+                        kFunctionsToRemoveStage, [&] { FindFunctionsToRemove(workspace, locale); });
 }
 
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
                                      const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
-    RunAnalysis(kSubBenchWeightsAnalysis, workspace, interaction, locale);
+    interaction.showProgress(std::string(kSubBenchWeightsStage), 0, 0);
+    CalculateSubBenchWeights(workspace, locale);
 }
 
 }  // namespace tallyforge
