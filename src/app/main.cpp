@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/command_line.h"
@@ -70,6 +71,12 @@ std::optional<WindowModule> LoadWindowModule() {
     return module;
 }
 
+// A terminal that says it is "dumb" cannot clear a line, so the progress line would pile up.
+bool StderrIsATerminalThatClearsLines() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) == 1 && (term == nullptr || std::string_view(term) != "dumb");
+}
+
 // The batch mode needs no display: it runs on a core application, or, to draw a chart, on
 // the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
@@ -98,7 +105,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
-    commandLine.batch.errIsTerminal = isatty(STDERR_FILENO) == 1;
+    commandLine.batch.errIsTerminal = StderrIsATerminalThatClearsLines();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
 }
 

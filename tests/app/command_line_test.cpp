@@ -585,7 +585,8 @@ void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
 }
 
 // Under a pseudo-terminal the batch mode shows its progress line and clears it at the end;
-// with --quiet, or on a pipe (batchModeRunsWithoutADisplay), nothing of it is written.
+// with --quiet, on a terminal that cannot clear a line, or on a pipe
+// (batchModeRunsWithoutADisplay), nothing of it is written.
 void CommandLineTest::progressShowsOnATerminalOnly() {
     testing::TempFolder folder;
     folder.copyFrom(testing::SourcePath("examples/Move"));
@@ -604,6 +605,9 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
     const testing::ProcessResult silent = testing::RunProcess(quiet, {}, testing::Stderr::Terminal);
     QCOMPARE(silent.exitCode, 0);
     QCOMPARE(QString::fromStdString(silent.err), QString());
+    const testing::ProcessResult dumb = testing::RunProcess(run, {"TERM=dumb"}, testing::Stderr::Terminal);
+    QCOMPARE(dumb.exitCode, 0);
+    QCOMPARE(QString::fromStdString(dumb.err), QString());
 }
 
 void CommandLineTest::theVersionIsTheProjectVersion() {

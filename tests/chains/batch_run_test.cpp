@@ -48,6 +48,12 @@ TEST_F(BatchRunTest, AnOutputFileTakesTheWorkbookInsteadOfTheFolder) {
     EXPECT_EQ(out.str(), "Workbook written to " + options.workbookFile + "\n");
     EXPECT_EQ(testing::ReadFile(options.workbookFile).substr(0, 2), "PK");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xlsx"));
+
+    const std::string written = testing::ReadFile(options.workbookFile);
+    TempFolder empty;
+    options.resultFolder = empty.path();
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(testing::ReadFile(options.workbookFile), written) << "a failed run keeps the older workbook";
 }
 
 TEST_F(BatchRunTest, WorkbookFormatAndNoWorkbook) {
