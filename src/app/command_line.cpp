@@ -308,9 +308,14 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
                               !parser.isSet(options.version);
         return mayBeQts ? CommandLine{} : UsageError(parser.errorText());
     }
-    if (help || helpAll || parser.isSet(options.version)) {
+    if (helpAll) {
         CommandLine result;
-        result.mode = helpAll ? CommandLine::Mode::HelpAll : CommandLine::Mode::Exit;
+        result.mode = CommandLine::Mode::HelpAll;
+        return result;
+    }
+    if (help || parser.isSet(options.version)) {
+        CommandLine result;
+        result.mode = CommandLine::Mode::Exit;
         // Without an application object the parser cannot know the program's name.
         result.text = help ? parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                        QStringLiteral("tallyforge")) +

@@ -159,7 +159,7 @@ QCoreApplication* StartWindowApplication(const WindowModule& module, int& argc, 
     return application;
 }
 
-int PrintAndExit(const tallyforge::CommandLine& commandLine) {
+int PrintTextAndExitCode(const tallyforge::CommandLine& commandLine) {
     std::fputs(commandLine.text.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
     return commandLine.exitCode;
 }
@@ -175,7 +175,7 @@ int RunWindowMode(int argc, char* argv[]) {
     const tallyforge::CommandLine commandLine =
         tallyforge::ParseCommandLine(QCoreApplication::arguments(), tallyforge::QtOptions::Taken);
     if (commandLine.mode != tallyforge::CommandLine::Mode::Window) {
-        return PrintAndExit(commandLine);
+        return PrintTextAndExitCode(commandLine);
     }
     UseFullStopsInTheCLibrary();
     return module->runWindow(commandLine.windowFolder);
@@ -204,7 +204,7 @@ int main(int argc, char* argv[]) {
         tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::MayFollow);
     switch (commandLine.mode) {
         case tallyforge::CommandLine::Mode::Exit:
-            return PrintAndExit(commandLine);
+            return PrintTextAndExitCode(commandLine);
         case tallyforge::CommandLine::Mode::Batch:
             return RunBatchMode(argc, argv, commandLine);
         case tallyforge::CommandLine::Mode::HelpAll:
