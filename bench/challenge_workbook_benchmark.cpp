@@ -18,7 +18,7 @@ void BM_CreateSpreadsheets(benchmark::State& state, WorkbookFormat format) {
     workspace.settings.workbookFormat = format;
     QuietInteraction interaction;
     for (auto _ : state) {
-        CreateSpreadsheets(workspace, interaction);
+        CreateSpreadsheets(workspace, interaction, FixedTextLocale());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(WorkbookFileName(workspace)));
     std::filesystem::remove_all(folder);

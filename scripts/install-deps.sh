@@ -6,8 +6,9 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-charts-dev qt6-svg-dev libgl1-mesa-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsimpleini-dev libicu-dev libxlsxwriter-dev zlib1g-dev
-  python3-xlrd
+  libsimpleini-dev libicu-dev zlib1g-dev
+  # The tests read the workbooks back with independent readers.
+  python3-xlrd python3-openpyxl
   # The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
   clang-14 libclang-rt-14-dev
   # scripts/scale.sh measures peak memory with /usr/bin/time.

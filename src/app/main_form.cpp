@@ -169,7 +169,7 @@ void TMainForm::rankAndGivePoints() {
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
     }
 }

@@ -5,6 +5,7 @@
 
 #include "core/interaction.h"
 #include "core/table.h"
+#include "core/text_locale.h"
 #include "core/workspace.h"
 #include "spreadsheet/workbook.h"
 
@@ -22,7 +23,8 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 // The nine sheets of the workspace's tables into `workbook`, telling `interaction` of each.
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace, Interaction& interaction);
 
-// "Create Spreadsheets": the nine sheets, saved where WorkbookFileName says.
-void CreateSpreadsheets(Workspace& workspace, Interaction& interaction);
+// "Create Spreadsheets": the nine sheets, saved where WorkbookFileName says. The locale's
+// decimal separator is the one the ratios in the tables were written with.
+void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

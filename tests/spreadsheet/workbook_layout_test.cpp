@@ -12,6 +12,7 @@
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -32,6 +33,7 @@ public:
         fills[{sheet, row, col}] = paletteIndex;
     }
     void setThinBorder(int sheet, int row, int col) override { borders.insert({sheet, row, col}); }
+    void freezeRows(int sheet, int rows) override { frozenRows[sheet] = rows; }
     void save(const std::string& path) override { savedAs = path; }
 
     bool has(int sheet, int row, int col) const { return texts.count({sheet, row, col}) != 0; }
@@ -47,6 +49,7 @@ public:
     std::map<std::pair<int, int>, int> widths;
     std::map<Cell, int> fills;
     std::set<Cell> borders;
+    std::map<int, int> frozenRows;
     std::string savedAs;
 };
 
@@ -256,10 +259,10 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
         const Table saved = *c.table;
         c.table->setRowCount(c.rows);
         if (c.message.empty()) {
-            CreateSpreadsheets(workspace, interaction);
+            CreateSpreadsheets(workspace, interaction, testing::kLocale);
             EXPECT_TRUE(std::filesystem::exists(WorkbookFileName(workspace)));
         } else {
-            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, interaction), c.message);
+            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, interaction, testing::kLocale), c.message);
             EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         }
         *c.table = saved;
