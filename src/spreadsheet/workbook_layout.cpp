@@ -228,6 +228,7 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace, Interaction& 
 }
 
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
     CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook =

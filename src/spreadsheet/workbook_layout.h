@@ -23,8 +23,9 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 // The nine sheets of the workspace's tables into `workbook`, telling `interaction` of each.
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace, Interaction& interaction);
 
-// "Create Spreadsheets": the nine sheets, saved where WorkbookFileName says. The locale's
-// decimal separator is the one the ratios in the tables were written with.
+// "Create Spreadsheets": the nine sheets, saved where WorkbookFileName says. Writes nothing
+// unless every result the sheets show is current. The locale's decimal separator is the one
+// the ratios in the tables were written with.
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge
