@@ -16,10 +16,14 @@ packages=(
   xvfb xauth
   # The tests run the program in a German locale, whose decimal comma must not reach the files.
   locales-all
+  # The results page is tested in Chromium, driven from Node by puppeteer-core (from npm).
+  chromium nodejs npm
 )
 
 missing=()
 for package in "${packages[@]}"; do
+  # A Node.js package that bundles npm (and conflicts with Debian's) provides it too.
+  if [[ $package == npm ]] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi

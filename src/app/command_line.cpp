@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "app/chart_format.h"
+#include "app/qt_text.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -23,10 +25,6 @@ QString WithoutClosingSeparator(QString folder) {
         folder.chop(1);
     }
     return folder;
-}
-
-std::string Bytes(const QString& text) {
-    return text.toLocal8Bit().toStdString();
 }
 
 CommandLine UsageError(const QString& message) {
@@ -109,6 +107,11 @@ struct Options {
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
                        "also after a failure."),
         QStringLiteral("FILE")};
+    const QCommandLineOption html{
+        QStringLiteral("html"),
+        QStringLiteral("Write the results as one web page to FILE, with the analyses asked for; "
+                       "not after a failure."),
+        QStringLiteral("FILE")};
     const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
         QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
@@ -153,7 +156,7 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();
     parser.addOptions({o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook,
-                       o.output, o.json, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart,
+                       o.output, o.json, o.html, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart,
                        o.quiet});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
@@ -162,7 +165,7 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
 
 CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
     for (const QCommandLineOption& option :
-         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.output, o.json,
+         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.output, o.json, o.html,
           o.speedVersusSize, o.functionsToRemove, o.weights, o.chart, o.quiet}) {
         if (parser.isSet(option)) {
             return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
@@ -219,14 +222,22 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     return *ofExtension;
 }
 
+// The file a path names: its canonical path when it exists, else its absolute path made
+// clean. (QFileInfo's own comparison takes any two missing files for the same.)
+QString FileNamed(const QString& path) {
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
 // Two outputs named on the command line that are one file would leave only the one written
 // last.
 std::optional<CommandLine> OutputsClash(const QCommandLineParser& parser, const Options& o) {
     QList<const QCommandLineOption*> named;
-    for (const QCommandLineOption* option : {&o.output, &o.json, &o.chart}) {
+    for (const QCommandLineOption* option : {&o.output, &o.json, &o.chart, &o.html}) {
         if (parser.isSet(*option) && parser.value(*option) != QLatin1String("-")) {
             for (const QCommandLineOption* earlier : named) {
-                if (QFileInfo(parser.value(*earlier)) == QFileInfo(parser.value(*option))) {
+                if (FileNamed(parser.value(*earlier)) == FileNamed(parser.value(*option))) {
                     return UsageError(QStringLiteral("--%1 and --%2 name the same file '%3'.")
                                           .arg(earlier->names().constFirst(), option->names().constFirst(),
                                                parser.value(*option)));
@@ -253,21 +264,24 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     }
     CommandLine result;
     result.mode = CommandLine::Mode::Batch;
-    result.batch.resultFolder = Bytes(WithoutClosingSeparator(parser.value(o.batch)));
+    result.batch.resultFolder = FromQString(WithoutClosingSeparator(parser.value(o.batch)));
     result.batch.excludeRtlFunction = parser.isSet(o.excludeRtl);
     result.batch.createTemplate = parser.isSet(o.createTemplate);
     result.batch.writeWorkbook = !parser.isSet(o.noWorkbook);
     result.batch.format = std::get<WorkbookFormat>(format);
     if (parser.isSet(o.output)) {
-        result.batch.workbookFile = Bytes(parser.value(o.output));
+        result.batch.workbookFile = FromQString(parser.value(o.output));
     }
     result.batch.quiet = parser.isSet(o.quiet);
-    result.authorsGiven = parser.isSet(o.authors);
-    if (result.authorsGiven) {
-        result.batch.authorsFile = Bytes(parser.value(o.authors));
+    result.batch.authorsFileNamed = parser.isSet(o.authors);
+    if (result.batch.authorsFileNamed) {
+        result.batch.authorsFile = FromQString(parser.value(o.authors));
     }
     if (parser.isSet(o.json)) {
-        result.batch.jsonFile = Bytes(parser.value(o.json));
+        result.batch.jsonFile = FromQString(parser.value(o.json));
+    }
+    if (parser.isSet(o.html)) {
+        result.batch.htmlFile = FromQString(parser.value(o.html));
     }
     if (parser.isSet(o.speedVersusSize)) {
         auto choices = ParseSpeedVersusSize(parser.value(o.speedVersusSize));

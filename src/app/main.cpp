@@ -27,7 +27,7 @@ namespace {
 QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(tallyforge::FromSystemBytes(argv[i]));
     }
     return arguments;
 }
@@ -77,9 +77,21 @@ bool StderrIsATerminalThatClearsLines() {
     return isatty(STDERR_FILENO) == 1 && (term == nullptr || std::string_view(term) != "dumb");
 }
 
+// The batch mode's stderr holds the program's own messages. Qt's notes about its surroundings
+// (no XDG_RUNTIME_DIR for the offscreen platform of a chart) say nothing to its user; Qt's
+// errors still show.
+void KeepQtNotesOffStderr() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toLocal8Bit().constData() << '\n';
+        }
+    });
+}
+
 // The batch mode needs no display: it runs on a core application, or, to draw a chart, on
 // the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
+    KeepQtNotesOffStderr();
     std::unique_ptr<QCoreApplication> application;
     if (commandLine.chartFile.isEmpty()) {
         application = std::make_unique<QCoreApplication>(argc, argv);
@@ -90,6 +102,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
+        commandLine.batch.callbackOutputs.push_back(tallyforge::FromQString(commandLine.chartFile));
         commandLine.batch.afterSpeedVersusSize = [saveChart = module->saveChart,
                                                   file = commandLine.chartFile](
                                                      const tallyforge::Workspace& done) {
@@ -101,7 +114,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         };
     }
     UseFullStopsInTheCLibrary();
-    if (!commandLine.authorsGiven) {
+    if (!commandLine.batch.authorsFileNamed) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
@@ -164,7 +177,7 @@ int PrintTextAndExitCode(const tallyforge::CommandLine& commandLine) {
     return commandLine.exitCode;
 }
 
-// The arguments are read again once the application has taken Qt's options out of them.
+// The arguments are read again once the application has taken Qt's options out of argv.
 int RunWindowMode(int argc, char* argv[]) {
     const std::optional<WindowModule> module = LoadWindowModule();
     if (!module) {
@@ -173,7 +186,7 @@ int RunWindowMode(int argc, char* argv[]) {
     const std::unique_ptr<QCoreApplication> application(
         StartWindowApplication(*module, argc, argv, HeldNotes::PassOn));
     const tallyforge::CommandLine commandLine =
-        tallyforge::ParseCommandLine(QCoreApplication::arguments(), tallyforge::QtOptions::Taken);
+        tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::Taken);
     if (commandLine.mode != tallyforge::CommandLine::Mode::Window) {
         return PrintTextAndExitCode(commandLine);
     }

@@ -12,6 +12,7 @@
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
 #include "loading/settings.h"
+#include "report/report_page.h"
 #include "scoring/functions_to_remove.h"
 #include "scoring/speed_versus_size.h"
 #include "scoring/sub_bench_weights.h"
@@ -42,7 +43,7 @@ public:
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
     void showWarning(const std::string& text) override {
         if (!m_quiet) {
-            print("warning: " + EscapeControlBytes(text) + '\n');
+            print("warning: " + EscapeForTerminal(text) + '\n');
         }
     }
     void showProgress(const std::string& stage, long long done, long long total) override {
@@ -51,8 +52,14 @@ public:
         }
     }
 
-    void printError(const std::string& message) { print(EscapeControlBytes(message) + '\n'); }
+    void printError(const Error& error) { print(EscapeForTerminal(MessageWithWhere(error)) + '\n'); }
     void printListCheck(const Workspace& workspace, bool jsonWritten);
+    // A note on what the run waits for; none when quiet.
+    void printNote(const std::string& text) {
+        if (!m_quiet) {
+            print(EscapeForTerminal(text) + '\n');
+        }
+    }
     // Clears the progress line for good.
     void endProgress() {
         m_redrawing.reset();
@@ -83,7 +90,11 @@ void BatchInteraction::printListCheck(const Workspace& workspace, bool jsonWritt
     std::string text = "warning: the function sizes file does not match the result files:\n";
     const size_t shown = std::min(lines.size(), size_t{kListCheckLinesShown});
     for (size_t i = 0; i < shown; ++i) {
-        text += "  " + EscapeControlBytes(lines[i]) + '\n';
+        // "name<TAB>Duplicate": the name is quoted as every message quotes input.
+        const std::string& line = lines[i];
+        const size_t tab = std::min(line.rfind('\t'), line.size());
+        text += "  " + EscapeForTerminal(Excerpt(std::string_view(line).substr(0, tab)) + line.substr(tab)) +
+                '\n';
     }
     if (shown < lines.size()) {
         text += "  ... and " + std::to_string(lines.size() - shown) + " more (" +
@@ -113,9 +124,14 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
     }
 }
 
-// Do All (or up to the points) and the analyses; the message of the failure that ended them.
-std::optional<std::string> RunCommands(const BatchOptions& options, Workspace& workspace,
-                                       Interaction& interaction) {
+JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
+    return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
+}
+
+// Do All (or up to the points), the analyses and the results page; the failure that ended
+// them.
+std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspace,
+                                 Interaction& interaction) {
     const TextLocale& locale = *options.locale;
     try {
         if (options.writeWorkbook) {
@@ -125,26 +141,51 @@ std::optional<std::string> RunCommands(const BatchOptions& options, Workspace& w
             RankAndGivePoints(workspace, interaction, locale);
         }
         RunAnalyses(options, workspace, interaction, locale);
+        if (options.htmlFile) {
+            interaction.showProgress("Writing the results page", 0, 0);
+            SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
+        }
     } catch (const Error& error) {
-        return error.message();
+        return error;
     }
     return std::nullopt;
 }
 
-void WriteJson(const BatchOptions& options, const Workspace& workspace,
-               const std::optional<std::string>& error, std::ostream& out) {
+void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
+               std::ostream& out) {
     if (!options.jsonFile) {
         return;
     }
-    const std::string json = WorkspaceToJson(
-        workspace, error,
-        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights});
+    const std::string json =
+        WorkspaceToJson(workspace, error ? std::optional(error->message()) : std::nullopt,
+                        ChosenAnalyses(options), error ? error->where() : std::string());
     if (*options.jsonFile == "-") {
         out << json;
     } else {
         const std::string& path = *options.jsonFile;
         SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
     }
+}
+
+// The folders whose files the run replaces.
+std::vector<std::string> OutputFolders(const BatchOptions& options) {
+    std::vector<std::string> folders;
+    std::vector<std::string> files = options.callbackOutputs;
+    if (options.createTemplate || (options.writeWorkbook && options.workbookFile.empty())) {
+        folders.push_back(options.resultFolder);
+    }
+    if (options.writeWorkbook && !options.workbookFile.empty()) {
+        files.push_back(options.workbookFile);
+    }
+    if (options.jsonFile && *options.jsonFile != "-") {
+        files.push_back(*options.jsonFile);
+    }
+    for (const std::string& file : files) {
+        if (std::optional<std::string> folder = FolderOfSave(file)) {
+            folders.push_back(std::move(*folder));
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -156,10 +197,14 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.workbookFile = options.workbookFile;
     workspace.settings.authorsFileName = options.authorsFile;
+    workspace.settings.authorsFileNamed = options.authorsFileNamed;
     BatchInteraction interaction(options, err);
+    const OutputLock lock(OutputFolders(options), [&interaction](const std::string& folder) {
+        interaction.printNote("Waiting for another run that writes to " + folder + " ...");
+    });
     FillChallengeFieldsFromFolder(workspace);
 
-    const std::optional<std::string> failure = RunCommands(options, workspace, interaction);
+    const std::optional<Error> failure = RunCommands(options, workspace, interaction);
     interaction.endProgress();
     interaction.printListCheck(workspace, options.jsonFile.has_value());
     if (failure) {
@@ -169,7 +214,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        interaction.printError(error.message());
+        interaction.printError(error);
         return 1;
     }
     if (failure) {
@@ -178,6 +223,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     const bool jsonOnStdout = options.jsonFile && *options.jsonFile == "-";
     if (options.writeWorkbook && !jsonOnStdout) {
         out << "Workbook written to " << WorkbookFileName(workspace) << '\n';
+    }
+    if (options.htmlFile && !jsonOnStdout) {
+        out << "Report written to " << *options.htmlFile << '\n';
     }
     return 0;
 }

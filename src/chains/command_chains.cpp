@@ -4,6 +4,7 @@
 
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
+#include "report/report_page.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
 #include "scoring/functions_to_remove.h"
@@ -19,6 +20,10 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, interaction, locale);
+    if (workspace.settings.alsoWriteWebPage) {
+        interaction.showProgress("Writing the results page", 0, 0);
+        CreateReport(workspace);
+    }
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
@@ -34,7 +39,9 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
-    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName, workspace.settings.authorsFileNamed
+                                                                           ? AuthorsFileOrigin::Named
+                                                                           : AuthorsFileOrigin::Default);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

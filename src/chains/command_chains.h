@@ -14,8 +14,8 @@ inline constexpr std::string_view kSpeedVersusSizeStage = "Calculating speed ver
 inline constexpr std::string_view kFunctionsToRemoveStage = "Finding the functions to remove";
 inline constexpr std::string_view kSubBenchWeightsStage = "Weighing the sub-benchmarks";
 
-// "Do All": Load All, both blended rankings, winners, points, workbook. A failure ends the
-// chain with its error.
+// "Do All": Load All, both blended rankings, winners, points, workbook, and the results page
+// when the settings ask for it. A failure ends the chain with its error.
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the

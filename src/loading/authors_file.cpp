@@ -1,35 +1,60 @@
 #include "loading/authors_file.h"
 
+#include "core/error.h"
 #include "loading/ini_file.h"
 
 namespace tallyforge {
 
 namespace {
 
-std::string NoAuthorsWarning(const std::string& path, IniFile::State state) {
-    const std::string reason = state == IniFile::State::Missing ? "does not exist" : "cannot be read";
-    return "The authors file " + path + " " + reason + ": no author gets points";
+constexpr const char* kSection = "Authors";
+
+std::vector<TAuthor> AuthorsOf(const IniFile& ini) {
+    std::vector<TAuthor> authors;
+    for (int n = 1;; ++n) {
+        const std::string initials = ini.value(kSection, "Initials" + std::to_string(n));
+        if (initials.empty()) {
+            return authors;
+        }
+        TAuthor author;
+        author.initials = initials;
+        author.name = ini.value(kSection, "Name" + std::to_string(n));
+        authors.push_back(std::move(author));
+    }
+}
+
+// Why the file gives no author, said after its path; empty when it gives some.
+std::string WhyNoAuthors(const IniFile::Loaded& loaded, const IniFile& ini,
+                         const std::vector<TAuthor>& authors) {
+    if (loaded.state != IniFile::State::Read) {
+        return loaded.failure;
+    }
+    if (!loaded.text) {
+        return "is not text";
+    }
+    if (!ini.hasSection(kSection)) {
+        return "holds no [Authors] section";
+    }
+    return authors.empty() ? "holds no author" : "";
 }
 
 }  // namespace
 
-AuthorsFile ReadAuthors(const std::string& path) {
+AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin) {
     IniFile ini;
+    const IniFile::Loaded loaded = ini.load(path);
     AuthorsFile file;
-    if (const IniFile::State state = ini.load(path); state != IniFile::State::Read) {
-        file.warning = NoAuthorsWarning(path, state);
+    file.authors = AuthorsOf(ini);
+    const std::string reason = WhyNoAuthors(loaded, ini, file.authors);
+    if (reason.empty()) {
         return file;
     }
-    for (int n = 1;; ++n) {
-        const std::string initials = ini.value("Authors", "Initials" + std::to_string(n));
-        if (initials.empty()) {
-            return file;
-        }
-        TAuthor author;
-        author.initials = initials;
-        author.name = ini.value("Authors", "Name" + std::to_string(n));
-        file.authors.push_back(std::move(author));
+    const std::string problem = "The authors file " + path + " " + reason;
+    if (origin == AuthorsFileOrigin::Named) {
+        throw Error(problem);
     }
+    file.warning = problem + ": no author gets points";
+    return file;
 }
 
 }  // namespace tallyforge

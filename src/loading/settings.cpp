@@ -20,6 +20,7 @@ const std::string kSection = "Settings";
 const std::string kFolderKey = "FilePathLabeledEditText";
 const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
+const std::string kWebPageKey = "AlsoWriteWebPage";
 
 std::string CaptionWithFolder(std::string_view folderText) {
     return std::string(kMainCaption) + "  -  " + std::string(folderText);
@@ -73,18 +74,28 @@ void RequireEnterableFolder(Workspace& workspace, const std::string& folder) {
     }
 }
 
+// A folder or a FIFO at the settings path is a mistake to point out, not a missing file.
+IniFile::State LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
+    const IniFile::Loaded loaded = ini.load(path);
+    if (!loaded.regularFile) {
+        throw Error(path + " " + loaded.failure);
+    }
+    return loaded.state;
+}
+
 }  // namespace
 
 void ReadSettings(Workspace& workspace, const std::string& path) {
     IniFile ini;
     // A missing file gives every default.
-    ini.load(path);
+    LoadUnlessNoRegularFile(ini, path);
     Settings& settings = workspace.settings;
     settings.resultFolder = ini.value(kSection, kFolderKey);
     workspace.view.caption =
         CaptionWithFolder(settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
     settings.excludeRtlFunction = ReadChecked(ini, kExcludeRtlKey);
     settings.workbookFormat = ReadWorkbookFormat(ini);
+    settings.alsoWriteWebPage = ReadChecked(ini, kWebPageKey);
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
@@ -92,7 +103,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     IniFile ini;
     // Other sections and keys of an existing file are written back as they were, so a file
     // that exists but cannot be read is not replaced.
-    if (ini.load(path) == IniFile::State::Unreadable) {
+    if (LoadUnlessNoRegularFile(ini, path) == IniFile::State::Unreadable) {
         throw Error(failure);
     }
     const Settings& settings = workspace.settings;
@@ -100,6 +111,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     ini.setValue(kSection, kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
     ini.setValue(kSection, kWorkbookFormatKey,
                  settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
+    ini.setValue(kSection, kWebPageKey, settings.alsoWriteWebPage ? "1" : "0");
     const std::optional<std::string> text = ini.text();
     if (!text) {
         throw Error(failure);

@@ -202,9 +202,11 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
     WriteSpeedUpBlock(workbook, sheet, table.colCount() + 1, speedUp);
 }
 
-void WriteWorkbook(Workbook& workbook, const Workspace& workspace, Interaction& interaction) {
-    const auto writing = [&interaction](int sheet, std::string_view name) {
-        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, Workbook::kSheetCount);
+void WriteWorkbook(Workbook& workbook, const Workspace& workspace, const SheetStarted& started) {
+    const auto writing = [&started](int sheet, std::string_view name) {
+        if (started) {
+            started(sheet, name);
+        }
     };
     // The target sheets come in file order, AMD 64 X2 before Phenom.
     for (int i = 0; i < kTargetCount; ++i) {
@@ -233,7 +235,9 @@ void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const Te
     CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook =
         MakeWorkbook(workspace.settings.workbookFormat, locale.decimalSeparator());
-    WriteWorkbook(*workbook, workspace, interaction);
+    WriteWorkbook(*workbook, workspace, [&interaction](int sheet, std::string_view name) {
+        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, Workbook::kSheetCount);
+    });
     interaction.showProgress("Saving the workbook", 0, 0);
     workbook->save(fileName);
 }

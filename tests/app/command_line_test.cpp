@@ -107,7 +107,7 @@ void CommandLineTest::parsesModesAndOptions() {
     QCOMPARE(options.writeWorkbook, writeWorkbook);
     QCOMPARE(options.format == WorkbookFormat::Xlsx, xlsx);
     QCOMPARE(options.jsonFile ? QString::fromStdString(*options.jsonFile) : QString(), json);
-    QVERIFY(!commandLine.authorsGiven);
+    QVERIFY(!commandLine.batch.authorsFileNamed);
 }
 
 void CommandLineTest::parsesTheAnalysisOptions_data() {
@@ -168,6 +168,11 @@ void CommandLineTest::readsTheWorkbookOutputAndQuiet_data() {
     QTest::newRow("an .xls file") << QStringList{QStringLiteral("--output=Scores.xls"),
                                                  QStringLiteral("--quiet")}
                                   << false << QStringLiteral("Scores.xls") << true;
+    QTest::newRow("beside outputs of other names")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("out/s.xlsx"),
+                       QStringLiteral("--json"),   QStringLiteral("out/s.json"),
+                       QStringLiteral("--html"),   QStringLiteral("out/s.html")}
+        << true << QStringLiteral("out/s.xlsx") << false;
     QTest::newRow("a format that agrees") << QStringList{QStringLiteral("--format"), QStringLiteral("xlsx"),
                                                          QStringLiteral("--output"), QStringLiteral("s.xlsx")}
                                           << true << QStringLiteral("s.xlsx") << false;
