@@ -42,12 +42,16 @@ void NamingFile(const std::string& path, const std::function<void()>& load) {
     }
 }
 
-void LoadTargetFile(Workspace& workspace, const std::string& path, ParsedFile&& parsed) {
+TargetIndex KnownTargetOfResultFile(const std::string& path) {
     const std::optional<TargetIndex> index = TargetOfResultFile(path);
     if (!index) {
         throw Error("Unknown benchmark file found: " + path);
     }
-    Target& target = workspace.targets[*index];
+    return *index;
+}
+
+void LoadTargetFile(Workspace& workspace, TargetIndex index, const std::string& path, ParsedFile&& parsed) {
+    Target& target = workspace.targets[index];
     workspace.challenge.version = LoadParsedResultFile(std::move(parsed), path, target, workspace.challenge);
     DetectColumnLayout(target, workspace.challenge);
 }
@@ -62,6 +66,10 @@ void LoadSizesFile(Workspace& workspace, const std::string& path, ParsedFile&& p
 
 bool IsResultFile(std::string_view path) {
     return Contains(path, "Benchmark");
+}
+
+bool IsSizesFile(std::string_view path) {
+    return !IsResultFile(path) && Contains(path, "FunctionSizes");
 }
 
 // What a failed folder test leaves: nothing that an earlier folder gave, as at start-up. The
@@ -114,10 +122,6 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-bool IsSizesFile(std::string_view path) {
-    return !IsResultFile(path) && Contains(path, "FunctionSizes");
-}
-
 // Every file that Load All reads, parsed at once, each on its own; the others stay empty. On
 // one thread none is parsed ahead: each is read where it is loaded, one file in memory at a time.
 std::vector<ParsedFile> ParseFiles(const std::vector<std::string>& paths) {
@@ -135,15 +139,23 @@ std::vector<ParsedFile> ParseFiles(const std::vector<std::string>& paths) {
     return parsed;
 }
 
-// Loads every file that it recognises, in order; true when one was a sizes file.
-bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
+// Loads every file that it recognises, in order, telling `interaction` which; true when one was
+// a sizes file.
+bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
     std::vector<ParsedFile> parsed = ParseFiles(paths);
+    const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return IsResultFile(path) || IsSizesFile(path);
+    });
+    long long done = 0;
     bool sizesLoaded = false;
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         if (IsResultFile(path)) {
-            NamingFile(path, [&] { LoadTargetFile(workspace, path, std::move(parsed[i])); });
+            const TargetIndex target = KnownTargetOfResultFile(path);
+            interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
+            NamingFile(path, [&] { LoadTargetFile(workspace, target, path, std::move(parsed[i])); });
         } else if (IsSizesFile(path)) {
+            interaction.showProgress("Loading the function sizes", done++, total);
             NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed[i])); });
             sizesLoaded = true;
         }
@@ -204,7 +216,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder));
+    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder), interaction);
     if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
@@ -212,6 +224,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         NamingTable(kTargets[index].caption,
                     [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
     }
+    interaction.showProgress("Checking the function sizes", 0, 0);
     // Without a sizes file every function is missing from it; the template question has said
     // so, and asking about the comparison as well would ask about a file that is not there.
     workspace.listCheck =
