@@ -55,8 +55,7 @@ struct RankedRow {
     bool isRtl;
 };
 
-// The rows in name order, read as the ranking reads them. The blended and sizes tables must
-// stay unchanged while the rows live.
+// The rows in name order. The blended and sizes tables must stay unchanged while the rows live.
 std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<int>& nameOrder,
                                   const Contenders& choices) {
     const Table& blended = workspace.rankings.blended;
@@ -65,17 +64,13 @@ std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<
     std::vector<RankedRow> rows;
     rows.reserve(nameOrder.size());
     for (const int row : nameOrder) {
-        NamingTable("Blended", [&] {
-            NamingPlace(FunctionAt(blended, row), [&] {
-                const std::string_view name = blended.cell(0, row);
-                const std::string_view totalText = blended.cell(kTotalCol, row);
-                const std::string_view sizeText = sizes.sizeText(name);
-                const int32_t total = StrToInt(totalText);
-                rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
-                                largerIsBetter ? -int64_t{total} : int64_t{total},
-                                static_cast<int>(rows.size()), CanWin(name, choices), IsRtlFunction(name)});
-            });
-        });
+        const std::string_view name = blended.cell(0, row);
+        const std::string_view totalText = blended.cell(kTotalCol, row);
+        const std::string_view sizeText = sizes.sizeText(name);
+        const int32_t total = StrToInt(totalText);
+        rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
+                        largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
+                        CanWin(name, choices), IsRtlFunction(name)});
     }
     return rows;
 }
@@ -236,6 +231,19 @@ private:
     std::string m_speedUp;
 };
 
+// The rows, read as ranking under penalty 0 reads them. When a Total or a size cannot be read,
+// the ranking is run to fail as it fails: it reads every size before any Total.
+std::vector<RankedRow> RankedRowsOrRankingFailure(const Workspace& workspace,
+                                                  const std::vector<int>& nameOrder,
+                                                  const Contenders& choices, OwnRanking& ranking) {
+    try {
+        return RankedRows(workspace, nameOrder, choices);
+    } catch (const Error&) {
+        ranking.rank(0);
+        throw;
+    }
+}
+
 // A step's speed in percent of the best speed so far.
 class RelativeSpeed {
 public:
@@ -352,11 +360,13 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeCh
         throw Error(std::string(kNoFunctionMatches));
     }
 
-    // Penalty 0 is ranked for real: it raises whatever reading the Totals and sizes raises.
     OwnRanking ranking(workspace, locale);
     StartStep(workspace, 0);
-    ranking.rank(0);
-    PenaltySteps steps(RankedRows(workspace, nameOrder, contenders), LargerIsBetter(workspace.challenge));
+    PenaltySteps steps(RankedRowsOrRankingFailure(workspace, nameOrder, contenders, ranking),
+                       LargerIsBetter(workspace.challenge));
+    if (steps.rankingFailsAt(0)) {
+        ranking.rank(0);
+    }
     // Totals in the millions against sizes a byte apart would take a step, and a table row,
     // for every penalty up to the millions.
     if (steps.lastPenalty() >= kMostPenaltySteps) {

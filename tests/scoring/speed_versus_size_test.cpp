@@ -462,6 +462,58 @@ TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells)
     EXPECT_FALSE(EnabledCommands(workspace).getWinners);
 }
 
+// A failure at penalty 0 is the ranking's own, place included: every size is read before any
+// Total, and the speed-up's division comes last.
+TEST(SpeedVersusSizeFailureAtPenaltyZero, NamesThePlaceThatRankingNames) {
+    const struct Case {
+        const char* name;
+        std::vector<Function> functions;
+        bool lastSizeMissing;
+        std::string expected;
+    } cases[] = {
+        {"an unreadable Total before a missing size",
+         {{"Move_KRT_IA32_1", "x", "300"}, {"Move_MVN_IA32_2", "200", "1"}},
+         true,
+         "function Move_MVN_IA32_2: Function size not found: Move_MVN_IA32_2"},
+        {"the second of two unreadable Totals by blended order, the first by name",
+         {{"Move_MVN_IA32_2", "y", "1"}, {"Move_KRT_IA32_1", "x", "300"}},
+         false,
+         "function Move_KRT_IA32_1: 'x' is not a valid integer value"},
+        {"an unreadable size",
+         {{"Move_KRT_IA32_1", "100", "3"}, {"Move_MVN_IA32_2", "200", "s"}},
+         false,
+         "function Move_MVN_IA32_2: 's' is not a valid integer value"},
+        {"a best Total of 0",
+         {{"Move_KRT_IA32_1", "0", "3"}, {"Move_RTL_Pas", "200", "1"}},
+         false,
+         "function Move_RTL_Pas: Floating point division by zero"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace;
+        workspace.challenge.name = "Fill";
+        SetFunctions(workspace, c.functions);
+        if (c.lastSizeMissing) {
+            workspace.functionSizes.setRowCount(1);
+        }
+        const auto failureWithPlace = [](auto command) -> std::string {
+            try {
+                command();
+            } catch (const Error& error) {
+                return MessageWithWhere(error);
+            }
+            return "no failure";
+        };
+        Table table;
+        std::string speedUp;
+        EXPECT_EQ(
+            failureWithPlace([&] { RankWithSizePenalty(workspace, 0, testing::kLocale, table, speedUp); }),
+            c.expected);
+        EXPECT_EQ(failureWithPlace([&] { CalculateSpeedVersusSizeTable(workspace, {}, testing::kLocale); }),
+                  c.expected);
+    }
+}
+
 // The analysis against ranking at every step, on generated challenges: small numbers for
 // ties, huge ones for overflows, zero Totals for the speed-up, RTL functions, "Move", and
 // repeated names.
