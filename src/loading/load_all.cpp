@@ -1,11 +1,15 @@
 #include "loading/load_all.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/error.h"
@@ -122,27 +126,71 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-// Every file that Load All reads, parsed at once, each on its own; the others stay empty. On
-// one thread none is parsed ahead: each is read where it is loaded, one file in memory at a time.
-std::vector<ParsedFile> ParseFiles(const std::vector<std::string>& paths) {
-    std::vector<ParsedFile> parsed(paths.size());
-    if (WorkerThreadCount() == 1) {
-        return parsed;
+ParsedFile ParseFile(const std::string& path) {
+    if (IsResultFile(path) && TargetOfResultFile(path)) {
+        return ParseResultFile(path);
     }
-    ParallelFor(paths.size(), [&](size_t i) {
-        if (IsResultFile(paths[i]) && TargetOfResultFile(paths[i])) {
-            parsed[i] = ParseResultFile(paths[i]);
-        } else if (IsSizesFile(paths[i])) {
-            parsed[i] = ParseFunctionSizesFile(paths[i]);
-        }
-    });
-    return parsed;
+    if (IsSizesFile(path)) {
+        return ParseFunctionSizesFile(path);
+    }
+    return {};
 }
 
-// Loads every file that it recognises, in order, telling `interaction` which; true when one was
-// a sizes file.
+// Every file that Load All reads, parsed at once on other threads, each on its own, while the
+// calling thread takes them in order, each as soon as its parse has finished. On one thread none
+// is parsed ahead: each is read where it is loaded, one file in memory at a time.
+class FileParses {
+public:
+    explicit FileParses(const std::vector<std::string>& paths)
+        : m_parsed(paths.size()), m_finished(paths.size()) {
+        if (WorkerThreadCount() == 1) {
+            std::fill(m_finished.begin(), m_finished.end(), true);
+            return;
+        }
+        m_thread = std::thread([this, &paths] {
+            ParallelFor(paths.size(), [&](size_t i) {
+                ParsedFile parsed;
+                try {
+                    parsed = ParseFile(paths[i]);
+                } catch (...) {
+                    parsed.failure = std::current_exception();
+                }
+                const std::lock_guard lock(m_mutex);
+                m_parsed[i] = std::move(parsed);
+                m_finished[i] = true;
+                m_finishedOne.notify_one();
+            });
+        });
+    }
+
+    FileParses(const FileParses&) = delete;
+    FileParses& operator=(const FileParses&) = delete;
+
+    ~FileParses() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+    // Waits for the parse of file `i` and takes it; empty when it was not parsed ahead.
+    ParsedFile take(size_t i) {
+        std::unique_lock lock(m_mutex);
+        m_finishedOne.wait(lock, [&] { return m_finished[i]; });
+        return std::move(m_parsed[i]);
+    }
+
+private:
+    std::vector<ParsedFile> m_parsed;
+    std::vector<bool> m_finished;
+    std::mutex m_mutex;
+    std::condition_variable m_finishedOne;
+    std::thread m_thread;
+};
+
+// Loads every file that it recognises, in order, telling `interaction` which as it comes to it;
+// true when one was a sizes file.
 bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
-    std::vector<ParsedFile> parsed = ParseFiles(paths);
+    FileParses parses(paths);
     const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
         return IsResultFile(path) || IsSizesFile(path);
     });
@@ -150,16 +198,16 @@ bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Inte
     bool sizesLoaded = false;
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
+        ParsedFile parsed = parses.take(i);
         if (IsResultFile(path)) {
             const TargetIndex target = KnownTargetOfResultFile(path);
             interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
-            NamingFile(path, [&] { LoadTargetFile(workspace, target, path, std::move(parsed[i])); });
+            NamingFile(path, [&] { LoadTargetFile(workspace, target, path, std::move(parsed)); });
         } else if (IsSizesFile(path)) {
             interaction.showProgress("Loading the function sizes", done++, total);
-            NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed[i])); });
+            NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed)); });
             sizesLoaded = true;
         }
-        parsed[i] = {};
     }
     return sizesLoaded;
 }

@@ -1,5 +1,9 @@
 #include "loading/load_all.h"
 
+#include <cstdlib>
+#include <set>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "core/workspace_json.h"
@@ -381,15 +385,7 @@ TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
     }
 }
 
-TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
-    TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
-    Workspace workspace;
-    workspace.settings.resultFolder = folder.path();
-    ScriptedInteraction interaction;
-
-    LoadAll(workspace, interaction, testing::kLocale);
-
+void ExpectTheExampleLoaded(const Workspace& workspace, const ScriptedInteraction& interaction) {
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
     const std::vector<std::string> progress{"Loading Phenom 0/7",
@@ -413,6 +409,36 @@ TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
     EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
     EXPECT_EQ(workspace.challenge.name, "Move");
     EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
+}
+
+// Progress reports, and the threads that made them.
+class ProgressThreads : public ScriptedInteraction {
+public:
+    void showProgress(const std::string& stage, long long done, long long total) override {
+        threads.insert(std::this_thread::get_id());
+        ScriptedInteraction::showProgress(stage, done, total);
+    }
+
+    std::set<std::thread::id> threads;
+};
+
+TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(std::string("threads ") + threads);
+        TempFolder folder;
+        folder.copyFrom(testing::SourcePath("examples/Move"));
+        Workspace workspace;
+        workspace.settings.resultFolder = folder.path();
+        ProgressThreads interaction;
+
+        ::setenv("TALLYFORGE_THREADS", threads, 1);
+        LoadAll(workspace, interaction, testing::kLocale);
+        ::unsetenv("TALLYFORGE_THREADS");
+
+        EXPECT_EQ(interaction.threads, std::set{std::this_thread::get_id()})
+            << "progress is told from the calling thread";
+        ExpectTheExampleLoaded(workspace, interaction);
+    }
 }
 
 }  // namespace
