@@ -156,11 +156,14 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
     if (!options.jsonFile) {
         return;
     }
-    const std::string json =
-        WorkspaceToJson(workspace, error ? std::optional(error->message()) : std::nullopt,
-                        ChosenAnalyses(options), error ? error->where() : std::string());
+    const TextPieces json = [&](const TextSink& sink) {
+        WriteWorkspaceJson(workspace, error ? std::optional(error->message()) : std::nullopt,
+                           ChosenAnalyses(options), error ? error->where() : std::string(), sink);
+    };
     if (*options.jsonFile == "-") {
-        out << json;
+        json([&out](std::string_view piece) {
+            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        });
     } else {
         const std::string& path = *options.jsonFile;
         SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));

@@ -355,12 +355,12 @@ void WriteAll(int fd, std::string_view bytes, const SaveFailure& failure) {
 }
 
 // A FIFO or a device takes the bytes as they come: there is nothing to replace.
-void WriteDirectly(const std::string& path, std::string_view bytes, const SaveFailure& failure) {
+void WriteDirectly(const std::string& path, const TextPieces& produce, const SaveFailure& failure) {
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         throw Error(failure(std::strerror(errno)));
     }
-    WriteAll(file.get(), bytes, failure);
+    produce([&](std::string_view piece) { WriteAll(file.get(), piece, failure); });
 }
 
 // "<pid>-" after this beside the file's name marks the temporary files of a save.
@@ -507,7 +507,9 @@ std::string BytesOfWriter(const PathWriter& write, const SaveFailure& failure) {
 void ReplaceFileAtomically(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
     const SaveTarget target = ResolveSaveTarget(path, failure);
     if (target.direct) {
-        WriteDirectly(target.path, BytesOfWriter(write, failure), failure);
+        const std::string bytes = BytesOfWriter(write, failure);
+        WriteDirectly(
+            target.path, [&bytes](const auto& sink) { sink(bytes); }, failure);
     } else {
         ReplaceRegularFile(target.path, write, failure);
     }
@@ -518,16 +520,23 @@ SaveFailure FixedFailure(std::string message) {
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {
+    SaveFileAtomically(
+        path, [text](const auto& sink) { sink(text); }, failure);
+}
+
+void SaveFileAtomically(const std::string& path, const TextPieces& produce, const SaveFailure& failure) {
     const SaveTarget target = ResolveSaveTarget(path, failure);
     if (target.direct) {
-        WriteDirectly(target.path, text, failure);
+        WriteDirectly(target.path, produce, failure);
         return;
     }
     ReplaceRegularFile(
         target.path,
-        [text](const std::string& temporary) {
+        [&produce](const std::string& temporary) {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            produce([&out](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
             out.flush();
             return static_cast<bool>(out);
         },

@@ -83,6 +83,11 @@ SaveFailure FixedFailure(std::string message);
 // save of the file removes what a killed run left. Throws Error with `failure` of the reason
 // when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
+// Text made piece by piece: hands each piece, in order, to the sink it is given.
+using TextPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;
+// The same for text made piece by piece; what `produce` throws fails the save. A target written
+// in place takes the pieces as they come.
+void SaveFileAtomically(const std::string& path, const TextPieces& produce, const SaveFailure& failure);
 
 // The same for a writer that makes the file itself: `write` writes the temporary path it is
 // given and returns false (or throws) when it failed. For a target written in place, the

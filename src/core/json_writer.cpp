@@ -56,12 +56,21 @@ void JsonWriter::close(char bracket) {
     m_first = false;
 }
 
+void JsonWriter::finish() {
+    m_sink(m_text);
+    m_text.clear();
+    m_handedOn = true;
+}
+
 void JsonWriter::separate() {
+    if (m_sink && m_text.size() >= m_chunkSize) {
+        finish();
+    }
     if (m_afterKey) {
         m_afterKey = false;
         return;
     }
-    if (!m_first && !m_text.empty()) {
+    if (!m_first && !(m_text.empty() && !m_handedOn)) {
         m_text += ',';
     }
     m_first = false;

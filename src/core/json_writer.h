@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,18 @@ enum class JsonPlacement {
     HtmlScript,
 };
 
+// Takes a document's text piece by piece, in order.
+using TextSink = std::function<void(std::string_view)>;
+
 // Builds one JSON document; keys come in the order they are added. Strings are bytes as the
 // tables hold them and are written as UTF-8 (see ToUtf8).
 class JsonWriter {
 public:
     explicit JsonWriter(JsonPlacement placement = JsonPlacement::File) : m_placement(placement) {}
+    // A writer that hands its text to `sink` whenever it holds `chunkSize` bytes or more, and
+    // the rest at finish(), so that a large document is never held whole.
+    JsonWriter(JsonPlacement placement, TextSink sink, std::size_t chunkSize = std::size_t{1} << 20)
+        : m_placement(placement), m_sink(std::move(sink)), m_chunkSize(chunkSize) {}
 
     void beginObject() { open('{'); }
     void endObject() { close('}'); }
@@ -37,6 +46,8 @@ public:
     const std::string& text() const { return m_text; }
     // The text, leaving the writer empty.
     std::string take() { return std::move(m_text); }
+    // Hands what the writer still holds to its sink.
+    void finish();
 
 private:
     void open(char bracket);
@@ -45,6 +56,9 @@ private:
     void appendString(std::string_view utf8);
 
     JsonPlacement m_placement;
+    TextSink m_sink;
+    std::size_t m_chunkSize = 0;
+    bool m_handedOn = false;  // some text went to the sink
     std::string m_text;
     bool m_first = true;
     bool m_afterKey = false;

@@ -88,11 +88,8 @@ void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses
     }
 }
 
-}  // namespace
-
-std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
-                            const JsonAnalyses& analyses, const std::string& errorWhere) {
-    JsonWriter json;
+void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::optional<std::string>& error,
+                    const JsonAnalyses& analyses, const std::string& errorWhere) {
     json.beginObject();
     json.key("programVersion");
     json.string(kProgramVersion);
@@ -133,7 +130,23 @@ std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std:
         }
     }
     json.endObject();
-    return json.text() + '\n';
+}
+
+}  // namespace
+
+std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
+                            const JsonAnalyses& analyses, const std::string& errorWhere) {
+    JsonWriter json;
+    WriteWorkspace(json, workspace, error, analyses, errorWhere);
+    return json.take() + '\n';
+}
+
+void WriteWorkspaceJson(const Workspace& workspace, const std::optional<std::string>& error,
+                        const JsonAnalyses& analyses, const std::string& errorWhere, const TextSink& sink) {
+    JsonWriter json(JsonPlacement::File, sink);
+    WriteWorkspace(json, workspace, error, analyses, errorWhere);
+    json.finish();
+    sink("\n");
 }
 
 }  // namespace tallyforge

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/json_writer.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
@@ -19,5 +20,8 @@ struct JsonAnalyses {
 // chosen analyses. `error` adds the message of a failed command, `errorWhere` where it failed.
 std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
                             const JsonAnalyses& analyses = {}, const std::string& errorWhere = {});
+// The same document handed to `sink` in pieces of about a megabyte.
+void WriteWorkspaceJson(const Workspace& workspace, const std::optional<std::string>& error,
+                        const JsonAnalyses& analyses, const std::string& errorWhere, const TextSink& sink);
 
 }  // namespace tallyforge

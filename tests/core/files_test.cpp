@@ -115,6 +115,29 @@ TEST(FilesTest, AFailedWriterLeavesTheFileAndNoTemporary) {
     EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
+TEST(FilesTest, APiecewiseSaveWritesThePiecesInOrderOrLeavesTheFile) {
+    TempFolder folder;
+    const std::string path = folder.write("out.txt", "old");
+    SaveFileAtomically(
+        path,
+        [](const auto& sink) {
+            for (const char* piece : {"a", "", "bc", "d"})
+                sink(piece);
+        },
+        Failed);
+    EXPECT_EQ(testing::ReadFile(path), "abcd");
+    EXPECT_THROW_MSG(SaveFileAtomically(
+                         path,
+                         [](const auto& sink) {
+                             sink("half");
+                             throw Error("producer");
+                         },
+                         Failed),
+                     "producer");
+    EXPECT_EQ(testing::ReadFile(path), "abcd");
+    EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
+}
+
 TEST(FilesTest, ANewFileGetsThePermissionsOfTheUmask) {
     TempFolder folder;
     const mode_t saved = ::umask(022);

@@ -1,5 +1,8 @@
 #include "core/workspace_json.h"
 
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/version.h"
@@ -29,6 +32,51 @@ TEST(WorkspaceJsonTest, TablesAreRowsWithinTheVisibleCountsAndTextsAreEscapedUtf
     EXPECT_NE(json.find("\"points\":[[\"Gr\xC3\xBC\xC3\x9F \\\"q\\\"\\t\\\\\"]]"), std::string::npos);
     EXPECT_NE(json.find("\"listCheck\":[]}"), std::string::npos);
     EXPECT_EQ(json.find("\"error\""), std::string::npos);
+}
+
+// The commas between values stay where they belong when the text is handed on between them.
+TEST(WorkspaceJsonTest, AStreamedDocumentIsTheSameInPieces) {
+    const auto write = [](JsonWriter& json) {
+        json.beginObject();
+        json.key("a");
+        json.beginArray();
+        json.number(1);
+        json.beginArray();
+        json.endArray();
+        json.string("x");
+        json.beginObject();
+        json.endObject();
+        json.null();
+        json.endArray();
+        json.key("b");
+        json.boolean(true);
+        json.endObject();
+    };
+    JsonWriter whole;
+    write(whole);
+    std::string streamed;
+    JsonWriter pieces(
+        JsonPlacement::File, [&](std::string_view piece) { streamed += piece; }, 1);
+    write(pieces);
+    pieces.finish();
+    EXPECT_EQ(streamed, whole.text());
+
+    Workspace workspace;
+    workspace.functionSizes = Table(2, 60000);
+    for (int row = 0; row < 60000; ++row) {
+        workspace.functionSizes.setCell(0, row, "Move_KRT_SSE2_" + std::to_string(row));
+        workspace.functionSizes.setCell(1, row, std::to_string(row));
+    }
+    std::vector<std::string> document;
+    WriteWorkspaceJson(workspace, std::string("Integer overflow"), {true, true, true}, "table Penryn",
+                       [&](std::string_view piece) { document.emplace_back(piece); });
+    EXPECT_GT(document.size(), 2u);
+    std::string joined;
+    for (const std::string& piece : document) {
+        joined += piece;
+    }
+    EXPECT_EQ(joined, WorkspaceToJson(workspace, std::string("Integer overflow"), {true, true, true},
+                                      "table Penryn"));
 }
 
 TEST(WorkspaceJsonTest, TargetsComeInPageOrderAndTheErrorLast) {
