@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -335,16 +336,20 @@ void CommandLineTest::onlyTheWindowAndTheChartLoadTheGuiLibraries() {
     }
 }
 
-// The program without its window module beside it: the window and the chart cannot start.
+// The program in a bin folder without the window module in the lib folder beside it: the window
+// and the chart cannot start.
 void CommandLineTest::aMissingWindowModuleIsSaid() {
     testing::TempFolder folder;
-    const QString program = QString::fromStdString(folder.path()) + QStringLiteral("/tallyforge");
+    const QString prefix = QString::fromStdString(folder.path());
+    QVERIFY(QDir(prefix).mkpath(QStringLiteral("bin")));
+    const QString program = prefix + QStringLiteral("/bin/tallyforge");
     QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString module = prefix + QStringLiteral("/" TALLYFORGE_MODULE_IN_PREFIX);
     const QString expected =
         QStringLiteral(
-            "Cannot load the window module %1/libtallyforge_window.so: %1/"
-            "libtallyforge_window.so: cannot open shared object file: No such file or directory\n")
-            .arg(QString::fromStdString(folder.path()));
+            "Cannot load the window module %1: %1: cannot open shared object file: No such file or "
+            "directory\n")
+            .arg(module);
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--batch"), QString::fromStdString(folder.path()),
                                      QStringLiteral("--speed-versus-size"), QStringLiteral("IA32"),
