@@ -67,7 +67,7 @@ case $target in
     ;;
   folder)
     for options in 00 05 0e; do
-      { printf "\x$options"; as_folder "$example"/*; } >"$seeds/example-$options"
+      { printf "\x$options"; as_folder "$example"/Authors.Ini "$example"/*.txt; } >"$seeds/example-$options"
     done
     { printf '\x02'; as_folder "$fixture"/*Benchmark*.txt; } >"$seeds/fixture-without-sizes"
     ;;

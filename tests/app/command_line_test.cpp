@@ -225,7 +225,7 @@ QProcess* StartProgram(QObject* parent, const QStringList& arguments, const Vari
 
 void CommandLineTest::batchModeRunsWithoutADisplay() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(this, {QStringLiteral("--batch"), path, QStringLiteral("--authors"),
                                             path + QStringLiteral("/Authors.Ini")});
@@ -265,7 +265,7 @@ quint32 PngNumber(const QByteArray& png, int at) {
 
 void CommandLineTest::batchModeDrawsTheChartWithoutADisplay() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     for (const QString& chart : {path + QStringLiteral("/chart.png"), path + QStringLiteral("/chart.svg")}) {
         QProcess* process =
@@ -314,7 +314,7 @@ QString FilesLoadedBy(QObject* parent, const QStringList& arguments) {
 // in only to draw a chart.
 void CommandLineTest::onlyTheWindowAndTheChartLoadTheGuiLibraries() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     const QStringList batch{QStringLiteral("--batch"),
                             path,
@@ -363,7 +363,7 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
 
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(this,
                                      {QStringLiteral("--batch"), path, QStringLiteral("--no-workbook"),
@@ -384,7 +384,7 @@ void CommandLineTest::workbookNumbersTakeFullStopsInAnyLocale() {
     }
     std::setlocale(LC_NUMERIC, "C");
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(
         this, {QStringLiteral("--batch"), path, QStringLiteral("--format"), QStringLiteral("xlsx")},

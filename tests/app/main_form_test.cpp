@@ -95,7 +95,7 @@ void TestMainForm::cleanup() {
 
 // A copy of the example challenge, opened as the result folder with its authors file.
 void TestMainForm::openExample() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->folder.copyExample();
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
     m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
 }
@@ -686,7 +686,7 @@ void TestMainForm::headingsFitOnOneLineWhereThePageHasRoom() {
 }
 
 void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->folder.copyExample();
     std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
     CursorNotingInteraction asking;
     TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});

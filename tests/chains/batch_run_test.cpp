@@ -18,7 +18,7 @@ using testing::TempFolder;
 class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         options.resultFolder = folder.path();
         options.authorsFile = folder.path() + "/Authors.Ini";
         options.jsonFile = folder.path() + "/workspace.json";
@@ -47,7 +47,7 @@ TEST_F(BatchRunTest, WorkbookFormatAndNoWorkbook) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 
     TempFolder other;
-    other.copyFrom(testing::SourcePath("examples/Move"));
+    other.copyExample();
     options.resultFolder = other.path();
     options.writeWorkbook = false;
     out.str("");

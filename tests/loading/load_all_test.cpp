@@ -351,7 +351,7 @@ TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
 
 TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
     TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     Workspace workspace;
     workspace.settings.resultFolder = folder.path();
     ScriptedInteraction interaction;

@@ -1,5 +1,6 @@
 #include "support/test_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -38,6 +39,16 @@ void TempFolder::copyFrom(const std::string& folder) const {
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
         std::filesystem::copy(entry.path(), std::filesystem::path(m_path) / entry.path().filename(),
                               std::filesystem::copy_options::recursive);
+    }
+}
+
+void TempFolder::copyExample() const {
+    const std::string_view names = TALLYFORGE_EXAMPLE_FILES;
+    for (size_t start = 0; start < names.size();) {
+        const size_t end = std::min(names.find('|', start), names.size());
+        const std::string name(names.substr(start, end - start));
+        std::filesystem::copy_file(SourcePath("examples/Move/" + name), std::filesystem::path(m_path) / name);
+        start = end + 1;
     }
 }
 

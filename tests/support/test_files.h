@@ -24,6 +24,9 @@ public:
     std::string write(const std::string& name, std::string_view content) const;
     // Copies the files of a folder under tests/data (or any absolute folder) into this one.
     void copyFrom(const std::string& folder) const;
+    // Copies the input files of the example challenge examples/Move, and nothing that running
+    // the program on that folder left there.
+    void copyExample() const;
 
 private:
     std::string m_path;
