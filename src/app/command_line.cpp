@@ -94,7 +94,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                                         QStringLiteral("Tick \"Exclude RTL Function\" for this run."));
     const QCommandLineOption authors(
         QStringLiteral("authors"),
-        QStringLiteral("The authors file (default: Authors.Ini beside the program)."),
+        QStringLiteral("The authors file (default: Authors.Ini beside the program, else "
+                       "Tallyforge/Authors.Ini in $XDG_CONFIG_HOME or ~/.config)."),
         QStringLiteral("FILE"));
     const QCommandLineOption createTemplate(
         QStringLiteral("create-template"),

@@ -92,6 +92,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     UseFullStopsInTheCLibrary();
     if (!commandLine.authorsGiven) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
+        commandLine.batch.userAuthorsFile = tallyforge::UserAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);

@@ -89,6 +89,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
     workspace.settings.workbookFormat = options.format;
     workspace.settings.authorsFileName = options.authorsFile;
+    workspace.settings.userAuthorsFileName = options.userAuthorsFile;
     if (options.speedVersusSize) {
         workspace.view.instructionSetChoice = options.speedVersusSize->instructionSet;
         workspace.view.authorChoice = options.speedVersusSize->author;

@@ -21,6 +21,7 @@ struct SpeedVersusSizeChoices {
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
+    std::string userAuthorsFile;  // read when there is no authorsFile; empty for none
     bool excludeRtlFunction = false;
     bool createTemplate = false;  // the answer to the template question
     bool writeWorkbook = true;

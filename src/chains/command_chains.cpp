@@ -28,7 +28,8 @@ void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
-    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName);
+    AuthorsFile file =
+        ReadAuthors(workspace.settings.authorsFileName, workspace.settings.userAuthorsFileName);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -63,6 +63,8 @@ struct Settings {
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
     std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
+    // The user's authors file, read when there is none at authorsFileName; empty for none.
+    std::string userAuthorsFileName;
 };
 
 // Buttons that start disabled and are enabled by the command chain.

@@ -13,11 +13,21 @@ std::string NoAuthorsWarning(const std::string& path, IniFile::State state) {
 
 }  // namespace
 
-AuthorsFile ReadAuthors(const std::string& path) {
+AuthorsFile ReadAuthors(const std::string& path, const std::string& otherPath) {
     IniFile ini;
     AuthorsFile file;
-    if (const IniFile::State state = ini.load(path); state != IniFile::State::Read) {
-        file.warning = NoAuthorsWarning(path, state);
+    IniFile::State state = ini.load(path);
+    const bool lookedFurther = state == IniFile::State::Missing && !otherPath.empty();
+    if (lookedFurther) {
+        state = ini.load(otherPath);
+    }
+    if (state == IniFile::State::Missing && lookedFurther) {
+        file.warning =
+            "The authors file is neither at " + path + " nor at " + otherPath + ": no author gets points";
+        return file;
+    }
+    if (state != IniFile::State::Read) {
+        file.warning = NoAuthorsWarning(lookedFurther ? otherPath : path, state);
         return file;
     }
     for (int n = 1;; ++n) {

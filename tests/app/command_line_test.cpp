@@ -31,6 +31,7 @@ private slots:
     void batchModeDrawsTheChartWithoutADisplay();
     void onlyTheWindowAndTheChartLoadTheGuiLibraries();
     void aMissingWindowModuleIsSaid();
+    void batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram();
     void batchModeWritesTheUsersDecimalSeparator();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
@@ -359,6 +360,47 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
         QCOMPARE(process->exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()), expected);
     }
+}
+
+// Without --authors the batch run looks beside the program, then in the user's configuration
+// folder, and says where it looked when neither holds the file.
+void CommandLineTest::batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram() {
+    testing::TempFolder results;
+    results.copyExample();
+    testing::TempFolder folder;
+    const QString path = QString::fromStdString(folder.path());
+    QVERIFY(QDir(path).mkpath(QStringLiteral("bin")) &&
+            QDir(path).mkpath(QStringLiteral("config/Tallyforge")));
+    const QString program = path + QStringLiteral("/bin/tallyforge");
+    QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString userAuthors = path + QStringLiteral("/config/Tallyforge/Authors.Ini");
+    const auto run = [&] {
+        QProcess* process =
+            StartProgram(this,
+                         {QStringLiteral("--batch"), QString::fromStdString(results.path()),
+                          QStringLiteral("--no-workbook"), QStringLiteral("--json"), QStringLiteral("-")},
+                         {{QStringLiteral("XDG_CONFIG_HOME"), path + QStringLiteral("/config")}}, program);
+        process->waitForFinished(60000);
+        return process;
+    };
+
+    QProcess* withoutFile = run();
+    QCOMPARE(withoutFile->exitCode(), 0);
+    QVERIFY(QString::fromLocal8Bit(withoutFile->readAllStandardError())
+                .contains(
+                    QStringLiteral(
+                        "The authors file is neither at %1/bin/Authors.Ini nor at %2: no author gets points")
+                        .arg(path, userAuthors)));
+
+    QVERIFY(
+        QFile::copy(QString::fromStdString(testing::SourcePath("examples/Move/Authors.Ini")), userAuthors));
+    QProcess* withFile = run();
+    QCOMPARE(withFile->exitCode(), 0);
+    QCOMPARE(withFile->readAllStandardError(), QByteArray());
+    const QJsonArray points =
+        QJsonDocument::fromJson(withFile->readAllStandardOutput())[QStringLiteral("points")].toArray();
+    QVERIFY(!points.isEmpty());
+    QCOMPARE(points[0][0].toString(), QStringLiteral("Karin Trevelyan"));
 }
 
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {

@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", ""};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
@@ -43,7 +43,7 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", ""};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
