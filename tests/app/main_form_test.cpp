@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QtCharts/QChartView>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -128,6 +129,13 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
     QCOMPARE(m_window->form().size(), QSize(947, 626));
     QCOMPARE(m_window->form().windowTitle(),
              u"Brenvik Tallyforge 2008 version 1.3.0  -  no directory selected"_s);
+    QList<int> iconSizes;
+    for (const QSize& size : m_window->form().windowIcon().availableSizes()) {
+        QCOMPARE(size.width(), size.height());
+        iconSizes.append(size.width());
+    }
+    std::sort(iconSizes.begin(), iconSizes.end());
+    QCOMPARE(iconSizes, QList<int>({16, 22, 24, 32, 48, 64, 128, 256}));
     auto* pages = control<QTabWidget>(u"PageControl1"_s);
     QStringList captions;
     for (int page = 0; page < pages->count(); ++page) {
