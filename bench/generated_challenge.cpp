@@ -148,7 +148,7 @@ struct ScoredGeneratedChallenge : GeneratedChallengeFolder {
         QuietInteraction interaction;
         const FixedTextLocale locale;
         LoadAll(workspace, interaction, locale);
-        CalcWinner(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
     }
 };
 

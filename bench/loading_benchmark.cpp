@@ -28,7 +28,7 @@ void BM_LoadAllAndGetWinners(benchmark::State& state) {
     QuietInteraction interaction;
     for (auto _ : state) {
         LoadAll(challenge.workspace, interaction, kLocale);
-        CalcWinner(challenge.workspace, interaction, kLocale);
+        RankAndGivePoints(challenge.workspace, interaction, kLocale);
     }
     state.counters["rankedFunctions"] = challenge.workspace.rankings.blended.rowCount();
 }

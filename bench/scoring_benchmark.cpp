@@ -32,9 +32,9 @@ BENCHMARK_CAPTURE(BM_Scoring, GivePoints, [](Workspace& w) {
     QuietInteraction interaction;
     GivePointsFromAuthorsFile(w, interaction);
 })->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Scoring, CalcWinner, [](Workspace& w) {
+BENCHMARK_CAPTURE(BM_Scoring, RankAndGivePoints, [](Workspace& w) {
     QuietInteraction interaction;
-    CalcWinner(w, interaction, kLocale);
+    RankAndGivePoints(w, interaction, kLocale);
 })->Unit(benchmark::kMillisecond);
 
 }  // namespace

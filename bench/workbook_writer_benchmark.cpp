@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_formats.h"
 
 namespace tallyforge {
 namespace {

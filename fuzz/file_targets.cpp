@@ -57,7 +57,7 @@ void ResultFile(std::string_view input) {
             Require(target.table.colCount() <= 8, "a table of more than 8 columns was loaded");
             DetectColumnLayout(target, challenge);
             CheckLayout(target, challenge);
-            ComputeSpeedUpOverRTL(target, challenge, kLocale);
+            SetTargetSpeedUpOverRtl(target, challenge, kLocale);
         } catch (const Error&) {
         }
     }
@@ -248,7 +248,7 @@ void CheckPoints(const Table& points, const std::vector<TAuthor>& authors) {
     }
     std::unordered_set<std::string> names;
     for (const TAuthor& author : authors) {
-        names.insert(author.Name);
+        names.insert(author.name);
     }
     Require(static_cast<size_t>(points.rowCount()) <= authors.size(), "more points rows than authors");
     for (int row = 0; row < points.rowCount(); ++row) {
@@ -269,7 +269,7 @@ void AuthorsAndPoints(std::string_view input) {
     }
     const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content)).authors;
     Require(std::none_of(authors.begin(), authors.end(),
-                         [](const TAuthor& author) { return author.Initials.empty(); }),
+                         [](const TAuthor& author) { return author.initials.empty(); }),
             "an author without initials");
     Workspace workspace;
     workspace.rankings.blended = NamesTable(files.size() > 1 ? files[1].content : kDefaultFunctions, 0);

@@ -10,7 +10,7 @@
 #include "core/error.h"
 #include "fuzz_targets.h"
 #include "scratch.h"
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_formats.h"
 #include "workbook_header.h"
 
 namespace tallyforge::fuzz {

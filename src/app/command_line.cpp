@@ -76,125 +76,117 @@ std::variant<SpeedVersusSizeChoices, CommandLine> ParseSpeedVersusSize(const QSt
     return SpeedVersusSizeChoices{*levelIndex, *authorIndex};
 }
 
-}  // namespace
-
-CommandLine ParseCommandLine(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Scores a benchmarking challenge from a folder of result files.\n"
-                       "With no options it opens the window, on FOLDER when one is given."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
-    const QCommandLineOption batch(QStringLiteral("batch"),
+// Every option the program takes, with its help text.
+struct Options {
+    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help.")};
+    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version.")};
+    const QCommandLineOption batch{QStringLiteral("batch"),
                                    QStringLiteral("Run \"Do All\" on FOLDER without a window and exit."),
-                                   QStringLiteral("FOLDER"));
-    const QCommandLineOption excludeRtl(QStringLiteral("exclude-rtl"),
-                                        QStringLiteral("Tick \"Exclude RTL Function\" for this run."));
-    const QCommandLineOption authors(
+                                   QStringLiteral("FOLDER")};
+    const QCommandLineOption excludeRtl{QStringLiteral("exclude-rtl"),
+                                        QStringLiteral("Tick \"Exclude RTL Function\" for this run.")};
+    const QCommandLineOption authors{
         QStringLiteral("authors"),
         QStringLiteral("The authors file (default: Authors.Ini beside the program, else "
                        "Tallyforge/Authors.Ini in $XDG_CONFIG_HOME or ~/.config)."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption createTemplate(
+        QStringLiteral("FILE")};
+    const QCommandLineOption createTemplate{
         QStringLiteral("create-template"),
-        QStringLiteral("Create a function sizes template when the folder has none (default: no)."));
-    const QCommandLineOption format(QStringLiteral("format"),
+        QStringLiteral("Create a function sizes template when the folder has none (default: no).")};
+    const QCommandLineOption format{QStringLiteral("format"),
                                     QStringLiteral("Workbook format (default: xls)."),
-                                    QStringLiteral("xls|xlsx"), QStringLiteral("xls"));
-    const QCommandLineOption noWorkbook(QStringLiteral("no-workbook"),
-                                        QStringLiteral("Leave the workbook out."));
-    const QCommandLineOption json(
+                                    QStringLiteral("xls|xlsx"), QStringLiteral("xls")};
+    const QCommandLineOption noWorkbook{QStringLiteral("no-workbook"),
+                                        QStringLiteral("Leave the workbook out.")};
+    const QCommandLineOption json{
         QStringLiteral("json"),
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
                        "also after a failure."),
-        QStringLiteral("FILE"));
-    const QCommandLineOption speedVersusSize(
+        QStringLiteral("FILE")};
+    const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
         QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
                        "(%1) and AUTHOR (%2; default All).")
             .arg(AlternativesText(kInstructionSetItems), AlternativesText(kAuthorItems)),
-        QStringLiteral("LEVEL[:AUTHOR]"));
-    const QCommandLineOption functionsToRemove(
+        QStringLiteral("LEVEL[:AUTHOR]")};
+    const QCommandLineOption functionsToRemove{
         QStringLiteral("functions-to-remove"),
-        QStringLiteral("After \"Do All\", run the functions-to-remove analysis."));
-    const QCommandLineOption weights(
+        QStringLiteral("After \"Do All\", run the functions-to-remove analysis.")};
+    const QCommandLineOption weights{
         QStringLiteral("weights"),
         QStringLiteral("After \"Do All\", work out the sub-benchmark weights; like their button, "
-                       "they load the folder again first."));
-    const QCommandLineOption chart(
+                       "they load the folder again first.")};
+    const QCommandLineOption chart{
         QStringLiteral("chart"),
         QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
                        "(.png, .svg); drawn offscreen, no display needed."),
-        QStringLiteral("FILE"));
-    parser.addOptions({help, version, batch, excludeRtl, authors, createTemplate, format, noWorkbook, json,
-                       speedVersusSize, functionsToRemove, weights, chart});
+        QStringLiteral("FILE")};
+};
+
+void DeclareOptions(QCommandLineParser& parser, const Options& o) {
+    parser.setApplicationDescription(
+        QStringLiteral("Scores a benchmarking challenge from a folder of result files.\n"
+                       "With no options it opens the window, on FOLDER when one is given."));
+    parser.addOptions({o.help, o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format,
+                       o.noWorkbook, o.json, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
+}
 
-    if (!parser.parse(arguments)) {
-        return UsageError(parser.errorText());
+CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
+    for (const QCommandLineOption& option :
+         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.json, o.speedVersusSize,
+          o.functionsToRemove, o.weights, o.chart}) {
+        if (parser.isSet(option)) {
+            return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
+        }
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        return UsageError(QStringLiteral("Only one FOLDER can be opened."));
     }
     CommandLine result;
-    if (parser.isSet(help) || parser.isSet(version)) {
-        result.mode = CommandLine::Mode::Exit;
-        // Without an application object the parser cannot know the program's name.
-        result.text = parser.isSet(help) ? parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                                     QStringLiteral("tallyforge"))
-                                         : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                                               QCoreApplication::applicationVersion() + QLatin1Char('\n');
-        return result;
-    }
+    result.windowFolder = positional.isEmpty() ? QString() : WithoutClosingSeparator(positional.constFirst());
+    return result;
+}
 
+CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
-    if (!parser.isSet(batch)) {
-        for (const QCommandLineOption& option : {excludeRtl, authors, createTemplate, format, noWorkbook,
-                                                 json, speedVersusSize, functionsToRemove, weights, chart}) {
-            if (parser.isSet(option)) {
-                return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
-            }
-        }
-        if (positional.size() > 1) {
-            return UsageError(QStringLiteral("Only one FOLDER can be opened."));
-        }
-        result.windowFolder =
-            positional.isEmpty() ? QString() : WithoutClosingSeparator(positional.constFirst());
-        return result;
-    }
-
     if (!positional.isEmpty()) {
         return UsageError(
             QStringLiteral("Unexpected argument '%1' with --batch.").arg(positional.constFirst()));
     }
-    const QString formatName = parser.value(format);
+    const QString formatName = parser.value(o.format);
     if (formatName != QLatin1String("xls") && formatName != QLatin1String("xlsx")) {
         return UsageError(QStringLiteral("--format takes xls or xlsx, not '%1'.").arg(formatName));
     }
+    CommandLine result;
     result.mode = CommandLine::Mode::Batch;
-    result.batch.resultFolder = Bytes(WithoutClosingSeparator(parser.value(batch)));
-    result.batch.excludeRtlFunction = parser.isSet(excludeRtl);
-    result.batch.createTemplate = parser.isSet(createTemplate);
-    result.batch.writeWorkbook = !parser.isSet(noWorkbook);
+    result.batch.resultFolder = Bytes(WithoutClosingSeparator(parser.value(o.batch)));
+    result.batch.excludeRtlFunction = parser.isSet(o.excludeRtl);
+    result.batch.createTemplate = parser.isSet(o.createTemplate);
+    result.batch.writeWorkbook = !parser.isSet(o.noWorkbook);
     result.batch.format = formatName == QLatin1String("xlsx") ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
-    result.authorsGiven = parser.isSet(authors);
+    result.authorsGiven = parser.isSet(o.authors);
     if (result.authorsGiven) {
-        result.batch.authorsFile = Bytes(parser.value(authors));
+        result.batch.authorsFile = Bytes(parser.value(o.authors));
     }
-    if (parser.isSet(json)) {
-        result.batch.jsonFile = Bytes(parser.value(json));
+    if (parser.isSet(o.json)) {
+        result.batch.jsonFile = Bytes(parser.value(o.json));
     }
-    if (parser.isSet(speedVersusSize)) {
-        auto choices = ParseSpeedVersusSize(parser.value(speedVersusSize));
+    if (parser.isSet(o.speedVersusSize)) {
+        auto choices = ParseSpeedVersusSize(parser.value(o.speedVersusSize));
         if (CommandLine* error = std::get_if<CommandLine>(&choices)) {
             return *error;
         }
         result.batch.speedVersusSize = std::get<SpeedVersusSizeChoices>(choices);
     }
-    if (parser.isSet(chart)) {
-        result.chartFile = parser.value(chart);
-        if (!parser.isSet(speedVersusSize)) {
+    if (parser.isSet(o.chart)) {
+        result.chartFile = parser.value(o.chart);
+        if (!parser.isSet(o.speedVersusSize)) {
             return UsageError(QStringLiteral("--chart needs --speed-versus-size"));
         }
         if (!ChartFormatOf(result.chartFile)) {
@@ -202,9 +194,33 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                 QStringLiteral("--chart takes a .png or .svg file, not '%1'.").arg(result.chartFile));
         }
     }
-    result.batch.functionsToRemove = parser.isSet(functionsToRemove);
-    result.batch.subBenchWeights = parser.isSet(weights);
+    result.batch.functionsToRemove = parser.isSet(o.functionsToRemove);
+    result.batch.subBenchWeights = parser.isSet(o.weights);
     return result;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+    const Options options;
+    QCommandLineParser parser;
+    DeclareOptions(parser, options);
+    if (!parser.parse(arguments)) {
+        return UsageError(parser.errorText());
+    }
+    if (parser.isSet(options.help) || parser.isSet(options.version)) {
+        CommandLine result;
+        result.mode = CommandLine::Mode::Exit;
+        // Without an application object the parser cannot know the program's name.
+        result.text =
+            parser.isSet(options.help)
+                ? parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tallyforge"))
+                : QCoreApplication::applicationName() + QLatin1Char(' ') +
+                      QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        return result;
+    }
+    return parser.isSet(options.batch) ? ReadBatchOptions(parser, options)
+                                       : ReadWindowOptions(parser, options);
 }
 
 }  // namespace tallyforge

@@ -131,7 +131,7 @@ void TMainForm::refresh() {
         page->refresh();
     }
     const EnabledButtons& enabled = m_workspace.view.enabled;
-    m_calcWinnerButton->setEnabled(enabled.calcWinner);
+    m_rankAndGivePointsButton->setEnabled(enabled.rankAndGivePoints);
     m_createSpreadsheetsButton->setEnabled(enabled.createSpreadsheets);
     m_blendedPage->calculateBlendedButton->setEnabled(enabled.calculateBlended);
     m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton->setEnabled(
@@ -139,13 +139,15 @@ void TMainForm::refresh() {
     m_winnersPage->getWinnersButton->setEnabled(enabled.getWinners);
     m_winnersPage->givePointsButton->setEnabled(enabled.givePoints);
     const AnalysisCaptions& captions = m_workspace.view.captions;
-    m_speedVersusSizePage->calculateSpeedVersusSizeTableButton->setText(
+    m_speedVersusSizePage->calculateSpeedVersusSizeButton->setText(
         ToQString(captions.calculateSpeedVersusSize));
-    m_speedVersusSizePage->loadAndDoButton->setText(ToQString(captions.loadAndDo));
-    m_functionsToRemovePage->loadAndRunButton->setText(ToQString(captions.loadAndRun));
+    m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton->setText(
+        ToQString(captions.loadAndCalculateSpeedVersusSize));
+    m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton->setText(
+        ToQString(captions.loadAndFindFunctionsToRemove));
 }
 
-void TMainForm::LoadFileButtonClick() {
+void TMainForm::loadFile() {
     const int page = m_pageControl->currentIndex();
     if (!PageTakesFile(page)) {
         m_prompts.showInformation(this, u"Error"_s, u"Nothing to load for this page"_s);
@@ -158,72 +160,72 @@ void TMainForm::LoadFileButtonClick() {
     runCommand([this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName)); });
 }
 
-void TMainForm::LoadAllButtonClick() {
+void TMainForm::loadAll() {
     runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); });
 }
 
-void TMainForm::CalcWinnerButtonClick() {
+void TMainForm::rankAndGivePoints() {
     m_pageControl->setCurrentWidget(m_winnersPage);
-    runCommand([this] { CalcWinner(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
 
-void TMainForm::CreateSpreadsheetsButtonClick() {
+void TMainForm::createSpreadsheets() {
     if (runCommand([this] { CreateSpreadsheets(m_workspace); })) {
         reportWorkbookWritten();
     }
 }
 
-void TMainForm::DoAllButtonClick() {
+void TMainForm::doAll() {
     if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
     }
 }
 
-void TMainForm::CloseBitBtnClick() {
+void TMainForm::closeWindow() {
     close();
 }
 
-void TMainForm::SpeedButton1Click() {
+void TMainForm::openOptions() {
     m_optionsForm->exec();
 }
 
-void TMainForm::AboutSpeedButtonClick() {
+void TMainForm::showAbout() {
     m_aboutForm->exec();
 }
 
-void TMainForm::CalculateBlendedButtonClick() {
+void TMainForm::calculateBlended() {
     runCommand([this] { CalculateBlended(m_workspace, m_locale); });
 }
 
-void TMainForm::CalculateBlendedSizePenaltyButtonClick() {
+void TMainForm::calculateBlendedSizePenalty() {
     runCommand([this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
 }
 
-void TMainForm::GetWinnersButtonClick() {
+void TMainForm::getWinners() {
     runCommand([this] { GetWinners(m_workspace); });
 }
 
-void TMainForm::GivePointsButtonClick() {
+void TMainForm::givePoints() {
     runCommand([this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
-void TMainForm::CalculateSpeedVersusSizeTableButtonClick() {
+void TMainForm::calculateSpeedVersusSize() {
     runCommand([this] { CalculateSpeedVersusSizeTable(m_workspace, m_locale); });
 }
 
-void TMainForm::LoadAndDoButtonClick() {
-    runCommand([this] { LoadAndDo(m_workspace, *m_interaction, m_locale); });
+void TMainForm::loadAndCalculateSpeedVersusSize() {
+    runCommand([this] { LoadAndCalculateSpeedVersusSize(m_workspace, *m_interaction, m_locale); });
 }
 
-void TMainForm::RunButtonClick() {
+void TMainForm::findFunctionsToRemove() {
     runCommand([this] { FindFunctionsToRemove(m_workspace, m_locale); });
 }
 
-void TMainForm::LoadAndRunButtonClick() {
-    runCommand([this] { LoadAndRun(m_workspace, *m_interaction, m_locale); });
+void TMainForm::loadAndFindFunctionsToRemove() {
+    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); });
 }
 
-void TMainForm::CalculateButtonClick() {
+void TMainForm::loadAndCalculateSubBenchWeights() {
     runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); });
 }
 
@@ -256,10 +258,10 @@ QWidget* TMainForm::makeTopBar() {
 
     QToolButton* optionsButton =
         MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s);
-    connect(optionsButton, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+    connect(optionsButton, &QToolButton::clicked, this, &TMainForm::openOptions);
     QToolButton* aboutButton =
         MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation, u"About Tallyforge"_s);
-    connect(aboutButton, &QToolButton::clicked, this, &TMainForm::AboutSpeedButtonClick);
+    connect(aboutButton, &QToolButton::clicked, this, &TMainForm::showAbout);
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
@@ -284,39 +286,40 @@ void TMainForm::addPages() {
     }
 
     m_blendedPage = new BlendedPage(m_workspace.rankings);
-    connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this,
-            &TMainForm::CalculateBlendedButtonClick);
+    connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this, &TMainForm::calculateBlended);
     addPage(m_blendedPage, u"Blended"_s);
 
     m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
     connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
-            &TMainForm::CalculateBlendedSizePenaltyButtonClick);
+            &TMainForm::calculateBlendedSizePenalty);
     addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s);
 
     m_winnersPage = new WinnersPage(m_workspace.rankings);
-    connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::GetWinnersButtonClick);
-    connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::GivePointsButtonClick);
+    connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
+    connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
     addPage(m_winnersPage, u"Winners"_s);
 
     addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s);
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
-    connect(m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
-            &TMainForm::CalculateSpeedVersusSizeTableButtonClick);
-    connect(m_speedVersusSizePage->loadAndDoButton, &QPushButton::clicked, this,
-            &TMainForm::LoadAndDoButtonClick);
+    connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
+            &TMainForm::calculateSpeedVersusSize);
+    connect(m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton, &QPushButton::clicked, this,
+            &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
     addPage(m_speedVersusSizePage, u"Speed Versus Size"_s);
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
-    connect(m_functionsToRemovePage->runButton, &QPushButton::clicked, this, &TMainForm::RunButtonClick);
-    connect(m_functionsToRemovePage->loadAndRunButton, &QPushButton::clicked, this,
-            &TMainForm::LoadAndRunButtonClick);
+    connect(m_functionsToRemovePage->findFunctionsToRemoveButton, &QPushButton::clicked, this,
+            &TMainForm::findFunctionsToRemove);
+    connect(m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, &QPushButton::clicked, this,
+            &TMainForm::loadAndFindFunctionsToRemove);
     addPage(m_functionsToRemovePage, u"Functions To Remove"_s);
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
-    connect(subBenchWeight->calculateButton, &QPushButton::clicked, this, &TMainForm::CalculateButtonClick);
+    connect(subBenchWeight->calculateSubBenchWeightsButton, &QPushButton::clicked, this,
+            &TMainForm::loadAndCalculateSubBenchWeights);
     addPage(subBenchWeight, u"SubBenchWeight"_s);
 }
 
@@ -326,29 +329,29 @@ void TMainForm::addPage(WorkspacePage* page, const QString& caption) {
 }
 
 QWidget* TMainForm::makeBottomBar() {
-    m_calcWinnerButton =
+    m_rankAndGivePointsButton =
         makeConnectedButton(u"CalcWinnerButton"_s, u"Get Winners"_s, u"Calculate winners and give points"_s,
-                            &TMainForm::CalcWinnerButtonClick);
+                            &TMainForm::rankAndGivePoints);
     m_createSpreadsheetsButton =
         makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create Spreadsheets"_s,
-                            u"Create Excel spreadsheet"_s, &TMainForm::CreateSpreadsheetsButtonClick);
-    QPushButton* closeButton = makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s,
-                                                   &TMainForm::CloseBitBtnClick);
+                            u"Create Excel spreadsheet"_s, &TMainForm::createSpreadsheets);
+    QPushButton* closeButton =
+        makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(makeConnectedButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s,
-                                          &TMainForm::LoadFileButtonClick));
-    layout->addWidget(makeConnectedButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s,
-                                          &TMainForm::LoadAllButtonClick));
-    layout->addWidget(m_calcWinnerButton);
+    layout->addWidget(
+        makeConnectedButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s, &TMainForm::loadFile));
+    layout->addWidget(
+        makeConnectedButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s, &TMainForm::loadAll));
+    layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
     layout->addWidget(makeConnectedButton(
         u"DoAllButton"_s, u"Do All"_s,
         u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s,
-        &TMainForm::DoAllButtonClick));
+        &TMainForm::doAll));
     layout->addStretch();
     layout->addWidget(closeButton);
     return bar;

@@ -50,7 +50,6 @@ public:
     ~TMainForm() override;
 
     Workspace& workspace() { return m_workspace; }
-    TAboutForm& aboutForm() { return *m_aboutForm; }
     TOptionsForm& optionsForm() { return *m_optionsForm; }
     THelperForm& helperForm() { return *m_helperForm; }
 
@@ -60,23 +59,23 @@ public:
     // Shows every table, field, caption and enabled state of the workspace again.
     void refresh();
 
-    void LoadFileButtonClick();
-    void LoadAllButtonClick();
-    void CalcWinnerButtonClick();
-    void CreateSpreadsheetsButtonClick();
-    void DoAllButtonClick();
-    void CloseBitBtnClick();
-    void SpeedButton1Click();
-    void AboutSpeedButtonClick();
-    void CalculateBlendedButtonClick();
-    void CalculateBlendedSizePenaltyButtonClick();
-    void GetWinnersButtonClick();
-    void GivePointsButtonClick();
-    void CalculateSpeedVersusSizeTableButtonClick();
-    void LoadAndDoButtonClick();
-    void RunButtonClick();
-    void LoadAndRunButtonClick();
-    void CalculateButtonClick();
+    void loadFile();
+    void loadAll();
+    void rankAndGivePoints();
+    void createSpreadsheets();
+    void doAll();
+    void closeWindow();
+    void openOptions();
+    void showAbout();
+    void calculateBlended();
+    void calculateBlendedSizePenalty();
+    void getWinners();
+    void givePoints();
+    void calculateSpeedVersusSize();
+    void loadAndCalculateSpeedVersusSize();
+    void findFunctionsToRemove();
+    void loadAndFindFunctionsToRemove();
+    void loadAndCalculateSubBenchWeights();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -110,7 +109,7 @@ private:
     WinnersPage* m_winnersPage = nullptr;
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
-    QPushButton* m_calcWinnerButton = nullptr;
+    QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;

@@ -222,9 +222,9 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 // the table and the summary.
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSpeedVersusSizeTableButton(
+      calculateSpeedVersusSizeButton(
           MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
-      loadAndDoButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
+      loadAndCalculateSpeedVersusSizeButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
       chart(new SpeedVersusSizeChart),
       m_summary(analyses.speedVersusSizeSummary) {
     LabelledGrid* grid =
@@ -253,9 +253,9 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QW
         addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), view.authorChoice, 2), 0,
         Qt::AlignTop);
     side->addLayout(groups);
-    addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.penaltyForSize2);
-    side->addWidget(calculateSpeedVersusSizeTableButton);
-    side->addWidget(loadAndDoButton);
+    addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.speedVersusSizePenalty);
+    side->addWidget(calculateSpeedVersusSizeButton);
+    side->addWidget(loadAndCalculateSpeedVersusSizeButton);
 
     auto* halves = new QSplitter(Qt::Vertical);
     halves->addWidget(tables);
@@ -273,8 +273,8 @@ void SpeedVersusSizePage::refresh() {
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      runButton(MakeButton(u"RunButton"_s, u"Calculate"_s)),
-      loadAndRunButton(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s)) {
+      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Calculate"_s)),
+      loadAndFindFunctionsToRemoveButton(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s)) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
                               u"FunctionsToKeep"_s, {u"Keep"_s}),
@@ -289,15 +289,16 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
     layout->addLayout(removable, 1);
 
     QVBoxLayout* side = AddSideColumn(*layout);
-    side->addWidget(runButton);
-    side->addWidget(loadAndRunButton);
+    side->addWidget(findFunctionsToRemoveButton);
+    side->addWidget(loadAndFindFunctionsToRemoveButton);
 }
 
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
-    : WorkspacePage(parent), calculateButton(MakeButton(u"CalculateButton"_s, u"Calculate"_s)) {
+    : WorkspacePage(parent),
+      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Calculate"_s)) {
     LayOutBesideGrid(*this,
                      addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {}))
-        ->addWidget(calculateButton);
+        ->addWidget(calculateSubBenchWeightsButton);
 }
 
 }  // namespace tallyforge

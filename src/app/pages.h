@@ -126,8 +126,8 @@ public:
 
     void refresh() override;
 
-    QPushButton* const calculateSpeedVersusSizeTableButton;
-    QPushButton* const loadAndDoButton;
+    QPushButton* const calculateSpeedVersusSizeButton;
+    QPushButton* const loadAndCalculateSpeedVersusSizeButton;
     SpeedVersusSizeChart* const chart;
 
 private:
@@ -141,8 +141,8 @@ class FunctionsToRemovePage : public WorkspacePage {
 public:
     explicit FunctionsToRemovePage(Analyses& analyses, QWidget* parent = nullptr);
 
-    QPushButton* const runButton;
-    QPushButton* const loadAndRunButton;
+    QPushButton* const findFunctionsToRemoveButton;
+    QPushButton* const loadAndFindFunctionsToRemoveButton;
 };
 
 class SubBenchWeightPage : public WorkspacePage {
@@ -151,7 +151,7 @@ class SubBenchWeightPage : public WorkspacePage {
 public:
     explicit SubBenchWeightPage(Table& subBenchWeights, QWidget* parent = nullptr);
 
-    QPushButton* const calculateButton;
+    QPushButton* const calculateSubBenchWeightsButton;
 };
 
 }  // namespace tallyforge

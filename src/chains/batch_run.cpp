@@ -104,7 +104,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             DoAll(workspace, interaction, locale);
         } else {
             LoadAll(workspace, interaction, locale);
-            CalcWinner(workspace, interaction, locale);
+            RankAndGivePoints(workspace, interaction, locale);
         }
         RunAnalyses(options, workspace, locale);
     } catch (const Error& error) {

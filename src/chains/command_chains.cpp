@@ -15,11 +15,11 @@ namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, interaction, locale);
+    RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace);
 }
 
-void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
     CalculateBlended(workspace, locale);
     CalculateBlendedSizePenalty(workspace, locale);
@@ -44,20 +44,21 @@ void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction
                          const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
-    CalcWinner(workspace, interaction, locale);
+    RankAndGivePoints(workspace, interaction, locale);
     analysis(workspace, locale);
     caption = "Done";
 }
 
 }  // namespace
 
-void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    LoadScoreAndAnalyse(workspace.view.captions.loadAndDo, workspace, interaction, locale,
-                        CalculateSpeedVersusSizeTable);
+void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
+                                     const TextLocale& locale) {
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndCalculateSpeedVersusSize, workspace, interaction,
+                        locale, CalculateSpeedVersusSizeTable);
 }
 
-void LoadAndRun(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    LoadScoreAndAnalyse(workspace.view.captions.loadAndRun, workspace, interaction, locale,
+void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    LoadScoreAndAnalyse(workspace.view.captions.loadAndFindFunctionsToRemove, workspace, interaction, locale,
                         FindFunctionsToRemove);
 }
 

@@ -13,7 +13,7 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the
 // tables already loaded. `interaction` is told when the authors file is missing or unreadable
 // (nobody is told without one).
-void CalcWinner(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // "Give Points" for the authors of the workspace's authors file; a missing or unreadable file
 // counts as no authors, and `interaction` (when there is one) is told so once.
@@ -24,10 +24,11 @@ void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 
 // "Load Data And Calculate" of the Speed Versus Size page: Load All, both blended rankings,
 // winners, points and the speed-versus-size table.
-void LoadAndDo(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
+                                     const TextLocale& locale);
 // "Load Data and Calculate" of the Functions To Remove page: the same up to the points, then
 // the functions to remove.
-void LoadAndRun(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 // "Calculate" of the SubBenchWeight page: Load All, then the sub-benchmark weights.
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
                                      const TextLocale& locale);

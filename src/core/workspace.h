@@ -45,7 +45,7 @@ struct Rankings {
 struct Analyses {
     Table speedVersusSize{2, 5};                      // StringGrid2
     std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
-    std::string penaltyForSize2;                      // PenaltyForSizeLabeledEdit2
+    std::string speedVersusSizePenalty;               // PenaltyForSizeLabeledEdit2
 
     Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
     Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
@@ -69,7 +69,7 @@ struct Settings {
 
 // Buttons that start disabled and are enabled by the command chain.
 struct EnabledButtons {
-    bool calcWinner = false;                   // CalcWinnerButton
+    bool rankAndGivePoints = false;            // CalcWinnerButton
     bool createSpreadsheets = false;           // CreateSpreadsheetsButton
     bool calculateBlended = false;             // CalculateBlendedButton
     bool calculateBlendedSizePenalty = false;  // CalculateBlendedSizePenaltyButton
@@ -82,16 +82,15 @@ inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 versio
 // The captions of the analyses' buttons that their commands change ("Running", "Done").
 struct AnalysisCaptions {
     std::string calculateSpeedVersusSize{
-        "CalculateSpeed Versus Size"};                  // CalculateSpeedVersusSizeTableButton
-    std::string loadAndDo{"Load Data And Calculate"};   // LoadAndDoButton
-    std::string loadAndRun{"Load Data and Calculate"};  // LoadAndRunButton
+        "CalculateSpeed Versus Size"};  // CalculateSpeedVersusSizeTableButton
+    std::string loadAndCalculateSpeedVersusSize{"Load Data And Calculate"};  // LoadAndDoButton
+    std::string loadAndFindFunctionsToRemove{"Load Data and Calculate"};     // LoadAndRunButton
 };
 
 // How the main window shows the state of the work: its caption, the enabled buttons, the
 // analyses' button captions and the radio choices of the speed-versus-size page.
 struct ViewState {
-    std::string mainCaption{kMainCaption};  // MainCaption, a private field of the main window
-    std::string caption{kMainCaption};      // the main window's caption
+    std::string caption{kMainCaption};  // the main window's caption
     EnabledButtons enabled;
     AnalysisCaptions captions;
     int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"

@@ -36,8 +36,8 @@ AuthorsFile ReadAuthors(const std::string& path, const std::string& otherPath) {
             return file;
         }
         TAuthor author;
-        author.Initials = initials;
-        author.Name = ini.value("Authors", "Name" + std::to_string(n));
+        author.initials = initials;
+        author.name = ini.value("Authors", "Name" + std::to_string(n));
         file.authors.push_back(std::move(author));
     }
 }

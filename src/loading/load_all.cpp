@@ -118,14 +118,14 @@ void BlankTable(Table& table) {
     }
 }
 
-void ComputeSpeedUpOverRTL(Target& target, const Challenge& challenge, const TextLocale& locale) {
+void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale) {
     target.speedUpOverRtl.clear();
     target.speedUpOverRtl = SpeedUpOverRtl(target.table, target.table.colCount() - 1,
                                            LargerIsBetter(challenge), locale.decimalSeparator());
 }
 
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    workspace.view.enabled.calcWinner = false;
+    workspace.view.enabled.rankAndGivePoints = false;
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
     }
@@ -141,7 +141,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
     for (Target& target : workspace.targets) {
-        ComputeSpeedUpOverRTL(target, workspace.challenge, locale);
+        SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
     }
     workspace.listCheck =
         CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);
@@ -149,7 +149,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
 
     workspace.view.enabled.calculateBlendedSizePenalty = true;
     workspace.view.enabled.calculateBlended = true;
-    workspace.view.enabled.calcWinner = true;
+    workspace.view.enabled.rankAndGivePoints = true;
 }
 
 }  // namespace tallyforge

@@ -19,7 +19,7 @@ void ResetTargetTable(Table& table);
 void BlankTable(Table& table);
 
 // The target's speed-up of its first row over its first RTL function, into its field.
-void ComputeSpeedUpOverRTL(Target& target, const Challenge& challenge, const TextLocale& locale);
+void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale);
 
 // "Load All": reads every result file and the function sizes file of the result folder. A
 // folder that does not exist fails with "Folder <folder> does not exist", one without a result

@@ -21,8 +21,8 @@ const std::string kFolderKey = "FilePathLabeledEditText";
 const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
 
-std::string CaptionWithFolder(const ViewState& view, std::string_view folderText) {
-    return view.mainCaption + "  -  " + std::string(folderText);
+std::string CaptionWithFolder(std::string_view folderText) {
+    return std::string(kMainCaption) + "  -  " + std::string(folderText);
 }
 
 // A profile integer: decimal with an optional sign, or hexadecimal after 0x or 0X. Not a
@@ -81,8 +81,8 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
     ini.load(path);
     Settings& settings = workspace.settings;
     settings.resultFolder = ini.value(kSection, kFolderKey);
-    workspace.view.caption = CaptionWithFolder(
-        workspace.view, settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
+    workspace.view.caption =
+        CaptionWithFolder(settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
     settings.excludeRtlFunction = ReadChecked(ini, kExcludeRtlKey);
     settings.workbookFormat = ReadWorkbookFormat(ini);
 }
@@ -110,7 +110,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
 void FolderChanged(Workspace& workspace, const std::string& folder) {
     workspace.settings.resultFolder = folder;
     workspace.challenge.name.clear();
-    workspace.view.caption = CaptionWithFolder(workspace.view, folder);
+    workspace.view.caption = CaptionWithFolder(folder);
     workspace.challenge.nameEdit.clear();
     workspace.challenge.versionEdit.clear();
 }
@@ -125,7 +125,7 @@ void FolderCannotBeEntered(Workspace& workspace, const std::string& folder) {
         target.speedUpOverRtl.clear();
     }
     workspace.view.caption =
-        CaptionWithFolder(workspace.view, '"' + folder + "\" - Invalid directory, please select a new one!");
+        CaptionWithFolder('"' + folder + "\" - Invalid directory, please select a new one!");
     ClearWinnersAndPoints(workspace);
     workspace.view.enabled = {};
 }
@@ -146,7 +146,7 @@ void ClearWinnersAndPoints(Workspace& workspace) {
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {
     WriteSettings(workspace, settingsPath);
-    workspace.view.caption = CaptionWithFolder(workspace.view, workspace.settings.resultFolder);
+    workspace.view.caption = CaptionWithFolder(workspace.settings.resultFolder);
     ClearWinnersAndPoints(workspace);
     if (!workspace.settings.resultFolder.empty()) {
         RequireEnterableFolder(workspace, workspace.settings.resultFolder);

@@ -7,11 +7,11 @@ namespace tallyforge {
 
 // One author of the authors file, and what the points count for that author.
 struct TAuthor {
-    std::string Initials;  // as function names carry them, in upper case
-    std::string Name;
-    bool InBlended = false;
-    int32_t Targets = 0;
-    int32_t Winners = 0;
+    std::string initials;  // as function names carry them, in upper case
+    std::string name;
+    bool inBlended = false;
+    int32_t targets = 0;
+    int32_t winners = 0;
 };
 
 }  // namespace tallyforge

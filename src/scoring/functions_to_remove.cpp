@@ -19,8 +19,8 @@ using Names = std::vector<std::string>;
 
 // The author part and instruction-set part of a kept name.
 struct TAuthorNameInstructionSet {
-    std::string AuthorName;
-    std::string InstructionSet;
+    std::string authorName;
+    std::string instructionSet;
 
     bool operator==(const TAuthorNameInstructionSet&) const = default;
 };
@@ -28,7 +28,7 @@ struct TAuthorNameInstructionSet {
 struct PairHash {
     size_t operator()(const TAuthorNameInstructionSet& pair) const {
         const std::hash<std::string> hash;
-        return hash(pair.AuthorName) * 31 + hash(pair.InstructionSet);
+        return hash(pair.authorName) * 31 + hash(pair.instructionSet);
     }
 };
 

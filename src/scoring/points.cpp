@@ -45,7 +45,7 @@ class AuthorIndex {
 public:
     explicit AuthorIndex(std::vector<TAuthor>& authors) : m_authors(authors) {
         for (size_t i = 0; i < authors.size(); ++i) {
-            m_first.try_emplace(authors[i].Initials, i);
+            m_first.try_emplace(authors[i].initials, i);
         }
     }
 
@@ -60,13 +60,13 @@ private:
 };
 
 int32_t PointsOf(const TAuthor& author) {
-    return CheckedAdd(author.Targets, CheckedMul(10, author.Winners));
+    return CheckedAdd(author.targets, CheckedMul(10, author.winners));
 }
 
 void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
     std::vector<const TAuthor*> present;
     for (const TAuthor& author : authors) {
-        if (author.InBlended) {
+        if (author.inBlended) {
             present.push_back(&author);
         }
     }
@@ -78,9 +78,9 @@ void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
     points.setRowCount(static_cast<int>(present.size()));
     for (int row = 0; row < static_cast<int>(present.size()); ++row) {
         const TAuthor& author = *present[row];
-        points.setCell(0, row, author.Name);
-        points.setCell(1, row, std::to_string(author.Targets));
-        points.setCell(2, row, std::to_string(author.Winners));
+        points.setCell(0, row, author.name);
+        points.setCell(1, row, std::to_string(author.targets));
+        points.setCell(2, row, std::to_string(author.winners));
         points.setCell(3, row, std::to_string(PointsOf(author)));
     }
 }
@@ -92,15 +92,15 @@ void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
     for (int row = 0; row < workspace.rankings.blended.rowCount(); ++row) {
         const std::string_view name = workspace.rankings.blended.cell(0, row);
         if (TAuthor* author = index.authorOf(name)) {
-            author->InBlended = true;
+            author->inBlended = true;
             if (const std::optional<int32_t> value = TargetsValueOf(name)) {
-                author->Targets = std::max(author->Targets, *value);
+                author->targets = std::max(author->targets, *value);
             }
         }
     }
     for (int row = 0; row < workspace.rankings.winners.rowCount(); ++row) {
         if (TAuthor* author = index.authorOf(workspace.rankings.winners.cell(1, row))) {
-            author->Winners = CheckedAdd(author->Winners, 1);
+            author->winners = CheckedAdd(author->winners, 1);
         }
     }
 

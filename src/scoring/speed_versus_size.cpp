@@ -303,7 +303,7 @@ private:
 };
 
 void StartStep(Workspace& workspace, int32_t penalty) {
-    workspace.analyses.penaltyForSize2 = std::to_string(penalty);
+    workspace.analyses.speedVersusSizePenalty = std::to_string(penalty);
     workspace.analyses.speedVersusSize.setRowCount(penalty + 1);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/text.h"
-#include "spreadsheet/workbook_content.h"
 
 namespace tallyforge {
 

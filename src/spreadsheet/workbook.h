@@ -1,10 +1,6 @@
 #pragma once
 
-#include <memory>
 #include <string>
-#include <string_view>
-
-#include "core/workspace.h"
 
 namespace tallyforge {
 
@@ -30,13 +26,5 @@ public:
     // Writes a temporary file beside `path` and renames it over `path`; throws Error.
     virtual void save(const std::string& path) = 0;
 };
-
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format);
-
-// The most rows a worksheet of the format holds.
-int MaxRows(WorkbookFormat format);
-
-// ".xls" or ".xlsx".
-std::string_view Extension(WorkbookFormat format);
 
 }  // namespace tallyforge

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "spreadsheet/workbook_formats.h"
 
 namespace tallyforge {
 

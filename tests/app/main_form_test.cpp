@@ -165,7 +165,7 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
 }
 
 void TestMainForm::loadAllWithoutFolderFailsAndDisablesGetWinners() {
-    m_window->form().workspace().view.enabled.calcWinner = true;
+    m_window->form().workspace().view.enabled.rankAndGivePoints = true;
     m_window->form().refresh();
     QVERIFY(control(u"CalcWinnerButton"_s)->isEnabled());
 
@@ -700,7 +700,7 @@ void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
     TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});
     form.chooseFolder(ToQString(m_window->folder.path()));
 
-    form.LoadAllButtonClick();
+    form.loadAll();
 
     QVERIFY(!asking.shapes.isEmpty());
     QCOMPARE(asking.shapes, QList<Qt::CursorShape>(asking.shapes.size(), Qt::WaitCursor));
@@ -724,7 +724,7 @@ void TestMainForm::aFailedCommandIsShownAndPaintedBeforeItsError() {
         rowsBeforeError = view->verticalHeader()->count();
     };
 
-    m_window->form().LoadAllButtonClick();
+    m_window->form().loadAll();
 
     QCOMPARE(m_window->prompts.errors.size(), 1);
     QVERIFY2(m_window->prompts.errors.front().startsWith(u"Unknown benchmark file found: "_s),

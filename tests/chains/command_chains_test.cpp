@@ -36,7 +36,7 @@ TEST_F(CommandChainsTest, DoAllRunsTheWholePipelineAndEnablesEveryButton) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
     EXPECT_TRUE(interaction.questions().empty()) << "the example is consistent";
     const EnabledButtons& enabled = workspace.view.enabled;
-    EXPECT_TRUE(enabled.calcWinner && enabled.createSpreadsheets && enabled.calculateBlended &&
+    EXPECT_TRUE(enabled.rankAndGivePoints && enabled.createSpreadsheets && enabled.calculateBlended &&
                 enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints);
 }
 
@@ -44,14 +44,14 @@ TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) 
     workspace.settings.resultFolder.clear();
     EXPECT_THROW_MSG(DoAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.view.enabled.calcWinner);
+    EXPECT_FALSE(workspace.view.enabled.rankAndGivePoints);
     EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
 TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) {
     LoadAll(workspace, interaction, testing::kLocale);
-    CalcWinner(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
 
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
@@ -71,7 +71,7 @@ TEST_F(CommandChainsTest, AMissingAuthorsFileCountsAsNoAuthorsAndIsSaidOnce) {
 TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     LoadAll(workspace, interaction, testing::kLocale);
     workspace.rankings.penaltyForSize = "x";
-    EXPECT_THROW_MSG(CalcWinner(workspace, interaction, testing::kLocale),
+    EXPECT_THROW_MSG(RankAndGivePoints(workspace, interaction, testing::kLocale),
                      "'x' is not a valid integer value");
     EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";
     EXPECT_FALSE(workspace.view.enabled.getWinners);
@@ -79,7 +79,7 @@ TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
 }
 
 TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSizeTable) {
-    LoadAndDo(workspace, interaction, testing::kLocale);
+    LoadAndCalculateSpeedVersusSize(workspace, interaction, testing::kLocale);
     EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
               (std::vector<std::string>{
                   "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed",
@@ -87,29 +87,29 @@ TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSize
                   "11-24\tMove_NQD_IA32_1\t98\t3711\t94", "25-25\tMove_Pas_TWF_1\t79\t3247\t82"}));
     EXPECT_EQ(workspace.rankings.penaltyForSize, "25");
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
-    EXPECT_EQ(workspace.view.captions.loadAndDo, "Done");
+    EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Done");
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
 }
 
 TEST_F(CommandChainsTest, LoadAndRunScoresEverythingAndEndsWithTheFunctionsToRemove) {
-    LoadAndRun(workspace, interaction, testing::kLocale);
+    LoadAndFindFunctionsToRemove(workspace, interaction, testing::kLocale);
     EXPECT_EQ(workspace.analyses.removalText, std::vector<std::string>{"Move_IA32_MVN_3"});
     EXPECT_EQ(workspace.analyses.functionsToKeep.cell(0, 0), "Move_BZS_IA32Ext_1");
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
-    EXPECT_EQ(workspace.view.captions.loadAndRun, "Done");
+    EXPECT_EQ(workspace.view.captions.loadAndFindFunctionsToRemove, "Done");
 }
 
 TEST_F(CommandChainsTest, AFailingStepEndsAnAnalysisChainWithItsCaptionRunning) {
     workspace.view.authorChoice = 9;  // ZIV, who has no function in the example
-    EXPECT_THROW_MSG(LoadAndDo(workspace, interaction, testing::kLocale),
+    EXPECT_THROW_MSG(LoadAndCalculateSpeedVersusSize(workspace, interaction, testing::kLocale),
                      "No function matches the chosen instruction set and author");
-    EXPECT_EQ(workspace.view.captions.loadAndDo, "Running");
+    EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Running");
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran first";
 
     workspace.settings.resultFolder.clear();
-    EXPECT_THROW_MSG(LoadAndRun(workspace, interaction, testing::kLocale),
+    EXPECT_THROW_MSG(LoadAndFindFunctionsToRemove(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_EQ(workspace.view.captions.loadAndRun, "Running");
+    EXPECT_EQ(workspace.view.captions.loadAndFindFunctionsToRemove, "Running");
     EXPECT_EQ(Cells(workspace.analyses.functionsToKeep), (testing::Rows{{""}}));
 }
 

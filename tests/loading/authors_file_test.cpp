@@ -23,10 +23,10 @@ TEST(AuthorsFileTest, IsReadAsAProfileFile) {
     EXPECT_EQ(file.warning, "");
     const std::vector<TAuthor>& authors = file.authors;
     ASSERT_EQ(authors.size(), 2u);
-    EXPECT_EQ(authors[0].Initials, "KRT");
-    EXPECT_EQ(authors[0].Name, "Author One");
-    EXPECT_EQ(authors[1].Initials, "MVN");
-    EXPECT_EQ(authors[1].Name, "");
+    EXPECT_EQ(authors[0].initials, "KRT");
+    EXPECT_EQ(authors[0].name, "Author One");
+    EXPECT_EQ(authors[1].initials, "MVN");
+    EXPECT_EQ(authors[1].name, "");
 }
 
 // No authors, said with the file's name; anything but a regular file fails.
@@ -84,7 +84,7 @@ TEST(AuthorsFileTest, TheOtherPlaceIsReadWhenTheFirstHasNoFile) {
         SCOPED_TRACE(std::string(c.atFirst ? "a file" : "no file") + " at the first place, " +
                      (c.atOther ? "a file" : "no file") + " at the other");
         EXPECT_EQ(file.warning, c.warning);
-        EXPECT_EQ(file.authors.empty() ? "" : file.authors[0].Initials, c.authors);
+        EXPECT_EQ(file.authors.empty() ? "" : file.authors[0].initials, c.authors);
     }
 }
 
@@ -97,8 +97,8 @@ TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
     }
     const std::vector<TAuthor> authors = ReadAuthors(folder.write("Authors.Ini", content)).authors;
     ASSERT_EQ(authors.size(), 40u);
-    EXPECT_EQ(authors[39].Initials, "A40");
-    EXPECT_EQ(authors[39].Name, "Author 40");
+    EXPECT_EQ(authors[39].initials, "A40");
+    EXPECT_EQ(authors[39].name, "Author 40");
 }
 
 }  // namespace

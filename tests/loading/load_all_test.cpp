@@ -76,7 +76,7 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     EXPECT_EQ(workspace.challenge.name, "Move");
     EXPECT_EQ(workspace.challenge.version, "1.3");
     EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
-    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
     EXPECT_TRUE(workspace.view.enabled.calculateBlended);
     EXPECT_TRUE(workspace.view.enabled.calculateBlendedSizePenalty);
 }
@@ -138,11 +138,11 @@ TEST_F(LoadAllTest, FailuresStopTheLoadAndLeaveGetWinnersDisabled) {
         const std::string extra = resultFolder.write(c.extraFile, "PenaltyForSizeConstant\t1\r\nA\t1\r\n");
         Workspace loaded;
         loaded.settings.resultFolder = resultFolder.path();
-        loaded.view.enabled.calcWinner = true;
+        loaded.view.enabled.rankAndGivePoints = true;
         const std::string message = c.message;
         EXPECT_THROW_MSG(LoadAll(loaded, interaction, testing::kLocale),
                          message.ends_with(": ") ? message + extra : message);
-        EXPECT_FALSE(loaded.view.enabled.calcWinner);
+        EXPECT_FALSE(loaded.view.enabled.rankAndGivePoints);
         // Files before the failing one in byte order stay loaded.
         EXPECT_EQ(loaded.targets[kConroe].table.rowCount(), 3);
         EXPECT_EQ(loaded.challenge.versionEdit, "");
@@ -162,11 +162,11 @@ TEST_F(LoadAllTest, TheChallengeTestIsSkippedWhileNoResultFileNamedTheChallenge)
 }
 
 TEST_F(LoadAllTest, NoResultFolderFailsAfterTheTablesAreReset) {
-    workspace.view.enabled.calcWinner = true;
+    workspace.view.enabled.rankAndGivePoints = true;
     workspace.targets[kYonah].table.setCell(0, 0, "Move_Old_SSE");
     EXPECT_THROW_MSG(LoadAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.view.enabled.calcWinner);
+    EXPECT_FALSE(workspace.view.enabled.rankAndGivePoints);
     EXPECT_TRUE(IsResetTable(workspace.targets[kYonah].table));
 }
 
@@ -206,7 +206,7 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     EXPECT_EQ(workspace.listCheck,
               (std::vector<std::string>{"Move_KRT_SSE2_1\tMissing", "Move_MVN_IA32_1\tMissing",
                                         "Move_RTL_IA32\tMissing"}));
-    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
 }
 
 // Said before anything else: no template question, no template written, and nothing of the
@@ -249,10 +249,10 @@ TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
         startUp.settings = loaded.settings;
         EXPECT_EQ(WorkspaceToJson(loaded, std::nullopt), WorkspaceToJson(startUp, std::nullopt));
         EXPECT_EQ(loaded.view.caption, "caption");
-        const bool anyEnabled = loaded.view.enabled.calcWinner || loaded.view.enabled.createSpreadsheets ||
-                                loaded.view.enabled.calculateBlended ||
-                                loaded.view.enabled.calculateBlendedSizePenalty ||
-                                loaded.view.enabled.getWinners || loaded.view.enabled.givePoints;
+        const bool anyEnabled =
+            loaded.view.enabled.rankAndGivePoints || loaded.view.enabled.createSpreadsheets ||
+            loaded.view.enabled.calculateBlended || loaded.view.enabled.calculateBlendedSizePenalty ||
+            loaded.view.enabled.getWinners || loaded.view.enabled.givePoints;
         EXPECT_FALSE(anyEnabled);
     }
     EXPECT_FALSE(std::filesystem::exists(empty + "/__FunctionSizes.txt"));
@@ -323,7 +323,7 @@ TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
         Challenge challenge;
         challenge.name = c.challenge;
         Target target = TargetWithRows(c.rows);
-        ComputeSpeedUpOverRTL(target, challenge, FixedTextLocale(c.decimalSeparator));
+        SetTargetSpeedUpOverRtl(target, challenge, FixedTextLocale(c.decimalSeparator));
         EXPECT_EQ(target.speedUpOverRtl, c.speedUp);
     }
 }
@@ -344,7 +344,7 @@ TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
         Challenge challenge;
         challenge.name = c.challenge;
         Target target = TargetWithRows(c.rows);
-        EXPECT_THROW_MSG(ComputeSpeedUpOverRTL(target, challenge, testing::kLocale), c.message);
+        EXPECT_THROW_MSG(SetTargetSpeedUpOverRtl(target, challenge, testing::kLocale), c.message);
         EXPECT_EQ(target.speedUpOverRtl, "");
     }
 }

@@ -213,7 +213,7 @@ void ExpectNoUsableFolder(const Workspace& workspace, const std::string& named) 
     EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     const EnabledButtons& enabled = workspace.view.enabled;
-    EXPECT_FALSE(enabled.calcWinner || enabled.createSpreadsheets || enabled.calculateBlended ||
+    EXPECT_FALSE(enabled.rankAndGivePoints || enabled.createSpreadsheets || enabled.calculateBlended ||
                  enabled.calculateBlendedSizePenalty || enabled.getWinners || enabled.givePoints);
 }
 
@@ -243,7 +243,7 @@ TEST_F(SettingsTest, AFolderThatCanBeEnteredIsTaken) {
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
     EXPECT_EQ(workspace.challenge.nameEdit, "");
     EXPECT_EQ(workspace.targets[kPenryn].table.cell(7, 29), "5594");
-    EXPECT_TRUE(workspace.view.enabled.calcWinner);
+    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
 }
 
 TEST_F(SettingsTest, ClosingTheOptionsOnATypedFolderThatCannotBeEnteredStoresItAndFails) {

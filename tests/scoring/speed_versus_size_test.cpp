@@ -78,7 +78,7 @@ void RankEveryStep(Workspace& workspace) {
     std::string previous;
     std::string line;
     for (int32_t p = 0;; p = CheckedAdd(p, 1)) {
-        workspace.analyses.penaltyForSize2 = std::to_string(p);
+        workspace.analyses.speedVersusSizePenalty = std::to_string(p);
         table.setRowCount(p + 1);
         workspace.rankings.penaltyForSize = std::to_string(p);
         CalculateBlendedSizePenalty(workspace, testing::kLocale);
@@ -177,7 +177,7 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
               (std::vector<int>{70, 150, 60, 60, Table::kDefaultColumnWidth}));
 
     // Left behind: the ranking under the last penalty, 3700 against 3710 and 4400.
-    EXPECT_EQ(workspace.analyses.penaltyForSize2, "8");
+    EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "8");
     EXPECT_EQ(workspace.rankings.penaltyForSize, "8");
     const Table& ranked = workspace.rankings.blendedSizePenalty;
     EXPECT_EQ((Rows{{std::string(ranked.cell(0, 0)), std::string(ranked.cell(9, 0))},
@@ -329,10 +329,10 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
         workspace.view.authorChoice = c.author;
         workspace.settings.excludeRtlFunction = c.excludeRtl;
         workspace.rankings.penaltyForSize = "7";
-        workspace.analyses.penaltyForSize2 = "3";
+        workspace.analyses.speedVersusSizePenalty = "3";
         EXPECT_THROW_MSG(run(), "No function matches the chosen instruction set and author");
         EXPECT_EQ(workspace.rankings.penaltyForSize, "7");
-        EXPECT_EQ(workspace.analyses.penaltyForSize2, "3");
+        EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "3");
         EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(fresh.rankings.blendedSizePenalty));
         EXPECT_FALSE(workspace.view.enabled.getWinners);
         EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
@@ -442,7 +442,7 @@ TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
         if (c.failingStep > 0) {
             EXPECT_EQ(table.cell(0, c.failingStep - 1), std::to_string(c.failingStep - 1));
         }
-        EXPECT_EQ(workspace.analyses.penaltyForSize2, std::to_string(c.failingStep));
+        EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, std::to_string(c.failingStep));
         EXPECT_EQ(workspace.rankings.penaltyForSize, std::to_string(c.failingStep));
         // As ranking the step before and the failing one leaves it.
         Workspace replay = before;
@@ -527,7 +527,7 @@ TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
         ASSERT_EQ(failure, expectedFailure);
         ASSERT_EQ(WorkspaceToJson(workspace, failure, {true}),
                   WorkspaceToJson(expected, expectedFailure, {true}));
-        ASSERT_EQ(workspace.analyses.penaltyForSize2, expected.analyses.penaltyForSize2);
+        ASSERT_EQ(workspace.analyses.speedVersusSizePenalty, expected.analyses.speedVersusSizePenalty);
         ASSERT_EQ(workspace.view.enabled.getWinners, expected.view.enabled.getWinners);
         ASSERT_EQ(workspace.view.captions.calculateSpeedVersusSize,
                   expected.view.captions.calculateSpeedVersusSize);

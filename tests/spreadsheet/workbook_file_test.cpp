@@ -27,7 +27,7 @@ protected:
         workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
         testing::ScriptedInteraction interaction;
         LoadAll(workspace, interaction, testing::kLocale);
-        CalcWinner(workspace, interaction, testing::kLocale);
+        RankAndGivePoints(workspace, interaction, testing::kLocale);
         CreateSpreadsheets(workspace);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }

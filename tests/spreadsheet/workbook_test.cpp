@@ -1,4 +1,4 @@
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_formats.h"
 
 #include <signal.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "spreadsheet/workbook.h"
+#include "spreadsheet/workbook_formats.h"
 
 #include "spreadsheet/xls_workbook.h"
 #include "spreadsheet/xlsx_workbook.h"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/workspace.h"
+#include "spreadsheet/workbook.h"
+
+namespace tallyforge {
+
+// The writer of the format.
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format);
+
+// The most rows a worksheet of the format holds.
+int MaxRows(WorkbookFormat format);
+
+// ".xls" or ".xlsx".
+std::string_view Extension(WorkbookFormat format);
+
+}  // namespace tallyforge
