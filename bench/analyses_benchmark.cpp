@@ -28,14 +28,14 @@ Workspace WithTotalsScaled(int factor) {
 
 void BM_SpeedVersusSize(benchmark::State& state) {
     Workspace workspace = WithTotalsScaled(static_cast<int>(state.range(0)));
-    workspace.view.instructionSetChoice = static_cast<int>(state.range(1));
+    const SpeedVersusSizeChoices choices{static_cast<int>(state.range(1)), 0};
     for (auto _ : state) {
-        CalculateSpeedVersusSizeTable(workspace, kLocale);
+        CalculateSpeedVersusSizeTable(workspace, choices, kLocale);
     }
     const int steps = workspace.analyses.speedVersusSize.rowCount();
     state.counters["functions"] = workspace.rankings.blended.rowCount();
     state.counters["steps"] = steps;
-    state.counters["winnerRuns"] = static_cast<double>(workspace.analyses.speedVersusSizeSummary.size() - 1);
+    state.counters["winnerRuns"] = static_cast<double>(workspace.analyses.speedVersusSizeRuns->size());
     state.counters["perStep"] = benchmark::Counter(
         steps, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -116,8 +116,8 @@ struct Options {
         QStringLiteral("After \"Do All\", run the functions-to-remove analysis.")};
     const QCommandLineOption weights{
         QStringLiteral("weights"),
-        QStringLiteral("After \"Do All\", work out the sub-benchmark weights; like their button, "
-                       "they load the folder again first.")};
+        QStringLiteral("After \"Do All\", work out the sub-benchmark weights from the tables it "
+                       "loaded (unlike their button, which loads the folder again first).")};
     const QCommandLineOption chart{
         QStringLiteral("chart"),
         QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "

@@ -72,7 +72,7 @@ THelperForm::THelperForm(QWidget* parent)
     QPushButton* compareButton =
         MakeButton(u"CompareButton"_s, u"Compare"_s, u"Compare lists line by line"_s);
     QPushButton* closeButton = MakeButton(u"CloseButton"_s, u"Close"_s);
-    connect(compareButton, &QPushButton::clicked, this, &THelperForm::CompareButtonClick);
+    connect(compareButton, &QPushButton::clicked, this, &THelperForm::compareNextLine);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -99,7 +99,7 @@ void THelperForm::showListComparison(const ListComparison& comparison) {
     exec();
 }
 
-void THelperForm::CompareButtonClick() {
+void THelperForm::compareNextLine() {
     const int lines = std::min(LineCount(*m_allFunctions), LineCount(*m_functionSizes));
     if (m_comparePosition >= lines) {
         m_comparePosition = 0;

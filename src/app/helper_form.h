@@ -21,7 +21,7 @@ public:
     void showListComparison(const ListComparison& comparison);
 
     // Marks the next line of both name lists: green when they are equal, red otherwise.
-    void CompareButtonClick();
+    void compareNextLine();
 
     // The line compared last, counted from 1; 0 before the first comparison.
     int comparePosition() const { return m_comparePosition; }

@@ -81,13 +81,15 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
-        commandLine.batch.afterSpeedVersusSize =
-            [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
-                std::string error;
-                if (!saveChart(done.analyses.speedVersusSizeSummary, file, error)) {
-                    throw tallyforge::Error(error);
-                }
-            };
+        commandLine.batch.afterSpeedVersusSize = [saveChart = module->saveChart,
+                                                  file = commandLine.chartFile](
+                                                     const tallyforge::Workspace& done) {
+            std::string error;
+            if (!saveChart(done.analyses.speedVersusSizeRuns.value_or(std::vector<tallyforge::WinnerRun>{}),
+                           file, error)) {
+                throw tallyforge::Error(error);
+            }
+        };
     }
     UseFullStopsInTheCLibrary();
     if (!commandLine.authorsGiven) {

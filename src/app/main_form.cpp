@@ -210,11 +210,15 @@ void TMainForm::givePoints() {
 }
 
 void TMainForm::calculateSpeedVersusSize() {
-    runCommand([this] { CalculateSpeedVersusSizeTable(m_workspace, m_locale); });
+    runCommand(
+        [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
-    runCommand([this] { LoadAndCalculateSpeedVersusSize(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] {
+        LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
+                                        m_locale);
+    });
 }
 
 void TMainForm::findFunctionsToRemove() {
@@ -301,7 +305,7 @@ void TMainForm::addPages() {
 
     addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s);
 
-    m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses, m_workspace.view);
+    m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
             &TMainForm::calculateSpeedVersusSize);
     connect(m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton, &QPushButton::clicked, this,
@@ -388,7 +392,8 @@ void TMainForm::saveSpeedVersusSizeChart() {
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
         RunReportingErrors(m_prompts, this, [this, &fileName] {
-            SaveSpeedVersusSizeChart(m_workspace.analyses.speedVersusSizeSummary, fileName);
+            SaveSpeedVersusSizeChart(
+                m_workspace.analyses.speedVersusSizeRuns.value_or(std::vector<WinnerRun>{}), fileName);
         });
     }
 }

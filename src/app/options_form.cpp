@@ -58,7 +58,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
 
     connect(m_filePathEdit, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_workspace.settings.resultFolder = FromQString(text); });
-    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::DirectoryListBox1Change);
+    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::enterFolderAt);
     connect(m_excludeRtlFunction, &QCheckBox::toggled, this,
             [this](bool checked) { m_workspace.settings.excludeRtlFunction = checked; });
     connect(m_workbookFormat, &QComboBox::currentIndexChanged, this, [this] {
@@ -108,7 +108,7 @@ void TOptionsForm::hideEvent(QHideEvent* event) {
     stopWatchingFolders();
 }
 
-void TOptionsForm::DirectoryListBox1Change(const QModelIndex& index) {
+void TOptionsForm::enterFolderAt(const QModelIndex& index) {
     enterFolder(m_folders->filePath(index));
 }
 

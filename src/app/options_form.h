@@ -49,7 +49,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void DirectoryListBox1Change(const QModelIndex& index);
+    void enterFolderAt(const QModelIndex& index);
     void pointListAtStoredFolder();
     // The folder tree reads and watches the file system only while the dialog shows it, so
     // that an idle window does no work when files change.

@@ -220,18 +220,18 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 // The table and its summary side by side above the chart, which shares the lower half with
 // the choices and the buttons; the user can move the split between the halves and between
 // the table and the summary.
-SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent)
+SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
       calculateSpeedVersusSizeButton(
           MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
       loadAndCalculateSpeedVersusSizeButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
       chart(new SpeedVersusSizeChart),
-      m_summary(analyses.speedVersusSizeSummary) {
+      m_runs(analyses.speedVersusSizeRuns) {
     LabelledGrid* grid =
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
-    QTextEdit* summary = addTextBox(u"RichEdit1"_s, analyses.speedVersusSizeSummary);
+    QTextEdit* summary = addTextBox(u"RichEdit1"_s, m_summary);
     SetTabStopsInPoints(*summary, {45, 160, 185, 215});
     auto* tables = new QSplitter(Qt::Horizontal);
     tables->addWidget(grid);
@@ -247,10 +247,10 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QW
     QVBoxLayout* side = AddSideColumn(*lowerLayout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;
     groups->addWidget(addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
-                                    ItemTexts(kInstructionSetItems), view.instructionSetChoice),
+                                    ItemTexts(kInstructionSetItems), m_choices.instructionSet),
                       0, Qt::AlignTop);
     groups->addWidget(
-        addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), view.authorChoice, 2), 0,
+        addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), m_choices.author, 2), 0,
         Qt::AlignTop);
     side->addLayout(groups);
     addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.speedVersusSizePenalty);
@@ -267,8 +267,9 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, ViewState& view, QW
 }
 
 void SpeedVersusSizePage::refresh() {
+    m_summary = SummaryLines(m_runs);
     WorkspacePage::refresh();
-    chart->showSummary(m_summary);
+    chart->showRuns(m_runs.value_or(std::vector<WinnerRun>{}));
 }
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)

@@ -4,11 +4,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/controls.h"
 #include "core/workspace.h"
+#include "scoring/speed_versus_size.h"
 
 class QBoxLayout;
 class QButtonGroup;
@@ -122,16 +124,21 @@ class SpeedVersusSizePage : public WorkspacePage {
     Q_OBJECT
 
 public:
-    SpeedVersusSizePage(Analyses& analyses, ViewState& view, QWidget* parent = nullptr);
+    explicit SpeedVersusSizePage(Analyses& analyses, QWidget* parent = nullptr);
 
     void refresh() override;
+
+    // What the radio groups show.
+    const SpeedVersusSizeChoices& choices() const { return m_choices; }
 
     QPushButton* const calculateSpeedVersusSizeButton;
     QPushButton* const loadAndCalculateSpeedVersusSizeButton;
     SpeedVersusSizeChart* const chart;
 
 private:
-    const std::vector<std::string>& m_summary;
+    SpeedVersusSizeChoices m_choices;
+    const std::optional<std::vector<WinnerRun>>& m_runs;
+    std::vector<std::string> m_summary;  // the summary box's lines
 };
 
 // The functions to keep, the candidates for removal and the text of those that can go.

@@ -41,25 +41,10 @@ constexpr int kLinearPenaltySteps = 200;
 constexpr std::array<QRgb, 10> kRunColours{0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
                                            0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
 
-std::optional<WinnerRun> WinnerRunOf(const QString& line) {
-    const QStringList fields = line.split(u'\t');
-    const QStringList penalties = fields.value(0).split(u'-');
-    if (fields.size() != 5 || penalties.size() != 2) {
-        return std::nullopt;
-    }
-    bool ok[5] = {};
-    WinnerRun run{penalties[0].toInt(&ok[0]), penalties[1].toInt(&ok[1]), fields[1],
-                  fields[2].toInt(&ok[2]),    fields[3].toInt(&ok[3]),    fields[4].toInt(&ok[4])};
-    if (!std::all_of(std::begin(ok), std::end(ok), [](bool parsed) { return parsed; })) {
-        return std::nullopt;
-    }
-    return run;
-}
-
 QString RunToolTip(const WinnerRun& run) {
     return u"Size penalty %1-%2: %3\nsize %4, speed %5, relative speed %6%"_s.arg(run.firstPenalty)
         .arg(run.lastPenalty)
-        .arg(run.winner)
+        .arg(ToQString(run.winner))
         .arg(run.size)
         .arg(run.speed)
         .arg(run.relativeSpeed);
@@ -140,18 +125,6 @@ QByteArray Encode(QChartView& view, const QString& fileName) {
 
 }  // namespace
 
-std::vector<WinnerRun> WinnerRunsOf(const std::vector<std::string>& summary) {
-    std::vector<WinnerRun> runs;
-    for (size_t line = 1; line < summary.size(); ++line) {
-        std::optional<WinnerRun> run = WinnerRunOf(ToQString(summary[line]));
-        if (!run) {
-            break;
-        }
-        runs.push_back(std::move(*run));
-    }
-    return runs;
-}
-
 SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
     : QChartView(parent), saveAction(new QAction(u"Save Chart As..."_s, this)) {
     setObjectName(u"SpeedVersusSizeChart"_s);
@@ -161,10 +134,9 @@ SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
     draw();
 }
 
-void SpeedVersusSizeChart::showSummary(const std::vector<std::string>& summary) {
-    if (summary != m_shownSummary) {
-        m_shownSummary = summary;
-        m_runs = WinnerRunsOf(summary);
+void SpeedVersusSizeChart::showRuns(const std::vector<WinnerRun>& runs) {
+    if (runs != m_runs) {
+        m_runs = runs;
         draw();
     }
 }
@@ -202,7 +174,7 @@ void SpeedVersusSizeChart::draw() {
         QLineSeries* speed = StepsOfRuns(m_runs, first, last, &WinnerRun::relativeSpeed, pen, scale);
         pen.setStyle(Qt::DashLine);
         QLineSeries* size = StepsOfRuns(m_runs, first, last, &WinnerRun::size, pen, scale);
-        speed->setName(m_runs[first].winner);
+        speed->setName(ToQString(m_runs[first].winner));
         for (auto [series, axis] : {std::pair{speed, speedAxis}, std::pair{size, sizeAxis}}) {
             chart->addSeries(series);
             series->attachAxis(penaltyAxis);
@@ -227,10 +199,10 @@ void SpeedVersusSizeChart::draw() {
     delete old;
 }
 
-void SaveSpeedVersusSizeChart(const std::vector<std::string>& summary, const QString& fileName) {
+void SaveSpeedVersusSizeChart(const std::vector<WinnerRun>& runs, const QString& fileName) {
     SpeedVersusSizeChart chart;
     chart.resize(kSavedSize);
-    chart.showSummary(summary);
+    chart.showRuns(runs);
     const std::string path = FromQString(fileName);
     SaveFileAtomically(path, Encode(chart, fileName).toStdString(),
                        FixedFailure("Unable to write to " + path));

@@ -17,10 +17,10 @@ int tallyforge_run_window(const QString& folder) {
 }
 
 // The program has a copy of the core of its own: the message crosses, not the exception.
-bool tallyforge_save_chart(const std::vector<std::string>& summary, const QString& fileName,
+bool tallyforge_save_chart(const std::vector<tallyforge::WinnerRun>& runs, const QString& fileName,
                            std::string& error) {
     try {
-        tallyforge::SaveSpeedVersusSizeChart(summary, fileName);
+        tallyforge::SaveSpeedVersusSizeChart(runs, fileName);
         return true;
     } catch (const tallyforge::Error& failure) {
         error = failure.message();

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/winner_runs.h"
+
 class QCoreApplication;
 
 // The entry points of the window module, which holds the windows and the chart drawing so
 // that the batch mode starts without the GUI libraries. The program loads the module beside
 // it only to open the window or to draw a chart, and looks these up by name. The module links
-// its own copy of the core; only texts and the application object cross between the two.
+// its own copy of the core; only texts, the winner runs and the application object cross
+// between the two.
 extern "C" {
 
 // A QApplication, the application object that the window and the chart need. The caller owns it.
@@ -21,8 +24,8 @@ Q_DECL_EXPORT QCoreApplication* tallyforge_make_gui_application(int& argc, char*
 // closes. Returns the program's exit code.
 Q_DECL_EXPORT int tallyforge_run_window(const QString& folder);
 
-// Saves the chart of the speed-versus-size `summary` to `fileName`. Returns false, with the
+// Saves the chart of the speed-versus-size winner `runs` to `fileName`. Returns false, with the
 // message in `error`, when it cannot.
-Q_DECL_EXPORT bool tallyforge_save_chart(const std::vector<std::string>& summary, const QString& fileName,
-                                         std::string& error);
+Q_DECL_EXPORT bool tallyforge_save_chart(const std::vector<tallyforge::WinnerRun>& runs,
+                                         const QString& fileName, std::string& error);
 }

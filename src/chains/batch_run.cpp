@@ -50,7 +50,7 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
 
 void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLocale& locale) {
     if (options.speedVersusSize) {
-        CalculateSpeedVersusSizeTable(workspace, locale);
+        CalculateSpeedVersusSizeTable(workspace, *options.speedVersusSize, locale);
         if (options.afterSpeedVersusSize) {
             options.afterSpeedVersusSize(workspace);
         }
@@ -90,10 +90,6 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.authorsFileName = options.authorsFile;
     workspace.settings.userAuthorsFileName = options.userAuthorsFile;
-    if (options.speedVersusSize) {
-        workspace.view.instructionSetChoice = options.speedVersusSize->instructionSet;
-        workspace.view.authorChoice = options.speedVersusSize->author;
-    }
     const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate, err);
     FillChallengeFieldsFromFolder(workspace);

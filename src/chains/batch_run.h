@@ -8,15 +8,9 @@
 
 #include "core/text_locale.h"
 #include "core/workspace.h"
+#include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
-
-// The radio choices of the speed-versus-size page, as item indexes (kInstructionSetItems,
-// kAuthorItems).
-struct SpeedVersusSizeChoices {
-    int instructionSet = 1;
-    int author = 0;
-};
 
 struct BatchOptions {
     std::string resultFolder;

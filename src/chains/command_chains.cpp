@@ -1,5 +1,7 @@
 #include "chains/command_chains.h"
 
+#include <functional>
+
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
 #include "scoring/blended.h"
@@ -41,25 +43,25 @@ namespace {
 // Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
 // the analysis has run.
 void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
-                         const TextLocale& locale, void (*analysis)(Workspace&, const TextLocale&)) {
+                         const TextLocale& locale, const std::function<void()>& analysis) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    analysis(workspace, locale);
+    analysis();
     caption = "Done";
 }
 
 }  // namespace
 
-void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
-                                     const TextLocale& locale) {
+void LoadAndCalculateSpeedVersusSize(Workspace& workspace, const SpeedVersusSizeChoices& choices,
+                                     Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndCalculateSpeedVersusSize, workspace, interaction,
-                        locale, CalculateSpeedVersusSizeTable);
+                        locale, [&] { CalculateSpeedVersusSizeTable(workspace, choices, locale); });
 }
 
 void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndFindFunctionsToRemove, workspace, interaction, locale,
-                        FindFunctionsToRemove);
+                        [&] { FindFunctionsToRemove(workspace, locale); });
 }
 
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,

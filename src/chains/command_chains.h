@@ -3,6 +3,7 @@
 #include "core/interaction.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
+#include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
 
@@ -23,9 +24,9 @@ void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 // when the chain ends without failure, "Done".
 
 // "Load Data And Calculate" of the Speed Versus Size page: Load All, both blended rankings,
-// winners, points and the speed-versus-size table.
-void LoadAndCalculateSpeedVersusSize(Workspace& workspace, Interaction& interaction,
-                                     const TextLocale& locale);
+// winners, points and the speed-versus-size table for `choices`.
+void LoadAndCalculateSpeedVersusSize(Workspace& workspace, const SpeedVersusSizeChoices& choices,
+                                     Interaction& interaction, const TextLocale& locale);
 // "Load Data and Calculate" of the Functions To Remove page: the same up to the points, then
 // the functions to remove.
 void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/table.h"
 #include "core/targets.h"
+#include "core/winner_runs.h"
 
 namespace tallyforge {
 
@@ -43,9 +45,10 @@ struct Rankings {
 
 // What the speed-versus-size, functions-to-remove and sub-benchmark weights pages show.
 struct Analyses {
-    Table speedVersusSize{2, 5};                      // StringGrid2
-    std::vector<std::string> speedVersusSizeSummary;  // RichEdit1
-    std::string speedVersusSizePenalty;               // PenaltyForSizeLabeledEdit2
+    Table speedVersusSize{2, 5};  // StringGrid2
+    // RichEdit1 shows their SummaryLines; none before the table is first calculated.
+    std::optional<std::vector<WinnerRun>> speedVersusSizeRuns;
+    std::string speedVersusSizePenalty;  // PenaltyForSizeLabeledEdit2
 
     Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
     Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid
@@ -87,14 +90,12 @@ struct AnalysisCaptions {
     std::string loadAndFindFunctionsToRemove{"Load Data and Calculate"};     // LoadAndRunButton
 };
 
-// How the main window shows the state of the work: its caption, the enabled buttons, the
-// analyses' button captions and the radio choices of the speed-versus-size page.
+// How the main window shows the state of the work: its caption, the enabled buttons and the
+// analyses' button captions.
 struct ViewState {
     std::string caption{kMainCaption};  // the main window's caption
     EnabledButtons enabled;
     AnalysisCaptions captions;
-    int instructionSetChoice = 1;  // InstructionsetRadioGroup, "IA32"
-    int authorChoice = 0;          // AuthorRadioGroup, "All"
 };
 
 // Every table and field of the program. The main window owns one and shows it; commands

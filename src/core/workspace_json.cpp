@@ -156,7 +156,7 @@ void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses
         json.key("table");
         WriteTable(json, results.speedVersusSize);
         json.key("summary");
-        WriteStrings(json, results.speedVersusSizeSummary);
+        WriteStrings(json, SummaryLines(results.speedVersusSizeRuns));
         json.endObject();
     }
     if (chosen.functionsToRemove) {

@@ -1,7 +1,6 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
-#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,17 +31,24 @@ std::string PenaltyText(std::string_view line) {
     return Copy(line, FirstCharPos('\t', line) + 1, static_cast<int>(line.size()));
 }
 
+// Whether fields cut from `text` at every tab hold an empty one before the last.
+bool HasEmptyFieldBeforeLast(std::string_view text) {
+    return text.starts_with('\t') || text.find("\t\t") != std::string_view::npos;
+}
+
+// Every field but the last must be filled, also among those not kept.
 void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
-    const std::optional<LineFields> split = SplitAtTabs(line);
-    if (!split) {
-        throw Error("Unsupported number of collums in " + fileName);
-    }
-    const std::span<const std::string_view> fields = split->all();
+    const LineFields split = SplitAtTabs(line);
+    const std::span<const std::string_view> fields = split.all();
     for (size_t col = 0; col < fields.size(); ++col) {
-        if (fields[col].empty() && col + 1 < fields.size()) {
+        const bool last = col + 1 == fields.size() && !split.dropsSome;
+        if (fields[col].empty() && !last) {
             throw Error("Empty collum in " + fileName);
         }
         PutField(table, static_cast<int>(col), row, fields[col]);
+    }
+    if (split.dropsSome && HasEmptyFieldBeforeLast(split.dropped)) {
+        throw Error("Empty collum in " + fileName);
     }
 }
 

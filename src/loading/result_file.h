@@ -8,8 +8,9 @@ namespace tallyforge {
 
 // Reads one result file into the target's table (not reset first) and CPU type, sets the
 // challenge's name and its field from the file name, and returns the version part of the
-// file name. A data line of more than eight fields fails with "Unsupported number of collums in
-// file" before any of its fields is written.
+// file name. When the last data line has more than eight fields it fails with "Unsupported
+// number of collums in file" after the rows are written, before the column widths are set. A
+// line's fields beyond the ninth are not kept.
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
 
 // Works out which columns the target's table has, writes its seven column labels (Col2 ..

@@ -4,7 +4,7 @@
 
 namespace tallyforge {
 
-std::optional<LineFields> SplitAtTabs(std::string_view line) {
+LineFields SplitAtTabs(std::string_view line) {
     LineFields split;
     if (line.empty()) {
         split.fields[split.count++] = line;
@@ -14,17 +14,17 @@ std::optional<LineFields> SplitAtTabs(std::string_view line) {
     const char* const end = line.data() + line.size();
     for (;;) {
         const void* tab = std::memchr(start, '\t', static_cast<size_t>(end - start));
+        const char* const fieldEnd = tab == nullptr ? end : static_cast<const char*>(tab);
+        split.fields[split.count++] = std::string_view(start, static_cast<size_t>(fieldEnd - start));
         if (tab == nullptr) {
-            split.fields[split.count++] = std::string_view(start, static_cast<size_t>(end - start));
             return split;
         }
-        if (split.count + 1 == kMaxFields) {
-            return std::nullopt;
+        start = fieldEnd + 1;
+        if (split.count == kKeptFields) {
+            split.dropsSome = true;
+            split.dropped = std::string_view(start, static_cast<size_t>(end - start));
+            return split;
         }
-        const char* const field = start;
-        start = static_cast<const char*>(tab);
-        split.fields[split.count++] = std::string_view(field, static_cast<size_t>(start - field));
-        ++start;
     }
 }
 

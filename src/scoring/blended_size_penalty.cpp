@@ -1,7 +1,5 @@
 #include "scoring/blended_size_penalty.h"
 
-#include <cstdint>
-#include <string>
 #include <vector>
 
 #include "core/numbers.h"
@@ -15,34 +13,48 @@ namespace {
 constexpr int kSizeCol = 8;
 constexpr int kPenalisedCol = 9;
 
-}  // namespace
+void FillSizes(Table& table, const Table& functionSizes) {
+    const SizeLookup sizes(functionSizes);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        table.setCell(kSizeCol, row, sizes.sizeText(table.cell(0, row)));
+    }
+}
 
-void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale) {
-    const int32_t penalty = StrToInt(workspace.rankings.penaltyForSize);
-    const bool largerIsBetter = LargerIsBetter(workspace.challenge);
-
-    Table& table = workspace.rankings.blendedSizePenalty;
-    table = workspace.rankings.blended;
-    SortRowsByText(table, 0, Order::Ascending);
-    table.setColCount(kPenalisedCol + 1);
-
-    const SizeLookup sizes(workspace.functionSizes);
+// Column 9 of every row, returned as integers too.
+std::vector<int32_t> FillPenalisedTotals(Table& table, int32_t penalty, bool largerIsBetter) {
     std::vector<int32_t> penalisedTotals;
+    penalisedTotals.reserve(static_cast<size_t>(table.rowCount()));
     for (int row = 0; row < table.rowCount(); ++row) {
         const int32_t total = StrToInt(table.cell(kTotalCol, row));
-        table.setCell(kSizeCol, row, sizes.sizeText(table.cell(0, row)));
         const int32_t sizePenalty = CheckedMul(StrToInt(table.cell(kSizeCol, row)), penalty);
         const int32_t penalised =
             largerIsBetter ? CheckedSub(total, sizePenalty) : CheckedAdd(total, sizePenalty);
         table.setCell(kPenalisedCol, row, std::to_string(penalised));
         penalisedTotals.push_back(penalised);
     }
+    return penalisedTotals;
+}
 
+}  // namespace
+
+void RankWithSizePenalty(const Workspace& workspace, int32_t penalty, const TextLocale& locale, Table& table,
+                         std::string& speedUpOverRtl) {
+    const bool largerIsBetter = LargerIsBetter(workspace.challenge);
+    table = workspace.rankings.blended;
+    SortRowsByText(table, 0, Order::Ascending);
+    table.setColCount(kPenalisedCol + 1);
+    FillSizes(table, workspace.functionSizes);
+    const std::vector<int32_t> penalisedTotals = FillPenalisedTotals(table, penalty, largerIsBetter);
     SortRowsByInteger(table, penalisedTotals, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(table, 160, 50);
-    workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
-    workspace.rankings.blendedSizePenaltySpeedUpOverRtl =
-        SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());
+    speedUpOverRtl.clear();
+    speedUpOverRtl = SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());
+}
+
+void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale) {
+    const int32_t penalty = StrToInt(workspace.rankings.penaltyForSize);
+    RankWithSizePenalty(workspace, penalty, locale, workspace.rankings.blendedSizePenalty,
+                        workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
     workspace.view.enabled.getWinners = true;
 }
 

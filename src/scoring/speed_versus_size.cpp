@@ -23,19 +23,18 @@ constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kMostPenaltySteps = 1'000'000;
 
 // Which functions can be a step's winner.
-struct Choices {
+struct Contenders {
     int level;
     std::string_view author;
-    bool passOverRtl;  // Exclude RTL Function, which only "Pas" and "IA32" heed
+    bool passOverRtl;
 };
 
-Choices ChoicesOf(const Workspace& workspace) {
-    const int item = workspace.view.instructionSetChoice;
-    return {item + 1, kAuthorItems[workspace.view.authorChoice],
-            workspace.settings.excludeRtlFunction && item <= 1};
+Contenders ContendersOf(const SpeedVersusSizeChoices& choices, const Settings& settings) {
+    return {choices.instructionSet + 1, kAuthorItems[static_cast<size_t>(choices.author)],
+            settings.excludeRtlFunction && HeedsExcludeRtlFunction(choices.instructionSet)};
 }
 
-bool CanWin(std::string_view name, const Choices& choices) {
+bool CanWin(std::string_view name, const Contenders& choices) {
     return (choices.author == kAuthorItems[0] || GetAuthorPart(name) == choices.author) &&
            IsAdmittedAtLevel(GetInstructionSetPart(name), choices.level) &&
            !(choices.passOverRtl && IsRtlFunction(name));
@@ -59,7 +58,7 @@ struct RankedRow {
 // The rows in name order, read as the ranking reads them. The blended and sizes tables must
 // stay unchanged while the rows live.
 std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<int>& nameOrder,
-                                  const Choices& choices) {
+                                  const Contenders& choices) {
     const Table& blended = workspace.rankings.blended;
     const SizeLookup sizes(workspace.functionSizes);
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
@@ -217,31 +216,20 @@ private:
     int32_t m_smallestSize = kInt32Max;
 };
 
-// The size-penalised ranking that the workspace shows. Steps whose ranking is known to
-// succeed are only noted; the table is ranked under the last of them when the command ends,
-// which leaves it, its speed-up and GetWinnersButton as ranking at every step would.
-class ShownRanking {
+// The analysis' own size-penalised ranking, which it ranks only to raise what ranking under a
+// penalty raises. The workspace's ranking stays as it is.
+class OwnRanking {
 public:
-    ShownRanking(Workspace& workspace, const TextLocale& locale) : m_workspace(workspace), m_locale(locale) {}
+    OwnRanking(const Workspace& workspace, const TextLocale& locale)
+        : m_workspace(workspace), m_locale(locale) {}
 
-    // Ranks under `penalty` now, throwing what the ranking throws.
-    void rank(int32_t penalty) {
-        m_due = m_shown = penalty;
-        m_workspace.rankings.penaltyForSize = std::to_string(penalty);
-        CalculateBlendedSizePenalty(m_workspace, m_locale);
-    }
-    void pass(int32_t penalty) { m_due = penalty; }
-    void catchUp() {
-        if (m_shown != m_due) {
-            rank(m_due);
-        }
-    }
+    void rank(int32_t penalty) { RankWithSizePenalty(m_workspace, penalty, m_locale, m_table, m_speedUp); }
 
 private:
-    Workspace& m_workspace;
+    const Workspace& m_workspace;
     const TextLocale& m_locale;
-    int32_t m_shown = 0;
-    int32_t m_due = 0;
+    Table m_table;
+    std::string m_speedUp;
 };
 
 // A step's speed in percent of the best speed so far.
@@ -271,11 +259,11 @@ struct Step {
     int32_t relativeSpeed;
 };
 
-// The summary's lines: one per run of consecutive steps with the same winner name, with the
-// numbers of the run's last step.
+// One run per run of consecutive steps with the same winner name, with the numbers of the
+// run's last step; a run is added once it has ended.
 class WinnerRuns {
 public:
-    explicit WinnerRuns(std::vector<std::string>& summary) : m_summary(summary) {}
+    explicit WinnerRuns(std::vector<WinnerRun>& runs) : m_runs(runs) {}
 
     void add(int32_t penalty, const Step& step) {
         if (m_last && m_last->winner != step.winner) {
@@ -289,14 +277,13 @@ public:
     }
 
     void finish() {
-        m_summary.push_back(std::to_string(m_first) + "-" + std::to_string(m_lastPenalty) + "\t" +
-                            std::string(m_last->winner) + "\t" + std::to_string(m_last->size) + "\t" +
-                            std::to_string(m_last->speed) + "\t" + std::to_string(m_last->relativeSpeed));
+        m_runs.push_back({m_first, m_lastPenalty, std::string(m_last->winner), m_last->size, m_last->speed,
+                          m_last->relativeSpeed});
         m_last.reset();
     }
 
 private:
-    std::vector<std::string>& m_summary;
+    std::vector<WinnerRun>& m_runs;
     int32_t m_first = 0;
     int32_t m_lastPenalty = 0;
     std::optional<Step> m_last;
@@ -309,10 +296,10 @@ void StartStep(Workspace& workspace, int32_t penalty) {
 
 // The steps from penalty 0, which the ranking has just ranked, to the first winner of the
 // smallest size.
-void RunSteps(Workspace& workspace, PenaltySteps& steps, ShownRanking& ranking) {
+void RunSteps(Workspace& workspace, PenaltySteps& steps, OwnRanking& ranking) {
     Table& table = workspace.analyses.speedVersusSize;
     RelativeSpeed relativeSpeed(LargerIsBetter(workspace.challenge));
-    WinnerRuns runs(workspace.analyses.speedVersusSizeSummary);
+    WinnerRuns runs(*workspace.analyses.speedVersusSizeRuns);
     for (int32_t penalty = 0;;) {
         const RankedRow& winner = steps.winnerAt(penalty);
         table.setCell(0, penalty, std::to_string(penalty));
@@ -330,18 +317,20 @@ void RunSteps(Workspace& workspace, PenaltySteps& steps, ShownRanking& ranking) 
         penalty = CheckedAdd(penalty, 1);
         StartStep(workspace, penalty);
         if (steps.rankingFailsAt(penalty)) {
-            ranking.catchUp();
             ranking.rank(penalty);
-        } else {
-            ranking.pass(penalty);
         }
     }
 }
 
 }  // namespace
 
-void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& locale) {
-    workspace.analyses.speedVersusSizeSummary = {std::string(kSpeedVersusSizeHeading)};
+bool HeedsExcludeRtlFunction(int instructionSetItem) {
+    return instructionSetItem <= 1;
+}
+
+void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeChoices& choices,
+                                   const TextLocale& locale) {
+    workspace.analyses.speedVersusSizeRuns.emplace();
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;
     table.setColCount(5);
@@ -352,30 +341,24 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const TextLocale& local
 
     const Table& blended = workspace.rankings.blended;
     const std::vector<int> nameOrder = RowOrderByText(blended, 0, Order::Ascending);
-    const Choices choices = ChoicesOf(workspace);
+    const Contenders contenders = ContendersOf(choices, workspace.settings);
     if (std::none_of(nameOrder.begin(), nameOrder.end(),
-                     [&](int row) { return CanWin(blended.cell(0, row), choices); })) {
+                     [&](int row) { return CanWin(blended.cell(0, row), contenders); })) {
         throw Error(std::string(kNoFunctionMatches));
     }
 
     // Penalty 0 is ranked for real: it raises whatever reading the Totals and sizes raises.
-    ShownRanking ranking(workspace, locale);
+    OwnRanking ranking(workspace, locale);
     StartStep(workspace, 0);
     ranking.rank(0);
-    PenaltySteps steps(RankedRows(workspace, nameOrder, choices), LargerIsBetter(workspace.challenge));
+    PenaltySteps steps(RankedRows(workspace, nameOrder, contenders), LargerIsBetter(workspace.challenge));
     // Totals in the millions against sizes a byte apart would take a step, and a table row,
     // for every penalty up to the millions.
     if (steps.lastPenalty() >= kMostPenaltySteps) {
         throw Error("The speed-versus-size table would take more than " + std::to_string(kMostPenaltySteps) +
                     " penalty steps");
     }
-    try {
-        RunSteps(workspace, steps, ranking);
-    } catch (const Error&) {
-        ranking.catchUp();
-        throw;
-    }
-    ranking.catchUp();
+    RunSteps(workspace, steps, ranking);
     workspace.view.captions.calculateSpeedVersusSize = "Done";
 }
 

@@ -24,6 +24,8 @@ private slots:
     void parsesModesAndOptions();
     void parsesTheAnalysisOptions_data();
     void parsesTheAnalysisOptions();
+    void helpSaysWhatTheAnalysisOptionsDo_data();
+    void helpSaysWhatTheAnalysisOptionsDo();
     void usageErrorsExitWithTwo_data();
     void usageErrorsExitWithTwo();
     void batchModeRunsWithoutADisplay();
@@ -138,6 +140,51 @@ void CommandLineTest::parsesTheAnalysisOptions() {
     QCOMPARE(batch.subBenchWeights, weights);
     QCOMPARE(commandLine.chartFile,
              options.contains(QStringLiteral("--chart")) ? QStringLiteral("out/Chart.SVG") : QString());
+}
+
+void CommandLineTest::helpSaysWhatTheAnalysisOptionsDo_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<bool>("said");
+    QTest::newRow("the weights come from the tables Do All loaded")
+        << QStringLiteral("--weights") << QStringLiteral("weights from the tables it loaded") << true;
+    QTest::newRow("the weights' button loads again, the batch mode does not")
+        << QStringLiteral("--weights") << QStringLiteral("unlike their button") << true;
+    QTest::newRow("no analysis claims to load again")
+        << QStringLiteral("--speed-versus-size") << QStringLiteral("again") << false;
+    QTest::newRow("nor the functions to remove")
+        << QStringLiteral("--functions-to-remove") << QStringLiteral("again") << false;
+}
+
+namespace {
+
+// The option's entry in --help, its wrapped lines joined.
+QString HelpEntry(const QString& help, const QString& option) {
+    const QStringList lines = help.split(u'\n');
+    QString entry;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (!lines[line].trimmed().startsWith(option + u' ') && lines[line].trimmed() != option) {
+            continue;
+        }
+        entry = lines[line];
+        while (line + 1 < lines.size() && lines[line + 1].startsWith(QStringLiteral("        "))) {
+            entry += u' ' + lines[++line];
+        }
+    }
+    return entry.simplified();
+}
+
+}  // namespace
+
+void CommandLineTest::helpSaysWhatTheAnalysisOptionsDo() {
+    QFETCH(QString, option);
+    QFETCH(QString, phrase);
+    QFETCH(bool, said);
+    const CommandLine commandLine =
+        ParseCommandLine({QStringLiteral("tallyforge"), QStringLiteral("--help")});
+    const QString entry = HelpEntry(commandLine.text, option);
+    QVERIFY2(entry.startsWith(option), qPrintable(commandLine.text));
+    QVERIFY2(entry.contains(phrase) == said, qPrintable(entry));
 }
 
 void CommandLineTest::usageErrorsExitWithTwo_data() {

@@ -23,6 +23,7 @@
 #include "app/main_form.h"
 #include "app/qt_text.h"
 #include "core/text.h"
+#include "core/workspace_json.h"
 #include "window_test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,7 @@ private slots:
     void editableControlsWriteBackIntoTheWorkspace();
     void loadAndDoFillsTheSpeedVersusSizePage();
     void speedVersusSizeFollowsTheRadioChoices();
+    void speedVersusSizeLeavesTheChallengesPenaltyAndRanking();
     void aFailedAnalysisKeepsItsRunningCaption();
     void theChartSavesFromItsContextMenu();
     void loadAndRunFillsTheThreeLists();
@@ -427,7 +429,7 @@ void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
              u"25-25\tMove_Pas_TWF_1\t79\t3247\t82"_s);
     QCOMPARE(summary->document()->defaultTextOption().tabs().size(), 4);
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit2"_s)->text(), u"25"_s);
-    QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"25"_s);
+    QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QVERIFY(control(u"GetWinnersButton"_s)->isEnabled());
@@ -474,8 +476,6 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     click(u"CalculateSpeedVersusSizeTableButton"_s);
 
     QCOMPARE(m_window->prompts.errors, QStringList());
-    QCOMPARE(m_window->form().workspace().view.instructionSetChoice, 0);
-    QCOMPARE(m_window->form().workspace().view.authorChoice, 4);
     QCOMPARE(
         control<QTextEdit>(u"RichEdit1"_s)->toPlainText(),
         u"SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed\n0-0\tMove_Pas_TWF_1\t79\t3247\t100"_s);
@@ -483,6 +483,29 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Calculate"_s);
+}
+
+// SSE2:KRT on the example tries penalties up to 14; the challenge's penalty is 2.
+void TestMainForm::speedVersusSizeLeavesTheChallengesPenaltyAndRanking() {
+    loadExample();
+    click(u"CalcWinnerButton"_s);
+    const std::string scored = WorkspaceToJson(m_window->form().workspace(), std::nullopt);
+    const QString ia32SizePenaltyWinner = cell(u"WinnersStringGrid"_s, 6, 1);
+    QVERIFY(!ia32SizePenaltyWinner.isEmpty());
+
+    RadioItem(*control<QGroupBox>(u"InstructionsetRadioGroup"_s), u"SSE2"_s)->click();
+    RadioItem(*control<QGroupBox>(u"AuthorRadioGroup"_s), u"KRT"_s)->click();
+    for (const QString& button : {u"CalculateSpeedVersusSizeTableButton"_s, u"LoadAndDoButton"_s}) {
+        click(button);
+        QCOMPARE(m_window->prompts.errors, QStringList());
+        QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit2"_s)->text(), u"14"_s);
+        QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
+        QCOMPARE(WorkspaceToJson(m_window->form().workspace(), std::nullopt), scored);
+        // The Winners page's Get Winners ranks nothing: it picks from the challenge's ranking.
+        click(u"GetWinnersButton"_s);
+        QCOMPARE(cell(u"WinnersStringGrid"_s, 6, 1), ia32SizePenaltyWinner);
+        QCOMPARE(WorkspaceToJson(m_window->form().workspace(), std::nullopt), scored);
+    }
 }
 
 void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {

@@ -21,7 +21,6 @@ class SpeedVersusSizeChartTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void readsTheRunsOfTheSummary();
     void drawsEachRunAsAStepOfItsOwn();
     void manyRunsStayAFewSeriesOfAFewPointsEach();
     void aStepsToolTipNamesItsWinner();
@@ -30,10 +29,10 @@ private slots:
 
 namespace {
 
-// The summary of the worked example: three winners over penalties 0 to 8.
-const std::vector<std::string> kSummary{
-    "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed", "0-1\tMove_BZS_IA32_1\t300\t2000\t100",
-    "2-7\tMove_KRT_IA32_2\t200\t2110\t95", "8-8\tMove_MVN_IA32_3\t150\t2500\t80"};
+// The runs of the worked example: three winners over penalties 0 to 8.
+const std::vector<WinnerRun> kRuns{{0, 1, "Move_BZS_IA32_1", 300, 2000, 100},
+                                   {2, 7, "Move_KRT_IA32_2", 200, 2110, 95},
+                                   {8, 8, "Move_MVN_IA32_3", 150, 2500, 80}};
 
 QList<QPointF> PointsOf(QAbstractSeries* series) {
     return static_cast<QLineSeries*>(series)->points();
@@ -41,25 +40,9 @@ QList<QPointF> PointsOf(QAbstractSeries* series) {
 
 }  // namespace
 
-void SpeedVersusSizeChartTest::readsTheRunsOfTheSummary() {
-    const std::vector<WinnerRun> runs = WinnerRunsOf(kSummary);
-    QCOMPARE(runs.size(), size_t{3});
-    QCOMPARE(runs[1].firstPenalty, 2);
-    QCOMPARE(runs[1].lastPenalty, 7);
-    QCOMPARE(runs[1].winner, u"Move_KRT_IA32_2"_s);
-    QCOMPARE(runs[1].size, 200);
-    QCOMPARE(runs[1].speed, 2110);
-    QCOMPARE(runs[1].relativeSpeed, 95);
-
-    // A summary is read up to its first line that is no run.
-    QVERIFY(WinnerRunsOf({kSummary[0]}).empty());
-    QVERIFY(WinnerRunsOf({}).empty());
-    QCOMPARE(WinnerRunsOf({kSummary[0], kSummary[1], "0-x\tMove_A\t1\t2\t3", kSummary[2]}).size(), size_t{1});
-}
-
 void SpeedVersusSizeChartTest::drawsEachRunAsAStepOfItsOwn() {
     SpeedVersusSizeChart view;
-    view.showSummary(kSummary);
+    view.showRuns(kRuns);
 
     const QList<QAbstractSeries*> series = view.chart()->series();
     QCOMPARE(series.size(), 6);  // the speed and the size of each run
@@ -86,14 +69,13 @@ void SpeedVersusSizeChartTest::drawsEachRunAsAStepOfItsOwn() {
 // Thousands of steps cost no more than the runs they form, and thousands of runs share a few
 // series; the legend gives way to the tool tips when the runs are too many to list.
 void SpeedVersusSizeChartTest::manyRunsStayAFewSeriesOfAFewPointsEach() {
-    std::vector<std::string> summary{kSummary[0]};
+    std::vector<WinnerRun> runs;
     for (int run = 0; run < 2000; ++run) {
-        summary.push_back(std::to_string(run * 10) + "-" + std::to_string(run * 10 + 9) + "\tFill_KRT_IA32_" +
-                          std::to_string(run) + "\t" + std::to_string(4000 - run) + "\t" +
-                          std::to_string(6000 + run) + "\t" + std::to_string(100 - run / 20));
+        runs.push_back({run * 10, run * 10 + 9, "Fill_KRT_IA32_" + std::to_string(run), 4000 - run,
+                        6000 + run, 100 - run / 20});
     }
     SpeedVersusSizeChart view;
-    view.showSummary(summary);
+    view.showRuns(runs);
 
     const QList<QAbstractSeries*> series = view.chart()->series();
     QCOMPARE(series.size(), 100);  // 50 for the speed and 50 for the size, 40 runs each
@@ -119,7 +101,7 @@ void SpeedVersusSizeChartTest::manyRunsStayAFewSeriesOfAFewPointsEach() {
 void SpeedVersusSizeChartTest::aStepsToolTipNamesItsWinner() {
     SpeedVersusSizeChart view;
     view.resize(800, 500);
-    view.showSummary(kSummary);
+    view.showRuns(kRuns);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QAbstractSeries* krtSpeed = view.chart()->series()[2];
@@ -136,8 +118,8 @@ void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {
     testing::TempFolder folder;
     const QString png = QString::fromStdString(folder.path()) + u"/chart.PNG"_s;
     const QString svg = QString::fromStdString(folder.path()) + u"/chart.svg"_s;
-    SaveSpeedVersusSizeChart(kSummary, png);
-    SaveSpeedVersusSizeChart(kSummary, svg);
+    SaveSpeedVersusSizeChart(kRuns, png);
+    SaveSpeedVersusSizeChart(kRuns, svg);
 
     QImage image(png, "PNG");
     QCOMPARE(image.size(), QSize(1000, 600));
@@ -147,7 +129,7 @@ void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {
     QVERIFY(text.contains("<svg"));
     QVERIFY(text.contains("Move_KRT_IA32_2"));
 
-    QVERIFY_THROWS_EXCEPTION(Error, SaveSpeedVersusSizeChart(kSummary, u"chart.jpg"_s));
+    QVERIFY_THROWS_EXCEPTION(Error, SaveSpeedVersusSizeChart(kRuns, u"chart.jpg"_s));
     QCOMPARE(ChartFormatOf(u"a.Svg"_s), std::optional(ChartFormat::Svg));
     QCOMPARE(ChartFormatOf(u"png"_s), std::nullopt);
 }

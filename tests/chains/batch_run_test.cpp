@@ -107,6 +107,10 @@ TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
     ASSERT_EQ(run(), 0) << err.str();
     EXPECT_EQ(out.str(), "Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
     const std::string json = testing::ReadFile(*options.jsonFile);
+    const std::string summary =
+        "\"speedVersusSize\":{\"table\":[[\"0\",\"Move_KRT_SSE2_3_a\",\"356\",\"5888\",\"100\"],";
+    const size_t summaryAt = json.find(summary);
+    ASSERT_NE(summaryAt, std::string::npos) << json;
     EXPECT_NE(
         json.find(
             "\"summary\":[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
@@ -114,13 +118,15 @@ TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
             "\"14-14\\tMove_KRT_IA32_4\\t164\\t3966\\t67\"]},\"functionsToKeep\":[\"Move_BZS_IA32Ext_1\","),
         std::string::npos)
         << json;
-    // The speed-versus-size analysis ran first and left the size-penalised ranking under
-    // penalty 14, whose best IA32 function of MVN is Move_IA32_MVN_3, not Move_IA32_MVN_2 as
-    // under the example's penalty 2: nothing is left to remove.
-    EXPECT_EQ(json.find("\"penaltyForSize\":\"14\""), json.find("\"penaltyForSize\""));
-    EXPECT_NE(json.find("\"Move_IA32_MVN_3\",\"Move_KRT_IA32_4\","), std::string::npos) << json;
-    EXPECT_NE(json.find("\"functionsToRemove\":[\"\"]}"), std::string::npos) << json;
     EXPECT_EQ(json.find("subBenchWeights"), std::string::npos);
+
+    // The analysis ranked on its own: without it, the document is the same but for its key.
+    options.speedVersusSize.reset();
+    ASSERT_EQ(run(), 0) << err.str();
+    const std::string withoutAnalysis = testing::ReadFile(*options.jsonFile);
+    const size_t summaryEnd = json.find("]},", summaryAt) + 3;
+    EXPECT_EQ(json.substr(0, summaryAt) + json.substr(summaryEnd), withoutAnalysis);
+    EXPECT_EQ(json.find("\"penaltyForSize\":\"2\""), json.find("\"penaltyForSize\""));
 }
 
 TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
@@ -140,14 +146,14 @@ TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
 TEST_F(BatchRunTest, TheSpeedVersusSizeHookRunsBetweenTheAnalyses) {
     options.speedVersusSize = SpeedVersusSizeChoices{};
     options.functionsToRemove = true;
-    std::vector<std::string> summary;
+    std::vector<WinnerRun> runs;
     std::string keptBefore = "not called";
     options.afterSpeedVersusSize = [&](const Workspace& workspace) {
-        summary = workspace.analyses.speedVersusSizeSummary;
+        runs = workspace.analyses.speedVersusSizeRuns.value();
         keptBefore = workspace.analyses.functionsToKeep.cell(0, 0);
     };
     ASSERT_EQ(run(), 0) << err.str();
-    EXPECT_EQ(summary.size(), 5u);
+    EXPECT_EQ(runs.size(), 4u);
     EXPECT_EQ(keptBefore, "");
 
     options.afterSpeedVersusSize = [](const Workspace&) { throw Error("Unable to write to chart.png"); };

@@ -79,13 +79,13 @@ TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
 }
 
 TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSizeTable) {
-    LoadAndCalculateSpeedVersusSize(workspace, interaction, testing::kLocale);
-    EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
-              (std::vector<std::string>{
-                  "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed",
-                  "0-1\tMove_KRT_IA32_4\t164\t3966\t100", "2-10\tMove_IA32_GHX_1\t114\t3874\t98",
-                  "11-24\tMove_NQD_IA32_1\t98\t3711\t94", "25-25\tMove_Pas_TWF_1\t79\t3247\t82"}));
-    EXPECT_EQ(workspace.rankings.penaltyForSize, "25");
+    LoadAndCalculateSpeedVersusSize(workspace, {}, interaction, testing::kLocale);
+    EXPECT_EQ(workspace.analyses.speedVersusSizeRuns,
+              (std::vector<WinnerRun>{{0, 1, "Move_KRT_IA32_4", 164, 3966, 100},
+                                      {2, 10, "Move_IA32_GHX_1", 114, 3874, 98},
+                                      {11, 24, "Move_NQD_IA32_1", 98, 3711, 94},
+                                      {25, 25, "Move_Pas_TWF_1", 79, 3247, 82}}));
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "2") << "the sizes file's";
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
     EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Done");
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
@@ -100,8 +100,8 @@ TEST_F(CommandChainsTest, LoadAndRunScoresEverythingAndEndsWithTheFunctionsToRem
 }
 
 TEST_F(CommandChainsTest, AFailingStepEndsAnAnalysisChainWithItsCaptionRunning) {
-    workspace.view.authorChoice = 9;  // ZIV, who has no function in the example
-    EXPECT_THROW_MSG(LoadAndCalculateSpeedVersusSize(workspace, interaction, testing::kLocale),
+    const SpeedVersusSizeChoices zivAtIa32{1, 9};  // ZIV has no function in the example
+    EXPECT_THROW_MSG(LoadAndCalculateSpeedVersusSize(workspace, zivAtIa32, interaction, testing::kLocale),
                      "No function matches the chosen instruction set and author");
     EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Running");
     EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran first";

@@ -52,8 +52,8 @@ TEST(GoldenTest, TheExampleChallengeGivesTheCheckedInWorkspace) {
     ExpectGolden(BatchOptions(), "Move.json");
 }
 
-// The three analyses after Do All, in the order of their pages; the speed-versus-size table
-// leaves the size-penalised ranking under the last penalty it tried.
+// The three analyses after Do All, in the order of their pages; the functions to remove come
+// from the challenge's size-penalised ranking, which the speed-versus-size table leaves as it was.
 TEST(GoldenTest, TheExampleChallengeWithTheAnalysesGivesTheCheckedInWorkspace) {
     BatchOptions options;
     options.speedVersusSize = SpeedVersusSizeChoices{};  // IA32:All

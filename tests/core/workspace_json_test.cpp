@@ -47,7 +47,7 @@ TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBefore
     Workspace workspace;
     workspace.analyses.speedVersusSize = Table(2, 1);
     workspace.analyses.speedVersusSize.setCell(0, 0, "0");
-    workspace.analyses.speedVersusSizeSummary = {"SizePenalty", "0-0"};
+    workspace.analyses.speedVersusSizeRuns = {{0, 0, "Move_KRT_IA32_1", 100, 1000, 100}};
     workspace.analyses.functionsToKeep = Table(1, 2);
     workspace.analyses.functionsToKeep.setCell(0, 0, "Move_KRT_IA32_1");
     workspace.analyses.functionsToKeep.setCell(0, 1, "Move_MVN_IA32_1");
@@ -65,7 +65,8 @@ TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBefore
               std::string::npos);
     const std::string all = WorkspaceToJson(workspace, std::string("x"), {true, true, true});
     EXPECT_NE(all.find("\"listCheck\":[],\"speedVersusSize\":{\"table\":[[\"0\",\"\"]],\"summary\":"
-                       "[\"SizePenalty\",\"0-0\"]},\"functionsToKeep\":"),
+                       "[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
+                       "\"0-0\\tMove_KRT_IA32_1\\t100\\t1000\\t100\"]},\"functionsToKeep\":"),
               std::string::npos)
         << all;
     EXPECT_NE(all.find("\"subBenchWeights\":[[\"\",\"Subbench1\"]],\"error\":\"x\"}"), std::string::npos)

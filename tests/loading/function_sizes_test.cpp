@@ -14,6 +14,7 @@ namespace tallyforge {
 namespace {
 
 using testing::Cells;
+using testing::Rows;
 using testing::ScriptedInteraction;
 using testing::TempFolder;
 using Names = std::vector<std::string>;
@@ -81,18 +82,55 @@ TEST_F(LoadFunctionSizesFileTest, AnEmptyFieldBeforeTheLastFailsWithRowsSoFarUns
     EXPECT_EQ(Cells(table), expected);
 }
 
-TEST_F(LoadFunctionSizesFileTest, ALineOfMoreThanEightFieldsFailsBeforeItWidensTheTable) {
-    std::string wide = "Move_C";
-    for (int i = 0; i < 500'000; ++i) {
-        wide += "\t1";
+// A sizes file has no column limit: a wide line loads, its cells beyond the ninth not kept,
+// and an empty field before its last fails wherever it lies.
+TEST_F(LoadFunctionSizesFileTest, AWideLineLoadsAndAnEmptyFieldBeforeItsLastFails) {
+    std::string wide = "Move_C\t1";
+    for (int i = 2; i < 500'000; ++i) {
+        wide += "\t" + std::to_string(i);
     }
-    for (const std::string& line : {std::string("Move_C\t1\t2\t3\t4\t5\t6\t7\t8"), wide}) {
-        SCOPED_TRACE(line.size());
+    const struct {
+        const char* name;
+        std::string line;
+        bool fails;
+        Rows rowC;  // its first ten cells
+    } cases[] = {
+        {"nine fields",
+         "Move_C\t1\t2\t3\t4\t5\t6\t7\t8",
+         false,
+         {{"Move_C", "1", "2", "3", "4", "5", "6", "7", "8", ""}}},
+        {"half a million fields", wide, false, {{"Move_C", "1", "2", "3", "4", "5", "6", "7", "8", ""}}},
+        {"an empty last field beyond the ninth",
+         "Move_C\t1\t2\t3\t4\t5\t6\t7\t8\t9\t",
+         false,
+         {{"Move_C", "1", "2", "3", "4", "5", "6", "7", "8", ""}}},
+        {"an empty ninth field before the last",
+         "Move_C\t1\t2\t3\t4\t5\t6\t7\t\t9",
+         true,
+         {{"Move_C", "1", "2", "3", "4", "5", "6", "7", "", ""}}},
+        {"an empty field beyond the ninth",
+         "Move_C\t1\t2\t3\t4\t5\t6\t7\t8\t9\t\t11",
+         true,
+         {{"Move_C", "1", "2", "3", "4", "5", "6", "7", "8", ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         table = Table();
-        const std::string path = write("PenaltyForSizeConstant\t2\r\nMove_B\t20\r\n" + line + "\r\n");
-        EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty),
-                         "Unsupported number of collums in " + path);
-        EXPECT_EQ(Cells(table), (testing::Rows{{"Move_B", "20"}}));
+        const std::string path =
+            write("PenaltyForSizeConstant\t2\r\nMove_A\t10\r\n" + c.line + "\r\nMove_D\t30\r\n");
+        if (c.fails) {
+            EXPECT_THROW_MSG(LoadFunctionSizesFile(path, table, penalty), "Empty collum in " + path);
+        } else {
+            LoadFunctionSizesFile(path, table, penalty);
+            EXPECT_EQ(table.colCount(), 2) << "the last line's";
+            EXPECT_EQ(table.rowCount(), 3);
+        }
+        table.setColCount(10);
+        Rows shown(1);
+        for (int col = 0; col < 10; ++col) {
+            shown[0].push_back(std::string(table.cell(col, 1)));
+        }
+        EXPECT_EQ(shown, c.rowC);
     }
 }
 

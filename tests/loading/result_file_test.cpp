@@ -122,27 +122,52 @@ TEST_F(LoadResultFileTest, AFileWithoutDataLinesLeavesATableThatWasNotReset) {
     EXPECT_EQ(table.cell(2, 1), "kept");
 }
 
-// The failed table stays within the layouts the parser supports, however wide the line.
-TEST_F(LoadResultFileTest, ALineOfMoreThanEightFieldsFailsBeforeItWidensTheTable) {
+// Fields cut from `count` fields "x0", "x1", ...
+std::string FieldsLine(int count) {
+    std::string line = "x0";
+    for (int field = 1; field < count; ++field) {
+        line += "\tx" + std::to_string(field);
+    }
+    return line;
+}
+
+// The column count is the last data line's: a wider line before it loads, its extra cells
+// hidden, and only a last line of more than eight fields fails, with the rows written. No line
+// widens the table past nine columns.
+TEST_F(LoadResultFileTest, OnlyALastLineOfMoreThanEightFieldsFails) {
     const struct {
         const char* name;
-        std::string wideLine;
-        const char* after;
+        std::string lines;  // after a first line of three fields
+        bool fails;
+        int colCount;
+        const char* ninthCell;  // of row 1, once nine columns are shown
     } cases[] = {
-        {"nine fields", "A\t1\t2\t3\t4\t5\t6\t7\t8", ""},
-        {"a million tabs", std::string(1'000'000, '\t'), ""},
-        {"a wide line before narrow ones", "A\t1\t2\t3\t4\t5\t6\t7\t8", "C\t3\r\n"},
+        {"a trailing tab in the middle", "A\t1\t2\t3\t4\t5\t6\t7\t\r\nC\t3", false, 2, ""},
+        {"nine fields in the middle", FieldsLine(9) + "\r\nC\t3", false, 2, "x8"},
+        {"a million fields in the middle", FieldsLine(1'000'000) + "\r\nC\t3", false, 2, "x8"},
+        {"a million tabs in the middle", std::string(1'000'000, '\t') + "\r\nC\t3", false, 2, ""},
+        {"eight fields last", FieldsLine(8), false, 8, ""},
+        {"nine fields last", FieldsLine(9), true, 9, "x8"},
+        {"a million fields last", FieldsLine(1'000'000), true, 9, "x8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         target.table = Table();
-        EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", "B\t1\t2\r\n" + c.wideLine + "\r\n" + c.after),
-                         "Unsupported number of collums in file");
-        EXPECT_EQ(Cells(table), (testing::Rows{{"B", "1", "2"}}));
-        table.setColCount(9);
-        table.setRowCount(2);
-        EXPECT_EQ(table.cell(8, 1), "");
-        EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+        const std::string content = "B\t1\t2\r\n" + c.lines + "\r\n";
+        if (c.fails) {
+            EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", content),
+                             "Unsupported number of collums in file");
+            EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
+        } else {
+            load("Move_1.3_Benchmark_Penryn.txt", content);
+            EXPECT_EQ(table.colWidth(0), 160);
+        }
+        EXPECT_EQ(table.colCount(), c.colCount);
+        EXPECT_EQ(table.cell(0, 0), "B");
+        EXPECT_EQ(table.rowCount(), c.lines.find('\n') == std::string::npos ? 2 : 3);
+        table.setColCount(12);
+        EXPECT_EQ(table.cell(8, 1), c.ninthCell);
+        EXPECT_EQ(table.cell(9, 1), "") << "dropped";
     }
 }
 

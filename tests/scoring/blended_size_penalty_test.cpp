@@ -115,6 +115,8 @@ TEST_F(BlendedSizePenaltyTest, SizesAreFoundByNameAndKeptAsWritten) {
                     {"Move_BZS_MMX_1", "1500", "", "", "", "", "", "1500", "0150", "1650"}}));
 }
 
+// Every row's size comes first, then the penalised totals row by row: a missing size fails
+// before any penalised total is written, also after a size that is no integer.
 TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
     struct Case {
         const char* name;
@@ -128,7 +130,12 @@ TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
          {{"B", "20"}, {"A", "10"}, {"C", "30"}},
          {{"A", "1"}, {"C", "3"}},
          "Function size not found: B",
-         {{"A", "10", "1", "12"}, {"B", "20", "", ""}, {"C", "30", "", ""}}},
+         {{"A", "10", "1", ""}, {"B", "20", "", ""}, {"C", "30", "", ""}}},
+        {"a size that is no integer before a missing one",
+         {{"A", "10"}, {"B", "20"}, {"C", "30"}},
+         {{"A", "1x"}, {"C", "3"}},
+         "Function size not found: B",
+         {{"A", "10", "1x", ""}, {"B", "20", "", ""}, {"C", "30", "", ""}}},
         {"size no integer",
          {{"A", "10"}, {"B", "20"}},
          {{"A", "1"}, {"B", "2kB"}},
@@ -171,11 +178,11 @@ TEST_F(BlendedSizePenaltyTest, PenaltyThatIsNoIntegerChangesNothing) {
     EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), (Rows{{"earlier", "run"}}));
 }
 
-TEST_F(BlendedSizePenaltyTest, BeforeTheBlendedRankingTheEmptyTotalFails) {
+// The blended table then names no function, and the sizes come first.
+TEST_F(BlendedSizePenaltyTest, BeforeTheBlendedRankingTheEmptyNameFails) {
     setUpExample();
     workspace.rankings.blended = Table(5, 5);
-    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale),
-                     "'' is not a valid integer value");
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale), "Function name is '");
 }
 
 }  // namespace

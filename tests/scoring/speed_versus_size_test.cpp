@@ -43,19 +43,19 @@ void SetFunctions(Workspace& workspace, const std::vector<Function>& functions) 
     workspace.functionSizes = MakeTable(sizes);
 }
 
-// The analysis as it is defined step by step: the size-penalised ranking at every penalty,
-// the winner searched row by row.
-void RankEveryStep(Workspace& workspace) {
-    workspace.analyses.speedVersusSizeSummary = {std::string(kSpeedVersusSizeHeading)};
+// The analysis as it is defined step by step: the size-penalised ranking at every penalty, on
+// a copy of the workspace, the winner searched row by row.
+void RankEveryStep(Workspace& workspace, const SpeedVersusSizeChoices& choices) {
+    std::vector<WinnerRun>& runs = workspace.analyses.speedVersusSizeRuns.emplace();
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;
     table.setColCount(5);
     for (const auto& [col, width] : {std::pair{0, 70}, {1, 150}, {2, 60}, {3, 60}}) {
         table.setColWidth(col, width);
     }
-    const int item = workspace.view.instructionSetChoice;
-    const std::string_view author = kAuthorItems[workspace.view.authorChoice];
-    const bool passOverRtl = workspace.settings.excludeRtlFunction && item <= 1;
+    const int item = choices.instructionSet;
+    const std::string_view author = kAuthorItems[choices.author];
+    const bool passOverRtl = workspace.settings.excludeRtlFunction && HeedsExcludeRtlFunction(item);
     const auto canWin = [&](std::string_view name) {
         return (author == "All" || GetAuthorPart(name) == author) &&
                IsAdmittedAtLevel(GetInstructionSetPart(name), item + 1) &&
@@ -71,18 +71,18 @@ void RankEveryStep(Workspace& workspace) {
     }
 
     const bool move = workspace.challenge.name == "Move";
-    const Table& ranked = workspace.rankings.blendedSizePenalty;
+    Workspace own = workspace;
+    const Table& ranked = own.rankings.blendedSizePenalty;
     std::optional<int32_t> smallest;
     int32_t best = move ? 0 : std::numeric_limits<int32_t>::max();
     int32_t runStart = 0;
-    std::string previous;
-    std::string line;
+    WinnerRun run;
     for (int32_t p = 0;; p = CheckedAdd(p, 1)) {
         workspace.analyses.speedVersusSizePenalty = std::to_string(p);
         table.setRowCount(p + 1);
-        workspace.rankings.penaltyForSize = std::to_string(p);
-        CalculateBlendedSizePenalty(workspace, testing::kLocale);
-        table.setCell(0, p, workspace.rankings.penaltyForSize);
+        own.rankings.penaltyForSize = std::to_string(p);
+        CalculateBlendedSizePenalty(own, testing::kLocale);
+        table.setCell(0, p, own.rankings.penaltyForSize);
         // The smallest size of the functions that can win, from the first ranking.
         for (int row = 0; p == 0 && row < ranked.rowCount(); ++row) {
             if (canWin(ranked.cell(0, row))) {
@@ -104,17 +104,13 @@ void RankEveryStep(Workspace& workspace) {
         const int32_t relative =
             RoundToInt32(move ? Divide(CheckedMul(speed, 100), best) : Divide(CheckedMul(best, 100), speed));
         table.setCell(4, p, std::to_string(relative));
-        if (p != 0 && name != previous) {
-            workspace.analyses.speedVersusSizeSummary.push_back(std::to_string(runStart) + "-" +
-                                                                std::to_string(p - 1) + line);
+        if (p != 0 && name != run.winner) {
+            runs.push_back(run);
             runStart = p;
         }
-        previous = name;
-        line = "\t" + name + "\t" + std::to_string(size) + "\t" + std::to_string(speed) + "\t" +
-               std::to_string(relative);
+        run = {runStart, p, name, size, speed, relative};
         if (size == *smallest) {
-            workspace.analyses.speedVersusSizeSummary.push_back(std::to_string(runStart) + "-" +
-                                                                std::to_string(p) + line);
+            runs.push_back(run);
             break;
         }
     }
@@ -136,15 +132,17 @@ class SpeedVersusSizeTest : public ::testing::Test {
 protected:
     void SetUp() override { workspace.challenge.name = "Fill"; }
 
-    void run() { CalculateSpeedVersusSizeTable(workspace, testing::kLocale); }
+    void run() { CalculateSpeedVersusSizeTable(workspace, choices, testing::kLocale); }
+    // The summary's lines after its heading.
     std::vector<std::string> runLines() const {
-        const auto& summary = workspace.analyses.speedVersusSizeSummary;
+        const std::vector<std::string> summary = SummaryLines(workspace.analyses.speedVersusSizeRuns);
         EXPECT_FALSE(summary.empty());
         return summary.empty() ? std::vector<std::string>{}
                                : std::vector<std::string>(summary.begin() + 1, summary.end());
     }
 
     Workspace workspace;
+    SpeedVersusSizeChoices choices;
 };
 
 TEST_F(SpeedVersusSizeTest, WorkedExample) {
@@ -152,6 +150,9 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
                              {"Move_KRT_IA32_2", "2110", "200"},
                              {"Move_MVN_IA32_3", "2500", "150"}});
     workspace.rankings.penaltyForSize = "2";
+    CalculateBlendedSizePenalty(workspace, testing::kLocale);
+    const Rankings challengeRanking = workspace.rankings;
+    workspace.view.enabled = {};
     run();
 
     Rows expected;
@@ -167,24 +168,21 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
     }
     const Table& table = workspace.analyses.speedVersusSize;
     EXPECT_EQ(Cells(table), expected);
-    EXPECT_EQ(
-        workspace.analyses.speedVersusSizeSummary,
-        (std::vector<std::string>{
-            "SizePenalty\tWinnerFunction\tSize\tSpeed\tRelativeSpeed", "0-1\tMove_BZS_IA32_1\t300\t2000\t100",
-            "2-7\tMove_KRT_IA32_2\t200\t2110\t95", "8-8\tMove_MVN_IA32_3\t150\t2500\t80"}));
+    EXPECT_EQ(workspace.analyses.speedVersusSizeRuns,
+              (std::vector<WinnerRun>{{0, 1, "Move_BZS_IA32_1", 300, 2000, 100},
+                                      {2, 7, "Move_KRT_IA32_2", 200, 2110, 95},
+                                      {8, 8, "Move_MVN_IA32_3", 150, 2500, 80}}));
     EXPECT_EQ((std::vector<int>{table.colWidth(0), table.colWidth(1), table.colWidth(2), table.colWidth(3),
                                 table.colWidth(4)}),
               (std::vector<int>{70, 150, 60, 60, Table::kDefaultColumnWidth}));
 
-    // Left behind: the ranking under the last penalty, 3700 against 3710 and 4400.
+    // The page's field shows the last penalty; the challenge's penalty and ranking stay.
     EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "8");
-    EXPECT_EQ(workspace.rankings.penaltyForSize, "8");
-    const Table& ranked = workspace.rankings.blendedSizePenalty;
-    EXPECT_EQ((Rows{{std::string(ranked.cell(0, 0)), std::string(ranked.cell(9, 0))},
-                    {std::string(ranked.cell(0, 1)), std::string(ranked.cell(9, 1))},
-                    {std::string(ranked.cell(0, 2)), std::string(ranked.cell(9, 2))}}),
-              (Rows{{"Move_MVN_IA32_3", "3700"}, {"Move_KRT_IA32_2", "3710"}, {"Move_BZS_IA32_1", "4400"}}));
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
+    EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
+    EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(challengeRanking.blendedSizePenalty));
+    EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
+              challengeRanking.blendedSizePenaltySpeedUpOverRtl);
+    EXPECT_FALSE(workspace.view.enabled.getWinners);
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
 }
 
@@ -266,8 +264,7 @@ TEST_F(SpeedVersusSizeTest, ChoicesAdmitByAuthorAndLevel) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(kInstructionSetItems[c.instructionSet]) + ":" +
                      std::string(kAuthorItems[c.author]));
-        workspace.view.instructionSetChoice = c.instructionSet;
-        workspace.view.authorChoice = c.author;
+        choices = {c.instructionSet, c.author};
         run();
         std::vector<std::string> winners;
         for (const std::string& line : runLines()) {
@@ -296,7 +293,7 @@ TEST_F(SpeedVersusSizeTest, ExcludeRtlFunctionPassesOverRtlOnlyForPasAndIa32) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kInstructionSetItems[c.instructionSet]);
-        workspace.view.instructionSetChoice = c.instructionSet;
+        choices.instructionSet = c.instructionSet;
         run();
         EXPECT_EQ(runLines(), c.lines);
         EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
@@ -326,7 +323,7 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
         Workspace fresh;
         workspace = fresh;
         SetFunctions(workspace, c.functions);
-        workspace.view.authorChoice = c.author;
+        choices.author = c.author;
         workspace.settings.excludeRtlFunction = c.excludeRtl;
         workspace.rankings.penaltyForSize = "7";
         workspace.analyses.speedVersusSizePenalty = "3";
@@ -335,13 +332,13 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
         EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "3");
         EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(fresh.rankings.blendedSizePenalty));
         EXPECT_FALSE(workspace.view.enabled.getWinners);
-        EXPECT_EQ(workspace.analyses.speedVersusSizeSummary,
+        EXPECT_EQ(SummaryLines(workspace.analyses.speedVersusSizeRuns),
                   std::vector<std::string>{std::string(kSpeedVersusSizeHeading)});
         EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
     }
     // Before any ranking the blended table holds no name at all.
     Workspace never;
-    EXPECT_THROW_MSG(CalculateSpeedVersusSizeTable(never, testing::kLocale),
+    EXPECT_THROW_MSG(CalculateSpeedVersusSizeTable(never, {}, testing::kLocale),
                      "No function matches the chosen instruction set and author");
 }
 
@@ -361,20 +358,18 @@ TEST_F(SpeedVersusSizeTest, MoreThanAMillionStepsStopBeforeTheSteps) {
     EXPECT_EQ(workspace.analyses.speedVersusSize.cell(1, 999999), "Move_MVN_IA32_1");
 }
 
-// What the size-penalised ranking leaves: its table, its speed-up, GetWinnersButton and the
-// failure.
+// What the size-penalised ranking leaves: its table, its speed-up and GetWinnersButton.
 struct RankingState {
     Rows table;
     std::string speedUp;
     bool getWinners;
-    std::optional<std::string> failure;
 
     bool operator==(const RankingState&) const = default;
 };
 
-RankingState StateOf(const Workspace& workspace, std::optional<std::string> failure) {
+RankingState StateOf(const Workspace& workspace) {
     return {Cells(workspace.rankings.blendedSizePenalty), workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
-            workspace.view.enabled.getWinners, std::move(failure)};
+            workspace.view.enabled.getWinners};
 }
 
 TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
@@ -443,15 +438,13 @@ TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
             EXPECT_EQ(table.cell(0, c.failingStep - 1), std::to_string(c.failingStep - 1));
         }
         EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, std::to_string(c.failingStep));
-        EXPECT_EQ(workspace.rankings.penaltyForSize, std::to_string(c.failingStep));
-        // As ranking the step before and the failing one leaves it.
+        // The failing step's ranking fails as ranking under its penalty does.
         Workspace replay = before;
-        std::optional<std::string> replayFailure;
-        for (int penalty = std::max(0, c.failingStep - 1); penalty <= c.failingStep; ++penalty) {
-            replay.rankings.penaltyForSize = std::to_string(penalty);
-            replayFailure = FailureOf([&] { CalculateBlendedSizePenalty(replay, testing::kLocale); });
-        }
-        EXPECT_EQ(StateOf(workspace, c.message), StateOf(replay, replayFailure));
+        replay.rankings.penaltyForSize = std::to_string(c.failingStep);
+        EXPECT_EQ(FailureOf([&] { CalculateBlendedSizePenalty(replay, testing::kLocale); }), c.message);
+        // The challenge's ranking is not touched.
+        EXPECT_EQ(workspace.rankings.penaltyForSize, before.rankings.penaltyForSize);
+        EXPECT_EQ(StateOf(workspace), StateOf(before));
         EXPECT_EQ(runLines(), c.lines);
         EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
     }
@@ -463,8 +456,8 @@ TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells)
     EXPECT_THROW_MSG(run(), "Invalid floating point operation");
     EXPECT_EQ(Cells(workspace.analyses.speedVersusSize),
               (Rows{{"0", "Move_MVN_IA32_2", "400", "0", "old4,0"}}));
-    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "Move_MVN_IA32_2");
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "");
+    EXPECT_FALSE(workspace.view.enabled.getWinners);
 }
 
 // The analysis against ranking at every step, on generated challenges: small numbers for
@@ -481,8 +474,7 @@ TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
         Workspace workspace;
         workspace.challenge.name = pick(0, 1) ? "Move" : "Fill";
         workspace.settings.excludeRtlFunction = pick(0, 1);
-        workspace.view.instructionSetChoice = pick(0, 6);
-        workspace.view.authorChoice = std::vector<int>{0, 0, 1, 2, 9}[pick(0, 4)];
+        const SpeedVersusSizeChoices choices{pick(0, 6), std::vector<int>{0, 0, 1, 2, 9}[pick(0, 4)]};
         workspace.rankings.penaltyForSize = "5";
         workspace.analyses.speedVersusSize = testing::NumberedTable(5, 4, "old");
         const int scale = pick(0, 4);  // 0-2 small, 3 one huge size, 4 huge Totals and sizes
@@ -519,9 +511,10 @@ TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
         }
 
         Workspace expected = workspace;
-        const std::optional<std::string> expectedFailure = FailureOf([&] { RankEveryStep(expected); });
+        const std::optional<std::string> expectedFailure =
+            FailureOf([&] { RankEveryStep(expected, choices); });
         const std::optional<std::string> failure =
-            FailureOf([&] { CalculateSpeedVersusSizeTable(workspace, testing::kLocale); });
+            FailureOf([&] { CalculateSpeedVersusSizeTable(workspace, choices, testing::kLocale); });
         SCOPED_TRACE("round " + std::to_string(round) + ": " +
                      WorkspaceToJson(expected, expectedFailure, {true}));
         ASSERT_EQ(failure, expectedFailure);
