@@ -45,7 +45,7 @@ for png in "$share"/icons/hicolor/*x*/apps/"$id".png; do
 done
 [[ " ${sizes[*]} " == *" 16 "* && " ${sizes[*]} " == *" 256 "* ]] || fail "the icon sizes are ${sizes[*]}"
 
-LC_ALL=C MANWIDTH=120 man --warnings -l "$share/man/man1/tallyforge.1" >"$scratch/manual" 2>"$scratch/man-warnings"
+LC_ALL=C MANWIDTH=120 man --warnings -l "$share/man/man1/tallyforge.1.gz" >"$scratch/manual" 2>"$scratch/man-warnings"
 [[ ! -s $scratch/man-warnings ]] || fail "the manual page: $(cat "$scratch/man-warnings")"
 for option in $("$program" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" "$scratch/manual" || fail "the manual page lacks $option"
