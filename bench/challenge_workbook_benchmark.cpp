@@ -17,7 +17,7 @@ void BM_CreateSpreadsheets(benchmark::State& state, WorkbookFormat format) {
     workspace.settings.resultFolder = folder.string();
     workspace.settings.workbookFormat = format;
     for (auto _ : state) {
-        CreateSpreadsheets(workspace);
+        CreateSpreadsheets(workspace, FixedTextLocale());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(WorkbookFileName(workspace)));
     std::filesystem::remove_all(folder);

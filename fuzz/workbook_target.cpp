@@ -20,7 +20,7 @@ namespace {
 // One line: a word, whole numbers separated by blanks, and for "name" and "cell" the text
 // after the blank that follows the last number, to the line's end:
 //   name SHEET TEXT | cell SHEET ROW COL TEXT | bold SHEET ROW COL | size SHEET ROW COL POINTS
-//   width SHEET COL WIDTH | fill SHEET ROW COL INDEX | border SHEET ROW COL
+//   width SHEET COL WIDTH | fill SHEET ROW COL INDEX | border SHEET ROW COL | freeze SHEET ROWS
 struct Operation {
     std::string word;
     std::vector<int> numbers;
@@ -30,6 +30,9 @@ struct Operation {
 size_t NumberCount(std::string_view word) {
     if (word == "name") {
         return 1;
+    }
+    if (word == "freeze") {
+        return 2;
     }
     if (word == "bold" || word == "border" || word == "width" || word == "cell") {
         return 3;
@@ -74,6 +77,8 @@ void Apply(Workbook& workbook, const Operation& op) {
         workbook.setColumnWidth(n[0], n[1], n[2]);
     } else if (op.word == "fill") {
         workbook.setFillColour(n[0], n[1], n[2], n[3]);
+    } else if (op.word == "freeze") {
+        workbook.freezeRows(n[0], n[1]);
     } else {
         workbook.setThinBorder(n[0], n[1], n[2]);
     }

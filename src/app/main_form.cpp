@@ -170,7 +170,7 @@ void TMainForm::rankAndGivePoints() {
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, m_locale); })) {
         reportWorkbookWritten();
     }
 }

@@ -18,7 +18,7 @@ namespace tallyforge {
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    CreateSpreadsheets(workspace);
+    CreateSpreadsheets(workspace, locale);
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {

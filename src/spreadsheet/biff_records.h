@@ -15,6 +15,7 @@ public:
     void u32(uint32_t value);
     void bytes(std::string_view data) { m_bytes += data; }
     void zeros(size_t count) { m_bytes.append(count, '\0'); }
+    void clear() { m_bytes.clear(); }
     // Overwrites `width` bytes at `offset` with the low bytes of `value`.
     void patch(size_t offset, uint32_t value, size_t width);
 

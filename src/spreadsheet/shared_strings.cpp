@@ -47,14 +47,14 @@ struct Bucket {
 
 }  // namespace
 
-uint32_t SharedStrings::add(std::string_view utf8) {
-    ++m_uses;
-    const auto [it, added] =
-        m_indexes.try_emplace(std::string(utf8), static_cast<uint32_t>(m_strings.size()));
-    if (added) {
-        m_strings.push_back(&it->first);
+uint32_t SharedStrings::add(std::string_view utf8, uint32_t uses) {
+    m_uses += uses;
+    if (const auto known = m_indexes.find(utf8); known != m_indexes.end()) {
+        return known->second;
     }
-    return it->second;
+    const auto added = m_indexes.emplace(std::string(utf8), static_cast<uint32_t>(m_strings.size())).first;
+    m_strings.push_back(&added->first);
+    return added->second;
 }
 
 void SharedStrings::write(ByteBuffer& stream) const {

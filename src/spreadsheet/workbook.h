@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "core/table.h"
+
 namespace tallyforge {
 
 // A workbook of nine worksheets, numbered 1 to 9 in tab order; rows and columns count from
-// 1. Every value is text and stays text. Texts are bytes as the tables hold them: UTF-8
-// when they are valid UTF-8, else Latin-1.
+// 1. Texts are bytes as the tables hold them: UTF-8 when they are valid UTF-8, else Latin-1.
+// A text that is a number in the program's own form (see ReadCellNumber) is stored as that
+// number, with a number format that shows the same text again; every other text stays text.
 class Workbook {
 public:
     static constexpr int kSheetCount = 9;
@@ -15,6 +18,10 @@ public:
 
     virtual void setSheetName(int sheet, const std::string& name) = 0;
     virtual void setCell(int sheet, int row, int col, const std::string& text) = 0;
+    // Cell [c, r] of the table, within its counts, at (firstRow + r, firstCol + c), as setCell
+    // would put each. A writer may read the table only when it saves, so it must not change
+    // before.
+    virtual void setTable(int sheet, int firstRow, int firstCol, const Table& table);
     virtual void setBold(int sheet, int row, int col) = 0;
     virtual void setFontSize(int sheet, int row, int col, int points) = 0;
     // Acts on the whole column.
@@ -23,6 +30,8 @@ public:
     virtual void setFillColour(int sheet, int row, int col, int paletteIndex) = 0;
     // A thin continuous border around the one cell.
     virtual void setThinBorder(int sheet, int row, int col) = 0;
+    // Rows 1 to `rows` stay in view while the rest of the sheet scrolls; 0 freezes none.
+    virtual void freezeRows(int sheet, int rows) = 0;
     // Writes a temporary file beside `path` and renames it over `path`; throws Error.
     virtual void save(const std::string& path) = 0;
 };

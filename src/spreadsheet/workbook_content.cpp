@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 
 #include "core/text.h"
@@ -78,20 +79,26 @@ StoredCell& SheetContent::change(int row, int col) {
     return m_cells.back();
 }
 
+void SheetContent::setText(int row, int col, std::string_view utf8) {
+    const uint32_t start = storeText(utf8);
+    change(row, col).setText(start);
+}
+
 // A text's length goes before it in seven-bit groups, the lowest first, each but the last with
 // the high bit set: one byte for the short texts of table cells.
-void SheetContent::setText(int row, int col, std::string_view utf8) {
+uint32_t SheetContent::storeText(std::string_view utf8) {
     constexpr size_t kLongestLength = 5;
     if (utf8.size() + kLongestLength > UINT32_MAX - m_texts.size()) {
         throw Error("The worksheet '" + name + "' holds more than 4 GiB of text");
     }
-    change(row, col).setText(static_cast<uint32_t>(m_texts.size()));
+    const auto start = static_cast<uint32_t>(m_texts.size());
     size_t length = utf8.size();
     for (; length >= 0x80; length >>= 7) {
         m_texts += static_cast<char>(0x80 | (length & 0x7F));
     }
     m_texts += static_cast<char>(length);
     m_texts += utf8;
+    return start;
 }
 
 std::string_view SheetContent::text(const StoredCell& cell) const {
@@ -110,6 +117,25 @@ std::string_view SheetContent::text(const StoredCell& cell) const {
     return std::string_view(m_texts).substr(at, length);
 }
 
+void SheetContent::addTable(int firstRow, int firstCol, const Table& table) {
+    const TableBlock block{&table, firstRow, firstCol, table.rowCount(), table.colCount()};
+    for (StoredCell& cell : m_cells) {
+        if (block.covers(cell.row(), cell.col())) {
+            cell.clearText();
+        }
+    }
+    m_blocks.push_back(block);
+}
+
+const TableBlock* SheetContent::lastBlockCovering(int row, int col) const {
+    for (auto it = m_blocks.rbegin(); it != m_blocks.rend(); ++it) {
+        if (it->covers(row, col)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
 void SheetContent::finish() {
     const auto inReadingOrder = [](const StoredCell& a, const StoredCell& b) { return a.before(b); };
     if (!std::is_sorted(m_cells.begin(), m_cells.end(), inReadingOrder)) {
@@ -124,13 +150,196 @@ void SheetContent::finish() {
         }
     }
     m_cells.erase(m_cells.begin() + static_cast<std::ptrdiff_t>(kept), m_cells.end());
-    std::erase_if(m_cells,
-                  [this](const StoredCell& cell) { return text(cell).empty() && cell.style().isDefault(); });
+    for (StoredCell& cell : m_cells) {
+        const TableBlock* block = cell.hasText() ? nullptr : lastBlockCovering(cell.row(), cell.col());
+        if (block != nullptr) {
+            const std::string_view tableText =
+                block->table->cell(cell.col() - block->firstCol, cell.row() - block->firstRow);
+            cell.setText(storeText(ToUtf8(tableText)));
+        }
+    }
 }
 
-WorkbookContent::WorkbookContent(SheetLimits limits) : m_limits(limits), m_sheets(kSheetCount) {
+CellView SheetContent::view(const StoredCell& record) const {
+    const std::string_view utf8 = text(record);
+    return {record.col(), utf8, record.style(), ReadCellNumber(utf8, decimalSeparator)};
+}
+
+int NumberFormatOf(const CellView& cell) {
+    if (!cell.number) {
+        return 0;
+    }
+    return cell.number->decimals == 0 ? 1 : cell.number->decimals;
+}
+
+// The first row from `row` on that a record from index `record` or a block reaches, or 0.
+int SheetContent::nextRowFrom(int row, size_t record) const {
+    int next = record < m_cells.size() ? m_cells[record].row() : 0;
+    for (const TableBlock& block : m_blocks) {
+        if (block.colCount > 0 && block.lastRow() >= row) {
+            const int first = std::max(block.firstRow, row);
+            next = next == 0 ? first : std::min(next, first);
+        }
+    }
+    return next;
+}
+
+namespace {
+
+// The cells that a row's table blocks give, by column; where blocks overlap the later one's.
+class BlockRow {
+public:
+    void clear() {
+        m_cells.clear();
+        m_converted.clear();
+    }
+
+    void add(const TableBlock& block, int row, size_t order) {
+        m_converted.reserve(m_converted.size() + static_cast<size_t>(block.colCount));
+        for (int col = block.firstCol; col <= block.lastCol(); ++col) {
+            const std::string_view text = block.table->cell(col - block.firstCol, row - block.firstRow);
+            if (!text.empty()) {
+                m_cells.push_back({col, order, utf8(text)});
+            }
+        }
+    }
+
+    // Sorted by column with one cell a column, once every block was added.
+    void settle(bool overlapping) {
+        if (!overlapping) {
+            return;
+        }
+        std::stable_sort(m_cells.begin(), m_cells.end(),
+                         [](const Entry& a, const Entry& b) { return a.col < b.col; });
+        size_t kept = 0;
+        for (const Entry& entry : m_cells) {
+            if (kept > 0 && m_cells[kept - 1].col == entry.col) {
+                m_cells[kept - 1] = entry;
+            } else {
+                m_cells[kept++] = entry;
+            }
+        }
+        m_cells.resize(kept);
+    }
+
+    struct Entry {
+        int col;
+        size_t order;
+        std::string_view text;
+    };
+    const std::vector<Entry>& cells() const { return m_cells; }
+
+private:
+    // The text as UTF-8: as it is when it already is, else converted into storage of its own
+    // that lasts until the row is cleared (the room was reserved, so it does not move).
+    std::string_view utf8(std::string_view text) {
+        if (IsValidUtf8(text)) {
+            return text;
+        }
+        m_converted.push_back(ToUtf8(text));
+        return m_converted.back();
+    }
+
+    std::vector<Entry> m_cells;
+    std::vector<std::string> m_converted;
+};
+
+void CheckTextLength(int row, const CellView& cell) {
+    if (cell.text.size() > WorkbookContent::kMaxTextLength &&
+        Utf16Length(cell.text) > WorkbookContent::kMaxTextLength) {
+        throw Error("The text for cell " + CellName(row, cell.col) + " is longer than " +
+                    std::to_string(WorkbookContent::kMaxTextLength) + " characters");
+    }
+}
+
+}  // namespace
+
+int SheetContent::lastRow() const {
+    int last = m_cells.empty() ? 0 : m_cells.back().row();
+    for (const TableBlock& block : m_blocks) {
+        last = block.colCount > 0 ? std::max(last, block.lastRow()) : last;
+    }
+    return last;
+}
+
+void SheetContent::forEachRow(const RowVisitor& visit, int firstRow, int lastRow) const {
+    BlockRow blockRow;
+    std::vector<CellView> cells;
+    auto record = static_cast<size_t>(
+        std::partition_point(m_cells.begin(), m_cells.end(),
+                             [firstRow](const StoredCell& cell) { return cell.row() < firstRow; }) -
+        m_cells.begin());
+    for (int row = nextRowFrom(firstRow, record); row != 0 && row <= lastRow;
+         row = nextRowFrom(row + 1, record)) {
+        blockRow.clear();
+        int covering = 0;
+        for (size_t i = 0; i < m_blocks.size(); ++i) {
+            const TableBlock& block = m_blocks[i];
+            if (row >= block.firstRow && row <= block.lastRow()) {
+                blockRow.add(block, row, i);
+                ++covering;
+            }
+        }
+        blockRow.settle(covering > 1);
+        cells.clear();
+        // A record stands for its whole cell; the blocks fill the columns between.
+        auto fromBlock = blockRow.cells().begin();
+        const auto blockEnd = blockRow.cells().end();
+        const auto addFromBlocksBefore = [&](int col) {
+            for (; fromBlock != blockEnd && fromBlock->col < col; ++fromBlock) {
+                CellView cell{
+                    fromBlock->col, fromBlock->text, {}, ReadCellNumber(fromBlock->text, decimalSeparator)};
+                CheckTextLength(row, cell);
+                cells.push_back(cell);
+            }
+            if (fromBlock != blockEnd && fromBlock->col == col) {
+                ++fromBlock;
+            }
+        };
+        for (; record < m_cells.size() && m_cells[record].row() == row; ++record) {
+            const StoredCell& stored = m_cells[record];
+            addFromBlocksBefore(stored.col());
+            if (!text(stored).empty() || !stored.style().isDefault()) {
+                cells.push_back(view(stored));
+            }
+        }
+        addFromBlocksBefore(INT_MAX);
+        if (!cells.empty()) {
+            visit(row, cells);
+        }
+    }
+}
+
+CellFormats::CellFormats(const std::vector<SheetContent>& sheets, size_t limit, std::string_view fileKind) {
+    for (int numberFormat = 0; numberFormat < kNumberFormatCount; ++numberFormat) {
+        m_formats.push_back({CellStyle{}, numberFormat});
+    }
+    for (const SheetContent& sheet : sheets) {
+        for (const StoredCell& record : sheet.records()) {
+            const CellView cell = sheet.view(record);
+            const CellFormat format{cell.style, NumberFormatOf(cell)};
+            if (!format.style.isDefault() &&
+                m_indexes.try_emplace(format, static_cast<int>(m_formats.size())).second) {
+                m_formats.push_back(format);
+            }
+        }
+    }
+    if (m_formats.size() > limit) {
+        throw Error("The workbook has more different cell formats than " + std::string(fileKind) +
+                    " can hold");
+    }
+}
+
+int CellFormats::indexOf(const CellView& cell) const {
+    const int numberFormat = NumberFormatOf(cell);
+    return cell.style.isDefault() ? numberFormat : m_indexes.at({cell.style, numberFormat});
+}
+
+WorkbookContent::WorkbookContent(SheetLimits limits, char decimalSeparator)
+    : m_limits(limits), m_sheets(kSheetCount) {
     for (int i = 0; i < kSheetCount; ++i) {
         m_sheets[i].name = "Sheet" + std::to_string(i + 1);
+        m_sheets[i].decimalSeparator = decimalSeparator;
     }
 }
 
@@ -212,6 +421,19 @@ void WorkbookContent::setFillColour(int sheet, int row, int col, int paletteInde
 
 void WorkbookContent::setThinBorder(int sheet, int row, int col) {
     changeCell(sheet, row, col).setThinBorder();
+}
+
+void WorkbookContent::setTable(int sheet, int firstRow, int firstCol, const Table& table) {
+    SheetContent& content = sheetAt(sheet);
+    checkCell(firstRow, firstCol);
+    checkCell(firstRow + table.rowCount() - 1, firstCol + table.colCount() - 1);
+    content.addTable(firstRow, firstCol, table);
+}
+
+void WorkbookContent::freezeRows(int sheet, int rows) {
+    SheetContent& content = sheetAt(sheet);
+    CheckRange(rows, 0, m_limits.rows - 1, "Frozen rows");
+    content.frozenRows = rows;
 }
 
 uint32_t PaletteRgb(int paletteIndex) {

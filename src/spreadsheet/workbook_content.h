@@ -1,15 +1,21 @@
 #pragma once
 
+#include <climits>
 #include <compare>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/table.h"
+#include "spreadsheet/cell_number.h"
 #include "spreadsheet/workbook.h"
 
 namespace tallyforge {
@@ -51,6 +57,7 @@ public:
     void setThinBorder() { m_thinBorder = 1; }
     void setFontSize(int points) { m_fontSize = static_cast<uint32_t>(points); }
     void setFillColour(int paletteIndex) { m_fillColour = static_cast<uint32_t>(paletteIndex); }
+    void clearText() { m_hasText = 0; }
     // Applies the changes of a later record of the same cell.
     void merge(const StoredCell& later);
 
@@ -66,26 +73,80 @@ private:
 };
 static_assert(sizeof(StoredCell) == 12);
 
+// A cell of a finished sheet as the writers see it.
+struct CellView {
+    int col = 0;
+    std::string_view text;  // UTF-8
+    CellStyle style;
+    std::optional<CellNumber> number;  // when the text is a number in the program's own form
+};
+
+// How a cell's value is shown: 0 as text, 1 as an integer, n >= 2 with n decimals.
+inline constexpr int kNumberFormatCount = CellNumber::kMaxDigits;
+int NumberFormatOf(const CellView& cell);
+
+// A style and a number format: what a writer needs one cell format for.
+struct CellFormat {
+    CellStyle style;
+    int numberFormat = 0;
+    auto operator<=>(const CellFormat&) const = default;
+};
+
+// A table put into a sheet whole: cell [c, r] at (firstRow + r, firstCol + c), within the
+// counts the table had then. Its texts are read from the table when the workbook is saved.
+struct TableBlock {
+    const Table* table = nullptr;
+    int firstRow = 0;
+    int firstCol = 0;
+    int rowCount = 0;
+    int colCount = 0;
+
+    int lastRow() const { return firstRow + rowCount - 1; }
+    int lastCol() const { return firstCol + colCount - 1; }
+    bool covers(int row, int col) const {
+        return row >= firstRow && row <= lastRow() && col >= firstCol && col <= lastCol();
+    }
+};
+
 // What one worksheet was given. The operations append a record per change, or fold it into the
-// last record when that is the same cell, so writing in reading order keeps one record a cell.
+// last record when that is the same cell, so writing in reading order keeps one record a cell;
+// whole tables are kept as blocks that refer to them.
 class SheetContent {
 public:
+    using RowVisitor = std::function<void(int row, std::span<const CellView> cells)>;
+
     std::string name;                 // UTF-8
     std::map<int, int> columnWidths;  // column -> width in characters
+    int frozenRows = 0;
+    char decimalSeparator = '.';
 
     StoredCell& change(int row, int col);
     void setText(int row, int col, std::string_view utf8);
+    // A later text of a cell replaces the block's; the block's replaces an earlier one.
+    void addTable(int firstRow, int firstCol, const Table& table);
 
     // Sorts the records by row and column, merges those of one cell in the order they were
-    // made and drops the cells that hold nothing.
+    // made and gives each record within a block the block's text when it set none later.
     void finish();
-    // After finish(): every cell that holds a text or a style, row by row, columns ascending.
-    const std::deque<StoredCell>& cells() const { return m_cells; }
-    std::string_view text(const StoredCell& cell) const;
+    // After finish(): the records, row by row, columns ascending, each with its final text.
+    const std::deque<StoredCell>& records() const { return m_cells; }
+    CellView view(const StoredCell& record) const;
+    // After finish(): calls `visit` for each row from `firstRow` to `lastRow` that holds a text
+    // or a style, in ascending order, with its cells by column. Throws Error for a table text
+    // too long for a cell.
+    void forEachRow(const RowVisitor& visit, int firstRow = 1, int lastRow = INT_MAX) const;
+    // The last row that a record or a block reaches, 0 for none.
+    int lastRow() const;
 
 private:
+    uint32_t storeText(std::string_view utf8);
+    std::string_view text(const StoredCell& cell) const;
+    const TableBlock* lastBlockCovering(int row, int col) const;
+    int nextRowFrom(int row, size_t record) const;
+
     std::deque<StoredCell> m_cells;  // grows without copying or spare room
     std::string m_texts;             // every text given, each after its length
+    std::vector<TableBlock> m_blocks;
 };
 
 // The largest worksheet a file format holds.
@@ -106,7 +167,7 @@ public:
     static_assert(kMaxFontSize < (1 << 9) && kPaletteSize < (1 << 6),
                   "the style fields of StoredCell hold them");
 
-    explicit WorkbookContent(SheetLimits limits);
+    WorkbookContent(SheetLimits limits, char decimalSeparator);
 
     void setSheetName(int sheet, const std::string& name) override;
     void setCell(int sheet, int row, int col, const std::string& text) override;
@@ -115,6 +176,8 @@ public:
     void setColumnWidth(int sheet, int col, int width) override;
     void setFillColour(int sheet, int row, int col, int paletteIndex) override;
     void setThinBorder(int sheet, int row, int col) override;
+    void setTable(int sheet, int firstRow, int firstCol, const Table& table) override;
+    void freezeRows(int sheet, int rows) override;
 
 protected:
     // The sheets with their cells finished, for the writer.
@@ -128,6 +191,22 @@ private:
 
     SheetLimits m_limits;
     std::vector<SheetContent> m_sheets;
+};
+
+// The cell formats of a workbook, numbered from 0: first the default style with each number
+// format, so that a table's cells need no lookup, then the others the records use, in the
+// order of the sheets and cells. Throws Error when there are more than `limit`, which
+// `fileKind` ("an .xls file") can hold.
+class CellFormats {
+public:
+    CellFormats(const std::vector<SheetContent>& sheets, size_t limit, std::string_view fileKind);
+
+    int indexOf(const CellView& cell) const;
+    const std::vector<CellFormat>& all() const { return m_formats; }
+
+private:
+    std::vector<CellFormat> m_formats;
+    std::map<CellFormat, int> m_indexes;  // of the formats past the default style's
 };
 
 // "(row <row>, column <col>)", as messages name a cell.

@@ -5,11 +5,11 @@
 
 namespace tallyforge {
 
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format) {
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator) {
     if (format == WorkbookFormat::Xlsx) {
-        return std::make_unique<XlsxWorkbook>();
+        return std::make_unique<XlsxWorkbook>(decimalSeparator);
     }
-    return std::make_unique<XlsWorkbook>();
+    return std::make_unique<XlsWorkbook>(decimalSeparator);
 }
 
 int MaxRows(WorkbookFormat format) {

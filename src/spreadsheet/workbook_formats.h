@@ -8,8 +8,9 @@
 
 namespace tallyforge {
 
-// The writer of the format.
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format);
+// The writer of the format; `decimalSeparator` is the one the ratios among the texts were
+// written with.
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator = '.');
 
 // The most rows a worksheet of the format holds.
 int MaxRows(WorkbookFormat format);

@@ -57,11 +57,7 @@ void WriteTitle(Workbook& workbook, int sheet, const std::string& title) {
 
 // (r + 4, c + firstCol) := cell [c, r], over the table's counts.
 void CopyTable(Workbook& workbook, int sheet, const Table& table, int firstCol) {
-    for (int row = 0; row < table.rowCount(); ++row) {
-        for (int col = 0; col < table.colCount(); ++col) {
-            workbook.setCell(sheet, row + kFirstTableRow, col + firstCol, std::string(table.cell(col, row)));
-        }
-    }
+    workbook.setTable(sheet, kFirstTableRow, firstCol, table);
 }
 
 void WriteSpeedUpBlock(Workbook& workbook, int sheet, int col, const std::string& speedUp) {
@@ -215,12 +211,17 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
     WriteBlendedSheet(workbook, workspace);
     WriteBlendedSizePenaltySheet(workbook, workspace);
     WriteWinnersSheet(workbook, workspace);
+    // The title and the headings stay in view above every table.
+    for (int sheet = 1; sheet <= Workbook::kSheetCount; ++sheet) {
+        workbook.freezeRows(sheet, kHeadingRow);
+    }
 }
 
-void CreateSpreadsheets(Workspace& workspace) {
+void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale) {
     const std::string fileName = WorkbookFileName(workspace);
     CheckTheSheetsHoldTheChallenge(workspace);
-    std::unique_ptr<Workbook> workbook = MakeWorkbook(workspace.settings.workbookFormat);
+    std::unique_ptr<Workbook> workbook =
+        MakeWorkbook(workspace.settings.workbookFormat, locale.decimalSeparator());
     WriteWorkbook(*workbook, workspace);
     workbook->save(fileName);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/table.h"
+#include "core/text_locale.h"
 #include "core/workspace.h"
 #include "spreadsheet/workbook.h"
 
@@ -20,7 +21,8 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 // The nine sheets of the workspace's tables into `workbook`.
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
 
-// "Create Spreadsheets": the nine sheets, saved in the result folder.
-void CreateSpreadsheets(Workspace& workspace);
+// "Create Spreadsheets": the nine sheets, saved in the result folder. The locale's decimal
+// separator is the one the ratios in the tables were written with.
+void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale);
 
 }  // namespace tallyforge

@@ -1,12 +1,18 @@
 #include "spreadsheet/xls_workbook.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <map>
+#include <optional>
+#include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/files.h"
+#include "core/parallel.h"
 #include "spreadsheet/biff_records.h"
 #include "spreadsheet/cfb_writer.h"
 #include "spreadsheet/shared_strings.h"
@@ -51,7 +57,10 @@ enum RecordType : uint16_t {
     kRow = 0x0208,
     kLabelSst = 0x00FD,
     kBlank = 0x0201,
+    kNumber = 0x0203,
+    kRk = 0x027E,
     kWindow2 = 0x023E,
+    kPane = 0x0041,
 };
 
 constexpr uint16_t kUnicodeCodePage = 1200;
@@ -111,6 +120,7 @@ void AppendFont(ByteBuffer& stream, int points, bool bold, bool italic) {
     AppendRecord(stream, kFont, data);
 }
 
+constexpr uint8_t kUsesNumberFormat = 0x04;
 constexpr uint8_t kUsesFont = 0x08;
 constexpr uint8_t kUsesBorder = 0x20;
 constexpr uint8_t kUsesPattern = 0x40;
@@ -118,6 +128,7 @@ constexpr uint8_t kAllStyleAttributes = 0xF4;
 
 struct XfFields {
     uint16_t font = 0;
+    uint16_t numberFormat = 0;        // General
     uint16_t typeAndParent = 0x0001;  // a locked cell XF whose parent is style XF 0
     uint8_t usedAttributes = 0;
     uint32_t borderLines = 0;
@@ -132,7 +143,7 @@ XfFields StyleXf(uint8_t usedAttributes) {
 void AppendXf(ByteBuffer& stream, const XfFields& xf) {
     ByteBuffer data;
     data.u16(xf.font);
-    data.u16(0);  // number format General
+    data.u16(xf.numberFormat);
     data.u16(xf.typeAndParent);
     data.u8(0x20);  // aligned to the bottom
     data.u8(0);
@@ -144,27 +155,37 @@ void AppendXf(ByteBuffer& stream, const XfFields& xf) {
     AppendRecord(stream, kXf, data);
 }
 
-// The fonts and cell XFs that the styles in use need: the four default fonts, then one per
-// other font (the fifth FONT record is font 5, as index 4 is never used); the 16 XFs every
-// file has, then one per style.
+// The number format of a cell format: General for text, the built-in "0" and "0.00", and
+// custom formats from index 164 on for more decimals.
+constexpr uint16_t kFirstCustomNumberFormat = 164;
+
+uint16_t NumberFormatIndex(int numberFormat) {
+    return numberFormat <= 2 ? static_cast<uint16_t>(numberFormat)
+                             : static_cast<uint16_t>(kFirstCustomNumberFormat + numberFormat - 3);
+}
+
+// The fonts and cell XFs that the cell formats need: the four default fonts, then one per
+// other font (the fifth FONT record is font 5, as index 4 is never used); the 15 style XFs,
+// then one cell XF per cell format, the first of them the default cell XF 15.
 class StyleTable {
 public:
-    explicit StyleTable(const std::vector<SheetContent>& sheets) {
-        for (const SheetContent& sheet : sheets) {
-            for (const StoredCell& cell : sheet.cells()) {
-                const CellStyle style = cell.style();
-                if (!style.isDefault()) {
-                    add(style);
-                }
+    explicit StyleTable(const std::vector<SheetContent>& sheets)
+        : m_formats(sheets, kMaxXfs - kDefaultCellXf, "an .xls file") {
+        for (const CellFormat& format : m_formats.all()) {
+            const FontKey font = FontOf(format.style);
+            if (font.points != kDefaultFontPoints &&
+                m_fontIndexes.try_emplace(font, static_cast<uint16_t>(kFirstCustomFont + m_fonts.size()))
+                    .second) {
+                m_fonts.push_back(font);
             }
         }
-        if (kDefaultFontCount + m_fonts.size() > kMaxFonts || kFirstCustomXf + m_styles.size() > kMaxXfs) {
-            throw Error("The workbook has more different cell formats than an .xls file can hold");
+        if (kDefaultFontCount + m_fonts.size() > kMaxFonts) {
+            throw Error("The workbook has more different fonts than an .xls file can hold");
         }
     }
 
-    uint16_t xfIndex(const CellStyle& style) const {
-        return style.isDefault() ? kDefaultCellXf : m_xfIndexes.at(style);
+    uint16_t xfIndex(const CellView& cell) const {
+        return static_cast<uint16_t>(kDefaultCellXf + m_formats.indexOf(cell));
     }
 
     void appendFonts(ByteBuffer& stream) const {
@@ -181,25 +202,12 @@ public:
         for (int i = 1; i < kStyleXfCount; ++i) {
             AppendXf(stream, StyleXf(kAllStyleAttributes));
         }
-        AppendXf(stream, XfFields{});
-        for (const CellStyle& style : m_styles) {
-            AppendXf(stream, cellXf(style));
+        for (const CellFormat& format : m_formats.all()) {
+            AppendXf(stream, cellXf(format));
         }
     }
 
 private:
-    void add(const CellStyle& style) {
-        if (m_xfIndexes.try_emplace(style, static_cast<uint16_t>(kFirstCustomXf + m_styles.size())).second) {
-            m_styles.push_back(style);
-            const FontKey font = FontOf(style);
-            if (font.points != kDefaultFontPoints &&
-                m_fontIndexes.try_emplace(font, static_cast<uint16_t>(kFirstCustomFont + m_fonts.size()))
-                    .second) {
-                m_fonts.push_back(font);
-            }
-        }
-    }
-
     uint16_t fontIndex(const FontKey& font) const {
         if (font.points == kDefaultFontPoints) {
             return font.bold ? 1 : 0;
@@ -207,11 +215,16 @@ private:
         return m_fontIndexes.at(font);
     }
 
-    XfFields cellXf(const CellStyle& style) const {
+    XfFields cellXf(const CellFormat& format) const {
+        const CellStyle& style = format.style;
         XfFields xf;
         xf.font = fontIndex(FontOf(style));
         if (xf.font != 0) {
             xf.usedAttributes |= kUsesFont;
+        }
+        xf.numberFormat = NumberFormatIndex(format.numberFormat);
+        if (xf.numberFormat != 0) {
+            xf.usedAttributes |= kUsesNumberFormat;
         }
         if (style.thinBorder) {
             // Thin lines on all four sides, each in the automatic colour 0x40.
@@ -228,13 +241,19 @@ private:
         return xf;
     }
 
+    CellFormats m_formats;
     std::vector<FontKey> m_fonts;  // fonts 5 and on
     std::map<FontKey, uint16_t> m_fontIndexes;
-    std::vector<CellStyle> m_styles;  // XFs 16 and on
-    std::map<CellStyle, uint16_t> m_xfIndexes;
 };
 
 // ----- Workbook globals
+
+void AppendFormat(ByteBuffer& stream, uint16_t index, std::string_view format) {
+    ByteBuffer data;
+    data.u16(index);
+    AppendUnicodeString(data, format, LengthField::Word);
+    AppendRecord(stream, kFormat, data);
+}
 
 // The currency formats every workbook defines.
 void AppendBuiltInFormats(ByteBuffer& stream) {
@@ -249,10 +268,15 @@ void AppendBuiltInFormats(ByteBuffer& stream) {
         {0x2B, R"(_(* #,##0.00_);_(* \(#,##0.00\);_(* "-"??_);_(@_))"},
     };
     for (const auto& [index, format] : kFormats) {
-        ByteBuffer data;
-        data.u16(index);
-        AppendUnicodeString(data, format, LengthField::Word);
-        AppendRecord(stream, kFormat, data);
+        AppendFormat(stream, index, format);
+    }
+}
+
+// "0.000" and on, for the ratios with more than two decimals.
+void AppendDecimalFormats(ByteBuffer& stream) {
+    for (int decimals = 3; decimals < kNumberFormatCount; ++decimals) {
+        AppendFormat(stream, NumberFormatIndex(decimals),
+                     "0." + std::string(static_cast<size_t>(decimals), '0'));
     }
 }
 
@@ -324,6 +348,7 @@ std::vector<size_t> AppendGlobals(ByteBuffer& stream, const std::vector<SheetCon
         {{kBackup, 0}, {kHideObj, 0}, {kDate1904, 0}, {kCalcPrecision, 1}, {kRefreshAll, 0}, {kBookBool, 0}});
     styles.appendFonts(stream);
     AppendBuiltInFormats(stream);
+    AppendDecimalFormats(stream);
     styles.appendXfs(stream);
     ByteBuffer normalStyle;
     normalStyle.u16(0x8000);  // built in, XF 0
@@ -342,36 +367,6 @@ std::vector<size_t> AppendGlobals(ByteBuffer& stream, const std::vector<SheetCon
 }
 
 // ----- Worksheets
-
-// The cells of one row, as a range of the sheet's cells.
-struct RowOfCells {
-    int row = 0;
-    size_t begin = 0;
-    size_t end = 0;
-};
-
-class SheetCells {
-public:
-    explicit SheetCells(const SheetContent& sheet) : m_sheet(sheet) {
-        const std::deque<StoredCell>& cells = sheet.cells();
-        for (size_t i = 0; i < cells.size(); ++i) {
-            if (m_rows.empty() || m_rows.back().row != cells[i].row()) {
-                m_rows.push_back({cells[i].row(), i, i});
-            }
-            ++m_rows.back().end;
-        }
-    }
-
-    const std::vector<RowOfCells>& rows() const { return m_rows; }
-    const StoredCell& cell(size_t index) const { return m_sheet.cells()[index]; }
-    std::string_view text(const StoredCell& cell) const { return m_sheet.text(cell); }
-    int firstColumn(const RowOfCells& row) const { return cell(row.begin).col(); }
-    int lastColumn(const RowOfCells& row) const { return cell(row.end - 1).col(); }
-
-private:
-    const SheetContent& m_sheet;
-    std::vector<RowOfCells> m_rows;
-};
 
 // A width of `characters` digits of the default font in 1/256 of a digit, padding included:
 // the spreadsheet application adds 5 pixels to digits 7 pixels wide.
@@ -392,41 +387,20 @@ void AppendColumnInfo(ByteBuffer& stream, const SheetContent& sheet) {
     }
 }
 
-void AppendDimensions(ByteBuffer& stream, const SheetCells& cells) {
-    ByteBuffer data;
-    const std::vector<RowOfCells>& rows = cells.rows();
-    if (rows.empty()) {
-        data.zeros(14);
-    } else {
-        int firstColumn = XlsWorkbook::kLimits.columns;
-        int lastColumn = 1;
-        for (const RowOfCells& row : rows) {
-            firstColumn = std::min(firstColumn, cells.firstColumn(row));
-            lastColumn = std::max(lastColumn, cells.lastColumn(row));
-        }
-        data.u32(static_cast<uint32_t>(rows.front().row - 1));
-        data.u32(static_cast<uint32_t>(rows.back().row));  // one past the last row
-        data.u16(static_cast<uint16_t>(firstColumn - 1));
-        data.u16(static_cast<uint16_t>(lastColumn));
-        data.u16(0);
-    }
-    AppendRecord(stream, kDimensions, data);
-}
-
 // A row is as tall as 1.275 times its largest font, 12.75 points for the default font.
 uint16_t RowHeightTwips(int points) {
     return static_cast<uint16_t>(points * 51 / 2);
 }
 
-void AppendRow(ByteBuffer& stream, const SheetCells& cells, const RowOfCells& row) {
+void AppendRow(ByteBuffer& stream, int row, std::span<const CellView> cells) {
     int points = kDefaultFontPoints;
-    for (size_t i = row.begin; i < row.end; ++i) {
-        points = std::max(points, FontOf(cells.cell(i).style()).points);
+    for (const CellView& cell : cells) {
+        points = std::max(points, FontOf(cell.style).points);
     }
     ByteBuffer data;
-    data.u16(static_cast<uint16_t>(row.row - 1));
-    data.u16(static_cast<uint16_t>(cells.firstColumn(row) - 1));
-    data.u16(static_cast<uint16_t>(cells.lastColumn(row)));
+    data.u16(static_cast<uint16_t>(row - 1));
+    data.u16(static_cast<uint16_t>(cells.front().col - 1));
+    data.u16(static_cast<uint16_t>(cells.back().col));
     data.u16(RowHeightTwips(points));
     data.u16(0);
     data.u16(0);
@@ -435,84 +409,247 @@ void AppendRow(ByteBuffer& stream, const SheetCells& cells, const RowOfCells& ro
     AppendRecord(stream, kRow, data);
 }
 
-void AppendCell(ByteBuffer& stream, const SheetCells& cells, const StoredCell& cell, const StyleTable& styles,
-                SharedStrings& strings) {
-    ByteBuffer data;
-    data.u16(static_cast<uint16_t>(cell.row() - 1));
-    data.u16(static_cast<uint16_t>(cell.col() - 1));
-    data.u16(styles.xfIndex(cell.style()));
-    const std::string_view text = cells.text(cell);
-    if (text.empty()) {
-        AppendRecord(stream, kBlank, data);
-    } else {
-        data.u32(strings.add(text));
-        AppendRecord(stream, kLabelSst, data);
+// The RK form of a number when it has one that holds it exactly: a 30-bit integer, or one
+// hundredth of one, in the upper 30 bits.
+std::optional<uint32_t> RkValue(const CellNumber& number) {
+    constexpr double kLimit = 1 << 29;
+    const bool hundredths = number.decimals > 0;
+    if (number.decimals > 2) {
+        return std::nullopt;
     }
+    const double scaled = hundredths ? std::round(number.value * 100) : number.value;
+    if (scaled < -kLimit || scaled >= kLimit || (hundredths && scaled / 100 != number.value)) {
+        return std::nullopt;
+    }
+    const auto integer = static_cast<int32_t>(scaled);
+    return (static_cast<uint32_t>(integer) << 2) | 0x2 | (hundredths ? 0x1 : 0x0);
 }
 
-// Blocks of up to 32 ROW records, each followed by the cells of its rows.
-void AppendCellTable(ByteBuffer& stream, const SheetCells& cells, const StyleTable& styles,
-                     SharedStrings& strings) {
-    const std::vector<RowOfCells>& rows = cells.rows();
-    for (size_t first = 0; first < rows.size(); first += kRowsPerBlock) {
-        const size_t last = std::min(rows.size(), first + kRowsPerBlock);
-        for (size_t i = first; i < last; ++i) {
-            AppendRow(stream, cells, rows[i]);
+// The texts of one sheet's LABELSST records in the order of first use. The records are written
+// with these indexes while the sheets are prepared apart, and get the shared string table's
+// once it is known.
+class SheetStrings {
+public:
+    void add(ByteBuffer& stream, std::string_view utf8) {
+        auto it = m_indexes.find(utf8);
+        if (it == m_indexes.end()) {
+            it = m_indexes.emplace(std::string(utf8), static_cast<uint32_t>(m_texts.size())).first;
+            m_texts.push_back({&it->first, 0});
         }
-        for (size_t i = rows[first].begin; i < rows[last - 1].end; ++i) {
-            AppendCell(stream, cells, cells.cell(i), styles, strings);
+        ++m_texts[it->second].uses;
+        m_places.push_back(stream.size());
+        stream.u32(it->second);
+    }
+
+    // The records added since the last call were written to a buffer that now lies at
+    // `offset` of the sheet's stream.
+    void placedAt(size_t offset) {
+        for (size_t i = m_placed; i < m_places.size(); ++i) {
+            m_places[i] += offset;
+        }
+        m_placed = m_places.size();
+    }
+
+    // Adds the texts to the shared strings in this sheet's order and gives the records their
+    // shared indexes.
+    void share(SharedStrings& shared, std::string& stream) const {
+        std::vector<uint32_t> sharedIndexes;
+        sharedIndexes.reserve(m_texts.size());
+        for (const Text& text : m_texts) {
+            sharedIndexes.push_back(shared.add(*text.utf8, text.uses));
+        }
+        for (const size_t place : m_places) {
+            uint32_t local = 0;
+            for (size_t i = 0; i < 4; ++i) {
+                local |= static_cast<uint32_t>(static_cast<unsigned char>(stream[place + i])) << (8 * i);
+            }
+            const uint32_t index = sharedIndexes[local];
+            for (size_t i = 0; i < 4; ++i) {
+                stream[place + i] = static_cast<char>(index >> (8 * i));
+            }
         }
     }
+
+private:
+    struct Text {
+        const std::string* utf8;  // a key of m_indexes
+        uint32_t uses;
+    };
+
+    std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> m_indexes;
+    std::vector<Text> m_texts;
+    std::vector<size_t> m_places;  // of the records' indexes in the sheet's stream
+    size_t m_placed = 0;           // of m_places, those that are
+};
+
+class CellRecords {
+public:
+    CellRecords(const StyleTable& styles, SheetStrings& strings) : m_styles(styles), m_strings(strings) {}
+
+    void append(ByteBuffer& stream, int row, const CellView& cell) const {
+        const uint16_t xf = m_styles.xfIndex(cell);
+        if (cell.number) {
+            if (const std::optional<uint32_t> rk = RkValue(*cell.number)) {
+                header(stream, kRk, 10, row, cell.col, xf);
+                stream.u32(*rk);
+            } else {
+                header(stream, kNumber, 14, row, cell.col, xf);
+                uint64_t bits = 0;
+                std::memcpy(&bits, &cell.number->value, sizeof bits);
+                stream.u32(static_cast<uint32_t>(bits));
+                stream.u32(static_cast<uint32_t>(bits >> 32));
+            }
+        } else if (cell.text.empty()) {
+            header(stream, kBlank, 6, row, cell.col, xf);
+        } else {
+            header(stream, kLabelSst, 10, row, cell.col, xf);
+            m_strings.add(stream, cell.text);
+        }
+    }
+
+private:
+    static void header(ByteBuffer& stream, uint16_t type, uint16_t size, int row, int col, uint16_t xf) {
+        stream.u16(type);
+        stream.u16(size);
+        stream.u16(static_cast<uint16_t>(row - 1));
+        stream.u16(static_cast<uint16_t>(col - 1));
+        stream.u16(xf);
+    }
+
+    const StyleTable& m_styles;
+    SheetStrings& m_strings;
+};
+
+// The cells' extent, for the DIMENSIONS record: all zero for a sheet without cells.
+struct Extent {
+    int firstRow = 0;
+    int lastRow = 0;
+    int firstCol = XlsWorkbook::kLimits.columns + 1;
+    int lastCol = 0;
+
+    void add(int row, std::span<const CellView> cells) {
+        firstRow = firstRow == 0 ? row : firstRow;
+        lastRow = row;
+        firstCol = std::min(firstCol, cells.front().col);
+        lastCol = std::max(lastCol, cells.back().col);
+    }
+    void patchDimensions(ByteBuffer& stream, size_t at) const {
+        if (lastRow == 0) {
+            return;
+        }
+        stream.patch(at, static_cast<uint32_t>(firstRow - 1), 4);
+        stream.patch(at + 4, static_cast<uint32_t>(lastRow), 4);  // one past the last row
+        stream.patch(at + 8, static_cast<uint32_t>(firstCol - 1), 2);
+        stream.patch(at + 10, static_cast<uint32_t>(lastCol), 2);
+    }
+};
+
+// Blocks of up to 32 ROW records, each followed by the cells of its rows; returns the extent.
+Extent AppendCellTable(ByteBuffer& stream, const SheetContent& sheet, const CellRecords& records,
+                       SheetStrings& strings) {
+    Extent extent;
+    ByteBuffer rows;
+    ByteBuffer cells;
+    size_t rowsInBlock = 0;
+    const auto endBlock = [&] {
+        stream.bytes(rows.data());
+        strings.placedAt(stream.size());
+        stream.bytes(cells.data());
+        rows.clear();
+        cells.clear();
+        rowsInBlock = 0;
+    };
+    sheet.forEachRow([&](int row, std::span<const CellView> rowCells) {
+        extent.add(row, rowCells);
+        AppendRow(rows, row, rowCells);
+        for (const CellView& cell : rowCells) {
+            records.append(cells, row, cell);
+        }
+        if (++rowsInBlock == kRowsPerBlock) {
+            endBlock();
+        }
+    });
+    endBlock();
+    return extent;
 }
 
-void AppendWindow2(ByteBuffer& stream, bool active) {
+// Grid lines, headers, zeros, automatic grid colour, outline symbols; the active sheet is also
+// selected and shown. Frozen rows come with a PANE record that names the first row below them.
+void AppendWindow(ByteBuffer& stream, bool active, int frozenRows) {
+    constexpr uint16_t kFrozen = 0x0008;
+    constexpr uint16_t kFrozenWithoutSplit = 0x0100;
+    const bool frozen = frozenRows > 0;
     ByteBuffer data;
-    // Grid lines, headers, zeros, automatic grid colour, outline symbols; the active sheet
-    // is also selected and shown.
-    data.u16(active ? 0x06B6 : 0x00B6);
+    data.u16(
+        static_cast<uint16_t>((active ? 0x06B6 : 0x00B6) | (frozen ? kFrozen | kFrozenWithoutSplit : 0)));
     data.u16(0);     // top row
     data.u16(0);     // left column
     data.u16(0x40);  // grid line colour
     data.zeros(10);
     AppendRecord(stream, kWindow2, data);
+    if (frozen) {
+        ByteBuffer pane;
+        pane.u16(0);  // no columns frozen
+        pane.u16(static_cast<uint16_t>(frozenRows));
+        pane.u16(static_cast<uint16_t>(frozenRows));  // the first row of the lower pane
+        pane.u16(0);
+        pane.u8(2);  // the lower pane is the active one
+        pane.u8(0);
+        AppendRecord(stream, kPane, pane);
+    }
 }
 
-std::string SheetStream(const SheetContent& sheet, bool active, const StyleTable& styles,
-                        SharedStrings& strings) {
-    const SheetCells cells(sheet);
+// A sheet's substream, its LABELSST records still with the sheet's own string indexes.
+struct SheetStream {
+    std::string bytes;
+    SheetStrings strings;
+};
+
+SheetStream PrepareSheet(const SheetContent& sheet, bool active, const StyleTable& styles) {
+    SheetStream prepared;
+    const CellRecords records(styles, prepared.strings);
     ByteBuffer stream;
     AppendBof(stream, 0x0010);
     AppendWordRecord(stream, kWsBool, 0x04C1);
     AppendWordRecord(stream, kDefColWidth, 8);
     AppendColumnInfo(stream, sheet);
-    AppendDimensions(stream, cells);
-    AppendCellTable(stream, cells, styles, strings);
-    AppendWindow2(stream, active);
+    const size_t dimensions = stream.size() + 4;
+    ByteBuffer zeros;
+    zeros.zeros(14);
+    AppendRecord(stream, kDimensions, zeros);
+    AppendCellTable(stream, sheet, records, prepared.strings).patchDimensions(stream, dimensions);
+    AppendWindow(stream, active, sheet.frozenRows);
     AppendRecord(stream, kEof, {});
-    return stream.take();
+    prepared.bytes = stream.take();
+    return prepared;
 }
 
 // The globals come first but name the sheets' offsets and hold the strings they use, so the
-// sheets are written first and placed after the globals.
+// sheets are written first and placed after the globals. Each sheet is prepared on its own
+// thread; their strings join the shared string table in sheet order, so the stream is the
+// same whatever the number of threads.
 std::string WorkbookStream(const std::vector<SheetContent>& sheets) {
     const StyleTable styles(sheets);
+    std::vector<SheetStream> prepared(sheets.size());
+    ParallelFor(sheets.size(),
+                [&](size_t i) { prepared[i] = PrepareSheet(sheets[i], i == kActiveSheet, styles); });
     SharedStrings strings;
-    std::vector<std::string> sheetStreams;
-    for (size_t i = 0; i < sheets.size(); ++i) {
-        sheetStreams.push_back(SheetStream(sheets[i], i == kActiveSheet, styles, strings));
+    for (SheetStream& sheet : prepared) {
+        sheet.strings.share(strings, sheet.bytes);
     }
     ByteBuffer stream;
     const std::vector<size_t> offsetPositions = AppendGlobals(stream, sheets, styles, strings);
     for (size_t i = 0; i < sheets.size(); ++i) {
         stream.patch(offsetPositions[i], static_cast<uint32_t>(stream.size()), 4);
-        stream.bytes(sheetStreams[i]);
+        stream.bytes(prepared[i].bytes);
+        prepared[i] = {};
     }
     return stream.take();
 }
 
 }  // namespace
 
-XlsWorkbook::XlsWorkbook() : WorkbookContent(kLimits) {}
+XlsWorkbook::XlsWorkbook(char decimalSeparator) : WorkbookContent(kLimits, decimalSeparator) {}
 
 void XlsWorkbook::save(const std::string& path) {
     SaveFileAtomically(path, CompoundFileWithWorkbook(WorkbookStream(finishedSheets())),

@@ -12,7 +12,7 @@ class XlsWorkbook final : public WorkbookContent {
 public:
     static constexpr SheetLimits kLimits{65536, 256};
 
-    XlsWorkbook();
+    explicit XlsWorkbook(char decimalSeparator);
 
     void save(const std::string& path) override;
 };

@@ -1,8 +1,7 @@
 #include "spreadsheet/xlsx_workbook.h"
 
-#include <xlsxwriter.h>
-
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -10,85 +9,30 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/parallel.h"
+#include "spreadsheet/zip_writer.h"
 
 namespace tallyforge {
 
 namespace {
 
-static_assert(XlsxWorkbook::kLimits.rows == LXW_ROW_MAX && XlsxWorkbook::kLimits.columns == LXW_COL_MAX);
-static_assert(LXW_ROW_MAX < (1 << StoredCell::kRowBits) && LXW_COL_MAX < (1 << StoredCell::kColumnBits),
+static_assert(XlsxWorkbook::kLimits.rows < (1 << StoredCell::kRowBits) &&
+                  XlsxWorkbook::kLimits.columns < (1 << StoredCell::kColumnBits),
               "a stored cell holds every row and column");
 
-// In constant-memory mode every worksheet holds a temporary file for its rows, which the
-// library closes only when it assembles a sheet that has rows. Closing the temporary files of
-// the sheets without rows (or of all sheets, when the workbook is given up) keeps each save
-// from leaving file descriptors open.
-enum class Sheets { WithoutRows, All };
+// Deflating at level 1 takes a third of the time of zlib's default level 6 for a file about a
+// fifth larger; the sheets' XML is most of the work of a large workbook.
+constexpr int kCompressionLevel = 1;
+constexpr int kDefaultFontPoints = 11;
+constexpr size_t kMaxCellFormats = 64000;
+// The XML of a sheet goes to the deflater in pieces of about this size.
+constexpr size_t kPieceSize = size_t{1} << 20;
 
-void CloseRowFiles(lxw_workbook* workbook, Sheets sheets) {
-    lxw_worksheet* worksheet = nullptr;
-    LXW_FOREACH_WORKSHEET(worksheet, workbook) {
-        const bool hasRows = worksheet->dim_rowmin != LXW_ROW_MAX;
-        if (worksheet->optimize_tmpfile != nullptr && (sheets == Sheets::All || !hasRows)) {
-            std::fclose(worksheet->optimize_tmpfile);
-            worksheet->optimize_tmpfile = nullptr;
-        }
-    }
-}
-
-// Frees a workbook that was not closed, after a failure.
-struct WorkbookDeleter {
-    void operator()(lxw_workbook* workbook) const {
-        CloseRowFiles(workbook, Sheets::All);
-        lxw_workbook_free(workbook);
-    }
-};
-using WorkbookHandle = std::unique_ptr<lxw_workbook, WorkbookDeleter>;
-
-void Check(lxw_error result, const std::string& path) {
-    if (result != LXW_NO_ERROR) {
-        throw Error(WorkbookWriteFailure(path, lxw_strerror(result)));
-    }
-}
-
-// One format per distinct style, made when first needed; the workbook owns them.
-class Formats {
-public:
-    explicit Formats(lxw_workbook* workbook) : m_workbook(workbook) {}
-
-    lxw_format* of(const CellStyle& style) {
-        if (style.isDefault()) {
-            return nullptr;
-        }
-        auto [it, added] = m_formats.try_emplace(style, nullptr);
-        if (added) {
-            it->second = make(style);
-        }
-        return it->second;
-    }
-
-private:
-    lxw_format* make(const CellStyle& style) const {
-        lxw_format* format = workbook_add_format(m_workbook);
-        if (style.bold) {
-            format_set_bold(format);
-        }
-        if (style.fontSize != 0) {
-            format_set_font_size(format, style.fontSize);
-        }
-        if (style.fillColour != 0) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, PaletteRgb(style.fillColour));
-        }
-        if (style.thinBorder) {
-            format_set_border(format, LXW_BORDER_THIN);
-        }
-        return format;
-    }
-
-    lxw_workbook* m_workbook;
-    std::map<CellStyle, lxw_format*> m_formats;
-};
+constexpr std::string_view kXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+constexpr std::string_view kMainNamespace = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::string_view kRelationshipsNamespace =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 bool IsHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
@@ -106,94 +50,454 @@ void AppendEscape(std::string& out, unsigned code) {
     out += escape;
 }
 
-// The text as OOXML stores what XML cannot hold: "_xHHHH_" stands for the character HHHH. That
-// takes the control characters but tab and line feed, the carriage return (which XML reads as a
-// line feed), U+FFFE and U+FFFF, and an underscore that would begin such an escape. The library
-// would end the text at a NUL and leaves a literal "_x0041_" to be read as "A".
-void EscapeForXml(std::string_view utf8, std::string& out) {
-    out.clear();
+bool NeedsEscaping(unsigned char c) {
+    return c < 0x20 || c == '&' || c == '<' || c == '>' || c == '"' || c == '_' || c == 0xEF;
+}
+
+// Appends the text as XML holds it, in element content and in attribute values, and returns
+// the number of "_xHHHH_" escapes. OOXML writes what XML cannot hold as "_xHHHH_", the
+// character HHHH: the control characters but tab and line feed, the carriage return (which
+// XML reads as a line feed), U+FFFE and U+FFFF, and an underscore that would begin such an
+// escape.
+size_t AppendXmlText(std::string& out, std::string_view utf8) {
+    if (std::none_of(utf8.begin(), utf8.end(),
+                     [](char c) { return NeedsEscaping(static_cast<unsigned char>(c)); })) {
+        out += utf8;
+        return 0;
+    }
+    size_t escapes = 0;
     for (size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         const std::string_view rest = utf8.substr(i);
         if ((c < 0x20 && c != '\t' && c != '\n') || BeginsLikeAnEscape(rest)) {
             AppendEscape(out, c);
+            ++escapes;
         } else if (rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF")) {
             AppendEscape(out, rest[2] == '\xBE' ? 0xFFFE : 0xFFFF);
+            ++escapes;
             i += 2;
+        } else if (c == '&') {
+            out += "&amp;";
+        } else if (c == '<') {
+            out += "&lt;";
+        } else if (c == '>') {
+            out += "&gt;";
+        } else if (c == '"') {
+            out += "&quot;";
         } else {
             out += utf8[i];
         }
     }
+    return escapes;
 }
 
-// The library counts the characters of the escaped text against the longest text a cell holds.
+std::string XmlText(std::string_view utf8) {
+    std::string out;
+    AppendXmlText(out, utf8);
+    return out;
+}
+
 size_t CodePoints(std::string_view utf8) {
     return static_cast<size_t>(std::count_if(
         utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void WriteCells(lxw_worksheet* worksheet, Formats& formats, const SheetContent& sheet,
-                const std::string& path) {
-    std::string text;
-    for (const StoredCell& cell : sheet.cells()) {
-        const auto row = static_cast<lxw_row_t>(cell.row() - 1);
-        const auto column = static_cast<lxw_col_t>(cell.col() - 1);
-        lxw_format* format = formats.of(cell.style());
-        const std::string_view original = sheet.text(cell);
-        EscapeForXml(original, text);
-        if (text.size() != original.size() && CodePoints(text) > WorkbookContent::kMaxTextLength) {
-            throw Error(WorkbookWriteFailure(
-                path, "the text for cell " + CellName(cell.row(), cell.col()) + " of worksheet '" +
-                          sheet.name + "' is longer than " + std::to_string(WorkbookContent::kMaxTextLength) +
-                          " characters with its control characters written as _xHHHH_"));
+void AppendUnsigned(std::string& out, unsigned value) {
+    char digits[12];
+    char* end = digits + sizeof digits;
+    char* at = end;
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.append(at, static_cast<size_t>(end - at));
+}
+
+// "A", "Z", "AA", ... for columns 1, 26, 27, ...
+void AppendColumnName(std::string& out, int col) {
+    char letters[4];
+    int count = 0;
+    for (; col > 0; col = (col - 1) / 26) {
+        letters[count++] = static_cast<char>('A' + (col - 1) % 26);
+    }
+    while (count > 0) {
+        out += letters[--count];
+    }
+}
+
+// A width of `characters` digits of the default font with the 5 pixels of padding the
+// spreadsheet application adds to digits 7 pixels wide, in 1/256 of a digit.
+std::string ColumnWidth(int characters) {
+    const double width = static_cast<int>((characters * 7 + 5) * 256.0 / 7) / 256.0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", width);
+    return text;
+}
+
+// ----- Styles
+
+std::string RgbColour(uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "FF%06X", static_cast<unsigned>(rgb));
+    return text;
+}
+
+// Numbers every distinct value in the order first asked for.
+template <typename Value>
+class Numbering {
+public:
+    int indexOf(const Value& value) {
+        const auto [it, added] = m_indexes.try_emplace(value, static_cast<int>(m_values.size()));
+        if (added) {
+            m_values.push_back(value);
         }
-        if (!text.empty()) {
-            Check(worksheet_write_string(worksheet, row, column, text.c_str(), format), path);
-        } else if (format != nullptr) {
-            Check(worksheet_write_blank(worksheet, row, column, format), path);
+        return it->second;
+    }
+    const std::vector<Value>& values() const { return m_values; }
+
+private:
+    std::map<Value, int> m_indexes;
+    std::vector<Value> m_values;
+};
+
+struct FontKey {
+    bool bold = false;
+    int points = kDefaultFontPoints;
+    auto operator<=>(const FontKey&) const = default;
+};
+
+std::string StylesPart(const CellFormats& formats) {
+    Numbering<FontKey> fonts;
+    Numbering<int> fills;  // palette indexes; 0 none, and the gray pattern every file has
+    fills.indexOf(0);
+    fills.indexOf(-1);
+    Numbering<bool> borders;
+    borders.indexOf(false);
+    std::string xfs;
+    for (const CellFormat& format : formats.all()) {
+        const CellStyle& style = format.style;
+        const int font =
+            fonts.indexOf({style.bold, style.fontSize == 0 ? kDefaultFontPoints : style.fontSize});
+        const int fill = fills.indexOf(style.fillColour);
+        const int border = borders.indexOf(style.thinBorder);
+        const int numberFormat =
+            format.numberFormat <= 2 ? format.numberFormat : 164 + format.numberFormat - 3;
+        xfs += "<xf numFmtId=\"" + std::to_string(numberFormat) + "\" fontId=\"" + std::to_string(font) +
+               "\" fillId=\"" + std::to_string(fill) + "\" borderId=\"" + std::to_string(border) +
+               "\" xfId=\"0\"";
+        xfs += numberFormat != 0 ? " applyNumberFormat=\"1\"" : "";
+        xfs += font != 0 ? " applyFont=\"1\"" : "";
+        xfs += fill != 0 ? " applyFill=\"1\"" : "";
+        xfs += border != 0 ? " applyBorder=\"1\"" : "";
+        xfs += "/>";
+    }
+
+    std::string xml(kXmlDeclaration);
+    xml += "<styleSheet xmlns=\"" + std::string(kMainNamespace) + "\">";
+    xml += "<numFmts count=\"" + std::to_string(kNumberFormatCount - 3) + "\">";
+    for (int decimals = 3; decimals < kNumberFormatCount; ++decimals) {
+        xml += "<numFmt numFmtId=\"" + std::to_string(164 + decimals - 3) + "\" formatCode=\"0." +
+               std::string(static_cast<size_t>(decimals), '0') + "\"/>";
+    }
+    xml += "</numFmts><fonts count=\"" + std::to_string(fonts.values().size()) + "\">";
+    for (const FontKey& font : fonts.values()) {
+        xml += font.bold ? "<font><b/>" : "<font>";
+        xml += "<sz val=\"" + std::to_string(font.points) +
+               "\"/><name val=\"Calibri\"/><family val=\"2\"/></font>";
+    }
+    xml += "</fonts><fills count=\"" + std::to_string(fills.values().size()) + "\">";
+    for (const int fill : fills.values()) {
+        if (fill <= 0) {
+            xml += fill == 0 ? "<fill><patternFill patternType=\"none\"/></fill>"
+                             : "<fill><patternFill patternType=\"gray125\"/></fill>";
+        } else {
+            xml += "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"" + RgbColour(PaletteRgb(fill)) +
+                   "\"/><bgColor indexed=\"64\"/></patternFill></fill>";
+        }
+    }
+    xml += "</fills><borders count=\"" + std::to_string(borders.values().size()) + "\">";
+    for (const bool thin : borders.values()) {
+        xml += "<border>";
+        for (const char* side : {"left", "right", "top", "bottom"}) {
+            xml += thin ? "<" + std::string(side) + " style=\"thin\"><color auto=\"1\"/></" + side + ">"
+                        : "<" + std::string(side) + "/>";
+        }
+        xml += "<diagonal/></border>";
+    }
+    xml +=
+        "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/>";
+    xml += "</cellStyleXfs><cellXfs count=\"" + std::to_string(formats.all().size()) + "\">" + xfs;
+    xml +=
+        "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" "
+        "builtinId=\"0\"/></cellStyles>";
+    xml += "</styleSheet>";
+    return xml;
+}
+
+// ----- Worksheets
+
+// A run of rows of one sheet, deflated on its own; the first run holds the sheet's beginning,
+// the last its end.
+struct SheetRun {
+    size_t sheet = 0;
+    int firstRow = 1;
+    int lastRow = INT_MAX;
+    bool first = true;
+    bool last = true;
+};
+
+// Runs of kRowsPerRun rows: a large sheet is prepared on several threads, and only the runs
+// in work are held in memory. They depend on the sheets alone, so the file does not depend on
+// the number of threads.
+constexpr int kRowsPerRun = 16384;
+
+std::vector<SheetRun> SheetRuns(const std::vector<SheetContent>& sheets) {
+    std::vector<SheetRun> runs;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const int lastRow = sheets[i].lastRow();
+        for (int first = 1;; first += kRowsPerRun) {
+            const bool last = first + kRowsPerRun > lastRow;
+            runs.push_back({i, first, last ? INT_MAX : first + kRowsPerRun - 1, first == 1, last});
+            if (last) {
+                break;
+            }
+        }
+    }
+    return runs;
+}
+
+class SheetWriter {
+public:
+    SheetWriter(const SheetContent& sheet, const CellFormats& formats, bool active, const std::string& path,
+                Deflater& deflater)
+        : m_sheet(sheet), m_formats(formats), m_active(active), m_path(path), m_deflater(deflater) {}
+
+    void write(const SheetRun& run) {
+        if (run.first) {
+            m_xml = kXmlDeclaration;
+            m_xml += "<worksheet xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
+                     std::string(kRelationshipsNamespace) + "\">";
+            appendView();
+            m_xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
+            appendColumns();
+            m_xml += "<sheetData>";
+        }
+        m_sheet.forEachRow([this](int row, std::span<const CellView> cells) { appendRow(row, cells); },
+                           run.firstRow, run.lastRow);
+        if (run.last) {
+            m_xml +=
+                "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
+                "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+        }
+        m_deflater.add(m_xml);
+    }
+
+private:
+    void appendView() {
+        m_xml += m_active ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\">"
+                          : "<sheetViews><sheetView workbookViewId=\"0\">";
+        if (const int frozen = m_sheet.frozenRows; frozen > 0) {
+            const std::string firstScrolled = "A" + std::to_string(frozen + 1);
+            m_xml += "<pane ySplit=\"" + std::to_string(frozen) + "\" topLeftCell=\"" + firstScrolled +
+                     "\" activePane=\"bottomLeft\" state=\"frozen\"/><selection pane=\"bottomLeft\" "
+                     "activeCell=\"" +
+                     firstScrolled + "\" sqref=\"" + firstScrolled + "\"/>";
+        }
+        m_xml += "</sheetView></sheetViews>";
+    }
+
+    void appendColumns() {
+        if (m_sheet.columnWidths.empty()) {
+            return;
+        }
+        m_xml += "<cols>";
+        for (const auto& [col, width] : m_sheet.columnWidths) {
+            m_xml += "<col min=\"" + std::to_string(col) + "\" max=\"" + std::to_string(col) + "\" width=\"" +
+                     ColumnWidth(width) + "\" customWidth=\"1\"/>";
+        }
+        m_xml += "</cols>";
+    }
+
+    void appendRow(int row, std::span<const CellView> cells) {
+        m_xml += "<row r=\"";
+        AppendUnsigned(m_xml, static_cast<unsigned>(row));
+        m_xml += "\">";
+        for (const CellView& cell : cells) {
+            appendCell(row, cell);
+        }
+        m_xml += "</row>";
+        if (m_xml.size() >= kPieceSize) {
+            m_deflater.add(m_xml);
+            m_xml.clear();
+        }
+    }
+
+    void appendCell(int row, const CellView& cell) {
+        m_xml += "<c r=\"";
+        AppendColumnName(m_xml, cell.col);
+        AppendUnsigned(m_xml, static_cast<unsigned>(row));
+        m_xml += '"';
+        if (const int format = m_formats.indexOf(cell); format != 0) {
+            m_xml += " s=\"";
+            AppendUnsigned(m_xml, static_cast<unsigned>(format));
+            m_xml += '"';
+        }
+        if (cell.number) {
+            // The text itself is the number's shortest exact form; XML's numbers take a point.
+            m_xml += "><v>";
+            m_xml += cell.text;
+            if (cell.number->decimals > 0) {
+                m_xml[m_xml.size() - static_cast<size_t>(cell.number->decimals) - 1] = '.';
+            }
+            m_xml += "</v></c>";
+        } else if (cell.text.empty()) {
+            m_xml += "/>";
+        } else {
+            appendInlineString(row, cell);
+        }
+    }
+
+    void appendInlineString(int row, const CellView& cell) {
+        const auto isBlank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+        const bool keepBlanks = isBlank(cell.text.front()) || isBlank(cell.text.back());
+        m_xml += keepBlanks ? " t=\"inlineStr\"><is><t xml:space=\"preserve\">" : " t=\"inlineStr\"><is><t>";
+        const size_t escapes = AppendXmlText(m_xml, cell.text);
+        // A reader counts the characters as written, each escape seven of them.
+        if (escapes > 0 && CodePoints(cell.text) + 6 * escapes > WorkbookContent::kMaxTextLength) {
+            throw Error(WorkbookWriteFailure(
+                m_path, "the text for cell " + CellName(row, cell.col) + " of worksheet '" + m_sheet.name +
+                            "' is longer than " + std::to_string(WorkbookContent::kMaxTextLength) +
+                            " characters with its control characters written as _xHHHH_"));
+        }
+        m_xml += "</t></is></c>";
+    }
+
+    const SheetContent& m_sheet;
+    const CellFormats& m_formats;
+    bool m_active;
+    const std::string& m_path;
+    Deflater& m_deflater;
+    std::string m_xml;
+};
+
+// ----- The package
+
+std::string WorkbookPart(const std::vector<SheetContent>& sheets) {
+    std::string xml(kXmlDeclaration);
+    xml += "<workbook xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
+           std::string(kRelationshipsNamespace) +
+           "\"><bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>";
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const std::string id = std::to_string(i + 1);
+        xml +=
+            "<sheet name=\"" + XmlText(sheets[i].name) + "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
+    }
+    xml += "</sheets></workbook>";
+    return xml;
+}
+
+std::string Relationship(const std::string& id, std::string_view type, const std::string& target) {
+    return "<Relationship Id=\"" + id + "\" Type=\"" + std::string(kRelationshipsNamespace) + "/" +
+           std::string(type) + "\" Target=\"" + target + "\"/>";
+}
+
+std::string Relationships(const std::string& relationships) {
+    return std::string(kXmlDeclaration) +
+           "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+           relationships + "</Relationships>";
+}
+
+std::string SheetPartName(size_t index) {
+    return "xl/worksheets/sheet" + std::to_string(index + 1) + ".xml";
+}
+
+std::string WorkbookRelationships(size_t sheetCount) {
+    std::string relationships;
+    for (size_t i = 0; i < sheetCount; ++i) {
+        relationships += Relationship("rId" + std::to_string(i + 1), "worksheet",
+                                      "worksheets/sheet" + std::to_string(i + 1) + ".xml");
+    }
+    relationships += Relationship("rId" + std::to_string(sheetCount + 1), "styles", "styles.xml");
+    return Relationships(relationships);
+}
+
+std::string ContentTypes(size_t sheetCount) {
+    const std::string spreadsheet = "application/vnd.openxmlformats-officedocument.spreadsheetml.";
+    std::string xml(kXmlDeclaration);
+    xml +=
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" "
+        "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>";
+    xml += "<Override PartName=\"/xl/workbook.xml\" ContentType=\"" + spreadsheet + "sheet.main+xml\"/>";
+    for (size_t i = 0; i < sheetCount; ++i) {
+        xml += "<Override PartName=\"/" + SheetPartName(i) + "\" ContentType=\"" + spreadsheet +
+               "worksheet+xml\"/>";
+    }
+    xml += "<Override PartName=\"/xl/styles.xml\" ContentType=\"" + spreadsheet + "styles+xml\"/></Types>";
+    return xml;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Deflates the runs in batches, one thread each, and writes each batch in order.
+void WriteSheets(ZipWriter& zip, const std::vector<SheetContent>& sheets, const CellFormats& formats,
+                 const std::string& path) {
+    const std::vector<SheetRun> runs = SheetRuns(sheets);
+    const size_t batch = WorkerThreadCount();
+    std::vector<DeflatedRun> deflated(batch);
+    for (size_t begin = 0; begin < runs.size(); begin += batch) {
+        const size_t count = std::min(batch, runs.size() - begin);
+        ParallelFor(count, [&](size_t i) {
+            const SheetRun& run = runs[begin + i];
+            Deflater deflater(kCompressionLevel);
+            SheetWriter(sheets[run.sheet], formats, run.sheet == 0, path, deflater).write(run);
+            deflated[i] = deflater.finish(run.last);
+        });
+        for (size_t i = 0; i < count; ++i) {
+            const SheetRun& run = runs[begin + i];
+            if (run.first) {
+                zip.beginEntry(SheetPartName(run.sheet));
+            }
+            zip.add(deflated[i]);
+            deflated[i] = {};
+            if (run.last) {
+                zip.endEntry();
+            }
         }
     }
 }
 
-void WriteSheet(lxw_workbook* workbook, Formats& formats, const SheetContent& sheet,
-                const std::string& path) {
-    std::string name;
-    EscapeForXml(sheet.name, name);
-    lxw_worksheet* worksheet = workbook_add_worksheet(workbook, name.c_str());
-    if (worksheet == nullptr) {
-        throw Error(WorkbookWriteFailure(path, "the worksheet name '" + sheet.name + "' is refused"));
-    }
-    for (const auto& [col, width] : sheet.columnWidths) {
-        const auto column = static_cast<lxw_col_t>(col - 1);
-        Check(worksheet_set_column(worksheet, column, column, width, nullptr), path);
-    }
-    WriteCells(worksheet, formats, sheet, path);
+bool WritePackage(std::FILE* file, const std::vector<SheetContent>& sheets, const std::string& path) {
+    const CellFormats formats(sheets, kMaxCellFormats, "an .xlsx file");
+    ZipWriter zip(file);
+    const auto addPart = [&zip](std::string name, std::string_view text) {
+        zip.beginEntry(std::move(name));
+        zip.add(Deflated(text, kCompressionLevel));
+        zip.endEntry();
+    };
+    addPart("[Content_Types].xml", ContentTypes(sheets.size()));
+    addPart("_rels/.rels", Relationships(Relationship("rId1", "officeDocument", "xl/workbook.xml")));
+    addPart("xl/workbook.xml", WorkbookPart(sheets));
+    addPart("xl/_rels/workbook.xml.rels", WorkbookRelationships(sheets.size()));
+    addPart("xl/styles.xml", StylesPart(formats));
+    WriteSheets(zip, sheets, formats, path);
+    return zip.finish();
 }
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook() : WorkbookContent(kLimits) {}
+XlsxWorkbook::XlsxWorkbook(char decimalSeparator) : WorkbookContent(kLimits, decimalSeparator) {}
 
 void XlsxWorkbook::save(const std::string& path) {
-    // The library writes its file only when the workbook is closed, so it writes the
-    // temporary file beside the target that then replaces the target.
+    const std::vector<SheetContent>& sheets = finishedSheets();
     ReplaceFileAtomically(
         path,
-        [this, &path](const std::string& temporary) {
-            // The cells are finished in reading order, so the library can write each row out
-            // as the next one begins instead of holding the whole workbook.
-            lxw_workbook_options options{};
-            options.constant_memory = LXW_TRUE;
-            WorkbookHandle workbook(workbook_new_opt(temporary.c_str(), &options));
-            if (!workbook) {
-                return false;
-            }
-            Formats formats(workbook.get());
-            for (const SheetContent& sheet : finishedSheets()) {
-                WriteSheet(workbook.get(), formats, sheet, path);
-            }
-            CloseRowFiles(workbook.get(), Sheets::WithoutRows);
-            return workbook_close(workbook.release()) == LXW_NO_ERROR;
+        [&](const std::string& temporary) {
+            const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
+            return file && WritePackage(file.get(), sheets, path);
         },
         WorkbookWriteFailure(path));
 }

@@ -7,8 +7,10 @@ Prints one tab-separated line per fact; texts are given as hex of their UTF-8 by
   log      <a line xlrd wrote to its log: warnings about the file>
   problem  <a rule of the format the file breaks, or a text the two .xlsx readings disagree on>
   sheet    <index from 1> <name>
+  freeze   <sheet> <rows frozen at the top>
   width    <sheet> <column from 1> <width in characters>
   cell     <sheet> <row from 1> <column from 1> <type> <bold 0|1> <points> <fill RRGGBB|-> <borders L,R,T,B> <text>
+A number cell's text is the number as its number format shows it.
 """
 
 import io
@@ -18,6 +20,7 @@ import sys
 import zipfile
 import xml.etree.ElementTree as ElementTree
 
+import openpyxl
 import xlrd
 from xlrd import compdoc
 
@@ -43,6 +46,14 @@ def rgb_hex(rgb):
     return "%02X%02X%02X" % rgb if rgb else "-"
 
 
+def shown(value, number_format):
+    """A number as the formats the workbooks use show it: "0", "0.00", "0.000", ..."""
+    match = re.fullmatch(r"0(?:\.(0+))?", number_format)
+    if match is None:
+        return "<number %r in format %r>" % (value, number_format)
+    return "%.*f" % (len(match.group(1) or ""), value)
+
+
 # ----- .xls: xlrd with formatting, and the records themselves
 
 
@@ -51,6 +62,7 @@ def read_xls(path):
     book = xlrd.open_workbook(path, formatting_info=True, ragged_rows=True, logfile=log, verbosity=0)
     for index, sheet in enumerate(book.sheets(), start=1):
         emit("sheet", index, hexed(sheet.name))
+        emit("freeze", index, sheet.horz_split_pos if sheet.panes_are_frozen else 0)
         for col, info in sorted(sheet.colinfo_map.items()):
             emit("width", index, col + 1, "%.4f" % ((info.width / 256 * 7 - 5) / 7))
         for row in range(sheet.nrows):
@@ -66,9 +78,12 @@ def read_xls(path):
                 border = xf.border
                 lines = [border.left_line_style, border.right_line_style, border.top_line_style,
                          border.bottom_line_style]
+                text = sheet.cell_value(row, col)
+                if cell_type == xlrd.XL_CELL_NUMBER:
+                    text = shown(text, book.format_map[xf.format_key].format_str)
                 emit("cell", index, row + 1, col + 1, CELL_TYPES.get(cell_type, cell_type), int(font.bold),
                      font.height // 20, fill, ",".join(LINE_STYLES.get(line, str(line)) for line in lines),
-                     hexed(str(sheet.cell_value(row, col))))
+                     hexed(text))
     with open(path, "rb") as file:
         stream = compdoc.CompDoc(file.read(), logfile=log).get_named_stream("Workbook")
     for problem in record_problems(stream):
@@ -111,7 +126,7 @@ def record_problems(stream):
         for position, record_type, data in records(stream, offset):
             if len(data) > 8224:
                 problems.append("sheet %d record 0x%04X holds %d bytes" % (index + 1, record_type, len(data)))
-            if record_type in (0x00FD, 0x0201):
+            if record_type in (0x00FD, 0x0201, 0x0203, 0x027E):  # LABELSST, BLANK, NUMBER, RK
                 row, col, xf = struct.unpack_from("<HHH", data)
                 cells.append((row, col))
                 if xf < 15 or xf >= xfs:
@@ -160,11 +175,14 @@ def xlsx_styles(archive):
     borders = [",".join((border.find("m:" + side, NS).get("style") or "none") if border.find("m:" + side, NS)
                         is not None else "none" for side in ("left", "right", "top", "bottom"))
                for border in styles.find("m:borders", NS)]
+    number_formats = {0: "General", 1: "0", 2: "0.00"}
+    for number_format in styles.iterfind("m:numFmts/m:numFmt", NS):
+        number_formats[int(number_format.get("numFmtId"))] = number_format.get("formatCode")
     formats = []
     for xf in styles.find("m:cellXfs", NS):
         bold, points = fonts[int(xf.get("fontId", 0))]
         formats.append((int(bold), int(points), fills[int(xf.get("fillId", 0))],
-                        borders[int(xf.get("borderId", 0))]))
+                        borders[int(xf.get("borderId", 0))], number_formats[int(xf.get("numFmtId", 0))]))
     return formats
 
 
@@ -194,9 +212,23 @@ def xml_cell_text(cell, shared):
     return ""
 
 
+def frozen_rows(worksheet):
+    """The rows openpyxl finds frozen at the top: "A4" freezes three."""
+    if worksheet.freeze_panes is None:
+        return 0
+    return int(re.fullmatch(r"A(\d+)", worksheet.freeze_panes).group(1)) - 1
+
+
+def openpyxl_text(cell):
+    if isinstance(cell.value, (int, float)) and not isinstance(cell.value, bool):
+        return "number", shown(cell.value, cell.number_format)
+    return "text", unescaped(cell.value) if cell.value is not None else ""
+
+
 def read_xlsx(path):
     log = io.StringIO()
     book = xlrd.open_workbook(path, ragged_rows=True, logfile=log, verbosity=0)
+    second = openpyxl.load_workbook(path)
     archive = zipfile.ZipFile(path)
     formats = xlsx_styles(archive)
     shared = []
@@ -209,6 +241,8 @@ def read_xlsx(path):
         if name != sheet.name:
             emit("problem", "sheet %d: xlrd reads the name %r, the XML holds %r" % (index, sheet.name, name))
         emit("sheet", index, hexed(name))
+        worksheet = second.worksheets[index - 1]
+        emit("freeze", index, frozen_rows(worksheet))
         part = xml(archive, "xl/" + targets[entry.get("{%s}id" % NS["r"])])
         for col in part.iterfind("m:cols/m:col", NS):
             for number in range(int(col.get("min")), int(col.get("max")) + 1):
@@ -220,10 +254,16 @@ def read_xlsx(path):
                     sheet.cell_type(row - 1, col - 1) != xlrd.XL_CELL_EMPTY:
                 cell_type = CELL_TYPES.get(sheet.cell_type(row - 1, col - 1))
                 text = str(sheet.cell_value(row - 1, col - 1))
-            if text != xml_cell_text(cell, shared):
+            bold, points, fill, borders, number_format = formats[int(cell.get("s", 0))]
+            if cell_type == "number":
+                text = shown(sheet.cell_value(row - 1, col - 1), number_format)
+            elif text != xml_cell_text(cell, shared):
                 emit("problem", "sheet %d cell (%d, %d): xlrd reads %r, the XML holds %r" %
                      (index, row, col, text, xml_cell_text(cell, shared)))
-            bold, points, fill, borders = formats[int(cell.get("s", 0))]
+            other_type, other_text = openpyxl_text(worksheet.cell(row, col))
+            if (other_type, other_text) != (cell_type if cell_type == "number" else "text", text):
+                emit("problem", "sheet %d cell (%d, %d): xlrd reads %s %r, openpyxl %s %r" %
+                     (index, row, col, cell_type, text, other_type, other_text))
             emit("cell", index, row, col, cell_type, bold, points, fill, borders, hexed(text))
     emit_log(log)
 

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <regex>
 
 #include <gtest/gtest.h>
 
@@ -28,22 +29,28 @@ protected:
         testing::ScriptedInteraction interaction;
         LoadAll(workspace, interaction, testing::kLocale);
         RankAndGivePoints(workspace, interaction, testing::kLocale);
-        CreateSpreadsheets(workspace);
+        CreateSpreadsheets(workspace, testing::kLocale);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
 
-    // Every cell of the table stands as text at (r + 4, c + firstCol) of the sheet.
-    void expectTable(int sheet, const Table& table, int firstCol) const {
+    // Every cell of the table shows its text at (r + 4, c + firstCol) of the sheet: the
+    // integers and two-decimal ratios as numbers, the rest as text. Returns the numbers.
+    int expectTable(int sheet, const Table& table, int firstCol) const {
+        static const std::regex kNumber("-?(0|[1-9][0-9]*)(\\.[0-9][0-9])?");
+        int numbers = 0;
         for (int row = 0; row < table.rowCount(); ++row) {
             for (int col = 0; col < table.colCount(); ++col) {
                 const ReadCell cell = book.cell(sheet, row + 4, col + firstCol);
-                ASSERT_EQ(cell.text, table.cell(col, row))
-                    << "sheet " << sheet << " row " << row << " col " << col;
-                if (!cell.text.empty()) {
-                    ASSERT_EQ(cell.type, "text");
+                const std::string text(table.cell(col, row));
+                EXPECT_EQ(cell.text, text) << "sheet " << sheet << " row " << row << " col " << col;
+                if (!text.empty()) {
+                    const bool number = std::regex_match(text, kNumber);
+                    EXPECT_EQ(cell.type, number ? "number" : "text") << text;
+                    numbers += number ? 1 : 0;
                 }
             }
         }
+        return numbers;
     }
 
     testing::TempFolder folder;
@@ -67,10 +74,11 @@ TEST_P(WorkbookFileTest, HoldsEveryTableAtItsPlaceAsText) {
         EXPECT_EQ(book.cell(sheet, 1, 1).text, target.cpuType);
         EXPECT_EQ(book.cell(sheet, 3, 1).text, "Function Name");
         EXPECT_EQ(book.cell(sheet, 3, 2).text, target.labels[0]);
-        expectTable(sheet, target.table, 1);
+        EXPECT_GT(expectTable(sheet, target.table, 1), 0);
         const int speedUpCol = target.table.colCount() + 1;
         EXPECT_EQ(book.cell(sheet, 3, speedUpCol).text, "Speedup over RTL");
         EXPECT_EQ(book.cell(sheet, 4, speedUpCol).text, target.speedUpOverRtl);
+        EXPECT_EQ(book.cell(sheet, 4, speedUpCol).type, "number");
     }
     expectTable(7, workspace.rankings.blended, 1);
     EXPECT_EQ(book.cell(7, 4, 9).text, workspace.rankings.blendedSpeedUpOverRtl);
@@ -78,7 +86,10 @@ TEST_P(WorkbookFileTest, HoldsEveryTableAtItsPlaceAsText) {
     EXPECT_EQ(book.cell(8, 4, 11).text, workspace.rankings.penaltyForSize);
     EXPECT_EQ(book.cell(8, 4, 12).text, workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
     expectTable(9, workspace.rankings.winners, 1);
-    expectTable(9, workspace.rankings.points, 4);
+    EXPECT_GT(expectTable(9, workspace.rankings.points, 4), 0) << "the points are numbers";
+    for (int sheet = 1; sheet <= 9; ++sheet) {
+        EXPECT_EQ(book.frozenRows[sheet], 3) << "sheet " << sheet << " keeps its headings in view";
+    }
 }
 
 TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {

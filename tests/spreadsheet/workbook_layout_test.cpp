@@ -9,6 +9,7 @@
 
 #include "support/tables.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -29,6 +30,7 @@ public:
         fills[{sheet, row, col}] = paletteIndex;
     }
     void setThinBorder(int sheet, int row, int col) override { borders.insert({sheet, row, col}); }
+    void freezeRows(int sheet, int rows) override { frozenRows[sheet] = rows; }
     void save(const std::string& path) override { savedAs = path; }
 
     bool has(int sheet, int row, int col) const { return texts.count({sheet, row, col}) != 0; }
@@ -44,6 +46,7 @@ public:
     std::map<std::pair<int, int>, int> widths;
     std::map<Cell, int> fills;
     std::set<Cell> borders;
+    std::map<int, int> frozenRows;
     std::string savedAs;
 };
 
@@ -245,10 +248,10 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
         const Table saved = *c.table;
         c.table->setRowCount(c.rows);
         if (c.message.empty()) {
-            CreateSpreadsheets(workspace);
+            CreateSpreadsheets(workspace, testing::kLocale);
             EXPECT_TRUE(std::filesystem::exists(WorkbookFileName(workspace)));
         } else {
-            EXPECT_THROW_MSG(CreateSpreadsheets(workspace), c.message);
+            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, testing::kLocale), c.message);
             EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         }
         *c.table = saved;

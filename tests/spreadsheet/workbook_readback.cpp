@@ -50,6 +50,8 @@ void AddFact(ReadWorkbook& workbook, const std::vector<std::string>& f) {
         workbook.problems.push_back(rest);
     } else if (f[0] == "sheet") {
         workbook.sheetNames.push_back(FromHex(f.at(2)));
+    } else if (f[0] == "freeze") {
+        workbook.frozenRows[std::stoi(f.at(1))] = std::stoi(f.at(2));
     } else if (f[0] == "width") {
         workbook.widths[{std::stoi(f.at(1)), std::stoi(f.at(2))}] = std::stod(f.at(3));
     } else if (f[0] == "cell") {

@@ -11,12 +11,12 @@ namespace tallyforge::testing {
 
 // A cell as the independent reader saw it.
 struct ReadCell {
-    std::string type;  // "text", "blank", ...
+    std::string type;  // "text", "number", "blank", ...
     bool bold = false;
     int points = 0;
     std::string fill;     // RRGGBB, "-" for none
     std::string borders;  // left,right,top,bottom line styles
-    std::string text;     // UTF-8
+    std::string text;     // UTF-8; for a number, as its number format shows it
 };
 
 // What tests/spreadsheet/read_workbook.py found in a written workbook.
@@ -24,6 +24,7 @@ struct ReadWorkbook {
     std::vector<std::string> sheetNames;
     std::map<std::tuple<int, int, int>, ReadCell> cells;  // sheet, row, column, all from 1
     std::map<std::pair<int, int>, double> widths;         // sheet, column -> characters
+    std::map<int, int> frozenRows;                        // sheet -> rows frozen at the top
     std::vector<std::string> log;                         // the reader's warnings
     std::vector<std::string> problems;                    // rules of the .xls format the file breaks
 

@@ -1,9 +1,11 @@
 #include "spreadsheet/workbook_formats.h"
 
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <filesystem>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,6 @@ TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
         std::string expected;
     };
     const Case cases[] = {
-        {"decimal number", 1, 4, 2, "12.50", "12.50"},
         {"leading zeros", 1, 4, 3, "007", "007"},
         {"exponent", 1, 5, 2, "1E5", "1E5"},
         {"formula-like", 2, 1, 1, "=1+1", "=1+1"},
@@ -117,6 +118,147 @@ TEST_P(WorkbookTest, CellTextsStayTextAtTheirPlaces) {
     }
     EXPECT_EQ(read.cell(1, 6, 1).text, "final");
     EXPECT_EQ(read.cell(1, 7, 1).type, "none");  // an empty text leaves the cell empty
+}
+
+// A text in a form the program writes numbers in becomes a number that the readers show as
+// the same text (with their own decimal point); any other text stays text as it was.
+TEST_P(WorkbookTest, NumbersInTheProgramsFormsBecomeNumbersEverythingElseStaysText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* type;  // as the readers see the cell
+        std::string shown;
+    };
+    const Case pointCases[] = {
+        {"integer", "1234", "number", "1234"},
+        {"zero", "0", "number", "0"},
+        {"negative", "-17", "number", "-17"},
+        {"largest 32-bit integer", "2147483647", "number", "2147483647"},
+        {"smallest 32-bit integer", "-2147483648", "number", "-2147483648"},
+        {"past 32 bits", "2147483648", "text", "2147483648"},
+        {"below 32 bits", "-2147483649", "text", "-2147483649"},
+        {"ratio", "12.50", "number", "12.50"},
+        {"negative ratio", "-0.25", "number", "-0.25"},
+        {"zero ratio", "0.00", "number", "0.00"},
+        {"large ratio", "9876543.21", "number", "9876543.21"},
+        {"nine decimals", "1.123456789", "number", "1.123456789"},
+        {"fifteen digits", "1234567890123.45", "number", "1234567890123.45"},
+        {"sixteen digits", "12345678901234.56", "text", "12345678901234.56"},
+        {"one decimal", "1.5", "text", "1.5"},
+        {"negative zero", "-0", "text", "-0"},
+        {"negative zero ratio", "-0.00", "text", "-0.00"},
+        {"leading zero", "0150", "text", "0150"},
+        {"leading zero of a ratio", "01.50", "text", "01.50"},
+        {"plus sign", "+5", "text", "+5"},
+        {"leading blank", " 5", "text", " 5"},
+        {"trailing blank", "5 ", "text", "5 "},
+        {"exponent", "1.234568E+007", "text", "1.234568E+007"},
+        {"lower-case exponent", "1e5", "text", "1e5"},
+        {"the other separator", "12,50", "text", "12,50"},
+        {"no integer part", ".50", "text", ".50"},
+        {"no decimals", "12.", "text", "12."},
+        {"a size with a unit", "1x", "text", "1x"},
+        {"a name", "Move_KRT_SSE2_a", "text", "Move_KRT_SSE2_a"},
+        {"a lone minus", "-", "text", "-"},
+    };
+    const Case commaCases[] = {
+        {"ratio with a comma", "12,50", "number", "12.50"},
+        {"negative ratio with a comma", "-1,75", "number", "-1.75"},
+        {"integer", "42", "number", "42"},
+        {"the other separator", "12.50", "text", "12.50"},
+    };
+    struct Book {
+        char separator;
+        std::span<const Case> cases;
+    };
+    for (const Book& book : {Book{'.', pointCases}, Book{',', commaCases}}) {
+        SCOPED_TRACE(std::string("separator ") + book.separator);
+        workbook = MakeWorkbook(GetParam(), book.separator);
+        int row = 1;
+        for (const Case& c : book.cases) {
+            workbook->setCell(2, row, 2, c.text);
+            workbook->setBold(2, row++, 3);  // a styled cell beside, to mix the formats
+        }
+        const ReadWorkbook read = saveAndRead();
+        row = 1;
+        for (const Case& c : book.cases) {
+            SCOPED_TRACE(c.name);
+            const ReadCell cell = read.cell(2, row++, 2);
+            EXPECT_EQ(cell.type, c.type);
+            EXPECT_EQ(cell.text, c.shown);
+        }
+    }
+}
+
+// A number keeps the style of its cell, and a styled number keeps its number format.
+TEST_P(WorkbookTest, NumbersKeepTheirStyles) {
+    workbook->setCell(9, 4, 4, "12.50");
+    workbook->setFillColour(9, 4, 4, 4);
+    workbook->setThinBorder(9, 4, 4);
+    workbook->setCell(9, 4, 5, "3");
+    workbook->setBold(9, 4, 5);
+    workbook->setFontSize(9, 4, 5, 16);
+    const ReadWorkbook read = saveAndRead();
+    const ReadCell ratio = read.cell(9, 4, 4);
+    EXPECT_EQ(ratio.type, "number");
+    EXPECT_EQ(ratio.text, "12.50");
+    EXPECT_EQ(ratio.fill, "00FF00");
+    EXPECT_EQ(ratio.borders, "thin,thin,thin,thin");
+    const ReadCell integer = read.cell(9, 4, 5);
+    EXPECT_EQ(integer.type, "number");
+    EXPECT_EQ(integer.text, "3");
+    EXPECT_TRUE(integer.bold);
+    EXPECT_EQ(integer.points, 16);
+}
+
+TEST_P(WorkbookTest, FrozenRowsStayInView) {
+    workbook->freezeRows(1, 3);
+    workbook->freezeRows(9, 1);
+    workbook->freezeRows(9, 3);
+    workbook->setCell(1, 10, 1, "below");
+    EXPECT_THROW_MSG(workbook->freezeRows(2, -1),
+                     "Frozen rows -1 is outside 0 to " + std::to_string((isXls() ? 65536 : 1048576) - 1));
+    const ReadWorkbook read = saveAndRead();
+    const std::map<int, int> expected{{1, 3}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 3}};
+    EXPECT_EQ(read.frozenRows, expected);
+}
+
+// A table put in whole reads as its cells put one by one would: other changes to its cells,
+// before and after, count in the order made.
+TEST_P(WorkbookTest, ATablePutInWholeCombinesWithTheCellsAroundAndOnIt) {
+    Table table(3, 2);
+    table.setCell(0, 0, "Name_\xE9");
+    table.setCell(1, 0, "12.50");
+    table.setCell(2, 0, "replaced later");
+    table.setCell(0, 1, "overwritten by the table");
+    table.setCell(1, 1, "");
+    table.setCell(2, 1, "7");
+    table.setCell(3, 1, "beyond the counts");
+    workbook->setCell(3, 5, 1, "written before the table");
+    workbook->setBold(3, 5, 1);
+    workbook->setCell(3, 4, 1, "beside the table");
+    workbook->setCell(3, 4, 2, "written before, under the table");
+    workbook->setTable(3, 4, 2, table);
+    workbook->setCell(3, 4, 4, "written after the table");
+    workbook->setFillColour(3, 5, 3, 8);
+    workbook->setCell(3, 5, 4, "");
+    Table overlapping(1, 1);
+    overlapping.setCell(0, 0, "a later table");
+    workbook->setTable(3, 5, 2, overlapping);
+    const ReadWorkbook read = saveAndRead();
+    EXPECT_EQ(read.cell(3, 4, 1).text, "beside the table");
+    EXPECT_EQ(read.cell(3, 4, 2).text, "Name_\xC3\xA9");
+    EXPECT_EQ(read.cell(3, 4, 3).type, "number");
+    EXPECT_EQ(read.cell(3, 4, 3).text, "12.50");
+    EXPECT_EQ(read.cell(3, 4, 4).text, "written after the table");
+    EXPECT_EQ(read.cell(3, 5, 1).text, "written before the table");
+    EXPECT_EQ(read.cell(3, 5, 2).text, "a later table");
+    const ReadCell filled = read.cell(3, 5, 3);
+    EXPECT_EQ(filled.type, "blank");
+    EXPECT_EQ(filled.fill, "00FFFF");
+    EXPECT_EQ(read.cell(3, 5, 4).type, "none") << "an empty text after the table empties its cell";
+    EXPECT_EQ(read.cell(3, 5, 5).type, "none") << "cells beyond the counts stay out";
+    EXPECT_EQ(read.cells.size(), 7u);
 }
 
 // The file descriptors the test process holds open.
@@ -306,7 +448,7 @@ TEST_P(WorkbookTest, LargeSheetReadsBackIntact) {
         const auto rowTexts = texts(row);
         for (int col = 1; col <= 3; ++col) {
             const ReadCell cell = read.cell(4, row, col);
-            if (cell.type != "text" || cell.text != ToUtf8(rowTexts[col - 1])) {
+            if (cell.type != (col == 2 ? "number" : "text") || cell.text != ToUtf8(rowTexts[col - 1])) {
                 ADD_FAILURE() << "row " << row << " column " << col << ": " << cell.type << " " << cell.text;
                 if (++mismatches == 5) {
                     return;
@@ -317,6 +459,28 @@ TEST_P(WorkbookTest, LargeSheetReadsBackIntact) {
     EXPECT_EQ(read.cell(4, kRows + 1, 1).text, ToUtf8(longLatin1));
     EXPECT_EQ(read.cell(4, kRows + 1, 2).text, longWide);
     EXPECT_EQ(read.cells.size(), 3u * kRows + 2);
+}
+
+// The sheets are prepared in parallel and written in order: one thread writes the same bytes,
+// also when a sheet's XML goes to the compressor in many pieces.
+TEST_P(WorkbookTest, OneThreadWritesTheSameBytes) {
+    Table table(4, 30000);
+    for (int row = 0; row < table.rowCount(); ++row) {
+        table.setRowCells(
+            row, std::array<std::string_view, 4>{"Function_" + std::to_string(row), std::to_string(row),
+                                                 std::to_string(row % 97) + ".25", "text"});
+    }
+    for (int sheet = 1; sheet <= Workbook::kSheetCount; ++sheet) {
+        workbook->setTable(sheet, sheet + 3, 1, table);
+        workbook->freezeRows(sheet, 3);
+    }
+    workbook->save(path());
+    const std::string parallel = testing::ReadFile(path());
+    ASSERT_EQ(setenv("TALLYFORGE_THREADS", "1", 1), 0);
+    workbook->save(path());
+    unsetenv("TALLYFORGE_THREADS");
+    EXPECT_GT(parallel.size(), 1u << 20);
+    EXPECT_TRUE(testing::ReadFile(path()) == parallel) << "the file differs when written on one thread";
 }
 
 // Lets writes fail past `bytes` bytes, as on a full disk, while it lives.
