@@ -86,6 +86,12 @@ QIcon ProgramIcon() {
     return icon;
 }
 
+QSize SizeWithinScreen(const QWidget& window, QSize designed) {
+    // What a window frame takes beyond the client area.
+    constexpr QSize kFrameAllowance(16, 48);
+    return designed.boundedTo(window.screen()->availableGeometry().size() - kFrameAllowance);
+}
+
 void CentreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
     if (screen == nullptr) {

@@ -41,6 +41,10 @@ void ShowText(QLineEdit& field, const std::string& text);
 // The program's icon, at every size built into the resources.
 QIcon ProgramIcon();
 
+// `designed`, or less where the window's screen (less a frame's room) is smaller: a high scale
+// on a small screen.
+QSize SizeWithinScreen(const QWidget& window, QSize designed);
+
 // Moves a window to the middle of the screen it is on.
 void CentreOnScreen(QWidget& window);
 

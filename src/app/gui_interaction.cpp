@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 
+#include "app/command_progress.h"
 #include "app/controls.h"
 #include "app/helper_form.h"
 #include "app/qt_text.h"
@@ -26,6 +27,10 @@ void GuiInteraction::showWarning(const std::string& text) {
     }
     const OverrideCursor answering(Qt::ArrowCursor);
     QMessageBox::warning(&m_parent, QStringLiteral("Warning"), ToQString(text));
+}
+
+void GuiInteraction::showProgress(const std::string& stage, long long done, long long total) {
+    m_progress.showProgress(ToQString(stage), done, total);
 }
 
 }  // namespace tallyforge

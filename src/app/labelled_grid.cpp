@@ -38,6 +38,8 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
       m_strip(new QWidget) {
     m_view->setObjectName(gridName);
     m_view->setModel(m_model);
+    // Tab leaves the table for the page's next control; the arrows move between cells.
+    m_view->setTabKeyNavigation(false);
     m_view->horizontalHeader()->hide();
     // Row numbers, whose edges also let the user resize the rows.
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
@@ -81,6 +83,10 @@ void LabelledGrid::setLabelText(int column, const QString& text) {
 }
 
 // Widths the user dragged stay until a command sets other widths or headings.
+void LabelledGrid::setRowLabel(int row, const QString& label) {
+    m_model->setRowLabel(row, label);
+}
+
 void LabelledGrid::reload() {
     m_model->reload();
     std::vector<int> widths;

@@ -31,6 +31,8 @@ public:
 
     QTableView& view() const { return *m_view; }
     void setLabelText(int column, const QString& text);
+    // The row's heading at the left reads `label` instead of its number.
+    void setRowLabel(int row, const QString& label);
 
     // Shows the table again after a command may have rewritten it: counts, cells, widths.
     void reload();

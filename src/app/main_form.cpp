@@ -4,16 +4,24 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QShortcut>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <algorithm>
+#include <utility>
+
 #include "app/about_form.h"
+#include "app/command_progress.h"
 #include "app/controls.h"
 #include "app/gui_interaction.h"
 #include "app/helper_form.h"
@@ -78,6 +86,68 @@ QLineEdit* MakeChallengeField(const QString& name, int width) {
     return field;
 }
 
+// The window opens at its designed size and can grow; on a screen too small for it (a high
+// scale on a laptop) it opens as large as the screen allows and may shrink to that.
+void SizeToDesignWithinScreen(QWidget& window) {
+    const QSize size = SizeWithinScreen(window, QSize(kClientWidth, kClientHeight));
+    window.setMinimumSize(size);
+    window.resize(size);
+}
+
+// Shows the caption a command gave its button. Another caption than the designed one ("Running",
+// "Done") keeps the button's mnemonic and names its command in the tooltip.
+void ShowCommandCaption(QPushButton& button, const std::string& caption, const QString& designed) {
+    QString plain = designed;
+    plain.remove(u'&');
+    if (ToQString(caption) == plain) {
+        button.setText(designed);
+        button.setToolTip(QString());
+    } else {
+        button.setText(ToQString(caption));
+        button.setToolTip(plain);
+        button.setShortcut(QKeySequence::mnemonic(designed));
+    }
+}
+
+bool IsUserInput(const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The widgets of `page` that Tab reaches, column by column from the left, each from the top,
+// as the page shows them.
+std::vector<QWidget*> TabStopsOf(QWidget& page) {
+    std::vector<QWidget*> stops;
+    for (QWidget* child : page.findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) {
+            stops.push_back(child);
+        }
+    }
+    const auto place = [&page](const QWidget* widget) {
+        const QPoint corner = widget->mapTo(&page, QPoint(0, 0));
+        return std::pair(corner.x(), corner.y());
+    };
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&place](const QWidget* a, const QWidget* b) { return place(a) < place(b); });
+    return stops;
+}
+
+const QString kOutOfDate =
+    u"Out of date: computed from inputs that have changed since (another load, folder, penalty or "
+    u"Exclude RTL Function). Calculate again."_s;
+
 }  // namespace
 
 TMainForm::TMainForm(const MainFormSetup& setup)
@@ -99,14 +169,16 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     layout->addWidget(m_pageControl, 1);
     layout->addWidget(makeBottomBar());
     setCentralWidget(central);
-    setFixedSize(kClientWidth, kClientHeight);
+    SizeToDesignWithinScreen(*this);
     CentreOnScreen(*this);
+    addPageShortcuts();
 
     m_aboutForm = std::make_unique<TAboutForm>();
     m_optionsForm = std::make_unique<TOptionsForm>(m_workspace, m_settingsPath, m_prompts);
     connect(m_optionsForm.get(), &TOptionsForm::workspaceChanged, this, &TMainForm::refresh);
+    connect(m_optionsForm.get(), &TOptionsForm::settingsEdited, this, &TMainForm::showWhatIsCurrent);
     m_helperForm = std::make_unique<THelperForm>();
-    m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm);
+    m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm, *m_progress);
     m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
 
     m_pageControl->setCurrentWidget(m_winnersPage);
@@ -130,30 +202,61 @@ void TMainForm::refresh() {
     for (WorkspacePage* page : m_pages) {
         page->refresh();
     }
-    const EnabledButtons& enabled = m_workspace.view.enabled;
-    m_rankAndGivePointsButton->setEnabled(enabled.rankAndGivePoints);
-    m_createSpreadsheetsButton->setEnabled(enabled.createSpreadsheets);
-    m_blendedPage->calculateBlendedButton->setEnabled(enabled.calculateBlended);
-    m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton->setEnabled(
-        enabled.calculateBlendedSizePenalty);
-    m_winnersPage->getWinnersButton->setEnabled(enabled.getWinners);
-    m_winnersPage->givePointsButton->setEnabled(enabled.givePoints);
+    showWhatIsCurrent();
     const AnalysisCaptions& captions = m_workspace.view.captions;
-    m_speedVersusSizePage->calculateSpeedVersusSizeButton->setText(
-        ToQString(captions.calculateSpeedVersusSize));
-    m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton->setText(
-        ToQString(captions.loadAndCalculateSpeedVersusSize));
-    m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton->setText(
-        ToQString(captions.loadAndFindFunctionsToRemove));
+    ShowCommandCaption(*m_speedVersusSizePage->calculateSpeedVersusSizeButton,
+                       captions.calculateSpeedVersusSize, kCalculateSpeedVersusSizeCaption);
+    ShowCommandCaption(*m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
+                       captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption);
+    ShowCommandCaption(*m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton,
+                       captions.loadAndFindFunctionsToRemove, kLoadAndFindFunctionsToRemoveCaption);
+}
+
+void TMainForm::showWhatIsCurrent() {
+    showEnabledCommands();
+    markOutOfDatePages();
+}
+
+// Each button that can be disabled is enabled exactly when what it reads is current.
+void TMainForm::showEnabledCommands() {
+    const EnabledButtons enabled = EnabledCommands(m_workspace);
+    const std::pair<QAbstractButton*, bool> buttons[] = {
+        {m_rankAndGivePointsButton, enabled.rankAndGivePoints},
+        {m_createSpreadsheetsButton, enabled.createSpreadsheets},
+        {m_blendedPage->calculateBlendedButton, enabled.calculateBlended},
+        {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, enabled.calculateBlendedSizePenalty},
+        {m_winnersPage->getWinnersButton, enabled.getWinners},
+        {m_winnersPage->givePointsButton, enabled.givePoints},
+        {m_speedVersusSizePage->calculateSpeedVersusSizeButton, enabled.calculateSpeedVersusSize},
+        {m_functionsToRemovePage->findFunctionsToRemoveButton, enabled.findFunctionsToRemove},
+    };
+    for (const auto& [button, on] : buttons) {
+        button->setEnabled(on);
+    }
+}
+
+// A page that shows results that are no longer current says so in its caption's colour and
+// tooltip until they are calculated again.
+void TMainForm::markOutOfDatePages() {
+    QTabBar& tabs = *m_pageControl->tabBar();
+    for (size_t page = 0; page < m_pages.size(); ++page) {
+        bool outOfDate = false;
+        for (Result result : m_pageResults[page]) {
+            outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
+        }
+        const int index = static_cast<int>(page);
+        tabs.setTabTextColor(index, outOfDate ? QColor(Qt::darkRed) : QColor());
+        tabs.setTabToolTip(index, outOfDate ? kOutOfDate : QString());
+    }
 }
 
 void TMainForm::loadFile() {
     const int page = m_pageControl->currentIndex();
     if (!PageTakesFile(page)) {
-        m_prompts.showInformation(this, u"Error"_s, u"Nothing to load for this page"_s);
+        m_prompts.showInformation(this, u"Load File"_s, u"Nothing to load for this page"_s);
         return;
     }
-    const QString fileName = m_prompts.chooseTextFile(this, QApplication::applicationDirPath());
+    const QString fileName = m_prompts.chooseTextFile(this, ToQString(m_workspace.settings.resultFolder));
     if (fileName.isEmpty()) {
         return;
     }
@@ -161,7 +264,9 @@ void TMainForm::loadFile() {
 }
 
 void TMainForm::loadAll() {
+    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); });
+    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::rankAndGivePoints() {
@@ -176,9 +281,11 @@ void TMainForm::createSpreadsheets() {
 }
 
 void TMainForm::doAll() {
+    const std::string templateBefore = m_workspace.functionSizesTemplate;
     if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
     }
+    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::closeWindow() {
@@ -215,10 +322,12 @@ void TMainForm::calculateSpeedVersusSize() {
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
+    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] {
         LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
                                         m_locale);
     });
+    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::findFunctionsToRemove() {
@@ -226,26 +335,60 @@ void TMainForm::findFunctionsToRemove() {
 }
 
 void TMainForm::loadAndFindFunctionsToRemove() {
+    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); });
+    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
+    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); });
+    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_shownBefore) {
         m_shownBefore = true;
+        orderTabsAsShown();
         runCommand([this] { FillChallengeFieldsFromFolder(m_workspace); });
     }
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (m_busy ||
+        (analysesWouldBeLost() &&
+         !m_prompts.askYesNo(this, u"Close"_s,
+                             u"The speed-versus-size table, the functions to remove and the weights "
+                             u"are not kept anywhere: closing loses them. Close all the same?"_s))) {
+        event->ignore();
+        return;
+    }
     if (RunReportingErrors(m_prompts, this, [this] { WriteSettings(m_workspace, m_settingsPath); })) {
         event->accept();
     } else {
         event->ignore();
+    }
+}
+
+// Tab goes round the top bar, the page captions, the visible page as it is laid out (its
+// tables, then its fields and buttons) and the bottom bar; Qt passes over the pages not shown.
+void TMainForm::orderTabsAsShown() {
+    centralWidget()->layout()->activate();
+    std::vector<QWidget*> chain{m_pageControl->tabBar()};
+    const auto append = [&chain](QWidget& place) {
+        const std::vector<QWidget*> stops = TabStopsOf(place);
+        chain.insert(chain.end(), stops.begin(), stops.end());
+    };
+    for (WorkspacePage* page : m_pages) {
+        append(*page);
+    }
+    append(*m_rankAndGivePointsButton->parentWidget());
+    // The top bar last: from it Tab comes round to the page captions, as the page control
+    // that holds them follows the top bar.
+    append(*centralWidget()->layout()->itemAt(0)->widget());
+    for (size_t i = 1; i < chain.size(); ++i) {
+        setTabOrder(chain[i - 1], chain[i]);
     }
 }
 
@@ -286,24 +429,24 @@ QWidget* TMainForm::makeTopBar() {
 void TMainForm::addPages() {
     for (int target = 0; target < kTargetCount; ++target) {
         addPage(new TargetPage(kTargets[target], m_workspace.targets[target]),
-                ToQString(kTargets[target].caption));
+                ToQString(kTargets[target].caption), {Result::Tables});
     }
 
     m_blendedPage = new BlendedPage(m_workspace.rankings);
     connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this, &TMainForm::calculateBlended);
-    addPage(m_blendedPage, u"Blended"_s);
+    addPage(m_blendedPage, u"Blended"_s, {Result::Blended});
 
     m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
     connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
             &TMainForm::calculateBlendedSizePenalty);
-    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s);
+    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty});
 
     m_winnersPage = new WinnersPage(m_workspace.rankings);
     connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
     connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
-    addPage(m_winnersPage, u"Winners"_s);
+    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points});
 
-    addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s);
+    addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s, {Result::Tables});
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
@@ -312,32 +455,57 @@ void TMainForm::addPages() {
             &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
-    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s);
+    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize});
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
     connect(m_functionsToRemovePage->findFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::findFunctionsToRemove);
     connect(m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::loadAndFindFunctionsToRemove);
-    addPage(m_functionsToRemovePage, u"Functions To Remove"_s);
+    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove});
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
     connect(subBenchWeight->calculateSubBenchWeightsButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSubBenchWeights);
-    addPage(subBenchWeight, u"SubBenchWeight"_s);
+    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights});
 }
 
-void TMainForm::addPage(WorkspacePage* page, const QString& caption) {
+void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows) {
     m_pages.push_back(page);
+    m_pageResults.push_back(std::move(shows));
+    // A typed penalty makes the size-penalised ranking out of date.
+    connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
     m_pageControl->addTab(page, caption);
+}
+
+// Ctrl+Tab and Ctrl+PageDown turn to the next page, with Shift or PageUp to the one before,
+// wherever the focus is, also in a table, which would take the keys for itself; the options
+// and the about box have their keys too.
+void TMainForm::addPageShortcuts() {
+    const auto turn = [this](int step) {
+        const int count = m_pageControl->count();
+        m_pageControl->setCurrentIndex((m_pageControl->currentIndex() + step + count) % count);
+    };
+    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+                                                 {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
+    for (const auto& [key, step] : keys) {
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [turn, step] { turn(step); });
+    }
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
+            &TMainForm::openOptions);
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            &TMainForm::showAbout);
 }
 
 QWidget* TMainForm::makeBottomBar() {
     m_rankAndGivePointsButton =
-        makeConnectedButton(u"CalcWinnerButton"_s, u"Get Winners"_s, u"Calculate winners and give points"_s,
+        makeConnectedButton(u"CalcWinnerButton"_s, u"Get &Winners"_s, u"Calculate winners and give points"_s,
                             &TMainForm::rankAndGivePoints);
     m_createSpreadsheetsButton =
-        makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create Spreadsheets"_s,
+        makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create &Spreadsheets"_s,
                             u"Create Excel spreadsheet"_s, &TMainForm::createSpreadsheets);
     QPushButton* closeButton =
         makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
@@ -347,15 +515,18 @@ QWidget* TMainForm::makeBottomBar() {
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
-        makeConnectedButton(u"LoadFileButton"_s, u"Load File"_s, u"Load one file"_s, &TMainForm::loadFile));
+        makeConnectedButton(u"LoadFileButton"_s, u"Load &File"_s, u"Load one file"_s, &TMainForm::loadFile));
     layout->addWidget(
-        makeConnectedButton(u"LoadAllButton"_s, u"Load All"_s, u"Load all files"_s, &TMainForm::loadAll));
+        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll));
     layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
     layout->addWidget(makeConnectedButton(
-        u"DoAllButton"_s, u"Do All"_s,
+        u"DoAllButton"_s, u"&Do All"_s,
         u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s,
         &TMainForm::doAll));
+    layout->addStretch();
+    m_progress = new CommandProgress;
+    layout->addWidget(m_progress);
     layout->addStretch();
     layout->addWidget(closeButton);
     return bar;
@@ -371,10 +542,17 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
 // The window catches a command's error here and shows it. The wait cursor shows while the
 // command runs; then the window shows and paints at once whatever the command wrote, also
 // when it failed, before any box that follows.
+// While it runs, its progress lets the window repaint and handle events, but the user's
+// input to the window waits: no button starts another command meanwhile.
 bool TMainForm::runCommand(const std::function<void()>& command) {
     return RunReportingErrors(m_prompts, this, [this, &command] {
         const OverrideCursor waiting(Qt::WaitCursor);
+        m_busy = true;
+        qApp->installEventFilter(this);
         const auto shown = qScopeGuard([this] {
+            qApp->removeEventFilter(this);
+            m_busy = false;
+            m_progress->finish();
             refresh();
             repaint();
         });
@@ -382,10 +560,41 @@ bool TMainForm::runCommand(const std::function<void()>& command) {
     });
 }
 
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (m_busy && widget != nullptr && widget->window() == this && IsUserInput(*event)) {
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // No spreadsheet application opens the workbook, so the window says where it went.
 void TMainForm::reportWorkbookWritten() {
     m_prompts.showInformation(this, u"Create Spreadsheets"_s,
                               u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
+}
+
+// A template's sizes are all the same placeholder, so whatever was ranked by size says nothing
+// until real sizes are entered; the window says so once, after the command that wrote it.
+void TMainForm::reportPlaceholderSizes(const std::string& templateBefore) {
+    const std::string& written = m_workspace.functionSizesTemplate;
+    if (written.empty() || written == templateBefore) {
+        return;
+    }
+    m_prompts.showInformation(
+        this, u"Function Sizes"_s,
+        u"The sizes in %1 are the template's placeholders. The size-penalty results (the size-penalised "
+        u"ranking, its winners and points, speed versus size) mean nothing until the real sizes are "
+        u"entered there and the folder is loaded again."_s.arg(ToQString(written)));
+}
+
+bool TMainForm::analysesWouldBeLost() const {
+    for (Result analysis : {Result::SpeedVersusSize, Result::FunctionsToRemove, Result::SubBenchWeights}) {
+        if (IsCurrent(m_workspace, analysis) || IsOutOfDate(m_workspace, analysis)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TMainForm::saveSpeedVersusSizeChart() {

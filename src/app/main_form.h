@@ -20,6 +20,7 @@ class QTabWidget;
 namespace tallyforge {
 
 class BlendedPage;
+class CommandProgress;
 class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
 class GuiInteraction;
@@ -77,15 +78,29 @@ public:
     void loadAndFindFunctionsToRemove();
     void loadAndCalculateSubBenchWeights();
 
+    CommandProgress& progress() { return *m_progress; }
+    // A command is running: no other can start.
+    bool busy() const { return m_busy; }
+
+    // Whether the window holds the user's input away from itself: while a command runs.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing, by any means, writes the settings file; when that fails the window stays.
+    // Closing, by any means, asks first when analyses would be lost, and writes the settings
+    // file; when that fails the window stays. It waits for a running command.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     QWidget* makeTopBar();
     void addPages();
-    void addPage(WorkspacePage* page, const QString& caption);
+    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
+    void addPageShortcuts();
+    void orderTabsAsShown();
+    // Which results are current shows in the buttons and the page captions.
+    void showWhatIsCurrent();
+    void showEnabledCommands();
+    void markOutOfDatePages();
     QWidget* makeBottomBar();
     // A push button of the window whose click runs `onClick`.
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
@@ -93,6 +108,8 @@ private:
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
+    void reportPlaceholderSizes(const std::string& templateBefore);
+    bool analysesWouldBeLost() const;
     void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
@@ -104,6 +121,7 @@ private:
     QLineEdit* m_challengeNameEdit = nullptr;
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
+    std::vector<std::vector<Result>> m_pageResults;  // what each page shows
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
@@ -111,12 +129,14 @@ private:
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
+    CommandProgress* m_progress = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;
     std::unique_ptr<GuiInteraction> m_ownInteraction;
     Interaction* m_interaction = nullptr;
     bool m_shownBefore = false;
+    bool m_busy = false;
 };
 
 }  // namespace tallyforge

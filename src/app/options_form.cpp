@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QTreeView>
 
+#include <utility>
+
 #include "app/controls.h"
 #include "app/qt_text.h"
 #include "app/window_prompts.h"
@@ -56,17 +58,18 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
 
-    connect(m_filePathEdit, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_workspace.settings.resultFolder = FromQString(text); });
+    connect(m_filePathEdit, &QLineEdit::textEdited, this, &TOptionsForm::followTypedPath);
     connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::enterFolderAt);
-    connect(m_excludeRtlFunction, &QCheckBox::toggled, this,
-            [this](bool checked) { m_workspace.settings.excludeRtlFunction = checked; });
+    connect(m_excludeRtlFunction, &QCheckBox::toggled, this, [this](bool checked) {
+        m_workspace.settings.excludeRtlFunction = checked;
+        emit settingsEdited();
+    });
     connect(m_workbookFormat, &QComboBox::currentIndexChanged, this, [this] {
         m_workspace.settings.workbookFormat =
             static_cast<WorkbookFormat>(m_workbookFormat->currentData().toInt());
     });
 
-    setFixedSize(392, 569);
+    setFixedSize(SizeWithinScreen(*this, QSize(392, 569)));
     CentreOnScreen(*this);
 
     RunReportingErrors(m_prompts, this, [this] { ReadSettings(m_workspace, m_settingsPath); });
@@ -76,6 +79,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
 
 void TOptionsForm::enterFolder(const QString& folder) {
     const QString path = QFileInfo(folder).absoluteFilePath();
+    m_folderBeforeTyping.reset();
     if (RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); })) {
         m_shownFolder = path;
         showFolderInList();
@@ -92,9 +96,31 @@ void TOptionsForm::refresh() {
 }
 
 void TOptionsForm::done(int result) {
+    m_folderBeforeTyping.reset();
     RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); });
     emit workspaceChanged();
     QDialog::done(result);
+}
+
+void TOptionsForm::reject() {
+    if (m_folderBeforeTyping) {
+        m_workspace.settings.resultFolder = *std::exchange(m_folderBeforeTyping, std::nullopt);
+    }
+    refresh();
+    emit workspaceChanged();
+    QDialog::done(QDialog::Rejected);
+}
+
+void TOptionsForm::followTypedPath(const QString& text) {
+    if (!m_folderBeforeTyping) {
+        m_folderBeforeTyping = m_workspace.settings.resultFolder;
+    }
+    m_workspace.settings.resultFolder = FromQString(text);
+    if (QFileInfo(text).isDir()) {
+        m_listTarget = QFileInfo(text).absoluteFilePath();
+        scrollListToTarget();
+    }
+    emit settingsEdited();
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
@@ -133,6 +159,7 @@ void TOptionsForm::watchFolders() {
     for (int column = 1; column < m_folders->columnCount(); ++column) {
         m_folderList->hideColumn(column);
     }
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &TOptionsForm::scrollListToTarget);
     showFolderInList();
 }
 
@@ -143,13 +170,21 @@ void TOptionsForm::stopWatchingFolders() {
 }
 
 void TOptionsForm::showFolderInList() {
+    m_listTarget = m_shownFolder;
+    scrollListToTarget();
+}
+
+void TOptionsForm::scrollListToTarget() {
     if (m_folders == nullptr) {
         return;
     }
-    const QModelIndex index = m_folders->index(m_shownFolder);
+    const QModelIndex index = m_folders->index(m_listTarget);
+    if (!index.isValid()) {
+        return;
+    }
     m_folderList->setCurrentIndex(index);
     m_folderList->expand(index);
-    m_folderList->scrollTo(index);
+    m_folderList->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 }  // namespace tallyforge

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 #include "core/workspace.h"
@@ -39,10 +40,16 @@ public:
     // Closing by the button or the close box writes the settings and empties the winners
     // and points.
     void done(int result) override;
+    // Escape: a path typed since the dialog opened, or since a folder was last opened in the
+    // list, is dropped, and the dialog closes without the closing steps.
+    void reject() override;
 
 signals:
     // The folder change or the closing rewrote workspace fields the main window shows.
     void workspaceChanged();
+    // A setting changed that the results were computed from (a typed path, the check box):
+    // only which of them are current changes.
+    void settingsEdited();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -56,11 +63,17 @@ private:
     void watchFolders();
     void stopWatchingFolders();
     void showFolderInList();
+    // A typed path is the result folder as typed; the list shows it when it is a folder.
+    void followTypedPath(const QString& text);
+    // Selects and scrolls to `m_listTarget`, again as the list reads the folders on its way.
+    void scrollListToTarget();
 
     Workspace& m_workspace;
     std::string m_settingsPath;
     WindowPrompts& m_prompts;
     QString m_shownFolder;  // the folder the list shows
+    QString m_listTarget;   // the folder the list scrolls to: the shown one or a typed one
+    std::optional<std::string> m_folderBeforeTyping;
     QLineEdit* m_filePathEdit;
     QFileSystemModel* m_folders = nullptr;  // only while the dialog shows
     QTreeView* m_folderList;

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,12 +11,18 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <array>
 
 #include "app/labelled_grid.h"
 #include "app/qt_text.h"
 #include "app/speed_versus_size_chart.h"
 #include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 
 namespace tallyforge {
 
@@ -49,15 +56,31 @@ QVBoxLayout* LayOutBesideGrid(WorkspacePage& page, LabelledGrid* grid) {
     return AddSideColumn(*layout);
 }
 
-// Tab stops given in points, as the summary's layout was designed.
-void SetTabStopsInPoints(QTextEdit& box, const QList<int>& points) {
-    QList<QTextOption::Tab> tabs;
-    for (int point : points) {
-        tabs.append(QTextOption::Tab(point * box.logicalDpiX() / 72.0, QTextOption::LeftTab));
+// The box's lines get a tab stop after each column but the last, as wide as the column's
+// widest text, so that all five columns of the summary show side by side.
+void SetTabStopsToFit(QTextEdit& box, const std::vector<std::string>& lines) {
+    constexpr int kColumns = 5;
+    const QFontMetricsF metrics(box.font());
+    std::array<qreal, kColumns - 1> widths{};
+    for (const std::string& line : lines) {
+        const QStringList fields = ToQString(line).split(u'\t');
+        for (int column = 0; column < kColumns - 1 && column < fields.size(); ++column) {
+            widths[column] = std::max(widths[column], metrics.horizontalAdvance(fields[column]));
+        }
     }
-    QTextOption option = box.document()->defaultTextOption();
-    option.setTabs(tabs);
-    box.document()->setDefaultTextOption(option);
+    const qreal gap = 2 * metrics.averageCharWidth();
+    QList<QTextOption::Tab> tabs;
+    qreal position = 0;
+    for (const qreal width : widths) {
+        position += width + gap;
+        tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
+    }
+    // The layout takes each paragraph's own tab stops over the document's.
+    QTextBlockFormat format;
+    format.setTabPositions(tabs);
+    QTextCursor everything(box.document());
+    everything.select(QTextCursor::Document);
+    everything.mergeBlockFormat(format);
 }
 
 template <size_t N>
@@ -106,8 +129,10 @@ QLineEdit* WorkspacePage::addField(QBoxLayout& layout, const QString& name, cons
                                    std::string& text, Editing editing) {
     QLineEdit* field = AddLabeledEdit(layout, name, caption, editing);
     if (editing == Editing::On) {
-        connect(field, &QLineEdit::textEdited, this,
-                [&text](const QString& typed) { text = FromQString(typed); });
+        connect(field, &QLineEdit::textEdited, this, [this, &text](const QString& typed) {
+            text = FromQString(typed);
+            emit fieldEdited();
+        });
     }
     m_fields.push_back({field, &text});
     return field;
@@ -165,7 +190,8 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
 }
 
 BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
-    : WorkspacePage(parent), calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Calculate"_s)) {
+    : WorkspacePage(parent),
+      calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Ca&lculate"_s)) {
     QVBoxLayout* side =
         LayOutBesideGrid(*this, addGrid(u"BlendedStringGrid"_s, rankings.blended, Editing::Off, u"Blended"_s,
                                         {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s,
@@ -177,7 +203,7 @@ BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
 
 BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Calculate"_s)) {
+      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Ca&lculate"_s)) {
     QVBoxLayout* side = LayOutBesideGrid(
         *this, addGrid(u"BlendedSizePenaltyStringGrid"_s, rankings.blendedSizePenalty, Editing::On,
                        u"BlendedSizePenalty"_s,
@@ -192,8 +218,8 @@ BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* pare
 
 WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"Get Winners"_s)),
-      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give Points"_s)) {
+      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"&Get Winners"_s)),
+      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give &Points"_s)) {
     auto* winners = new QVBoxLayout;
     winners->addWidget(addGrid(u"WinnersStringGrid"_s, rankings.winners, Editing::Off, u"Winners"_s,
                                {u"Target"_s, u"Winner Function"_s}),
@@ -223,8 +249,9 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
       calculateSpeedVersusSizeButton(
-          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, u"CalculateSpeed Versus Size"_s)),
-      loadAndCalculateSpeedVersusSizeButton(MakeButton(u"LoadAndDoButton"_s, u"Load Data And Calculate"_s)),
+          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, kCalculateSpeedVersusSizeCaption)),
+      loadAndCalculateSpeedVersusSizeButton(
+          MakeButton(u"LoadAndDoButton"_s, kLoadAndCalculateSpeedVersusSizeCaption)),
       chart(new SpeedVersusSizeChart),
       m_runs(analyses.speedVersusSizeRuns) {
     LabelledGrid* grid =
@@ -232,7 +259,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, m_summary);
-    SetTabStopsInPoints(*summary, {45, 160, 185, 215});
+    m_summaryBox = summary;
     auto* tables = new QSplitter(Qt::Horizontal);
     tables->addWidget(grid);
     tables->addWidget(summary);
@@ -269,13 +296,15 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
 void SpeedVersusSizePage::refresh() {
     m_summary = SummaryLines(m_runs);
     WorkspacePage::refresh();
+    SetTabStopsToFit(*m_summaryBox, m_summary);
     chart->showRuns(m_runs.value_or(std::vector<WinnerRun>{}));
 }
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Calculate"_s)),
-      loadAndFindFunctionsToRemoveButton(MakeButton(u"LoadAndRunButton"_s, u"Load Data and Calculate"_s)) {
+      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Ca&lculate"_s)),
+      loadAndFindFunctionsToRemoveButton(
+          MakeButton(u"LoadAndRunButton"_s, kLoadAndFindFunctionsToRemoveCaption)) {
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
                               u"FunctionsToKeep"_s, {u"Keep"_s}),
@@ -296,10 +325,13 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
 
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Calculate"_s)) {
-    LayOutBesideGrid(*this,
-                     addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {}))
-        ->addWidget(calculateSubBenchWeightsButton);
+      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
+    LabelledGrid* grid =
+        addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {});
+    // The last two rows hold no name of their own in the table.
+    grid->setRowLabel(kSubBenchSumRow, u"Sum"_s);
+    grid->setRowLabel(kSubBenchWeightRow, u"Weight"_s);
+    LayOutBesideGrid(*this, grid)->addWidget(calculateSubBenchWeightsButton);
 }
 
 }  // namespace tallyforge

@@ -24,6 +24,11 @@ namespace tallyforge {
 class LabelledGrid;
 class SpeedVersusSizeChart;
 
+// The designed captions, with their mnemonics, of the buttons whose commands change them.
+inline const QString kCalculateSpeedVersusSizeCaption = QStringLiteral("CalculateSpeed &Versus Size");
+inline const QString kLoadAndCalculateSpeedVersusSizeCaption = QStringLiteral("Load Data And Ca&lculate");
+inline const QString kLoadAndFindFunctionsToRemoveCaption = QStringLiteral("Load Data a&nd Calculate");
+
 // A page of the main window's page control. Its controls are bound to the workspace tables
 // and fields they show, and refresh() shows them again. A page's buttons are public members,
 // which the main window connects to its commands and enables.
@@ -47,6 +52,10 @@ public:
     // columns, each from the top.
     QGroupBox* addRadioGroup(const QString& name, const QString& caption, const QStringList& items,
                              int& choice, int columns = 1);
+
+signals:
+    // The user typed into one of the page's fields.
+    void fieldEdited();
 
 private:
     struct BoundLabel {
@@ -139,6 +148,7 @@ private:
     SpeedVersusSizeChoices m_choices;
     const std::optional<std::vector<WinnerRun>>& m_runs;
     std::vector<std::string> m_summary;  // the summary box's lines
+    QTextEdit* m_summaryBox = nullptr;
 };
 
 // The functions to keep, the candidates for removal and the text of those that can go.

@@ -74,6 +74,19 @@ Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
     return flags;
 }
 
+QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+        const auto label = m_rowLabels.find(section);
+        return label != m_rowLabels.end() ? QVariant(label->second) : QVariant(section + 1);
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void TableModel::setRowLabel(int row, const QString& label) {
+    m_rowLabels[row] = label;
+    emit headerDataChanged(Qt::Vertical, row, row);
+}
+
 QString TableModel::tabSeparatedText(const QModelIndexList& indexes) const {
     if (indexes.isEmpty()) {
         return {};

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
+
 #include <QModelIndexList>
 #include <QString>
+#include <map>
 
 #include "app/controls.h"
 #include "core/table.h"
@@ -25,6 +27,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Rows are numbered from 1, but for those given a label.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void setRowLabel(int row, const QString& label);
 
     // The cells as a spreadsheet pastes them: the rectangle around `indexes`, rows ended by line
     // ends and cells parted by tabs; a cell of the rectangle that is not among them is empty.
@@ -33,6 +38,7 @@ public:
 private:
     Table& m_table;
     Editing m_editing;
+    std::map<int, QString> m_rowLabels;
 };
 
 }  // namespace tallyforge

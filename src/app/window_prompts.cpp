@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/chart_format.h"
 #include "app/qt_text.h"
 #include "core/error.h"
 
@@ -10,12 +11,51 @@ namespace tallyforge {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The save dialog of a chart: PNG or SVG by the extension; a name of another format is refused
+// while the dialog stays open.
+class ChartFileDialog : public QFileDialog {
+public:
+    ChartFileDialog(QWidget* parent, const QString& startFolder)
+        : QFileDialog(parent, u"Save Chart As"_s, startFolder) {
+        // Qt's own dialog, whose accepting this class can check.
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(QFileDialog::AcceptSave);
+        setNameFilters(m_filters);
+        setDefaultSuffix(u"png"_s);
+        connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+            setDefaultSuffix(filter == m_filters[1] ? u"svg"_s : u"png"_s);
+        });
+    }
+
+    void accept() override {
+        const QString fileName = selectedFiles().value(0);
+        if (!fileName.isEmpty() && !ChartFormatOf(fileName)) {
+            QMessageBox::warning(this, windowTitle(),
+                                 u"%1 is neither a .png nor an .svg file name."_s.arg(fileName));
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    const QStringList m_filters{u"PNG image (*.png)"_s, u"SVG image (*.svg)"_s};
+};
+
+}  // namespace
+
 void WindowPrompts::showError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, u"Error"_s, text);
 }
 
 void WindowPrompts::showInformation(QWidget* parent, const QString& caption, const QString& text) {
     QMessageBox::information(parent, caption, text);
+}
+
+bool WindowPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
+    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolder) {
@@ -26,15 +66,7 @@ QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolde
 }
 
 QString WindowPrompts::chooseChartFile(QWidget* parent, const QString& startFolder) {
-    QFileDialog dialog(parent, u"Save Chart As"_s, startFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    const QStringList filters{u"PNG image (*.png)"_s, u"SVG image (*.svg)"_s};
-    dialog.setNameFilters(filters);
-    dialog.setDefaultSuffix(u"png"_s);
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog, &filters](const QString& filter) {
-                         dialog.setDefaultSuffix(filter == filters[1] ? u"svg"_s : u"png"_s);
-                     });
+    ChartFileDialog dialog(parent, startFolder);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 

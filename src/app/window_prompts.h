@@ -17,6 +17,8 @@ public:
     // `text` is the message as the user reads it, full stop included.
     virtual void showError(QWidget* parent, const QString& text);
     virtual void showInformation(QWidget* parent, const QString& caption, const QString& text);
+    // A question the window asks on its own account, such as before closing.
+    virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text);
     // The chosen text file, or empty text when the user cancels.
     virtual QString chooseTextFile(QWidget* parent, const QString& startFolder);
     // The file to save a chart in, .png or .svg, or empty text when the user cancels.

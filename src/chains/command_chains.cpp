@@ -16,6 +16,7 @@
 namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    interaction.showProgress("Loading", 0, 0);
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, locale);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/provenance.h"
 #include "core/table.h"
 #include "core/targets.h"
 #include "core/winner_runs.h"
@@ -70,16 +71,6 @@ struct Settings {
     std::string userAuthorsFileName;
 };
 
-// Buttons that start disabled and are enabled by the command chain.
-struct EnabledButtons {
-    bool rankAndGivePoints = false;            // CalcWinnerButton
-    bool createSpreadsheets = false;           // CreateSpreadsheetsButton
-    bool calculateBlended = false;             // CalculateBlendedButton
-    bool calculateBlendedSizePenalty = false;  // CalculateBlendedSizePenaltyButton
-    bool getWinners = false;                   // GetWinnersButton
-    bool givePoints = false;                   // GivePointsButton
-};
-
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";
 
 // The captions of the analyses' buttons that their commands change ("Running", "Done").
@@ -90,11 +81,10 @@ struct AnalysisCaptions {
     std::string loadAndFindFunctionsToRemove{"Load Data and Calculate"};     // LoadAndRunButton
 };
 
-// How the main window shows the state of the work: its caption, the enabled buttons and the
-// analyses' button captions.
+// How the main window shows the state of the work: its caption and the analyses' button
+// captions. Which buttons are enabled follows from the provenance (EnabledCommands).
 struct ViewState {
     std::string caption{kMainCaption};  // the main window's caption
-    EnabledButtons enabled;
     AnalysisCaptions captions;
 };
 
@@ -109,6 +99,10 @@ struct Workspace {
     Analyses analyses;
     Settings settings;
     ViewState view;
+    Provenance provenance;  // what each result was computed from
+    // The function sizes template the last Load All wrote and loaded, when it wrote one: its
+    // sizes are placeholders.
+    std::string functionSizesTemplate;
 };
 
 }  // namespace tallyforge

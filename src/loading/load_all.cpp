@@ -54,7 +54,7 @@ void ForgetEarlierFolder(Workspace& workspace) {
     Workspace fresh;
     fresh.settings = std::move(workspace.settings);
     fresh.view = std::move(workspace.view);
-    fresh.view.enabled = {};
+    fresh.provenance.lastSerial = workspace.provenance.lastSerial;
     workspace = std::move(fresh);
 }
 
@@ -99,6 +99,7 @@ void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const Te
     const std::string path =
         JoinPath(folder, workspace.challenge.name + "_" + workspace.challenge.version + "_FunctionSizes.txt");
     WriteFunctionSizesTemplate(workspace.targets, locale, path);
+    workspace.functionSizesTemplate = path;
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
@@ -125,7 +126,10 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
 }
 
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    workspace.view.enabled.rankAndGivePoints = false;
+    MarkStarted(workspace, Result::Tables);
+    MarkEmptied(workspace, Result::Blended);
+    MarkEmptied(workspace, Result::BlendedSizePenalty);
+    workspace.functionSizesTemplate.clear();
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
     }
@@ -137,19 +141,21 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    if (!LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder))) {
+    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder));
+    if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
     for (Target& target : workspace.targets) {
         SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
     }
+    // Without a sizes file every function is missing from it; the template question has said
+    // so, and asking about the comparison as well would ask about a file that is not there.
     workspace.listCheck =
-        CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction);
+        sizesFileFound || !workspace.functionSizesTemplate.empty()
+            ? CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction)
+            : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     workspace.challenge.versionEdit = workspace.challenge.version;
-
-    workspace.view.enabled.calculateBlendedSizePenalty = true;
-    workspace.view.enabled.calculateBlended = true;
-    workspace.view.enabled.rankAndGivePoints = true;
+    MarkComputed(workspace, Result::Tables);
 }
 
 }  // namespace tallyforge

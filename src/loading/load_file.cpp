@@ -1,6 +1,8 @@
 #include "loading/load_file.h"
 
 #include "core/error.h"
+#include "core/files.h"
+#include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
 
@@ -19,14 +21,26 @@ bool PageTakesFile(int pageIndex) {
 void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName) {
     if (IsTargetPage(pageIndex)) {
         // Any target's file goes into the visible page; the version of the last Load All stays.
-        Target& target = workspace.targets[pageIndex];
-        LoadResultFile(fileName, target, workspace.challenge);
-        DetectColumnLayout(target, workspace.challenge);
+        // A file that fails changes nothing, so it is read into copies first.
+        if (!Contains(FileNamePart(fileName), "Benchmark")) {
+            throw Error(fileName + " is not a result file: its name does not contain \"Benchmark\"");
+        }
+        Target target = workspace.targets[pageIndex];
+        Challenge challenge = workspace.challenge;
+        LoadResultFile(fileName, target, challenge);
+        DetectColumnLayout(target, challenge);
+        workspace.targets[pageIndex] = std::move(target);
+        workspace.challenge = std::move(challenge);
     } else if (pageIndex == kFunctionSizesPage) {
-        LoadFunctionSizesFile(fileName, workspace.functionSizes, workspace.rankings.penaltyForSize);
+        Table sizes = workspace.functionSizes;
+        std::string penalty = workspace.rankings.penaltyForSize;
+        LoadFunctionSizesFile(fileName, sizes, penalty);
+        workspace.functionSizes = std::move(sizes);
+        workspace.rankings.penaltyForSize = std::move(penalty);
     } else {
         throw Error("Nothing to load for this page");
     }
+    MarkChanged(workspace, Result::Tables);
 }
 
 }  // namespace tallyforge

@@ -127,7 +127,7 @@ void FolderCannotBeEntered(Workspace& workspace, const std::string& folder) {
     workspace.view.caption =
         CaptionWithFolder('"' + folder + "\" - Invalid directory, please select a new one!");
     ClearWinnersAndPoints(workspace);
-    workspace.view.enabled = {};
+    MarkEmptied(workspace, Result::Tables);
 }
 
 void EnterFolder(Workspace& workspace, const std::string& folder) {
@@ -141,7 +141,8 @@ void ClearWinnersAndPoints(Workspace& workspace) {
             table->clearRow(row);
         }
     }
-    workspace.view.enabled.createSpreadsheets = false;
+    MarkEmptied(workspace, Result::Winners);
+    MarkEmptied(workspace, Result::Points);
 }
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {

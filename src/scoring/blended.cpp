@@ -199,6 +199,7 @@ std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const s
 }  // namespace
 
 void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::Blended);
     Table& blended = workspace.rankings.blended;
     blended.clearAll();
     blended.setRowCount(1);
@@ -227,6 +228,7 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     workspace.rankings.blendedSpeedUpOverRtl.clear();
     workspace.rankings.blendedSpeedUpOverRtl =
         SpeedUpOverRtl(blended, kTotalCol, largerIsBetter, locale.decimalSeparator());
+    MarkComputed(workspace, Result::Blended);
 }
 
 }  // namespace tallyforge

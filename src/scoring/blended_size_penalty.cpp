@@ -52,10 +52,11 @@ void RankWithSizePenalty(const Workspace& workspace, int32_t penalty, const Text
 }
 
 void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::BlendedSizePenalty);
     const int32_t penalty = StrToInt(workspace.rankings.penaltyForSize);
     RankWithSizePenalty(workspace, penalty, locale, workspace.rankings.blendedSizePenalty,
                         workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
-    workspace.view.enabled.getWinners = true;
+    MarkComputed(workspace, Result::BlendedSizePenalty);
 }
 
 }  // namespace tallyforge

@@ -16,7 +16,7 @@ void RankWithSizePenalty(const Workspace& workspace, int32_t penalty, const Text
                          std::string& speedUpOverRtl);
 
 // The Blended Size Penalty page's "Calculate": ranks under the penalty field into the page's
-// table and speed-up, and enables Get Winners.
+// table and speed-up, stamped as computed from the blended ranking and that penalty.
 void CalculateBlendedSizePenalty(Workspace& workspace, const TextLocale& locale);
 
 }  // namespace tallyforge

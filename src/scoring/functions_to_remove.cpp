@@ -126,6 +126,7 @@ void FillList(Table& table, const Names& names) {
 }  // namespace
 
 void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::FunctionsToRemove);
     const Names universe = Universe(workspace, locale);
 
     Names keep;
@@ -152,6 +153,7 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     FillList(workspace.analyses.functionsToKeep, keep);
     FillList(workspace.analyses.functionsToRemove, removal);
     workspace.analyses.removalText = removal;
+    MarkComputed(workspace, Result::FunctionsToRemove);
 }
 
 }  // namespace tallyforge

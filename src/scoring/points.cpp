@@ -88,6 +88,7 @@ void WritePointsTable(Table& points, const std::vector<TAuthor>& authors) {
 }  // namespace
 
 void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
+    MarkStarted(workspace, Result::Points);
     const AuthorIndex index(authors);
     for (int row = 0; row < workspace.rankings.blended.rowCount(); ++row) {
         const std::string_view name = workspace.rankings.blended.cell(0, row);
@@ -106,7 +107,7 @@ void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
 
     WritePointsTable(workspace.rankings.points, authors);
     SetColumnWidths(workspace.rankings.points, 125, 50);
-    workspace.view.enabled.createSpreadsheets = true;
+    MarkComputed(workspace, Result::Points);
 }
 
 }  // namespace tallyforge

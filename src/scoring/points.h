@@ -8,7 +8,7 @@
 namespace tallyforge {
 
 // "Give Points" for the authors of the authors file, in file order: one row per author with a
-// function in the blended table, ranked by points; enables Create Spreadsheets.
+// function in the blended table, ranked by points, stamped as computed from the winners.
 void GivePoints(Workspace& workspace, std::vector<TAuthor> authors);
 
 }  // namespace tallyforge

@@ -330,6 +330,7 @@ bool HeedsExcludeRtlFunction(int instructionSetItem) {
 
 void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeChoices& choices,
                                    const TextLocale& locale) {
+    MarkStarted(workspace, Result::SpeedVersusSize);
     workspace.analyses.speedVersusSizeRuns.emplace();
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;
@@ -360,6 +361,7 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeCh
     }
     RunSteps(workspace, steps, ranking);
     workspace.view.captions.calculateSpeedVersusSize = "Done";
+    MarkComputed(workspace, Result::SpeedVersusSize);
 }
 
 }  // namespace tallyforge

@@ -11,9 +11,6 @@ namespace tallyforge {
 
 namespace {
 
-constexpr int kSumRow = kTargetCount + 1;
-constexpr int kWeightRow = kTargetCount + 2;
-
 // Load All labels column 1 "Align" exactly when the table has the Align column; sub-benchmark
 // k stands in column k + 1 then, else in column k.
 int SubBenchColumn(const Target& target, int k) {
@@ -47,6 +44,7 @@ int32_t SumOfColumn(const Table& table, int k) {
 }  // namespace
 
 void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
+    MarkStarted(workspace, Result::SubBenchWeights);
     const int count = workspace.challenge.subBenchCount;
     Table& table = workspace.analyses.subBenchWeights;
     table.setColCount(count + 1);
@@ -60,7 +58,7 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     std::vector<int32_t> sums;
     for (int k = 1; k <= count; ++k) {
         sums.push_back(SumOfColumn(table, k));
-        table.setCell(k, kSumRow, std::to_string(sums.back()));
+        table.setCell(k, kSubBenchSumRow, std::to_string(sums.back()));
     }
     int32_t grandTotal = 0;
     for (const int32_t sum : sums) {
@@ -68,8 +66,10 @@ void CalculateSubBenchWeights(Workspace& workspace, const TextLocale& locale) {
     }
     const int32_t average = RoundToInt32(Divide(grandTotal, count));
     for (int k = 1; k <= count; ++k) {
-        table.setCell(k, kWeightRow, FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
+        table.setCell(k, kSubBenchWeightRow,
+                      FormatFixed(Divide(sums[k - 1], average), 9, locale.decimalSeparator()));
     }
+    MarkComputed(workspace, Result::SubBenchWeights);
 }
 
 }  // namespace tallyforge

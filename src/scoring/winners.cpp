@@ -136,6 +136,7 @@ std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, E
 }
 
 void GetWinners(Workspace& workspace) {
+    MarkStarted(workspace, Result::Winners);
     Table& winners = workspace.rankings.winners;
     const SizeLookup sizes(workspace.functionSizes);
     winners.setRowCount(1);
@@ -146,7 +147,7 @@ void GetWinners(Workspace& workspace) {
     }
     winners.setColWidth(0, 125);
     winners.setColWidth(1, 150);
-    workspace.view.enabled.givePoints = true;
+    MarkComputed(workspace, Result::Winners);
 }
 
 }  // namespace tallyforge

@@ -15,7 +15,8 @@ enum class ExcludeRtl { No, Yes };
 // suffix.
 std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, ExcludeRtl excludeRtl);
 
-// The winners of the sixteen categories into the winners table; enables Give Points.
+// The winners of the sixteen categories into the winners table, stamped as computed from the
+// rankings as they stand.
 void GetWinners(Workspace& workspace);
 
 }  // namespace tallyforge

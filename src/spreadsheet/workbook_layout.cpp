@@ -218,6 +218,7 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
 }
 
 void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale) {
+    RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
     CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook =

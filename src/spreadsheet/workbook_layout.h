@@ -21,8 +21,9 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
 // The nine sheets of the workspace's tables into `workbook`.
 void WriteWorkbook(Workbook& workbook, const Workspace& workspace);
 
-// "Create Spreadsheets": the nine sheets, saved in the result folder. The locale's decimal
-// separator is the one the ratios in the tables were written with.
+// "Create Spreadsheets": the nine sheets, saved in the result folder. Writes nothing unless
+// every result the sheets show is current. The locale's decimal separator is the one the
+// ratios in the tables were written with.
 void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale);
 
 }  // namespace tallyforge

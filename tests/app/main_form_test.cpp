@@ -12,13 +12,32 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QtCharts/QChartView>
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QKeySequence>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <set>
+
+#include "app/command_progress.h"
+#include "app/options_form.h"
+#include "core/provenance.h"
+#include "loading/load_all.h"
 
 #include "app/main_form.h"
 #include "app/qt_text.h"
@@ -67,8 +86,28 @@ private slots:
     void commandsShowTheWaitCursorWhileTheyRun();
     void aFailedCommandIsShownAndPaintedBeforeItsError();
 
+    void noPointsOrWorkbookFromWinnersTheOptionsEmptied();
+    void weightsLoadingAgainLeaveNoWorkbookToWrite();
+    void anotherFolderScoresAndWritesNothingUntilItIsLoaded();
+    void loadFileOfANonResultFileChangesNothing();
+    void everyEnabledButtonReadsOnlyCurrentResults();
+    void pagesShowWhenTheirResultsAreOutOfDate();
+    void placeholderSizesAreSaidOnceAfterTheRun();
+    void withoutSizesFileOnlyTheTemplateIsAsked();
+    void doAllShowsItsProgressAndKeepsHandlingEvents();
+    void fitsTheScreen();
+    void closingAsksWhenAnalysesWouldBeLost();
+    void pagesTurnWithTheKeyboardAlsoFromATable();
+    void mnemonicsDifferOnEachPage();
+    void tabFollowsTheScreen();
+
 private:
     void loadExample();
+    // Do All on the example; the workbook's path.
+    std::string doAllOnExample();
+    // "Create Spreadsheets" as a chain would call it, whatever its button: it fails on the
+    // out-of-date result and leaves the workbook as it was.
+    void expectNoWorkbookWritten(const std::string& workbook, const QString& outOfDate);
     void openExample();
     void addFunctionLike(const std::string& existing, const std::string& added, bool withSize);
     template <typename T = QAbstractButton>
@@ -91,6 +130,41 @@ void TestMainForm::init() {
     m_window.emplace();
     m_window->start();
 }
+
+namespace {
+
+const QString kWorkbookNotWritten =
+    u"The workbook was not written: %1 out of date or missing. Run \"Do All\", or "
+    u"\"Load All\" and \"Get Winners\", first."_s;
+
+// What each button of the window reads, as the user would judge it. Those that read nothing
+// load the folder first, or are not commands over the results.
+const std::map<QString, std::vector<Result>> kButtonReads{
+    {u"CalcWinnerButton"_s, {Result::Tables}},
+    {u"CreateSpreadsheetsButton"_s,
+     {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners, Result::Points}},
+    {u"CalculateBlendedButton"_s, {Result::Tables}},
+    {u"CalculateBlendedSizePenaltyButton"_s, {Result::Tables, Result::Blended}},
+    {u"GetWinnersButton"_s, {Result::Tables, Result::Blended, Result::BlendedSizePenalty}},
+    {u"GivePointsButton"_s, {Result::Tables, Result::Blended, Result::Winners}},
+    {u"CalculateSpeedVersusSizeTableButton"_s, {Result::Tables, Result::Blended}},
+    {u"RunButton"_s, {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners}},
+    {u"LoadFileButton"_s, {}},
+    {u"LoadAllButton"_s, {}},
+    {u"DoAllButton"_s, {}},
+    {u"CloseBitBtn"_s, {}},
+    {u"SpeedButton1"_s, {}},
+    {u"AboutSpeedButton"_s, {}},
+    {u"LoadAndDoButton"_s, {}},
+    {u"LoadAndRunButton"_s, {}},
+    {u"CalculateButton"_s, {}},
+};
+
+bool MarkedOutOfDate(const QTabWidget& pages, int page) {
+    return pages.tabBar()->tabToolTip(page).startsWith(u"Out of date"_s);
+}
+
+}  // namespace
 
 void TestMainForm::cleanup() {
     m_window.reset();
@@ -167,7 +241,7 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
 }
 
 void TestMainForm::loadAllWithoutFolderFailsAndDisablesGetWinners() {
-    m_window->form().workspace().view.enabled.rankAndGivePoints = true;
+    MarkComputed(m_window->form().workspace(), Result::Tables);
     m_window->form().refresh();
     QVERIFY(control(u"CalcWinnerButton"_s)->isEnabled());
 
@@ -210,10 +284,11 @@ void TestMainForm::loadAllSaysFirstWhatIsWrongWithTheFolder() {
 void TestMainForm::loadAllFillsTheTablesAndEnablesTheScoring() {
     loadExample();
 
-    for (const QString& name :
-         {u"CalculateBlendedButton"_s, u"CalculateBlendedSizePenaltyButton"_s, u"CalcWinnerButton"_s}) {
+    for (const QString& name : {u"CalculateBlendedButton"_s, u"CalcWinnerButton"_s}) {
         QVERIFY2(control(name)->isEnabled(), qPrintable(name));
     }
+    // Both rankings are emptied: the size penalty waits for the blended ranking.
+    QVERIFY(!control(u"CalculateBlendedSizePenaltyButton"_s)->isEnabled());
     QVERIFY(!control(u"GetWinnersButton"_s)->isEnabled());
     QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 0), u"Move_KRT_SSSE3_1"_s);
     QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 5), u"5594"_s);
@@ -358,7 +433,7 @@ void TestMainForm::loadFileOnAPageWithoutFileLoadsNothing() {
 
     click(u"LoadFileButton"_s);
 
-    QCOMPARE(m_window->prompts.informations, QStringList({u"Error: Nothing to load for this page"_s}));
+    QCOMPARE(m_window->prompts.informations, QStringList({u"Load File: Nothing to load for this page"_s}));
     QCOMPARE(m_window->prompts.chooserFolders, QStringList());
     QCOMPARE(m_window->form().workspace().targets[kPenryn].table.rowCount(), 1);
 }
@@ -369,7 +444,8 @@ void TestMainForm::loadFileLoadsIntoTheVisibleTargetPage() {
 
     click(u"LoadFileButton"_s);
 
-    QCOMPARE(m_window->prompts.chooserFolders, QStringList({QApplication::applicationDirPath()}));
+    // The dialog starts in the result folder, none here.
+    QCOMPARE(m_window->prompts.chooserFolders, QStringList({QString()}));
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(control<QLineEdit>(u"PenrynCPUTypeLabeledEdit"_s)->text(),
              u"Intel(R) Core(TM)2 CPU 6600 @ 2.40GHz"_s);
@@ -427,7 +503,13 @@ void TestMainForm::loadAndDoFillsTheSpeedVersusSizePage() {
              u"2-10\tMove_IA32_GHX_1\t114\t3874\t98\n"
              u"11-24\tMove_NQD_IA32_1\t98\t3711\t94\n"
              u"25-25\tMove_Pas_TWF_1\t79\t3247\t82"_s);
-    QCOMPARE(summary->document()->defaultTextOption().tabs().size(), 4);
+    // All five columns show in the box as the window opens.
+    const QList<QTextOption::Tab> tabs = summary->document()->lastBlock().blockFormat().tabPositions();
+    QCOMPARE(tabs.size(), 4);
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(10);
+    QTRY_VERIFY(summary->isVisible());
+    QVERIFY(tabs.back().position + summary->fontMetrics().horizontalAdvance(u"RelativeSpeed"_s) <
+            summary->viewport()->width());
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit2"_s)->text(), u"25"_s);
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Done"_s);
@@ -482,7 +564,7 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     QCOMPARE(control<QTableView>(u"StringGrid2"_s)->model()->rowCount(), 1);
     QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
-    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Calculate"_s);
+    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Ca&lculate"_s);
 }
 
 // SSE2:KRT on the example tries penalties up to 14; the challenge's penalty is 2.
@@ -508,8 +590,13 @@ void TestMainForm::speedVersusSizeLeavesTheChallengesPenaltyAndRanking() {
     }
 }
 
+// ... and keeps the tooltip naming its command, and its mnemonic.
 void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {
+    loadExample();
+    click(u"CalculateBlendedButton"_s);
+    RadioItem(*control<QGroupBox>(u"AuthorRadioGroup"_s), u"ZIV"_s)->click();  // no function in the example
     click(u"CalculateSpeedVersusSizeTableButton"_s);
+    m_window->form().workspace().settings.resultFolder.clear();
     click(u"LoadAndDoButton"_s);
     click(u"LoadAndRunButton"_s);
 
@@ -521,6 +608,9 @@ void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {
          {u"CalculateSpeedVersusSizeTableButton"_s, u"LoadAndDoButton"_s, u"LoadAndRunButton"_s}) {
         QCOMPARE(control(name)->text(), u"Running"_s);
     }
+    QCOMPARE(control(u"LoadAndDoButton"_s)->toolTip(), u"Load Data And Calculate"_s);
+    QCOMPARE(control(u"LoadAndDoButton"_s)->shortcut(), QKeySequence(u"Alt+L"_s));
+    QCOMPARE(control(u"LoadAndRunButton"_s)->toolTip(), u"Load Data and Calculate"_s);
 }
 
 void TestMainForm::theChartSavesFromItsContextMenu() {
@@ -602,6 +692,12 @@ void TestMainForm::weightsCalculateLoadsAndFillsTheSumsAndWeights() {
     QCOMPARE(cell(u"SubBenchWeightsStringGrid"_s, 6, 0), u"AMD 64"_s);
     QCOMPARE(sums, QStringList({u"4032"_s, u"6842"_s, u"10515"_s}));
     QCOMPARE(weights, QStringList({u"0.57"_s, u"0.96"_s, u"1.47"_s}));
+    // The rows of sums and weights are labelled where the others show their number.
+    const QAbstractItemModel* grid = control<QTableView>(u"SubBenchWeightsStringGrid"_s)->model();
+    const QStringList rowHeadings{grid->headerData(6, Qt::Vertical).toString(),
+                                  grid->headerData(7, Qt::Vertical).toString(),
+                                  grid->headerData(8, Qt::Vertical).toString()};
+    QCOMPARE(rowHeadings, QStringList({u"7"_s, u"Sum"_s, u"Weight"_s}));
 }
 
 void TestMainForm::closingWritesTheSettings() {
@@ -755,6 +851,405 @@ void TestMainForm::aFailedCommandIsShownAndPaintedBeforeItsError() {
     QCOMPARE(rowsBeforeError, 1);
     QVERIFY(paintsBeforeError > 0);
     QCOMPARE(QApplication::overrideCursor(), nullptr);
+}
+
+// Closing the options empties the winners and points: no points are given from the emptied
+// winners and no workbook without them replaces the one written before, not even when the
+// command is called as a chain would call it.
+void TestMainForm::noPointsOrWorkbookFromWinnersTheOptionsEmptied() {
+    const std::string workbook = doAllOnExample();
+
+    m_window->form().optionsForm().done(QDialog::Accepted);
+
+    QVERIFY(control(u"GetWinnersButton"_s)->isEnabled());
+    for (const QString& name : {u"GivePointsButton"_s, u"CreateSpreadsheetsButton"_s, u"RunButton"_s}) {
+        QVERIFY2(!control(name)->isEnabled(), qPrintable(name));
+        click(name);
+    }
+    QCOMPARE(cell(u"PointsStringGrid"_s, 0, 0), QString());
+    expectNoWorkbookWritten(workbook, u"the winners are"_s);
+
+    click(u"GetWinnersButton"_s);
+    click(u"GivePointsButton"_s);
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+}
+
+// SubBenchWeight's "Calculate" loads the folder again, which empties both rankings.
+void TestMainForm::weightsLoadingAgainLeaveNoWorkbookToWrite() {
+    const std::string workbook = doAllOnExample();
+
+    click(u"CalculateButton"_s);
+
+    QVERIFY(!cell(u"SubBenchWeightsStringGrid"_s, 1, 1).isEmpty());
+    QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    expectNoWorkbookWritten(workbook, u"the blended ranking is"_s);
+}
+
+// The caption names the new folder at once; the tables of the old one score and write nothing
+// until the new folder is loaded.
+void TestMainForm::anotherFolderScoresAndWritesNothingUntilItIsLoaded() {
+    const std::string workbook = doAllOnExample();
+    testing::TempFolder other;
+    other.copyExample();
+
+    TOptionsForm& options = m_window->form().optionsForm();
+    auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
+    path->selectAll();
+    QTest::keyClicks(path, ToQString(other.path()));
+    options.done(QDialog::Accepted);
+
+    QCOMPARE(m_window->form().windowTitle(),
+             u"Brenvik Tallyforge 2008 version 1.3.0  -  "_s + ToQString(other.path()));
+    for (const auto& [name, reads] : kButtonReads) {
+        if (!reads.empty()) {
+            QVERIFY2(!control(name)->isEnabled(), qPrintable(name));
+        }
+    }
+    m_window->form().rankAndGivePoints();
+    expectNoWorkbookWritten(workbook, u"the loaded tables are"_s);
+    QVERIFY(!std::filesystem::exists(other.path() + "/MoveBenchmark13.xls"));
+
+    click(u"LoadAllButton"_s);
+    click(u"CalcWinnerButton"_s);
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+}
+
+std::string TestMainForm::doAllOnExample() {
+    openExample();
+    click(u"DoAllButton"_s);
+    return m_window->folder.path() + "/MoveBenchmark13.xls";
+}
+
+void TestMainForm::expectNoWorkbookWritten(const std::string& workbook, const QString& outOfDate) {
+    const std::string written = testing::ReadFile(workbook);
+    m_window->form().createSpreadsheets();
+    QCOMPARE(m_window->prompts.errors, QStringList({kWorkbookNotWritten.arg(outOfDate)}));
+    QCOMPARE(testing::ReadFile(workbook), written);
+}
+
+// A text file that is no result file fails naming it, and the challenge, its tables and the
+// next workbook's name stay as they were.
+void TestMainForm::loadFileOfANonResultFileChangesNothing() {
+    const std::string workbook = doAllOnExample();
+    const std::string notes = m_window->folder.write("notes.txt", "Move_New_SSE2_1\t1\r\n");
+    const QString firstFunction = cell(u"PenrynStringGrid"_s, 0, 0);
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    m_window->prompts.nextFile = ToQString(notes);
+
+    click(u"LoadFileButton"_s);
+
+    QCOMPARE(m_window->prompts.errors,
+             QStringList(
+                 {ToQString(notes) + u" is not a result file: its name does not contain \"Benchmark\""_s}));
+    QCOMPARE(control<QLineEdit>(u"ChallengeNameEdit"_s)->text(), u"Move"_s);
+    QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 0), firstFunction);
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    click(u"CreateSpreadsheetsButton"_s);
+    QVERIFY(!std::filesystem::exists(m_window->folder.path() + "/Benchmark13.xls"));
+    QVERIFY(std::filesystem::exists(workbook));
+}
+
+// After each kind of change, every button of every page and of the bottom bar is enabled
+// exactly when what it reads is current.
+void TestMainForm::everyEnabledButtonReadsOnlyCurrentResults() {
+    testing::TempFolder other;
+    other.copyExample();
+    TOptionsForm& options = m_window->form().optionsForm();
+    Workspace& workspace = m_window->form().workspace();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"start", [] {}},
+        {"Do All", [this] { openExample(), click(u"DoAllButton"_s); }},
+        {"Load All", [this] { click(u"LoadAllButton"_s); }},
+        {"the blended ranking", [this] { click(u"CalculateBlendedButton"_s); }},
+        {"the Get Winners chain", [this] { click(u"CalcWinnerButton"_s); }},
+        {"options closed", [&options] { options.done(QDialog::Accepted); }},
+        {"winners again", [this] { click(u"GetWinnersButton"_s); }},
+        {"Exclude RTL Function ticked",
+         [&options] {
+             testing::FindControl<QCheckBox>(options, u"ExcludeRTLFunctionCheckBox"_s)->setChecked(true);
+         }},
+        {"options closed again", [&options] { options.done(QDialog::Accepted); }},
+        {"the Get Winners chain again", [this] { click(u"CalcWinnerButton"_s); }},
+        {"penalty typed",
+         [this] { QTest::keyClicks(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s), u"0"_s); }},
+        {"size penalty again", [this] { click(u"CalculateBlendedSizePenaltyButton"_s); }},
+        {"an analysis", [this] { click(u"LoadAndRunButton"_s); }},
+        {"another one", [this] { click(u"LoadAndDoButton"_s); }},
+        {"a file loaded",
+         [this] {
+             control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+             m_window->prompts.nextFile =
+                 ToQString(SourcePath("examples/Move/Move_1.3_Benchmark_Conroe.txt"));
+             click(u"LoadFileButton"_s);
+         }},
+        {"Load All again", [this] { click(u"LoadAllButton"_s); }},
+        {"another folder", [this, &other] { m_window->form().chooseFolder(ToQString(other.path())); }},
+        {"the other folder loaded", [this] { click(u"DoAllButton"_s); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        apply();
+        QVERIFY2(m_window->prompts.errors.isEmpty(), qPrintable(m_window->prompts.errors.join(u' ')));
+        std::set<QString> walked;
+        auto* pages = control<QTabWidget>(u"PageControl1"_s);
+        std::vector<QWidget*> places{control<QWidget>(u"CalcWinnerButton"_s)->parentWidget(),
+                                     control<QWidget>(u"SpeedButton1"_s)->parentWidget()};
+        for (int page = 0; page < pages->count(); ++page) {
+            places.push_back(pages->widget(page));
+        }
+        for (QWidget* place : places) {
+            for (QAbstractButton* button : place->findChildren<QAbstractButton*>()) {
+                if (qobject_cast<QRadioButton*>(button) != nullptr ||
+                    button->inherits("QTableCornerButton")) {
+                    continue;
+                }
+                const QString name = button->objectName();
+                const auto reads = kButtonReads.find(name);
+                QVERIFY2(reads != kButtonReads.end(), qPrintable(u"a button not walked: "_s + name));
+                walked.insert(name);
+                bool allCurrent = true;
+                for (Result result : reads->second) {
+                    allCurrent = allCurrent && IsCurrent(workspace, result);
+                }
+                QVERIFY2(button->isEnabled() == allCurrent,
+                         qPrintable(u"after "_s + QString::fromUtf8(change) + u": "_s + name));
+            }
+        }
+        QCOMPARE(walked.size(), kButtonReads.size());
+    }
+    // The walk went through both states of the buttons that can be disabled.
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+}
+
+// A page whose results were computed from inputs that changed since, or that a failed
+// command left half written, says so in its caption until they are calculated again.
+void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    constexpr int kWinners = 8;
+    constexpr int kSpeedVersusSize = 10;
+    constexpr int kFunctionsToRemove = 11;
+    constexpr int kSubBenchWeight = 12;
+    openExample();
+    click(u"CalculateButton"_s);
+    click(u"CalcWinnerButton"_s);
+    click(u"CalculateSpeedVersusSizeTableButton"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
+    QVERIFY(!MarkedOutOfDate(*pages, kSubBenchWeight));
+
+    testing::TempFolder other;
+    other.copyExample();
+    m_window->form().chooseFolder(ToQString(other.path()));
+    for (int page = 0; page < pages->count(); ++page) {
+        QCOMPARE(MarkedOutOfDate(*pages, page), page != kFunctionsToRemove);
+    }
+    QCOMPARE(pages->tabBar()->tabTextColor(kSpeedVersusSize), QColor(Qt::darkRed));
+    click(u"DoAllButton"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, 0));
+    QVERIFY(!MarkedOutOfDate(*pages, kWinners));
+    QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
+    QVERIFY(MarkedOutOfDate(*pages, kSubBenchWeight));
+    QVERIFY2(!MarkedOutOfDate(*pages, kFunctionsToRemove), "never calculated");
+
+    click(u"CalculateSpeedVersusSizeTableButton"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
+    RadioItem(*control<QGroupBox>(u"AuthorRadioGroup"_s), u"ZIV"_s)->click();  // no function in the example
+    click(u"CalculateSpeedVersusSizeTableButton"_s);
+    QCOMPARE(m_window->prompts.errors.size(), 1);
+    QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
+}
+
+// The template's sizes are all 9999: after the run the window says so once, naming the file.
+void TestMainForm::placeholderSizesAreSaidOnceAfterTheRun() {
+    openExample();
+    const std::string sizes = m_window->folder.path() + "/Move_1.3_FunctionSizes.txt";
+    std::filesystem::remove(sizes);
+    m_window->interaction = testing::ScriptedInteraction({true});
+
+    click(u"DoAllButton"_s);
+
+    const QStringList& told = m_window->prompts.informations;
+    QCOMPARE(told.size(), 2);
+    QVERIFY(told[0].startsWith(u"Create Spreadsheets: Workbook written to "_s));
+    QVERIFY2(told[1].startsWith(u"Function Sizes: The sizes in "_s + ToQString(sizes) +
+                                u" are the template's placeholders."_s),
+             qPrintable(told[1]));
+    click(u"CalcWinnerButton"_s);
+    QCOMPARE(told.size(), 2);
+}
+
+// Without a sizes file the only question is whether to create the template; the list check's
+// question about the file is not asked, also not by the weights' "Calculate", which loads.
+void TestMainForm::withoutSizesFileOnlyTheTemplateIsAsked() {
+    openExample();
+    std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
+    for (const QString& button : {u"LoadAllButton"_s, u"CalculateButton"_s}) {
+        m_window->interaction = testing::ScriptedInteraction();
+        click(button);
+        QCOMPARE(m_window->interaction.questions().size(), size_t{1});
+        QCOMPARE(m_window->interaction.questions()[0].text, std::string(kTemplateQuestion));
+        QVERIFY(m_window->interaction.comparisons().empty());
+        QVERIFY(!m_window->form().workspace().listCheck.empty());
+    }
+}
+
+namespace {
+
+// The window with its own answers (GuiInteraction) on `folder`, which asks nothing.
+std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harness,
+                                                 const std::string& folder) {
+    auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
+    form->show();
+    form->chooseFolder(ToQString(folder));
+    form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
+    return form;
+}
+
+}  // namespace
+
+// While Do All runs the window shows its stage and handles events (timers, painting), and
+// the user's clicks start no other command.
+void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
+    m_window->folder.copyExample();
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    auto* loadAll = testing::FindControl<QAbstractButton>(*form, u"LoadAllButton"_s);
+    QSignalSpy loadAllClicked(loadAll, &QAbstractButton::clicked);
+    struct {
+        bool ran = false;
+        bool shown = false;
+        QString stage;
+        bool busy = false;
+    } seen;
+    QTimer::singleShot(0, form.get(), [&] {
+        seen.ran = true;
+        seen.shown = form->progress().isVisible();
+        seen.stage = form->progress().stage();
+        seen.busy = form->busy();
+        QTest::mouseClick(loadAll, Qt::LeftButton);
+        form->close();
+    });
+
+    form->doAll();
+
+    QVERIFY(seen.ran);
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.stage, u"Loading"_s);
+    QVERIFY(seen.busy);
+    QCOMPARE(loadAllClicked.count(), 0);
+    QVERIFY2(form->isVisible(), "closing waits for the command");
+    QVERIFY(!form->progress().isVisible());
+    QVERIFY(!form->busy());
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(m_window->prompts.informations.size(), 1);
+}
+
+// The window opens at its designed size where the screen has room, grows with the tables and
+// does not shrink below it; on a smaller screen (a 200% scale) it fits the screen.
+void TestMainForm::fitsTheScreen() {
+    TMainForm& form = m_window->form();
+    const QSize room = form.screen()->availableGeometry().size();
+    QVERIFY(form.frameGeometry().width() <= room.width());
+    QVERIFY(form.frameGeometry().height() <= room.height());
+    if (room.width() < 1000 || room.height() < 700) {
+        return;
+    }
+    QCOMPARE(form.size(), QSize(947, 626));
+    auto* penryn = control<QTableView>(u"PenrynStringGrid"_s);
+    control<QTabWidget>(u"PageControl1"_s)->setCurrentIndex(0);
+    QTRY_VERIFY(penryn->isVisible());
+    const QSize tableBefore = penryn->size();
+    form.resize(1300, 900);
+    QTRY_COMPARE(form.size(), QSize(1300, 900));
+    QTRY_VERIFY(penryn->width() > tableBefore.width() + 300 && penryn->height() > tableBefore.height() + 200);
+    form.resize(600, 400);
+    QTRY_COMPARE(form.size(), QSize(947, 626));
+}
+
+void TestMainForm::closingAsksWhenAnalysesWouldBeLost() {
+    openExample();
+    click(u"DoAllButton"_s);
+    QVERIFY2(m_window->form().close(), "nothing to lose: no question");
+    m_window->form().show();
+    QCOMPARE(m_window->prompts.questions, QStringList());
+
+    click(u"LoadAndRunButton"_s);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    m_window->prompts.answer = false;
+    QCOMPARE(control(u"CloseBitBtn"_s)->shortcut(), QKeySequence(u"Alt+C"_s));
+    click(u"CloseBitBtn"_s);
+    QCOMPARE(m_window->prompts.questions.size(), 1);
+    QVERIFY(m_window->prompts.questions[0].startsWith(u"Close: "_s));
+    QVERIFY(m_window->form().isVisible());
+
+    m_window->prompts.answer = true;
+    QVERIFY(m_window->form().close());
+    QCOMPARE(m_window->prompts.questions.size(), 2);
+    QVERIFY(!m_window->form().isVisible());
+}
+
+// Ctrl+Tab and Ctrl+PageDown turn to the next page, Ctrl+Shift+Tab and Ctrl+PageUp to the one
+// before, also while a table has the focus.
+void TestMainForm::pagesTurnWithTheKeyboardAlsoFromATable() {
+    loadExample();
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    pages->setCurrentIndex(0);
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    auto* view = control<QTableView>(u"PenrynStringGrid"_s);
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+    const struct {
+        QKeyCombination key;
+        int page;
+    } steps[] = {{Qt::CTRL | Qt::Key_Tab, 1},
+                 {Qt::CTRL | Qt::Key_PageDown, 2},
+                 {Qt::CTRL | Qt::Key_PageUp, 1},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 0},
+                 {Qt::CTRL | Qt::Key_PageUp, 12}};
+    for (const auto& step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key.key(), step.key.keyboardModifiers());
+        QCOMPARE(pages->currentIndex(), step.page);
+    }
+}
+
+// From the page captions Tab goes through the visible page's tables, then its buttons, then
+// the bottom bar, and from the bottom bar back to the top bar.
+void TestMainForm::tabFollowsTheScreen() {
+    loadExample();
+    click(u"CalcWinnerButton"_s);
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    pages->tabBar()->setFocus();
+    QTRY_VERIFY(pages->tabBar()->hasFocus());
+    QStringList reached;
+    for (int step = 0; step < 13; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(reached, QStringList({u"WinnersStringGrid"_s, u"GetWinnersButton"_s, u"PointsStringGrid"_s,
+                                   u"GivePointsButton"_s, u"LoadFileButton"_s, u"LoadAllButton"_s,
+                                   u"CalcWinnerButton"_s, u"CreateSpreadsheetsButton"_s, u"DoAllButton"_s,
+                                   u"CloseBitBtn"_s, u"SpeedButton1"_s, u"AboutSpeedButton"_s,
+                                   u"ChallengeNameEdit"_s}));
+}
+
+// No two buttons that can be reached on a page, the bottom bar's included, share a mnemonic.
+void TestMainForm::mnemonicsDifferOnEachPage() {
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    const QWidget* bottomBar = control<QWidget>(u"CalcWinnerButton"_s)->parentWidget();
+    QStringList bottom;
+    for (QPushButton* button : bottomBar->findChildren<QPushButton*>()) {
+        bottom.append(QKeySequence::mnemonic(button->text()).toString());
+    }
+    for (int page = 0; page < pages->count(); ++page) {
+        QStringList keys = bottom;
+        for (QPushButton* button : pages->widget(page)->findChildren<QPushButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!key.isEmpty(), qPrintable(button->objectName()));
+            keys.append(key.toString());
+        }
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }
+    QCOMPARE(bottom.size(), 6);
 }
 
 }  // namespace tallyforge

@@ -48,6 +48,8 @@ private slots:
     void closingStoresTheTypedPathAndEmptiesWinnersAndPoints();
     void closingOnATypedFolderThatCannotBeEnteredReportsIt();
     void closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain();
+    void escapeDropsATypedPath();
+    void theFolderListShowsTheChosenAndTheTypedFolder();
     void theFolderTreeWatchesOnlyWhileTheDialogShows();
 
 private:
@@ -77,6 +79,43 @@ void TestOptionsForm::init() {
 void TestOptionsForm::cleanup() {
     m_window.reset();
     m_results.reset();
+}
+
+void TestOptionsForm::escapeDropsATypedPath() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = form().optionsForm();
+    options.show();
+    auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
+    path->selectAll();
+    QTest::keyClicks(path, u"/elsewhere"_s);
+    QCOMPARE(form().workspace().settings.resultFolder, std::string("/elsewhere"));
+
+    QTest::keyClick(path, Qt::Key_Escape);
+
+    QVERIFY(!options.isVisible());
+    QCOMPARE(form().workspace().settings.resultFolder, m_results->path());
+    QCOMPARE(path->text(), ToQString(m_results->path()));
+    QCOMPARE(form().windowTitle(), kCaptionStart + ToQString(m_results->path()));
+    QCOMPARE(m_window->prompts.errors, QStringList());
+}
+
+// The list opens on the chosen folder and moves to a folder as it is typed.
+void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
+    std::filesystem::create_directory(m_results->path() + "/typed");
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = form().optionsForm();
+    options.show();
+    auto* list = testing::FindControl<QTreeView>(options, u"DirectoryListBox1"_s);
+    const auto shown = [list] {
+        return static_cast<const QFileSystemModel*>(list->model())->filePath(list->currentIndex());
+    };
+    QTRY_COMPARE(shown(), ToQString(m_results->path()));
+    QTRY_VERIFY(list->visualRect(list->currentIndex()).intersects(list->viewport()->rect()));
+
+    auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
+    QTest::keyClicks(path, u"/typed"_s);
+    QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
+    options.done(QDialog::Accepted);
 }
 
 void TestOptionsForm::startsFromTheSettingsFile() {

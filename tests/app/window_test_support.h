@@ -32,6 +32,10 @@ public:
     void showInformation(QWidget*, const QString& caption, const QString& text) override {
         informations.append(caption + QStringLiteral(": ") + text);
     }
+    bool askYesNo(QWidget*, const QString& caption, const QString& text) override {
+        questions.append(caption + QStringLiteral(": ") + text);
+        return answer;
+    }
     QString chooseTextFile(QWidget*, const QString& startFolder) override {
         chooserFolders.append(startFolder);
         return nextFile;
@@ -43,6 +47,8 @@ public:
 
     QStringList errors;
     QStringList informations;  // "caption: text"
+    QStringList questions;     // likewise
+    bool answer = true;
     QStringList chooserFolders;
     QString nextFile;
     std::function<void()> onError;

@@ -35,17 +35,18 @@ TEST_F(CommandChainsTest, DoAllRunsTheWholePipelineAndEnablesEveryButton) {
 
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
     EXPECT_TRUE(interaction.questions().empty()) << "the example is consistent";
-    const EnabledButtons& enabled = workspace.view.enabled;
+    const EnabledButtons enabled = EnabledCommands(workspace);
     EXPECT_TRUE(enabled.rankAndGivePoints && enabled.createSpreadsheets && enabled.calculateBlended &&
-                enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints);
+                enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints &&
+                enabled.calculateSpeedVersusSize && enabled.findFunctionsToRemove);
 }
 
 TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) {
     workspace.settings.resultFolder.clear();
     EXPECT_THROW_MSG(DoAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.view.enabled.rankAndGivePoints);
-    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_FALSE(EnabledCommands(workspace).rankAndGivePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
@@ -53,7 +54,7 @@ TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) 
     LoadAll(workspace, interaction, testing::kLocale);
     RankAndGivePoints(workspace, interaction, testing::kLocale);
 
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 }
 
@@ -74,8 +75,8 @@ TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     EXPECT_THROW_MSG(RankAndGivePoints(workspace, interaction, testing::kLocale),
                      "'x' is not a valid integer value");
     EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";
-    EXPECT_FALSE(workspace.view.enabled.getWinners);
-    EXPECT_FALSE(workspace.view.enabled.givePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).getWinners);
+    EXPECT_FALSE(EnabledCommands(workspace).givePoints);
 }
 
 TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSizeTable) {
@@ -86,7 +87,7 @@ TEST_F(CommandChainsTest, LoadAndDoScoresEverythingAndEndsWithTheSpeedVersusSize
                                       {11, 24, "Move_NQD_IA32_1", 98, 3711, 94},
                                       {25, 25, "Move_Pas_TWF_1", 79, 3247, 82}}));
     EXPECT_EQ(workspace.rankings.penaltyForSize, "2") << "the sizes file's";
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets) << "the points ran";
     EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Done");
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
 }
@@ -95,7 +96,7 @@ TEST_F(CommandChainsTest, LoadAndRunScoresEverythingAndEndsWithTheFunctionsToRem
     LoadAndFindFunctionsToRemove(workspace, interaction, testing::kLocale);
     EXPECT_EQ(workspace.analyses.removalText, std::vector<std::string>{"Move_IA32_MVN_3"});
     EXPECT_EQ(workspace.analyses.functionsToKeep.cell(0, 0), "Move_BZS_IA32Ext_1");
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran";
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets) << "the points ran";
     EXPECT_EQ(workspace.view.captions.loadAndFindFunctionsToRemove, "Done");
 }
 
@@ -104,7 +105,7 @@ TEST_F(CommandChainsTest, AFailingStepEndsAnAnalysisChainWithItsCaptionRunning) 
     EXPECT_THROW_MSG(LoadAndCalculateSpeedVersusSize(workspace, zivAtIa32, interaction, testing::kLocale),
                      "No function matches the chosen instruction set and author");
     EXPECT_EQ(workspace.view.captions.loadAndCalculateSpeedVersusSize, "Running");
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets) << "the points ran first";
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets) << "the points ran first";
 
     workspace.settings.resultFolder.clear();
     EXPECT_THROW_MSG(LoadAndFindFunctionsToRemove(workspace, interaction, testing::kLocale),

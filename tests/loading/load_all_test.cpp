@@ -76,9 +76,11 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     EXPECT_EQ(workspace.challenge.name, "Move");
     EXPECT_EQ(workspace.challenge.version, "1.3");
     EXPECT_EQ(workspace.challenge.versionEdit, "1.3");
-    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
-    EXPECT_TRUE(workspace.view.enabled.calculateBlended);
-    EXPECT_TRUE(workspace.view.enabled.calculateBlendedSizePenalty);
+    const EnabledButtons enabled = EnabledCommands(workspace);
+    EXPECT_TRUE(enabled.rankAndGivePoints);
+    EXPECT_TRUE(enabled.calculateBlended);
+    // The size penalty ranks the blended ranking, which Load All has emptied.
+    EXPECT_FALSE(enabled.calculateBlendedSizePenalty);
 }
 
 TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
@@ -138,11 +140,12 @@ TEST_F(LoadAllTest, FailuresStopTheLoadAndLeaveGetWinnersDisabled) {
         const std::string extra = resultFolder.write(c.extraFile, "PenaltyForSizeConstant\t1\r\nA\t1\r\n");
         Workspace loaded;
         loaded.settings.resultFolder = resultFolder.path();
-        loaded.view.enabled.rankAndGivePoints = true;
+        MarkComputed(loaded, Result::Tables);
+        ASSERT_TRUE(EnabledCommands(loaded).rankAndGivePoints);
         const std::string message = c.message;
         EXPECT_THROW_MSG(LoadAll(loaded, interaction, testing::kLocale),
                          message.ends_with(": ") ? message + extra : message);
-        EXPECT_FALSE(loaded.view.enabled.rankAndGivePoints);
+        EXPECT_FALSE(EnabledCommands(loaded).rankAndGivePoints);
         // Files before the failing one in byte order stay loaded.
         EXPECT_EQ(loaded.targets[kConroe].table.rowCount(), 3);
         EXPECT_EQ(loaded.challenge.versionEdit, "");
@@ -162,11 +165,12 @@ TEST_F(LoadAllTest, TheChallengeTestIsSkippedWhileNoResultFileNamedTheChallenge)
 }
 
 TEST_F(LoadAllTest, NoResultFolderFailsAfterTheTablesAreReset) {
-    workspace.view.enabled.rankAndGivePoints = true;
+    MarkComputed(workspace, Result::Tables);
+    ASSERT_TRUE(EnabledCommands(workspace).rankAndGivePoints);
     workspace.targets[kYonah].table.setCell(0, 0, "Move_Old_SSE");
     EXPECT_THROW_MSG(LoadAll(workspace, interaction, testing::kLocale),
                      "No file path selected - please go to options and select one");
-    EXPECT_FALSE(workspace.view.enabled.rankAndGivePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).rankAndGivePoints);
     EXPECT_TRUE(IsResetTable(workspace.targets[kYonah].table));
 }
 
@@ -193,20 +197,23 @@ TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
     EXPECT_TRUE(workspace.listCheck.empty());
 }
 
+// Only the template question is asked: the list check has no sizes file to ask about, but
+// keeps its lines.
 TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     useFixture("penryn_conroe");
     std::filesystem::remove(pathOf("Move_1.3_FunctionSizes.txt"));
 
     LoadAll(workspace, interaction, testing::kLocale);
 
-    ASSERT_EQ(interaction.questions().size(), 2u);
-    EXPECT_EQ(interaction.questions()[1].caption, "Information");
+    ASSERT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(interaction.questions()[0].text, std::string(kTemplateQuestion));
+    EXPECT_TRUE(interaction.comparisons().empty());
     EXPECT_FALSE(std::filesystem::exists(pathOf("Move_1.3_FunctionSizes.txt")));
     // The table's blank rows name no function: every function misses its size.
     EXPECT_EQ(workspace.listCheck,
               (std::vector<std::string>{"Move_KRT_SSE2_1\tMissing", "Move_MVN_IA32_1\tMissing",
                                         "Move_RTL_IA32\tMissing"}));
-    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
+    EXPECT_TRUE(EnabledCommands(workspace).rankAndGivePoints);
 }
 
 // Said before anything else: no template question, no template written, and nothing of the
@@ -237,7 +244,6 @@ TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
         LoadAll(loaded, interaction, testing::kLocale);
         loaded.rankings.winners.setCell(1, 0, "Move_KRT_SSE2_1");
         loaded.rankings.blendedSpeedUpOverRtl = "1.50";
-        loaded.view.enabled = {true, true, true, true, true, true};
         loaded.settings.resultFolder = c.folder;
         loaded.view.caption = "caption";
         ScriptedInteraction asked;
@@ -249,11 +255,7 @@ TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
         startUp.settings = loaded.settings;
         EXPECT_EQ(WorkspaceToJson(loaded, std::nullopt), WorkspaceToJson(startUp, std::nullopt));
         EXPECT_EQ(loaded.view.caption, "caption");
-        const bool anyEnabled =
-            loaded.view.enabled.rankAndGivePoints || loaded.view.enabled.createSpreadsheets ||
-            loaded.view.enabled.calculateBlended || loaded.view.enabled.calculateBlendedSizePenalty ||
-            loaded.view.enabled.getWinners || loaded.view.enabled.givePoints;
-        EXPECT_FALSE(anyEnabled);
+        EXPECT_TRUE(EnabledCommands(loaded) == EnabledButtons{});
     }
     EXPECT_FALSE(std::filesystem::exists(empty + "/__FunctionSizes.txt"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(empty), {}), 0);

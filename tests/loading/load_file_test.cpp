@@ -43,7 +43,7 @@ TEST_F(LoadFileTest, AnyResultFileGoesIntoTheVisibleTargetPage) {
     EXPECT_EQ(workspace.challenge.version, "1.2");
     EXPECT_EQ(workspace.challenge.versionEdit, "1.2");
     EXPECT_EQ(penryn.speedUpOverRtl, "3.00");
-    EXPECT_FALSE(workspace.view.enabled.rankAndGivePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).rankAndGivePoints);
 }
 
 TEST_F(LoadFileTest, AShorterFileHidesTheRowsOfTheLongerOne) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/provenance_marks.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -153,12 +154,10 @@ TEST_F(SettingsTest, ChoosingAFolderForgetsTheChallenge) {
 
 TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPoints) {
     workspace.settings.resultFolder = folder.path();
-    workspace.view.enabled.createSpreadsheets = true;
-    workspace.view.enabled.givePoints = true;
+    testing::MarkScored(workspace);
     workspace.rankings.winners.setCell(1, 15, "Move_KRT_SSE2_1");
     workspace.rankings.points.setRowCount(2);
     workspace.rankings.points.setCell(3, 1, "54");
-    workspace.view.enabled.createSpreadsheets = true;
     CloseOptions(workspace, settingsPath());
 
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
@@ -166,9 +165,12 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
     EXPECT_EQ(workspace.rankings.points.cell(3, 1), "");
     EXPECT_EQ(workspace.rankings.points.rowCount(), 2);
-    // No workbook with empty winners and points replaces one: Get Winners has to run again.
-    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
-    EXPECT_TRUE(workspace.view.enabled.givePoints);
+    // No workbook with empty winners and points replaces one, and no points are given from
+    // the emptied winners: the winners have to be found again.
+    const EnabledButtons enabled = EnabledCommands(workspace);
+    EXPECT_FALSE(enabled.createSpreadsheets);
+    EXPECT_FALSE(enabled.givePoints);
+    EXPECT_TRUE(enabled.getWinners);
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, folder.path());
@@ -176,6 +178,7 @@ TEST_F(SettingsTest, ClosingTheOptionsStoresTheTypedFolderAndEmptiesWinnersAndPo
 
 // A workspace as a loaded and scored folder leaves it.
 void FillAsScored(Workspace& workspace) {
+    testing::MarkScored(workspace);
     for (Target& target : workspace.targets) {
         target.table.setColCount(8);
         target.table.setRowCount(30);
@@ -186,7 +189,6 @@ void FillAsScored(Workspace& workspace) {
     workspace.challenge = {"Move", "1.3", 3, "Move", "1.3"};
     workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSSE3_1");
     workspace.rankings.points.setCell(0, 0, "Karin Trevelyan");
-    workspace.view.enabled = {true, true, true, true, true, true};
 }
 
 // Nothing of the folder before stays to be scored or written, and the folder named stays
@@ -212,9 +214,7 @@ void ExpectNoUsableFolder(const Workspace& workspace, const std::string& named) 
     EXPECT_EQ(workspace.rankings.winners.cell(1, 0), "");
     EXPECT_EQ(workspace.rankings.points.cell(0, 0), "");
     EXPECT_EQ(workspace.rankings.winners.rowCount(), 16);
-    const EnabledButtons& enabled = workspace.view.enabled;
-    EXPECT_FALSE(enabled.rankAndGivePoints || enabled.createSpreadsheets || enabled.calculateBlended ||
-                 enabled.calculateBlendedSizePenalty || enabled.getWinners || enabled.givePoints);
+    EXPECT_TRUE(EnabledCommands(workspace) == EnabledButtons{});
 }
 
 TEST_F(SettingsTest, AFolderThatCannotBeEnteredLeavesNoUsableFolder) {
@@ -228,8 +228,9 @@ TEST_F(SettingsTest, AFolderThatCannotBeEnteredLeavesNoUsableFolder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
-        FillAsScored(workspace);
         workspace.settings.resultFolder = folder.path();
+        FillAsScored(workspace);
+        ASSERT_TRUE(EnabledCommands(workspace).createSpreadsheets);
         EXPECT_THROW_MSG(EnterFolder(workspace, c.folder),
                          "Cannot enter folder \"" + c.folder + "\". " + c.reason);
         ExpectNoUsableFolder(workspace, c.folder);
@@ -243,7 +244,8 @@ TEST_F(SettingsTest, AFolderThatCanBeEnteredIsTaken) {
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + folder.path());
     EXPECT_EQ(workspace.challenge.nameEdit, "");
     EXPECT_EQ(workspace.targets[kPenryn].table.cell(7, 29), "5594");
-    EXPECT_TRUE(workspace.view.enabled.rankAndGivePoints);
+    // The tables came from another folder: nothing is scored or written from them.
+    EXPECT_TRUE(EnabledCommands(workspace) == EnabledButtons{});
 }
 
 TEST_F(SettingsTest, ClosingTheOptionsOnATypedFolderThatCannotBeEnteredStoresItAndFails) {

@@ -24,6 +24,11 @@ Table Blended(const std::vector<std::pair<std::string, std::string>>& namesAndTo
 
 class BlendedSizePenaltyTest : public ::testing::Test {
 protected:
+    BlendedSizePenaltyTest() {
+        MarkComputed(workspace, Result::Tables);
+        MarkComputed(workspace, Result::Blended);
+    }
+
     // The example: with penalty 2 the slower, smaller function ranks first.
     void setUpExample() {
         workspace.rankings.blended =
@@ -59,7 +64,7 @@ TEST_F(BlendedSizePenaltyTest, ExampleRanksByTotalPlusSizeTimesPenalty) {
     for (int col = 1; col <= 9; ++col) {
         EXPECT_EQ(workspace.rankings.blendedSizePenalty.colWidth(col), 50);
     }
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
+    EXPECT_TRUE(EnabledCommands(workspace).getWinners);
 }
 
 TEST_F(BlendedSizePenaltyTest, PenaltyDirectionAndTies) {
@@ -158,14 +163,14 @@ TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
         workspace.rankings.blended = Blended(c.blended);
         workspace.functionSizes = MakeTable(c.sizes);
         workspace.rankings.penaltyForSize = "2";
-        workspace.view.enabled.getWinners = false;
+        MarkComputed(workspace, Result::BlendedSizePenalty);
         EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale), c.message);
         Rows written;
         for (const auto& row : Cells(workspace.rankings.blendedSizePenalty)) {
             written.push_back({row[0], row[7], row[8], row[9]});
         }
         EXPECT_EQ(written, c.written);
-        EXPECT_FALSE(workspace.view.enabled.getWinners);
+        EXPECT_FALSE(EnabledCommands(workspace).getWinners);
     }
 }
 

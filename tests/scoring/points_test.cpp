@@ -22,6 +22,12 @@ std::vector<TAuthor> Authors(const std::vector<std::pair<std::string, std::strin
 
 class PointsTest : public ::testing::Test {
 protected:
+    PointsTest() {
+        for (Result input : {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners}) {
+            MarkComputed(workspace, input);
+        }
+    }
+
     void setBlended(const std::vector<std::string>& names) {
         Rows rows;
         for (const auto& name : names) {
@@ -53,7 +59,7 @@ TEST_F(PointsTest, WorkedExample) {
     for (int col = 1; col <= 3; ++col) {
         EXPECT_EQ(workspace.rankings.points.colWidth(col), 50);
     }
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets);
 }
 
 TEST_F(PointsTest, MoreThanThirtyAuthorsCount) {
@@ -122,12 +128,12 @@ TEST_F(PointsTest, WithoutListedAuthorsInTheBlendedTableThePointsTableIsEmptied)
         SCOPED_TRACE(authors.size());
         setBlended({"Move_KRT_IA32_1"});
         workspace.rankings.points = MakeTable({{"Earlier", "14", "1", "24"}, {"Run", "16", "0", "16"}});
-        workspace.view.enabled.createSpreadsheets = false;
+        MarkEmptied(workspace, Result::Points);
         GivePoints(workspace, authors);
         EXPECT_EQ(Cells(workspace.rankings.points), (Rows{{"", "", "", ""}}));
         workspace.rankings.points.setRowCount(2);
         EXPECT_EQ(Cells(workspace.rankings.points), (Rows{{"", "", "", ""}, {"", "", "", ""}}));
-        EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
+        EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets);
     }
 }
 

@@ -32,28 +32,29 @@ TEST(ScoringChainTest, EachResultEnablesTheNextCommand) {
                                          {"Move_MVN_IA32_1", "300"},
                                          {"Move_RTL_IA32", "50"}});
     workspace.rankings.penaltyForSize = "1";
+    MarkComputed(workspace, Result::Tables);
 
     CalculateBlended(workspace, testing::kLocale);
     EXPECT_EQ(workspace.rankings.blended.cell(0, 0), "Move_MVN_IA32_1");
     EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, "1.74");
-    EXPECT_FALSE(workspace.view.enabled.getWinners);
+    EXPECT_FALSE(EnabledCommands(workspace).getWinners);
 
     CalculateBlendedSizePenalty(workspace, testing::kLocale);
     EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "Move_KRT_SSE2_1");
     EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, "1.67");
-    EXPECT_TRUE(workspace.view.enabled.getWinners);
-    EXPECT_FALSE(workspace.view.enabled.givePoints);
+    EXPECT_TRUE(EnabledCommands(workspace).getWinners);
+    EXPECT_FALSE(EnabledCommands(workspace).givePoints);
 
     GetWinners(workspace);
     EXPECT_EQ(workspace.rankings.winners.cell(1, kPenryn), "Move_KRT_SSE2_1");
     EXPECT_EQ(workspace.rankings.winners.cell(1, kConroe), "Move_MVN_IA32_1");
-    EXPECT_TRUE(workspace.view.enabled.givePoints);
-    EXPECT_FALSE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(EnabledCommands(workspace).givePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).createSpreadsheets);
 
     GivePoints(workspace, {{"KRT", "One"}, {"MVN", "Two"}, {"BZS", "Three"}});
     EXPECT_EQ(Cells(workspace.rankings.points),
               (Rows{{"Two", "14", "9", "104"}, {"Three", "16", "2", "36"}, {"One", "9", "1", "19"}}));
-    EXPECT_TRUE(workspace.view.enabled.createSpreadsheets);
+    EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets);
 }
 
 }  // namespace

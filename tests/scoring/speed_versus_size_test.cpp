@@ -152,7 +152,9 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
     workspace.rankings.penaltyForSize = "2";
     CalculateBlendedSizePenalty(workspace, testing::kLocale);
     const Rankings challengeRanking = workspace.rankings;
-    workspace.view.enabled = {};
+    for (Result input : {Result::Tables, Result::Blended, Result::BlendedSizePenalty}) {
+        MarkComputed(workspace, input);
+    }
     run();
 
     Rows expected;
@@ -182,7 +184,7 @@ TEST_F(SpeedVersusSizeTest, WorkedExample) {
     EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(challengeRanking.blendedSizePenalty));
     EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
               challengeRanking.blendedSizePenaltySpeedUpOverRtl);
-    EXPECT_FALSE(workspace.view.enabled.getWinners);
+    EXPECT_TRUE(IsCurrent(workspace, Result::BlendedSizePenalty)) << "the winners can be got from it";
     EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Done");
 }
 
@@ -331,7 +333,7 @@ TEST_F(SpeedVersusSizeTest, NoFunctionThatCanWinStopsBeforeTheFirstStep) {
         EXPECT_EQ(workspace.rankings.penaltyForSize, "7");
         EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, "3");
         EXPECT_EQ(Cells(workspace.rankings.blendedSizePenalty), Cells(fresh.rankings.blendedSizePenalty));
-        EXPECT_FALSE(workspace.view.enabled.getWinners);
+        EXPECT_FALSE(EnabledCommands(workspace).getWinners);
         EXPECT_EQ(SummaryLines(workspace.analyses.speedVersusSizeRuns),
                   std::vector<std::string>{std::string(kSpeedVersusSizeHeading)});
         EXPECT_EQ(workspace.view.captions.calculateSpeedVersusSize, "Running");
@@ -369,7 +371,7 @@ struct RankingState {
 
 RankingState StateOf(const Workspace& workspace) {
     return {Cells(workspace.rankings.blendedSizePenalty), workspace.rankings.blendedSizePenaltySpeedUpOverRtl,
-            workspace.view.enabled.getWinners};
+            EnabledCommands(workspace).getWinners};
 }
 
 TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
@@ -457,7 +459,7 @@ TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells)
     EXPECT_EQ(Cells(workspace.analyses.speedVersusSize),
               (Rows{{"0", "Move_MVN_IA32_2", "400", "0", "old4,0"}}));
     EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "");
-    EXPECT_FALSE(workspace.view.enabled.getWinners);
+    EXPECT_FALSE(EnabledCommands(workspace).getWinners);
 }
 
 // The analysis against ranking at every step, on generated challenges: small numbers for
@@ -521,7 +523,7 @@ TEST(SpeedVersusSizeAgainstRankingEveryStep, GivesTheSameWorkspaceAndFailure) {
         ASSERT_EQ(WorkspaceToJson(workspace, failure, {true}),
                   WorkspaceToJson(expected, expectedFailure, {true}));
         ASSERT_EQ(workspace.analyses.speedVersusSizePenalty, expected.analyses.speedVersusSizePenalty);
-        ASSERT_EQ(workspace.view.enabled.getWinners, expected.view.enabled.getWinners);
+        ASSERT_EQ(EnabledCommands(workspace).getWinners, EnabledCommands(expected).getWinners);
         ASSERT_EQ(workspace.view.captions.calculateSpeedVersusSize,
                   expected.view.captions.calculateSpeedVersusSize);
         const std::string ending = failure.value_or("done");

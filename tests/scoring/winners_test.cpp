@@ -138,6 +138,9 @@ protected:
 };
 
 TEST_F(GetWinnersTest, WritesTheSixteenCategories) {
+    for (Result input : {Result::Tables, Result::Blended, Result::BlendedSizePenalty}) {
+        MarkComputed(workspace, input);
+    }
     GetWinners(workspace);
     EXPECT_EQ(Cells(workspace.rankings.winners), (Rows{{"Penryn", "Move_MVN_IA32_1"},
                                                        {"Northwood", "Move_MVN_IA32_1"},
@@ -157,7 +160,7 @@ TEST_F(GetWinnersTest, WritesTheSixteenCategories) {
                                                        {"Pascal", "Move_RTL_Pas"}}));
     EXPECT_EQ(workspace.rankings.winners.colWidth(0), 125);
     EXPECT_EQ(workspace.rankings.winners.colWidth(1), 150);
-    EXPECT_TRUE(workspace.view.enabled.givePoints);
+    EXPECT_TRUE(EnabledCommands(workspace).givePoints);
 }
 
 TEST_F(GetWinnersTest, ExcludedRtlFunctionsWinNoInstructionSetCategory) {
@@ -182,12 +185,15 @@ TEST_F(GetWinnersTest, EmptyTablesGiveEmptyWinners) {
 }
 
 TEST_F(GetWinnersTest, FailureStopsAtItsCategory) {
+    for (Result input : {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners}) {
+        MarkComputed(workspace, input);
+    }
     workspace.rankings.winners.setCell(1, 10, "earlier");
     workspace.targets[kYonah].table.setCell(1, 1, "slow");
     EXPECT_THROW_MSG(GetWinners(workspace), "'slow' is not a valid integer value");
     EXPECT_EQ(Cells(workspace.rankings.winners),
               (Rows{{"Penryn", "Move_MVN_IA32_1"}, {"Northwood", "Move_MVN_IA32_1"}, {"Yonah", ""}}));
-    EXPECT_FALSE(workspace.view.enabled.givePoints);
+    EXPECT_FALSE(EnabledCommands(workspace).givePoints);
     workspace.rankings.winners.setRowCount(16);
     EXPECT_EQ(workspace.rankings.winners.cell(1, 10), "earlier");
 }

@@ -1,12 +1,14 @@
 #include "spreadsheet/workbook_layout.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <tuple>
 
 #include <gtest/gtest.h>
 
+#include "support/provenance_marks.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -245,6 +247,7 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
         testing::TempFolder folder;
         workspace.settings.resultFolder = folder.path();
         workspace.settings.workbookFormat = c.format;
+        testing::MarkScored(workspace);
         const Table saved = *c.table;
         c.table->setRowCount(c.rows);
         if (c.message.empty()) {
@@ -255,6 +258,44 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
             EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         }
         *c.table = saved;
+    }
+}
+
+// Each change that leaves a sheet's result out of date, or a result not computed again after
+// its command failed, stops the workbook before anything is written.
+TEST_F(CreateSpreadsheetsTest, WritesNothingUnlessEverySheetIsCurrent) {
+    const struct {
+        const char* name;
+        std::function<void(Workspace&)> change;
+        std::string stale;
+    } cases[] = {
+        {"another folder", [](Workspace& w) { w.settings.resultFolder += "/other"; },
+         "the loaded tables are"},
+        {"a single file loaded", [](Workspace& w) { MarkChanged(w, Result::Tables); },
+         "the blended ranking is"},
+        {"the blended ranking again", [](Workspace& w) { MarkComputed(w, Result::Blended); },
+         "the size-penalised ranking is"},
+        {"another penalty", [](Workspace& w) { w.rankings.penaltyForSize = "3"; },
+         "the size-penalised ranking is"},
+        {"Exclude RTL Function ticked", [](Workspace& w) { w.settings.excludeRtlFunction = true; },
+         "the winners are"},
+        {"winners emptied", [](Workspace& w) { MarkEmptied(w, Result::Winners); }, "the winners are"},
+        {"points failed", [](Workspace& w) { MarkStarted(w, Result::Points); }, "the points are"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        workspace.settings.resultFolder = folder.path();
+        workspace.settings.excludeRtlFunction = false;
+        workspace.rankings.penaltyForSize = "20";
+        testing::MarkScored(workspace);
+        c.change(workspace);
+        EXPECT_THROW_MSG(
+            CreateSpreadsheets(workspace, testing::kLocale),
+            "The workbook was not written: " + c.stale +
+                " out of date or missing. Run \"Do All\", or \"Load All\" and \"Get Winners\", first");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        EXPECT_FALSE(EnabledCommands(workspace).createSpreadsheets);
     }
 }
 

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace tallyforge {
+
+// Where the main window says how far a long command has got: a stage text and a bar, shown
+// only while a command runs. Each showing lets the window repaint and handle its events, at
+// most every kInterval, so that it stays responsive.
+class CommandProgress : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kIntervalMs = 50;
+
+    explicit CommandProgress(QWidget* parent = nullptr);
+
+    // `total` 0: the bar only says that work goes on.
+    void showProgress(const QString& stage, long long done, long long total);
+    // The command has ended: nothing shows.
+    void finish();
+
+    QString stage() const;
+    // How often the progress has let the window handle its events.
+    int eventRounds() const { return m_eventRounds; }
+
+private:
+    QLabel* m_stage;
+    QProgressBar* m_bar;
+    QElapsedTimer m_sinceShown;
+    int m_eventRounds = 0;
+};
+
+}  // namespace tallyforge

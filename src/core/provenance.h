@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tallyforge {
+
+struct Workspace;
+
+// The results the commands compute, each from some of those before it.
+enum class Result {
+    Tables,  // the target tables, the function sizes and the penalty field, from one folder
+    Blended,
+    BlendedSizePenalty,
+    Winners,
+    Points,
+    SpeedVersusSize,
+    FunctionsToRemove,
+    SubBenchWeights,
+};
+inline constexpr int kResultCount = 8;
+
+// What one result was computed from: the serial that each result it read had then, and the
+// settings it used. A result is current while all of them still hold.
+struct Stamp {
+    long long serial = 0;     // 0: not computed, or emptied since
+    bool unfinished = false;  // its command wrote part of it and then failed
+    std::array<long long, kResultCount> inputs{};
+    std::string folder;               // Tables
+    std::string penaltyForSize;       // BlendedSizePenalty
+    bool excludeRtlFunction = false;  // Winners, SpeedVersusSize
+};
+
+struct Provenance {
+    long long lastSerial = 0;
+    std::array<Stamp, kResultCount> stamps;
+};
+
+// The commands record what they do to their result: a command starts by MarkStarted (so that
+// a failure leaves it not current) and ends by MarkComputed, which stamps it with its inputs
+// as they stand. MarkEmptied: its tables were emptied. MarkChanged: it was edited in place (a
+// single file loaded into the tables), so everything computed from it is out of date.
+void MarkStarted(Workspace& workspace, Result result);
+void MarkComputed(Workspace& workspace, Result result);
+void MarkEmptied(Workspace& workspace, Result result);
+void MarkChanged(Workspace& workspace, Result result);
+
+// Computed, and every input it was computed from is current and unchanged since.
+bool IsCurrent(const Workspace& workspace, Result result);
+// Shows something that is not current: computed from inputs that have changed, or left
+// unfinished by a failure.
+bool IsOutOfDate(const Workspace& workspace, Result result);
+bool AllCurrent(const Workspace& workspace, std::span<const Result> results);
+
+// What the workbook's sheets show.
+inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,
+                                             Result::Winners, Result::Points};
+
+// Throws "<what> was not written: <result> is out of date or missing. ..." unless every one of
+// `results` is current.
+void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what);
+
+// The commands whose button can be disabled: each is enabled exactly when everything it reads
+// is current. The chains that load first are always enabled.
+struct EnabledButtons {
+    bool rankAndGivePoints = false;            // CalcWinnerButton
+    bool createSpreadsheets = false;           // CreateSpreadsheetsButton
+    bool calculateBlended = false;             // CalculateBlendedButton
+    bool calculateBlendedSizePenalty = false;  // CalculateBlendedSizePenaltyButton
+    bool getWinners = false;                   // GetWinnersButton
+    bool givePoints = false;                   // GivePointsButton
+    bool calculateSpeedVersusSize = false;     // CalculateSpeedVersusSizeTableButton
+    bool findFunctionsToRemove = false;        // RunButton
+
+    bool operator==(const EnabledButtons&) const = default;
+};
+EnabledButtons EnabledCommands(const Workspace& workspace);
+
+}  // namespace tallyforge
