@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,11 @@ std::string TempFolder::write(const std::string& name, std::string_view content)
 
 void TempFolder::copyFrom(const std::string& folder) const {
     const std::string source = std::filesystem::path(folder).is_absolute() ? folder : TestData(folder);
+    if (std::filesystem::equivalent(source, SourcePath("examples/Move"))) {
+        throw std::logic_error(
+            "copyFrom would take along what running the program wrote into examples/Move: "
+            "use copyExample()");
+    }
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
         std::filesystem::copy(entry.path(), std::filesystem::path(m_path) / entry.path().filename(),
                               std::filesystem::copy_options::recursive);
