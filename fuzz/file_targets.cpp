@@ -40,6 +40,53 @@ void CheckLayout(const Target& target, const Challenge& challenge) {
     Require(challenge.subBenchCount == columns - (align ? 3 : 2), "SubBenchCount does not match the labels");
 }
 
+// The data lines of a result file cut into fields, worked out apart from the parser: lines end
+// at CR LF, LF or CR; a data line holds a tab and not "Failed".
+std::vector<std::vector<std::string_view>> DataLineFields(std::string_view input) {
+    std::vector<std::vector<std::string_view>> lines;
+    size_t start = 0;
+    while (start < input.size()) {
+        size_t end = start;
+        while (end < input.size() && input[end] != '\r' && input[end] != '\n') {
+            ++end;
+        }
+        const std::string_view line = input.substr(start, end - start);
+        if (line.find('\t') != std::string_view::npos && line.find("Failed") == std::string_view::npos) {
+            std::vector<std::string_view> fields;
+            for (size_t from = 0;;) {
+                const size_t tab = line.find('\t', from);
+                fields.push_back(line.substr(from, tab == std::string_view::npos ? tab : tab - from));
+                if (tab == std::string_view::npos) {
+                    break;
+                }
+                from = tab + 1;
+            }
+            lines.push_back(std::move(fields));
+        }
+        start = end + (input.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return lines;
+}
+
+// Every visible cell of a parsed table is its data line's field, or empty past the line's end.
+void CheckCells(const Table& table, std::string_view input) {
+    const std::vector<std::vector<std::string_view>> lines = DataLineFields(input);
+    if (lines.empty()) {
+        Require(table.rowCount() == 1 && table.colCount() == 1 && table.cell(0, 0).empty(),
+                "a file without data lines changed the table");
+        return;
+    }
+    Require(table.rowCount() == static_cast<int>(lines.size()), "the rows are not the data lines");
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const std::vector<std::string_view>& fields = lines[static_cast<size_t>(row)];
+        for (int col = 0; col < table.colCount(); ++col) {
+            const std::string_view expected = static_cast<size_t>(col) < fields.size() ? fields[col] : "";
+            Require(table.cell(col, row) == expected,
+                    "cell " + std::to_string(col) + " of row " + std::to_string(row) + " is not its field");
+        }
+    }
+}
+
 }  // namespace
 
 void ResultFile(std::string_view input) {
@@ -55,6 +102,7 @@ void ResultFile(std::string_view input) {
                         challenge.nameEdit == challenge.name,
                     "the challenge does not come from the file name");
             Require(target.table.colCount() <= 8, "a table of more than 8 columns was loaded");
+            CheckCells(target.table, input);
             DetectColumnLayout(target, challenge);
             CheckLayout(target, challenge);
             SetTargetSpeedUpOverRtl(target, challenge, kLocale);
@@ -267,7 +315,8 @@ void AuthorsAndPoints(std::string_view input) {
     if (files.empty()) {
         return;
     }
-    const std::vector<TAuthor> authors = ReadAuthors(Scratch::write(files[0].name, files[0].content)).authors;
+    const std::vector<TAuthor> authors =
+        ReadAuthors(Scratch::write(files[0].name, files[0].content), AuthorsFileOrigin::Default).authors;
     Require(std::none_of(authors.begin(), authors.end(),
                          [](const TAuthor& author) { return author.initials.empty(); }),
             "an author without initials");

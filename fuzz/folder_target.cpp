@@ -7,6 +7,7 @@
 #include "chains/batch_run.h"
 #include "fuzz_targets.h"
 #include "json_check.h"
+#include "scoring/speed_versus_size.h"
 #include "scratch.h"
 #include "workbook_header.h"
 
@@ -14,7 +15,8 @@ namespace tallyforge::fuzz {
 
 namespace {
 
-// The options the first byte of the input chooses, one bit each.
+// The options the first byte of the input chooses, one bit each; the three high bits also pick
+// the speed-versus-size items.
 BatchOptions OptionsFromByte(unsigned char bits, const std::string& folder, bool writeWorkbook) {
     BatchOptions options;
     options.resultFolder = folder;
@@ -25,6 +27,14 @@ BatchOptions OptionsFromByte(unsigned char bits, const std::string& folder, bool
     if ((bits & 8) != 0) {
         options.locale = std::make_shared<FixedTextLocale>(',');
     }
+    // The analyses, the speed-versus-size one for the items the high bits pick.
+    if ((bits & 16) != 0) {
+        options.speedVersusSize =
+            SpeedVersusSizeChoices{(bits >> 5) % static_cast<int>(kInstructionSetItems.size()),
+                                   (bits >> 5) % static_cast<int>(kAuthorItems.size())};
+    }
+    options.functionsToRemove = (bits & 32) != 0;
+    options.subBenchWeights = (bits & 64) != 0;
     options.writeWorkbook = writeWorkbook;
     options.jsonFile = folder + "/workspace.json";
     return options;
@@ -37,6 +47,13 @@ void CheckRun(const BatchOptions& options, int exitCode, const std::string& out,
     // Inside a string every quote follows a backslash, so this is the key.
     const bool saysError = json.find(",\"error\":") != std::string::npos;
     Require(saysError == (exitCode == 1), "the JSON's error does not match the exit code");
+    if (exitCode == 0) {
+        Require((json.find(",\"speedVersusSize\":") != std::string::npos) ==
+                        options.speedVersusSize.has_value() &&
+                    (json.find(",\"functionsToKeep\":") != std::string::npos) == options.functionsToRemove &&
+                    (json.find(",\"subBenchWeights\":") != std::string::npos) == options.subBenchWeights,
+                "the JSON does not hold the analyses asked for");
+    }
     if (exitCode == 1) {
         Require(!err.empty(), "a failed run said nothing");
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
 namespace tallyforge::fuzz {
@@ -30,18 +29,19 @@ void Folder(std::string_view input);
 // The input as operations on a workbook of each format, one a line, then the saves.
 void WorkbookOperations(std::string_view input);
 
+// The input as the program's arguments, one a line, through its command-line parser (the window
+// never opens, and nothing runs).
+void CommandLineArguments(std::string_view input);
+
 struct FuzzTarget {
     std::string_view name;  // as scripts/fuzz.sh and fuzz/regressions name it
     void (*run)(std::string_view input);
 };
 
-inline constexpr std::array<FuzzTarget, 6> kFuzzTargets{{
-    {"result_file", ResultFile},
-    {"function_sizes", FunctionSizes},
-    {"settings", Settings},
-    {"authors", AuthorsAndPoints},
-    {"folder", Folder},
-    {"workbook", WorkbookOperations},
-}};
+inline constexpr FuzzTarget kFuzzTargets[] = {
+#define TALLYFORGE_FUZZ_TARGET(name, function) {#name, function},
+#include "fuzz_targets.def"
+#undef TALLYFORGE_FUZZ_TARGET
+};
 
 }  // namespace tallyforge::fuzz

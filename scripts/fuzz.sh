@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(result_file function_sizes settings authors folder workbook)
+mapfile -t targets < <(sed -n 's/^TALLYFORGE_FUZZ_TARGET(\([a-z_]*\), .*/\1/p' fuzz/fuzz_targets.def)
 if [[ "${1:-}" == --list ]]; then
   printf '%s\n' "${targets[@]}"
   exit 0
@@ -71,8 +71,8 @@ case $target in
     done
     { printf '\x02'; as_folder "$fixture"/*Benchmark*.txt; } >"$seeds/fixture-without-sizes"
     ;;
-  workbook)
-    cp fuzz/seeds/workbook/* "$seeds"/
+  workbook | command_line)
+    cp fuzz/seeds/"$target"/* "$seeds"/
     ;;
 esac
 for kept in fuzz/regressions/"$target"; do
@@ -95,5 +95,8 @@ export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len=16384 \
+# Workbook operations take many lines to reach a sheet's limits.
+max_len=16384
+if [[ $target == workbook ]]; then max_len=262144; fi
+"$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -max_len="$max_len" \
   -dict=fuzz/tallyforge.dict -artifact_prefix="$artifacts/" -print_final_stats=1 "$@" "$corpus" "$seeds"

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "app/chart_format.h"
+#include "app/qt_text.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -21,10 +22,6 @@ QString WithoutClosingSeparator(QString folder) {
         folder.chop(1);
     }
     return folder;
-}
-
-std::string Bytes(const QString& text) {
-    return text.toLocal8Bit().toStdString();
 }
 
 CommandLine UsageError(const QString& message) {
@@ -165,17 +162,17 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     }
     CommandLine result;
     result.mode = CommandLine::Mode::Batch;
-    result.batch.resultFolder = Bytes(WithoutClosingSeparator(parser.value(o.batch)));
+    result.batch.resultFolder = FromQString(WithoutClosingSeparator(parser.value(o.batch)));
     result.batch.excludeRtlFunction = parser.isSet(o.excludeRtl);
     result.batch.createTemplate = parser.isSet(o.createTemplate);
     result.batch.writeWorkbook = !parser.isSet(o.noWorkbook);
     result.batch.format = formatName == QLatin1String("xlsx") ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
-    result.authorsGiven = parser.isSet(o.authors);
-    if (result.authorsGiven) {
-        result.batch.authorsFile = Bytes(parser.value(o.authors));
+    result.batch.authorsFileNamed = parser.isSet(o.authors);
+    if (result.batch.authorsFileNamed) {
+        result.batch.authorsFile = FromQString(parser.value(o.authors));
     }
     if (parser.isSet(o.json)) {
-        result.batch.jsonFile = Bytes(parser.value(o.json));
+        result.batch.jsonFile = FromQString(parser.value(o.json));
     }
     if (parser.isSet(o.speedVersusSize)) {
         auto choices = ParseSpeedVersusSize(parser.value(o.speedVersusSize));

@@ -13,8 +13,7 @@ struct CommandLine {
     enum class Mode { Window, Batch, Exit };
     Mode mode = Mode::Window;
     QString windowFolder;
-    bool authorsGiven = false;  // else the batch mode looks beside the executable, then in ~/.config
-    QString chartFile;          // where the batch mode saves the speed-versus-size chart, if anywhere
+    QString chartFile;  // where the batch mode saves the speed-versus-size chart, if anywhere
     BatchOptions batch;
     int exitCode = 0;
     QString text;  // printed on stdout for exit code 0, on stderr otherwise

@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/program_files.h"
+#include "app/qt_text.h"
 #include "app/qt_text_locale.h"
 #include "app/window_module.h"
 #include "core/error.h"
@@ -22,7 +23,7 @@ namespace {
 QStringList Arguments(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+        arguments.append(tallyforge::FromSystemBytes(argv[i]));
     }
     return arguments;
 }
@@ -68,9 +69,21 @@ std::optional<WindowModule> LoadWindowModule() {
     return module;
 }
 
+// The batch mode's stderr holds the program's own messages. Qt's notes about its surroundings
+// (no XDG_RUNTIME_DIR for the offscreen platform of a chart) say nothing to its user; Qt's
+// errors still show.
+void KeepQtNotesOffStderr() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) {
+            std::cerr << message.toLocal8Bit().constData() << '\n';
+        }
+    });
+}
+
 // The batch mode needs no display: it runs on a core application, or, to draw a chart, on
 // the offscreen platform.
 int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
+    KeepQtNotesOffStderr();
     std::unique_ptr<QCoreApplication> application;
     if (commandLine.chartFile.isEmpty()) {
         application = std::make_unique<QCoreApplication>(argc, argv);
@@ -81,6 +94,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
+        commandLine.batch.callbackOutputs.push_back(tallyforge::FromQString(commandLine.chartFile));
         commandLine.batch.afterSpeedVersusSize = [saveChart = module->saveChart,
                                                   file = commandLine.chartFile](
                                                      const tallyforge::Workspace& done) {
@@ -92,7 +106,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         };
     }
     UseFullStopsInTheCLibrary();
-    if (!commandLine.authorsGiven) {
+    if (!commandLine.batch.authorsFileNamed) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
         commandLine.batch.userAuthorsFile = tallyforge::UserAuthorsFileName();
     }

@@ -75,7 +75,11 @@ bool RunReportingErrors(WindowPrompts& prompts, QWidget* parent, const std::func
         command();
         return true;
     } catch (const Error& error) {
-        prompts.showError(parent, ToQString(DisplayMessage(error.message())));
+        QString text = ToQString(DisplayMessage(error.message()));
+        if (!error.where().empty()) {
+            text += QStringLiteral("\n\n") + ToQString(error.where());
+        }
+        prompts.showError(parent, text);
         return false;
     }
 }

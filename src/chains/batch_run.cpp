@@ -1,5 +1,6 @@
 #include "chains/batch_run.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "chains/command_chains.h"
@@ -30,7 +31,7 @@ public:
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
     void showWarning(const std::string& text) override {
-        m_err << "warning: " << EscapeControlBytes(text) << '\n';
+        m_err << "warning: " << EscapeForTerminal(text) << '\n';
     }
 
 private:
@@ -44,7 +45,10 @@ void PrintListCheck(const Workspace& workspace, std::ostream& err) {
     }
     err << "warning: the function sizes file does not match the result files:\n";
     for (const std::string& line : workspace.listCheck) {
-        err << "  " << EscapeControlBytes(line) << '\n';
+        // "name<TAB>Duplicate": the name is quoted as every message quotes input.
+        const size_t tab = std::min(line.rfind('\t'), line.size());
+        err << "  " << EscapeForTerminal(Excerpt(std::string_view(line).substr(0, tab)) + line.substr(tab))
+            << '\n';
     }
 }
 
@@ -65,20 +69,39 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLo
     }
 }
 
-void WriteJson(const BatchOptions& options, const Workspace& workspace,
-               const std::optional<std::string>& error, std::ostream& out) {
+void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
+               std::ostream& out) {
     if (!options.jsonFile) {
         return;
     }
     const std::string json = WorkspaceToJson(
-        workspace, error,
-        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights});
+        workspace, error ? std::optional(error->message()) : std::nullopt,
+        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights},
+        error ? error->where() : std::string());
     if (*options.jsonFile == "-") {
         out << json;
     } else {
         const std::string& path = *options.jsonFile;
         SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
     }
+}
+
+// The folders whose files the run replaces.
+std::vector<std::string> OutputFolders(const BatchOptions& options) {
+    std::vector<std::string> folders;
+    if (options.writeWorkbook || options.createTemplate) {
+        folders.push_back(options.resultFolder);
+    }
+    std::vector<std::string> files = options.callbackOutputs;
+    if (options.jsonFile && *options.jsonFile != "-") {
+        files.push_back(*options.jsonFile);
+    }
+    for (const std::string& file : files) {
+        if (std::optional<std::string> folder = FolderOfSave(file)) {
+            folders.push_back(std::move(*folder));
+        }
+    }
+    return folders;
 }
 
 }  // namespace
@@ -90,11 +113,16 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.authorsFileName = options.authorsFile;
     workspace.settings.userAuthorsFileName = options.userAuthorsFile;
+    workspace.settings.authorsFileNamed = options.authorsFileNamed;
     const TextLocale& locale = *options.locale;
     BatchInteraction interaction(options.createTemplate, err);
+    const OutputLock lock(OutputFolders(options), [&err](const std::string& folder) {
+        err << "Waiting for another run that writes to " << EscapeForTerminal(folder) << " ...\n"
+            << std::flush;
+    });
     FillChallengeFieldsFromFolder(workspace);
 
-    std::optional<std::string> failure;
+    std::optional<Error> failure;
     try {
         if (options.writeWorkbook) {
             DoAll(workspace, interaction, locale);
@@ -104,17 +132,17 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
         }
         RunAnalyses(options, workspace, locale);
     } catch (const Error& error) {
-        failure = error.message();
+        failure = error;
     }
     PrintListCheck(workspace, err);
     if (failure) {
-        err << EscapeControlBytes(*failure) << '\n';
+        err << EscapeForTerminal(MessageWithWhere(*failure)) << '\n';
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << EscapeControlBytes(error.message()) << '\n';
+        err << EscapeForTerminal(MessageWithWhere(error)) << '\n';
         return 1;
     }
     if (failure) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text_locale.h"
 #include "core/workspace.h"
@@ -15,7 +16,8 @@ namespace tallyforge {
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
-    std::string userAuthorsFile;  // read when there is no authorsFile; empty for none
+    std::string userAuthorsFile;    // read when there is no authorsFile; empty for none
+    bool authorsFileNamed = false;  // by the user: then a file without authors fails the run
     bool excludeRtlFunction = false;
     bool createTemplate = false;  // the answer to the template question
     bool writeWorkbook = true;
@@ -26,6 +28,7 @@ struct BatchOptions {
     // Called once the speed-versus-size table is calculated, before the next analysis; the
     // program saves its chart here. An Error it throws fails the run.
     std::function<void(const Workspace&)> afterSpeedVersusSize;
+    std::vector<std::string> callbackOutputs;  // the files those callbacks save, locked as the others
     bool functionsToRemove = false;
     bool subBenchWeights = false;  // loads the folder again first, as its button does
     // The user's locale, for the same speed-up texts and name order as in the window.
@@ -38,6 +41,8 @@ struct BatchOptions {
 // when first shown, the challenge fields are first filled from the folder. Returns 0 on
 // success, 1 when a command failed (its message on `err`). What goes to `err` has its control
 // bytes escaped; the JSON document, written also after a failure, keeps every text exact.
+// While it runs it holds a lock on the folders it saves into; a second run that saves into
+// one of them waits, saying so on `err`.
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tallyforge

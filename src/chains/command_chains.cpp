@@ -32,7 +32,9 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
     AuthorsFile file =
-        ReadAuthors(workspace.settings.authorsFileName, workspace.settings.userAuthorsFileName);
+        workspace.settings.authorsFileNamed
+            ? ReadAuthors(workspace.settings.authorsFileName, AuthorsFileOrigin::Named)
+            : ReadDefaultAuthors(workspace.settings.authorsFileName, workspace.settings.userAuthorsFileName);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -9,4 +9,8 @@ std::string DisplayMessage(const std::string& message) {
     return message;
 }
 
+std::string MessageWithWhere(const Error& error) {
+    return error.where().empty() ? error.message() : error.where() + ": " + error.message();
+}
+
 }  // namespace tallyforge

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,21 +34,30 @@ std::string FileNamePart(std::string_view path) {
 
 namespace {
 
-[[noreturn]] void ThrowNotRegular(const std::string& path) {
-    throw Error(path + " is not a regular file");
+constexpr const char* kNotRegularText = "is not a regular file";
+constexpr const char* kTooLargeText = "is larger than 1 GiB, too large to read";
+
+FileBytes Failed(ReadFailure failure, int error = 0) {
+    FileBytes result;
+    result.failure = failure;
+    result.error = error;
+    return result;
 }
 
-[[noreturn]] void ThrowTooLarge(const std::string& path) {
-    throw Error(path + " is larger than 1 GiB, too large to read");
-}
-
-void CheckRegularFile(const std::string& path, const struct stat& status) {
+// Nothing, or why a file of this status is not read.
+std::optional<FileBytes> RefuseUnlessRegular(const struct stat& status) {
     if (!S_ISREG(status.st_mode)) {
-        ThrowNotRegular(path);
+        return Failed(ReadFailure::NotRegular);
     }
     if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileSize) {
-        ThrowTooLarge(path);
+        return Failed(ReadFailure::TooLarge);
     }
+    return std::nullopt;
+}
+
+FileBytes FailedOpen(int error) {
+    return Failed(error == ENOENT || error == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable,
+                  error);
 }
 
 class FileDescriptor {
@@ -94,21 +107,41 @@ private:
 
 }  // namespace
 
+std::string FileBytes::failureText() const {
+    switch (failure) {
+        case ReadFailure::None:
+            return {};
+        case ReadFailure::Missing:
+            return "does not exist";
+        case ReadFailure::NotRegular:
+            return kNotRegularText;
+        case ReadFailure::TooLarge:
+            return kTooLargeText;
+        case ReadFailure::Unreadable:
+            break;
+    }
+    return std::string("cannot be read (") + std::strerror(error) + ")";
+}
+
 FileBytes ReadRegularFile(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
-        return {{}, errno};
+        return FailedOpen(errno);
     }
-    CheckRegularFile(path, status);
+    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
+        return *refused;
+    }
     // Non-blocking, and checked again once open: the path may name something else by now.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) {
-        return {{}, errno};
+        return FailedOpen(errno);
     }
     if (::fstat(file.get(), &status) != 0) {
-        return {{}, errno};
+        return Failed(ReadFailure::Unreadable, errno);
     }
-    CheckRegularFile(path, status);
+    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
+        return *refused;
+    }
     FileBytes result;
     result.bytes.reserve(static_cast<size_t>(status.st_size));
     char buffer[1 << 16];
@@ -118,14 +151,14 @@ FileBytes ReadRegularFile(const std::string& path) {
             continue;
         }
         if (count < 0) {
-            return {{}, errno};
+            return Failed(ReadFailure::Unreadable, errno);
         }
         if (count == 0) {
             return result;
         }
         // The file may have grown since it was looked at.
         if (result.bytes.size() + static_cast<size_t>(count) > kMaxFileSize) {
-            ThrowTooLarge(path);
+            return Failed(ReadFailure::TooLarge);
         }
         result.bytes.append(buffer, static_cast<size_t>(count));
     }
@@ -133,19 +166,26 @@ FileBytes ReadRegularFile(const std::string& path) {
 
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
     const FileBytes file = ReadRegularFile(path);
-    if (file.error != 0) {
-        throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
+    switch (file.failure) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::NotRegular:
+        case ReadFailure::TooLarge:
+            throw Error(path + " " + file.failureText());
+        case ReadFailure::Missing:
+        case ReadFailure::Unreadable:
+            throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
     const std::string_view text = file.bytes;
     LineEnds ends(text);
     size_t start = 0;
-    while (start < text.size()) {
+    for (long long number = 1; start < text.size(); ++number) {
         const size_t end = ends.next(start);
+        NamingPlace([&path, number] { return path + ":" + std::to_string(number); },
+                    [&] { line(text.substr(start, end - start)); });
         if (end == text.size()) {
-            line(text.substr(start));
             return;
         }
-        line(text.substr(start, end - start));
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }
@@ -163,9 +203,10 @@ bool HasTextExtension(std::string_view name) {
 
 }  // namespace
 
-std::vector<std::string> FindTextFiles(const std::string& folder) {
+std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* failure) {
     std::vector<std::string> names;
-    std::error_code error;
+    std::error_code ignored;
+    std::error_code& error = failure != nullptr ? *failure : ignored;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
         const std::string name = it->path().filename().string();
@@ -200,8 +241,11 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
     if (std::filesystem::is_directory(path, ignored)) {
         return "a folder has that name";
     }
-    // The rename would replace a file that its owner made read-only.
-    if (std::filesystem::exists(path, ignored) && ::access(path.c_str(), W_OK) != 0) {
+    // The rename would replace a file that its owner made read-only (also for root, whom
+    // access() lets write anything).
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 &&
+        (::access(path.c_str(), W_OK) != 0 || (status.st_mode & 0222) == 0)) {
         return "the file cannot be written to";
     }
     return std::nullopt;
@@ -210,12 +254,153 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
 namespace {
 
 constexpr const char* kIncomplete = "the file could not be written in full";
+constexpr int kMaxLinks = 40;
 
-// A new, empty file beside `path` with a name no other file has.
+// Where a save of a path goes.
+struct SaveTarget {
+    std::string path;
+    bool direct = false;  // written in place: a FIFO, a character device, a descriptor of ours
+};
+
+// What a path names once its links are followed.
+struct FollowedPath {
+    std::string path;
+    bool throughProc = false;  // a link led into /proc, as /dev/stdout does
+    int error = 0;             // ELOOP for a loop of links, EACCES for a link not to follow
+};
+
+// A link in a sticky folder that others may write to (such as /tmp) is followed only when it
+// is ours or the folder owner's, as the kernel's rule for opening through links has it: else
+// another user's link could make a save replace any file that we may write.
+bool MayFollow(const std::string& link, const struct stat& linkStatus) {
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool sharedSticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !sharedSticky || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
+}
+
+// Follows the links at `path`, each relative link read from the folder of the link.
+FollowedPath FollowLinks(std::string path) {
+    FollowedPath followed{std::move(path)};
+    followed.throughProc = followed.path.rfind("/proc/", 0) == 0;
+    for (int hops = 0; hops < kMaxLinks; ++hops) {
+        struct stat status {};
+        if (::lstat(followed.path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            return followed;
+        }
+        if (!MayFollow(followed.path, status)) {
+            followed.error = EACCES;
+            return followed;
+        }
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(followed.path, error);
+        if (error) {
+            return followed;
+        }
+        followed.path = target.is_absolute() ? target.string() : (FolderOf(followed.path) / target).string();
+        followed.throughProc = followed.throughProc || followed.path.rfind("/proc/", 0) == 0;
+    }
+    followed.error = ELOOP;
+    return followed;
+}
+
+// A link is followed and the file it leads to replaced; a FIFO, a character device or a
+// descriptor such as /dev/stdout is written in place; anything else is refused.
+SaveTarget ResolveSaveTarget(const std::string& path, const SaveFailure& failure) {
+    // The kernel follows the links, also those of /proc that name a pipe or a terminal (as
+    // /dev/stdout does), which are no paths to read.
+    struct stat status {};
+    const bool exists = ::stat(path.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    if (exists && S_ISDIR(status.st_mode)) {
+        throw Error(failure("a folder has that name"));
+    }
+    if (exists && (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode))) {
+        return {path, true};
+    }
+    if (exists && !S_ISREG(status.st_mode)) {
+        throw Error(failure("it is neither a file, a FIFO nor a character device"));
+    }
+    const FollowedPath followed = FollowLinks(path);
+    if (followed.error != 0) {
+        throw Error(failure(std::strerror(followed.error)));
+    }
+    // A file behind a descriptor of ours is written where the descriptor stands.
+    return followed.throughProc ? SaveTarget{path, true} : SaveTarget{followed.path, false};
+}
+
+void WriteAll(int fd, std::string_view bytes, const SaveFailure& failure) {
+    while (!bytes.empty()) {
+        const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            throw Error(failure(count < 0 ? std::strerror(errno) : kIncomplete));
+        }
+        bytes.remove_prefix(static_cast<size_t>(count));
+    }
+}
+
+// A FIFO or a device takes the bytes as they come: there is nothing to replace.
+void WriteDirectly(const std::string& path, std::string_view bytes, const SaveFailure& failure) {
+    const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    WriteAll(file.get(), bytes, failure);
+}
+
+// "<pid>-" after this beside the file's name marks the temporary files of a save.
+std::string TemporaryPrefix(const std::string& path) {
+    std::string prefix = ".";
+    prefix += std::filesystem::path(path).filename().string();
+    prefix += ".tallyforge-";
+    return prefix;
+}
+
+// The process that made a temporary file, from its name; 0 when the name does not say.
+pid_t MakerOfTemporary(std::string_view name, std::string_view prefix) {
+    if (name.substr(0, prefix.size()) != prefix) {
+        return 0;
+    }
+    pid_t pid = 0;
+    for (size_t i = prefix.size(); i < name.size() && name[i] != '-'; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) {
+            return 0;
+        }
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return pid;
+}
+
+// Removes the temporary files that saves of `path` by runs no longer alive left behind when
+// they were killed. A file whose maker still runs (or another process now has its number)
+// stays.
+void RemoveLeftoversOfDeadRuns(const std::string& path) {
+    const std::string prefix = TemporaryPrefix(path);
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const pid_t maker = MakerOfTemporary(name, prefix);
+        std::error_code ignored;
+        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH && it->is_regular_file(ignored) &&
+            !it->is_symlink(ignored)) {
+            std::filesystem::remove(it->path(), ignored);
+        }
+    }
+}
+
+// A new, empty file beside `path` with a name no other file has, that names this process.
 std::string MakeTemporaryBeside(const std::string& path) {
-    std::string hidden = std::filesystem::path(path).filename().string();
-    hidden.insert(hidden.begin(), '.');
-    hidden += ".XXXXXX";
+    std::string hidden = TemporaryPrefix(path);
+    hidden += std::to_string(::getpid());
+    hidden += "-XXXXXX";
     std::string pattern = (FolderOf(path) / hidden).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
@@ -244,30 +429,32 @@ bool SyncToDisk(const std::string& path, int flags) {
     return file.get() >= 0 && ::fsync(file.get()) == 0;
 }
 
-}  // namespace
+using PathWriter = std::function<bool(const std::string&)>;
 
-void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
-                           const SaveFailure& failure) {
+void RemoveQuietly(const std::string& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Writes a temporary file beside `path` and renames it over `path`.
+void ReplaceRegularFile(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
     if (const std::optional<std::string> reason = WhyCannotWrite(path)) {
         throw Error(failure(*reason));
     }
+    RemoveLeftoversOfDeadRuns(path);
     const std::string temporary = MakeTemporaryBeside(path);
     if (temporary.empty()) {
         throw Error(failure(WhyCannotWrite(path).value_or(kIncomplete)));
     }
-    const auto discard = [&temporary] {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-    };
     const auto fail = [&](const std::string& reason) {
-        discard();
+        RemoveQuietly(temporary);
         throw Error(failure(reason));
     };
     bool written = false;
     try {
         written = write(temporary);
     } catch (...) {
-        discard();
+        RemoveQuietly(temporary);
         throw;
     }
     if (!written || !SyncToDisk(temporary, O_RDONLY)) {
@@ -281,13 +468,55 @@ void ReplaceFileAtomically(const std::string& path, const std::function<bool(con
     SyncToDisk(FolderOf(path).string(), O_RDONLY | O_DIRECTORY);
 }
 
+// What a writer that makes a file itself writes, by way of a private file in the temporary
+// folder, removed again.
+std::string BytesOfWriter(const PathWriter& write, const SaveFailure& failure) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tallyforge-XXXXXX").string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    ::close(fd);
+    FileBytes file;
+    try {
+        if (!write(pattern)) {
+            throw Error(failure(kIncomplete));
+        }
+        file = ReadRegularFile(pattern);
+    } catch (...) {
+        RemoveQuietly(pattern);
+        throw;
+    }
+    RemoveQuietly(pattern);
+    if (file.failure != ReadFailure::None) {
+        throw Error(failure(kIncomplete));
+    }
+    return std::move(file.bytes);
+}
+
+}  // namespace
+
+void ReplaceFileAtomically(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
+    const SaveTarget target = ResolveSaveTarget(path, failure);
+    if (target.direct) {
+        WriteDirectly(target.path, BytesOfWriter(write, failure), failure);
+    } else {
+        ReplaceRegularFile(target.path, write, failure);
+    }
+}
+
 SaveFailure FixedFailure(std::string message) {
     return [message = std::move(message)](const std::string&) { return message; };
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {
-    ReplaceFileAtomically(
-        path,
+    const SaveTarget target = ResolveSaveTarget(path, failure);
+    if (target.direct) {
+        WriteDirectly(target.path, text, failure);
+        return;
+    }
+    ReplaceRegularFile(
+        target.path,
         [text](const std::string& temporary) {
             std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -295,6 +524,63 @@ void SaveFileAtomically(const std::string& path, std::string_view text, const Sa
             return static_cast<bool>(out);
         },
         failure);
+}
+
+std::optional<std::string> FolderOfSave(const std::string& path) {
+    const FollowedPath followed = FollowLinks(path);
+    if (followed.error != 0 || followed.throughProc) {
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::stat(followed.path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return FolderOf(followed.path).string();
+}
+
+OutputLock::OutputLock(const std::vector<std::string>& folders,
+                       const std::function<void(const std::string&)>& waiting) {
+    struct Folder {
+        std::string path;
+        dev_t device;
+        ino_t inode;
+        int fd;
+    };
+    std::vector<Folder> opened;
+    for (const std::string& path : folders) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        struct stat status {};
+        if (fd < 0 || ::fstat(fd, &status) != 0) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+            continue;
+        }
+        opened.push_back({path, status.st_dev, status.st_ino, fd});
+    }
+    // One order for every run, so that two runs never each hold what the other waits for; and
+    // each folder once, since a second lock of it would wait for the first.
+    std::sort(opened.begin(), opened.end(), [](const Folder& a, const Folder& b) {
+        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
+    });
+    for (size_t i = 0; i < opened.size(); ++i) {
+        if (i > 0 && opened[i].device == opened[i - 1].device && opened[i].inode == opened[i - 1].inode) {
+            ::close(opened[i].fd);
+            continue;
+        }
+        m_fds.push_back(opened[i].fd);
+        if (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0) {
+            waiting(opened[i].path);
+            while (::flock(opened[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+}
+
+OutputLock::~OutputLock() {
+    for (const int fd : m_fds) {
+        ::close(fd);
+    }
 }
 
 }  // namespace tallyforge

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tallyforge {
@@ -20,28 +21,43 @@ std::string FileNamePart(std::string_view path);
 // No file larger than this is read.
 inline constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 30;
 
+// Why a file could not be read.
+enum class ReadFailure {
+    None,
+    Missing,     // nothing at the path, or a folder on the way is missing
+    NotRegular,  // a folder, a FIFO, a device or a socket
+    TooLarge,    // over kMaxFileSize
+    Unreadable,  // it could not be opened or read
+};
+
 // The bytes of a whole file, or why it could not be read.
 struct FileBytes {
-    std::string bytes;
-    int error = 0;  // the errno of a failed open or read; 0 when `bytes` are the file's
+    std::string bytes;  // the file's when `failure` is None
+    ReadFailure failure = ReadFailure::None;
+    int error = 0;  // the errno of a Missing or Unreadable file
+
+    // The failure as a message says it after the path: "does not exist", "is not a regular
+    // file", "is larger than 1 GiB, too large to read" or "cannot be read (<reason>)".
+    std::string failureText() const;
 };
 
 // Reads a regular file (after following links) of at most kMaxFileSize bytes. Anything else is
-// never opened for reading, so a FIFO cannot block and a device cannot fill the memory: throws
-// Error "<path> is not a regular file" for a folder, a FIFO, a device or a socket, and "<path>
-// is larger than 1 GiB, too large to read" for a larger file. Nothing at the path, or a file
-// that cannot be opened or read, gives its errno.
+// never opened for reading, so a FIFO cannot block and a device cannot fill the memory. Never
+// throws: every failure is in the result.
 FileBytes ReadRegularFile(const std::string& path);
 
 // Calls `line` with each line of a text file (read as ReadRegularFile reads it), in file order:
 // the text between line ends (CR LF, LF or CR), bytes unchanged, valid until it returns. A last
-// line without a line end counts when it is not empty. Throws Error "Cannot open file "<path>".
-// <reason>" when the file cannot be read.
+// line without a line end counts when it is not empty. An Error that `line` throws names the
+// place "<path>:<line number>". Throws Error "Cannot open file "<path>".
+// <reason>" when nothing is there or it cannot be read, "<path> is not a regular file" or
+// "<path> is larger than 1 GiB, too large to read".
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
-// none when the folder does not exist.
-std::vector<std::string> FindTextFiles(const std::string& folder);
+// none when the folder does not exist. `error`, when given, gets why the folder could not be
+// read to its end.
+std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* error = nullptr);
 
 // Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
 // or the file is read-only. Nothing when it can be written.
@@ -55,13 +71,37 @@ SaveFailure FixedFailure(std::string message);
 // Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
 // flushed to disk, then renamed over `path`, and the folder flushed after the rename. A
 // failure never leaves a half-written or emptied file, nor the temporary file. An existing
-// file keeps its permissions; one that cannot be written is not replaced. Throws Error with
-// `failure` of the reason when anything fails.
+// file keeps its permissions; one that cannot be written is not replaced. A link is followed
+// and the file it leads to replaced in its own folder. A FIFO, a character device or a
+// descriptor such as /dev/stdout is written in place, with no temporary file; a folder or
+// anything else is refused. The temporary file's name holds the process id, so that the next
+// save of the file removes what a killed run left. Throws Error with `failure` of the reason
+// when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 
 // The same for a writer that makes the file itself: `write` writes the temporary path it is
-// given and returns false (or throws) when it failed.
+// given and returns false (or throws) when it failed. For a target written in place, the
+// writer writes a private file in the temporary folder whose bytes then go to the target.
 void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
                            const SaveFailure& failure);
+
+// The folder in which a save of `path` replaces a file (its links followed); nothing when the
+// save writes in place.
+std::optional<std::string> FolderOfSave(const std::string& path);
+
+// Advisory locks (flock) on the folders that a run saves into, held while the object lives,
+// so that two runs never mix their outputs: a second run waits for the first, after `waiting`
+// was told which folder it waits for. A folder that cannot be opened is not locked.
+class OutputLock {
+public:
+    OutputLock(const std::vector<std::string>& folders,
+               const std::function<void(const std::string&)>& waiting);
+    ~OutputLock();
+    OutputLock(const OutputLock&) = delete;
+    OutputLock& operator=(const OutputLock&) = delete;
+
+private:
+    std::vector<int> m_fds;
+};
 
 }  // namespace tallyforge

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace tallyforge {
 
 // A grid of text cells addressed [column, row] from 0. Cells are stored apart from the
@@ -72,5 +74,10 @@ private:
     size_t m_unused = 0;        // bytes of m_text that no span points at
     std::vector<int> m_widths;
 };
+
+// For NamingPlace: the place "function NAME" of a row whose column 0 holds a function name.
+inline auto FunctionAt(const Table& table, int row) {
+    return [&table, row] { return "function " + Excerpt(table.cell(0, row)); };
+}
 
 }  // namespace tallyforge

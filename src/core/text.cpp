@@ -96,18 +96,21 @@ std::string Excerpt(std::string_view text) {
     return std::string(text.substr(0, end)) + "...";
 }
 
-std::string EscapeControlBytes(std::string_view text) {
+std::string EscapeForTerminal(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if ((c < 0x20 && c != '\t') || c == 0x7F) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t valid = c < 0x80 ? 1 : DecodeUtf8(text, i).value_or(CodePoint{0, 0}).length;
+        if ((c < 0x20 && c != '\t') || c == 0x7F || valid == 0) {
             escaped += "\\x";
             escaped += kHex[c >> 4];
             escaped += kHex[c & 0xF];
+            ++i;
         } else {
-            escaped += ch;
+            escaped.append(text.substr(i, valid));
+            i += valid;
         }
     }
     return escaped;

@@ -45,9 +45,10 @@ inline constexpr size_t kExcerptLength = 200;
 // cutting a UTF-8 sequence) and "...".
 std::string Excerpt(std::string_view text);
 
-// The text with every control byte but the tab (0x00 to 0x1F and 0x7F) written as "\xHH", so
-// that text from input files cannot steer a terminal.
-std::string EscapeControlBytes(std::string_view text);
+// The text with every control byte but the tab (0x00 to 0x1F and 0x7F), and every byte that
+// is not part of valid UTF-8 (a Latin-1 name, a path that is not UTF-8), written as "\xHH", so
+// that text from input files cannot steer a terminal and shows as it is.
+std::string EscapeForTerminal(std::string_view text);
 
 // The code point of the UTF-8 sequence that starts at bytes[i], and the sequence's length;
 // nothing when the bytes there are not a valid sequence (overlong, a surrogate, beyond

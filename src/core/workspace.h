@@ -66,9 +66,10 @@ struct Settings {
     std::string resultFolder;         // FilePathLabeledEdit
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
-    std::string authorsFileName;  // AuthorsFileName: beside the executable, not in the settings file
-    // The user's authors file, read when there is none at authorsFileName; empty for none.
-    std::string userAuthorsFileName;
+    std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
+    bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
+    // The user's authors file, read when the default one is not at authorsFileName; empty for none.
+    std::string userAuthorsFileName = {};
 };
 
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";

@@ -174,7 +174,7 @@ void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses
 }  // namespace
 
 std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
-                            const JsonAnalyses& analyses) {
+                            const JsonAnalyses& analyses, const std::string& errorWhere) {
     JsonWriter json;
     json.beginObject();
     json.key("challengeName");
@@ -208,6 +208,10 @@ std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std:
     if (error) {
         json.key("error");
         json.string(*error);
+        if (!errorWhere.empty()) {
+            json.key("errorWhere");
+            json.string(errorWhere);
+        }
     }
     json.endObject();
     return json.text() + '\n';

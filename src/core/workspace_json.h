@@ -16,8 +16,8 @@ struct JsonAnalyses {
 
 // Every table and field of the workspace as one JSON document (tables as lists of rows
 // within the visible counts, every cell a string, texts as UTF-8), with the results of the
-// chosen analyses. `error` adds the message of a failed command.
+// chosen analyses. `error` adds the message of a failed command, `errorWhere` where it failed.
 std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
-                            const JsonAnalyses& analyses = {});
+                            const JsonAnalyses& analyses = {}, const std::string& errorWhere = {});
 
 }  // namespace tallyforge

@@ -1,7 +1,6 @@
 #include "loading/ini_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string_view>
 
 #define SI_CONVERT_ICU
@@ -18,8 +17,9 @@ struct IniFile::Library {
 IniFile::IniFile() : m_library(std::make_unique<Library>()) {
     CSimpleIniA& ini = m_library->ini;
     ini.SetMultiKey(true);
-    // The library drops double quotes; value() drops single ones.
-    ini.SetQuotes(true);
+    // The values stay as the file has them, so that they are written back the same; value()
+    // drops the quotes.
+    ini.SetQuotes(false);
     ini.SetSpaces(false);
 }
 
@@ -50,32 +50,61 @@ std::string WithSectionLinesClosed(std::string_view text) {
     }
 }
 
+bool IsText(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
+    });
+}
+
+// A value as reading gives it: without one pair of quotes of the same kind around it.
+std::string Unquoted(std::string_view stored) {
+    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') &&
+        stored.back() == stored.front()) {
+        stored = stored.substr(1, stored.size() - 2);
+    }
+    return std::string(stored);
+}
+
+// A value as the file must hold it to read back the same: quoted when it has blanks at its
+// ends, which reading trims, or quotes around it, which reading drops.
+std::string Quoted(const std::string& value) {
+    constexpr std::string_view kBlanks = " \t";
+    const bool blankEnds = !value.empty() && (kBlanks.find(value.front()) != std::string_view::npos ||
+                                              kBlanks.find(value.back()) != std::string_view::npos);
+    return blankEnds || Unquoted(value) != value ? '\'' + value + '\'' : value;
+}
+
 }  // namespace
 
-IniFile::State IniFile::load(const std::string& path) {
+IniFile::Loaded IniFile::load(const std::string& path) {
     CSimpleIniA& ini = m_library->ini;
     ini.Reset();
     const FileBytes file = ReadRegularFile(path);
-    if (file.error == ENOENT || file.error == ENOTDIR) {
-        return State::Missing;
+    if (file.failure == ReadFailure::Missing) {
+        return {State::Missing, file.failureText()};
     }
-    if (file.error != 0 || ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
+    if (file.failure != ReadFailure::None) {
+        return {State::Unreadable, file.failureText(), file.failure != ReadFailure::NotRegular};
+    }
+    const bool text = IsText(file.bytes);
+    if (ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
         ini.Reset();
-        return State::Unreadable;
+        return {State::Unreadable, text ? "cannot be read" : "is not text", true, text};
     }
-    return State::Read;
+    return {State::Read, {}, true, text};
+}
+
+bool IniFile::hasSection(const std::string& section) const {
+    return m_library->ini.GetSectionSize(section.c_str()) >= 0;
 }
 
 std::string IniFile::value(const std::string& section, const std::string& key) const {
-    std::string value = m_library->ini.GetValue(section.c_str(), key.c_str(), "");
-    if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') {
-        value = value.substr(1, value.size() - 2);
-    }
-    return value;
+    return Unquoted(m_library->ini.GetValue(section.c_str(), key.c_str(), ""));
 }
 
 void IniFile::setValue(const std::string& section, const std::string& key, const std::string& value) {
-    m_library->ini.SetValue(section.c_str(), key.c_str(), value.c_str(), nullptr, true);
+    m_library->ini.SetValue(section.c_str(), key.c_str(), Quoted(value).c_str(), nullptr, true);
 }
 
 std::optional<std::string> IniFile::text() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,19 @@ std::optional<TargetIndex> TargetOfResultFile(std::string_view path) {
         }
     }
     return std::nullopt;
+}
+
+// Runs `load` on the file at `path`: an Error that names no place, and not the file either,
+// gets the file as its place.
+void NamingFile(const std::string& path, const std::function<void()>& load) {
+    try {
+        load();
+    } catch (Error& error) {
+        if (error.where().empty() && !Contains(error.message(), path)) {
+            error.setWhere(path);
+        }
+        throw;
+    }
 }
 
 void LoadTargetFile(Workspace& workspace, const std::string& path) {
@@ -58,17 +72,38 @@ void ForgetEarlierFolder(Workspace& workspace) {
     workspace = std::move(fresh);
 }
 
-// The paths of the folder's ".txt" files, after making sure that it is a folder with at least
-// one result file.
-std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(folder, ignored)) {
-        ForgetEarlierFolder(workspace);
-        throw Error("Folder " + folder + " does not exist");
+// Why the result folder cannot be searched, as the message says it after the folder; nothing
+// when it can.
+std::optional<std::string> WhyNoFolder(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return "does not exist";
     }
+    if (error) {
+        return "cannot be opened: " + error.message();
+    }
+    if (!std::filesystem::is_directory(status)) {
+        return "is not a folder";
+    }
+    return std::nullopt;
+}
+
+// The paths of the folder's ".txt" files, after making sure that it is a folder that can be
+// read, with at least one result file.
+std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std::string& folder) {
+    if (const std::optional<std::string> reason = WhyNoFolder(folder)) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " " + *reason);
+    }
+    std::error_code unreadable;
     std::vector<std::string> paths;
-    for (const std::string& name : FindTextFiles(folder)) {
+    for (const std::string& name : FindTextFiles(folder, &unreadable)) {
         paths.push_back(JoinPath(folder, name));
+    }
+    if (unreadable) {
+        ForgetEarlierFolder(workspace);
+        throw Error("Folder " + folder + " cannot be read: " + unreadable.message());
     }
     if (std::none_of(paths.begin(), paths.end(), IsResultFile)) {
         ForgetEarlierFolder(workspace);
@@ -82,9 +117,9 @@ bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
     bool sizesLoaded = false;
     for (const std::string& path : paths) {
         if (IsResultFile(path)) {
-            LoadTargetFile(workspace, path);
+            NamingFile(path, [&] { LoadTargetFile(workspace, path); });
         } else if (Contains(path, "FunctionSizes")) {
-            LoadSizesFile(workspace, path);
+            NamingFile(path, [&] { LoadSizesFile(workspace, path); });
             sizesLoaded = true;
         }
     }
@@ -145,8 +180,9 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
-    for (Target& target : workspace.targets) {
-        SetTargetSpeedUpOverRtl(target, workspace.challenge, locale);
+    for (size_t index = 0; index < workspace.targets.size(); ++index) {
+        NamingTable(kTargets[index].caption,
+                    [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
     }
     // Without a sizes file every function is missing from it; the template question has said
     // so, and asking about the comparison as well would ask about a file that is not there.

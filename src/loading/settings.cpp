@@ -73,12 +73,21 @@ void RequireEnterableFolder(Workspace& workspace, const std::string& folder) {
     }
 }
 
+// A folder or a FIFO at the settings path is a mistake to point out, not a missing file.
+IniFile::State LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
+    const IniFile::Loaded loaded = ini.load(path);
+    if (!loaded.regularFile) {
+        throw Error(path + " " + loaded.failure);
+    }
+    return loaded.state;
+}
+
 }  // namespace
 
 void ReadSettings(Workspace& workspace, const std::string& path) {
     IniFile ini;
     // A missing file gives every default.
-    ini.load(path);
+    LoadUnlessNoRegularFile(ini, path);
     Settings& settings = workspace.settings;
     settings.resultFolder = ini.value(kSection, kFolderKey);
     workspace.view.caption =
@@ -92,7 +101,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     IniFile ini;
     // Other sections and keys of an existing file are written back as they were, so a file
     // that exists but cannot be read is not replaced.
-    if (ini.load(path) == IniFile::State::Unreadable) {
+    if (LoadUnlessNoRegularFile(ini, path) == IniFile::State::Unreadable) {
         throw Error(failure);
     }
     const Settings& settings = workspace.settings;

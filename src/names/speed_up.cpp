@@ -2,10 +2,19 @@
 
 #include <cstdint>
 
+#include "core/error.h"
 #include "core/numbers.h"
 #include "names/function_names.h"
 
 namespace tallyforge {
+
+namespace {
+
+int32_t FigureOf(const Table& table, int figureCol, int row) {
+    return NamingPlace(FunctionAt(table, row), [&] { return StrToInt(table.cell(figureCol, row)); });
+}
+
+}  // namespace
 
 bool LargerIsBetter(const Challenge& challenge) {
     return challenge.name == "Move";
@@ -15,12 +24,13 @@ std::string SpeedUpOverRtl(const Table& table, int figureCol, bool largerIsBette
     if (table.cell(figureCol, 0).empty()) {
         return {};
     }
-    const int32_t best = StrToInt(table.cell(figureCol, 0));
+    const int32_t best = FigureOf(table, figureCol, 0);
     for (int row = 0; row < table.rowCount(); ++row) {
         if (IsRtlFunction(table.cell(0, row))) {
-            const int32_t rtl = StrToInt(table.cell(figureCol, row));
-            const double speedUp =
-                static_cast<double>(largerIsBetter ? Divide(best, rtl) : Divide(rtl, best));
+            const int32_t rtl = FigureOf(table, figureCol, row);
+            const double speedUp = NamingPlace(FunctionAt(table, row), [&] {
+                return static_cast<double>(largerIsBetter ? Divide(best, rtl) : Divide(rtl, best));
+            });
             return FormatFixed(speedUp, 7, decimalSeparator);
         }
     }

@@ -126,11 +126,15 @@ void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const s
 // The figures of the included rows scaled so that row 0 scores 1000, indexed by file row.
 std::vector<int32_t> ScaledFigures(const Table& target) {
     const int col = BenchmarkCol(target);
-    const double factor = static_cast<double>(Divide(kScale, StrToInt(target.cell(col, 0))));
+    const double factor = NamingPlace(FunctionAt(target, 0), [&] {
+        return static_cast<double>(Divide(kScale, StrToInt(target.cell(col, 0))));
+    });
     std::vector<int32_t> scaled(target.rowCount());
     for (int row = 0; row < target.rowCount(); ++row) {
         if (!Contains(target.cell(0, row), "SSE3")) {
-            scaled[row] = RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
+            scaled[row] = NamingPlace(FunctionAt(target, row), [&] {
+                return RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
+            });
         }
     }
     return scaled;
@@ -161,7 +165,8 @@ std::vector<int32_t> WriteTotals(Table& blended, const std::vector<std::vector<i
     for (size_t row = 0; row < totals.size(); ++row) {
         for (const std::vector<int32_t>& target : values) {
             if (row < target.size()) {
-                totals[row] = CheckedAdd(totals[row], target[row]);
+                totals[row] = NamingPlace(FunctionAt(blended, static_cast<int>(row)),
+                                          [&] { return CheckedAdd(totals[row], target[row]); });
             }
         }
         blended.setCell(kTotalCol, static_cast<int>(row), std::to_string(totals[row]));
@@ -214,14 +219,15 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
     std::vector<std::vector<int32_t>> values;
     for (int t : loaded) {
-        const std::vector<int32_t> scaled = ScaledFigures(workspace.targets[t].table);
+        const std::vector<int32_t> scaled =
+            NamingTable(kTargets[t].caption, [&] { return ScaledFigures(workspace.targets[t].table); });
         if (t == loaded.front()) {
             WriteNames(blended, included[t]);
         }
         values.push_back(WriteValues(blended, t + 1, included[t], scaled));
     }
 
-    const std::vector<int32_t> totals = WriteTotals(blended, values);
+    const std::vector<int32_t> totals = NamingTable("Blended", [&] { return WriteTotals(blended, values); });
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
     SortRowsByInteger(blended, totals, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(blended, 160, 70);

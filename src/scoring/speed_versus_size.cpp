@@ -65,13 +65,17 @@ std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<
     std::vector<RankedRow> rows;
     rows.reserve(nameOrder.size());
     for (const int row : nameOrder) {
-        const std::string_view name = blended.cell(0, row);
-        const std::string_view totalText = blended.cell(kTotalCol, row);
-        const std::string_view sizeText = sizes.sizeText(name);
-        const int32_t total = StrToInt(totalText);
-        rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
-                        largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
-                        CanWin(name, choices), IsRtlFunction(name)});
+        NamingTable("Blended", [&] {
+            NamingPlace(FunctionAt(blended, row), [&] {
+                const std::string_view name = blended.cell(0, row);
+                const std::string_view totalText = blended.cell(kTotalCol, row);
+                const std::string_view sizeText = sizes.sizeText(name);
+                const int32_t total = StrToInt(totalText);
+                rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
+                                largerIsBetter ? -int64_t{total} : int64_t{total},
+                                static_cast<int>(rows.size()), CanWin(name, choices), IsRtlFunction(name)});
+            });
+        });
     }
     return rows;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.h"
 #include "core/numbers.h"
 #include "scoring/ranking.h"
 
@@ -35,7 +36,12 @@ int32_t SumOfColumn(const Table& table, int k) {
     for (int row = 1; row <= kTargetCount; ++row) {
         const std::string_view value = table.cell(k, row);
         if (!value.empty()) {
-            sum = CheckedAdd(sum, StrToInt(value));
+            sum = NamingPlace(
+                [&] {
+                    return "table SubBenchWeights, " + std::string(table.cell(0, row)) + ", " +
+                           std::string(table.cell(k, 0));
+                },
+                [&] { return CheckedAdd(sum, StrToInt(value)); });
         }
     }
     return sum;

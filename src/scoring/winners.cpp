@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/numbers.h"
 #include "names/function_names.h"
 #include "names/size_lookup.h"
@@ -66,7 +67,8 @@ private:
 };
 
 int32_t Score(const Table& target, int row) {
-    return StrToInt(target.cell(target.colCount() - 1, row));
+    return NamingPlace(FunctionAt(target, row),
+                       [&] { return StrToInt(target.cell(target.colCount() - 1, row)); });
 }
 
 // The difference in percent between two scores, measured against their mean.
@@ -95,7 +97,9 @@ std::string CategoryWinner(const Workspace& workspace, const Category& category,
     const ExcludeRtl excludeRtl = ExcludeRtlOf(workspace.settings);
     switch (category.source) {
         case Source::Target:
-            return GetTargetWinner(workspace.targets[category.index].table, sizes, excludeRtl);
+            return NamingTable(kTargets[category.index].caption, [&] {
+                return GetTargetWinner(workspace.targets[category.index].table, sizes, excludeRtl);
+            });
         case Source::Blended:
             return InstructionSetWinner(workspace.rankings.blended, category.index, excludeRtl);
         case Source::BlendedSizePenalty:
@@ -122,13 +126,16 @@ std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, E
     int32_t smallestSize = std::numeric_limits<int32_t>::max();
     int best = *top;
     for (std::optional<int> row = top; row;) {
-        const int32_t size = sizes.GetFunctionSize(targetTable.cell(0, *row));
+        const int32_t size = NamingPlace(FunctionAt(targetTable, *row),
+                                         [&] { return sizes.GetFunctionSize(targetTable.cell(0, *row)); });
         if (size < smallestSize) {
             smallestSize = size;
             best = *row;
         }
         row = candidates.from(*row + 1);
-        if (row && PercentDifference(topScore, Score(targetTable, *row)) > 1.0L) {
+        if (row && NamingPlace(FunctionAt(targetTable, *row), [&] {
+                       return PercentDifference(topScore, Score(targetTable, *row));
+                   }) > 1.0L) {
             break;
         }
     }

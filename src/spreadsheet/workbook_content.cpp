@@ -244,11 +244,18 @@ private:
     std::vector<std::string> m_converted;
 };
 
-void CheckTextLength(int row, const CellView& cell) {
+// The failure of a text too long for a cell, which names the sheet and the cell as its place.
+Error TextTooLong(const std::string& sheet, int row, int col) {
+    Error tooLong("The text for cell " + CellName(row, col) + " is longer than " +
+                  std::to_string(WorkbookContent::kMaxTextLength) + " characters");
+    tooLong.setWhere("sheet " + sheet + ", cell " + CellName(row, col));
+    return tooLong;
+}
+
+void CheckTextLength(const std::string& sheet, int row, const CellView& cell) {
     if (cell.text.size() > WorkbookContent::kMaxTextLength &&
         Utf16Length(cell.text) > WorkbookContent::kMaxTextLength) {
-        throw Error("The text for cell " + CellName(row, cell.col) + " is longer than " +
-                    std::to_string(WorkbookContent::kMaxTextLength) + " characters");
+        throw TextTooLong(sheet, row, cell.col);
     }
 }
 
@@ -289,7 +296,7 @@ void SheetContent::forEachRow(const RowVisitor& visit, int firstRow, int lastRow
             for (; fromBlock != blockEnd && fromBlock->col < col; ++fromBlock) {
                 CellView cell{
                     fromBlock->col, fromBlock->text, {}, ReadCellNumber(fromBlock->text, decimalSeparator)};
-                CheckTextLength(row, cell);
+                CheckTextLength(name, row, cell);
                 cells.push_back(cell);
             }
             if (fromBlock != blockEnd && fromBlock->col == col) {
@@ -389,11 +396,10 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
 
 void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
     const std::string utf8 = ToUtf8(text);
-    if (Utf16Length(utf8) > kMaxTextLength) {
-        throw Error("The text for cell " + CellName(row, col) + " is longer than " +
-                    std::to_string(kMaxTextLength) + " characters");
-    }
     SheetContent& content = sheetAt(sheet);
+    if (Utf16Length(utf8) > kMaxTextLength) {
+        throw TextTooLong(content.name.empty() ? std::to_string(sheet) : content.name, row, col);
+    }
     checkCell(row, col);
     content.setText(row, col, utf8);
 }

@@ -94,7 +94,7 @@ void CommandLineTest::parsesModesAndOptions() {
     QCOMPARE(options.writeWorkbook, writeWorkbook);
     QCOMPARE(options.format == WorkbookFormat::Xlsx, xlsx);
     QCOMPARE(options.jsonFile ? QString::fromStdString(*options.jsonFile) : QString(), json);
-    QVERIFY(!commandLine.authorsGiven);
+    QVERIFY(!commandLine.batch.authorsFileNamed);
 }
 
 void CommandLineTest::parsesTheAnalysisOptions_data() {

@@ -62,6 +62,7 @@ private slots:
     void startsWithItsPagesAndTheChainsFirstStepsOnly();
     void loadAllWithoutFolderFailsAndDisablesGetWinners();
     void loadAllSaysFirstWhatIsWrongWithTheFolder();
+    void anErrorBoxShowsWhereUnderTheMessage();
     void loadAllFillsTheTablesAndEnablesTheScoring();
     void theListCheckAsksOnlyWhenTheNamesDiffer();
     void labelsStandOverTheirColumns();
@@ -279,6 +280,18 @@ void TestMainForm::loadAllSaysFirstWhatIsWrongWithTheFolder() {
              QStringList({u"Folder "_s + ToQString(folder) + u" does not exist."_s}));
     QVERIFY(m_window->interaction.questions().empty());
     QVERIFY(!std::filesystem::exists(folder));
+}
+
+void TestMainForm::anErrorBoxShowsWhereUnderTheMessage() {
+    openExample();
+    const std::string penryn = m_window->folder.path() + "/Move_1.3_Benchmark_Penryn.txt";
+    std::string text = testing::ReadFile(penryn);
+    text.replace(text.find("\t5594\r\n"), 6, "\tnan\r\n");
+    m_window->folder.write("Move_1.3_Benchmark_Penryn.txt", text);
+    click(u"LoadAllButton"_s);
+    QCOMPARE(
+        m_window->prompts.errors,
+        QStringList({u"'nan' is not a valid integer value.\n\ntable Penryn, function Move_KRT_SSSE3_1"_s}));
 }
 
 void TestMainForm::loadAllFillsTheTablesAndEnablesTheScoring() {

@@ -115,6 +115,10 @@ const BadFolder kBadFolders[] = {
      [](const ChallengeCopy& copy) { copy.addSize("Move_KRT\0\x1b[2J_SSE2_9"s); }, 0,
      [](const ChallengeCopy&) { return "  Move_KRT\\x00\\x1B[2J_SSE2_9\tRemove\n"s; },
      "\"Move_KRT\\u0000\\u001b[2J_SSE2_9\\tRemove\""},
+    {"a 1 MB name in the sizes file only",
+     [](const ChallengeCopy& copy) { copy.addSize(std::string(1'000'000, 'N')); }, 0,
+     [](const ChallengeCopy&) { return "  " + std::string(200, 'N') + "...\tRemove\n"; },
+     "\"" + std::string(1'000'000, 'N') + "\\tRemove\""},
     {"a NUL byte in a figure",
      [](const ChallengeCopy& copy) {
          copy.replace(kResultFiles[0], "\t5594\r\n",
@@ -202,6 +206,79 @@ TEST(BadInputTest, EveryRunEndsAndSaysWhatIsWrong) {
         EXPECT_NE(json.find(bad.jsonHas), std::string::npos) << json.substr(0, 1000);
         // No table grows past what its file holds (a line of tabs once gave a JSON of 1.1 GB).
         EXPECT_LT(json.size(), 12'000'000u);
+    }
+}
+
+struct PlacedFailure {
+    const char* name;
+    std::function<void(const ChallengeCopy&)> spoil;
+    std::function<std::string(const ChallengeCopy&)> where;
+    std::string message;   // exactly as before, without the place; FOLDER stands for the folder
+    bool weights = false;  // with --weights
+};
+
+const PlacedFailure kPlacedFailures[] = {
+    {"a figure that is no number in row 0",
+     [](const ChallengeCopy& copy) { copy.replace(kResultFiles[0], "\t5594\r\n", "\tnan\r\n"); },
+     [](const ChallengeCopy&) { return "table Penryn, function Move_KRT_SSSE3_1"s; },
+     "'nan' is not a valid integer value"},
+    {"a figure out of range once scaled",
+     [](const ChallengeCopy& copy) {
+         copy.replace(kResultFiles[0], "\t5594\r\n", "\t1\r\n");
+         copy.replace(kResultFiles[0], "\t5420\r\n", "\t2147483647\r\n");
+     },
+     [](const ChallengeCopy&) { return "table Penryn, function Move_KRT_SSE2_3_a"s; }, "Range check error"},
+    {"a sizes file of another challenge",
+     [](const ChallengeCopy& copy) {
+         std::filesystem::rename(copy.path(kSizesFile), copy.path("Zap_1.3_FunctionSizes.txt"));
+     },
+     [](const ChallengeCopy& copy) { return copy.path("Zap_1.3_FunctionSizes.txt"); },
+     "FunctionSizes file is for a wrong challenge"},
+    {"an empty name in the sizes file",
+     [](const ChallengeCopy& copy) { copy.replace(kSizesFile, "Move_RTL_Pas\t96", "\t96"); },
+     [](const ChallengeCopy& copy) { return copy.path(kSizesFile) + ":5"; },
+     "Empty collum in FOLDER/" + kSizesFile},
+    {"a sub-benchmark figure that is no number",
+     [](const ChallengeCopy& copy) { copy.replace(kResultFiles[0], "\tc\t1091\t", "\tc\tx\t"); },
+     [](const ChallengeCopy&) { return "table SubBenchWeights, Penryn, Subbench1"s; },
+     "'x' is not a valid integer value", true},
+    {"no sizes file", [](const ChallengeCopy& copy) { std::filesystem::remove(copy.path(kSizesFile)); },
+     [](const ChallengeCopy&) { return "size penalty constant (no function sizes file was loaded)"s; },
+     "'' is not a valid integer value"},
+    {"a function name too long for a cell",
+     [](const ChallengeCopy& copy) {
+         copy.replaceEverywhere("Move_MVN_SSE3_1\t", std::string(40000, 'N') + "\t");
+     },
+     [](const ChallengeCopy&) { return "sheet Penryn, cell (row 6, column 1)"s; },
+     "The text for cell (row 6, column 1) is longer than 32767 characters"},
+};
+
+// A failure names where it happened apart from its message: stderr says "WHERE: message",
+// the JSON has the message as before and the place as "errorWhere".
+TEST(BadInputTest, AFailureSaysWhereItHappened) {
+    for (const PlacedFailure& failure : kPlacedFailures) {
+        SCOPED_TRACE(failure.name);
+        ChallengeCopy copy;
+        failure.spoil(copy);
+        BatchOptions options;
+        options.resultFolder = copy.folder();
+        options.authorsFile = copy.path("Authors.Ini");
+        options.jsonFile = copy.path("workspace.json");
+        options.subBenchWeights = failure.weights;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunBatch(options, out, err), 1);
+        std::string message = failure.message;
+        if (const size_t folder = message.find("FOLDER"); folder != std::string::npos) {
+            message.replace(folder, 6, copy.folder());
+        }
+        const std::string where = failure.where(copy);
+        const std::string said = err.str();
+        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), where + ": " + message + "\n") << said;
+        const std::string json = ReadFile(*options.jsonFile);
+        EXPECT_NE(json.find(",\"error\":\"" + message + "\",\"errorWhere\":\"" + where + "\"}"),
+                  std::string::npos)
+            << json.substr(json.size() - std::min<size_t>(json.size(), 300));
     }
 }
 

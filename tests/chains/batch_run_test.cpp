@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "core/files.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -64,6 +68,42 @@ TEST_F(BatchRunTest, AFailureExitsWithOneAndTheJsonCarriesTheMessage) {
     EXPECT_NE(json.find(",\"error\":\"No file path selected - please go to options and select one\"}"),
               std::string::npos)
         << json;
+}
+
+// The user named the file, so a file without authors stops the run before the workbook.
+TEST_F(BatchRunTest, ANamedAuthorsFileWithoutAuthorsFailsTheRun) {
+    const std::string garbled = folder.write("Authors.Ini", "Initials1=KRT\n");
+    options.authorsFileNamed = true;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "The authors file " + garbled + " holds no [Authors] section\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+
+    options.authorsFileNamed = false;
+    err.str("");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(err.str(), "warning: The authors file " + garbled +
+                             " holds no [Authors] section: no author gets points\n");
+}
+
+// Two runs on one folder at once: the second waits for the first, saying so, and then writes
+// all of its own outputs.
+TEST_F(BatchRunTest, ASecondRunOnTheFolderWaitsAndSaysSo) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t first = ::fork();
+    if (first == 0) {
+        const OutputLock lock({folder.path()}, [](const std::string&) {});
+        ::write(ready[1], "x", 1);
+        ::usleep(100'000);
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(err.str(), "Waiting for another run that writes to " + folder.path() + " ...\n");
+    ::waitpid(first, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 TEST_F(BatchRunTest, ListCheckDifferencesArePrintedAsAWarning) {

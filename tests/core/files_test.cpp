@@ -1,8 +1,10 @@
 #include "core/files.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -63,7 +65,10 @@ TEST(FilesTest, OnlyRegularFilesOfAtMostOneGibibyteAreRead) {
     const std::string linked = folder.path() + "/linked.txt";
     std::filesystem::create_symlink(folder.write("target.txt", "a\r\nb"), linked);
     EXPECT_EQ(ReadLines(linked), (std::vector<std::string>{"a", "b"}));
-    EXPECT_EQ(ReadRegularFile(folder.path() + "/missing.txt").error, ENOENT);
+    const FileBytes missing = ReadRegularFile(folder.path() + "/missing.txt");
+    EXPECT_EQ(missing.failure, ReadFailure::Missing);
+    EXPECT_EQ(missing.failureText(), "does not exist");
+    EXPECT_EQ(ReadRegularFile(fifo).failure, ReadFailure::NotRegular);
 }
 
 TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {
@@ -143,6 +148,86 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
         }
     }));
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");
+}
+
+// In a sticky folder that everyone may write to, another user's link is not followed: it could
+// point a save at any file.
+TEST(FilesTest, AStrangersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "making a link of another user needs root";
+    }
+    TempFolder folder;
+    const std::string shared = folder.path() + "/shared";
+    std::filesystem::create_directory(shared);
+    ::chmod(shared.c_str(), 01777);
+    const std::string kept = folder.write("kept.txt", "kept");
+    const std::string link = shared + "/out.txt";
+    std::filesystem::create_symlink(kept, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+    EXPECT_THROW_MSG(SaveFileAtomically(link, "new", Failed), "failed: Permission denied");
+    EXPECT_EQ(testing::ReadFile(kept), "kept");
+
+    ASSERT_EQ(::lchown(link.c_str(), 0, 0), 0);
+    SaveFileAtomically(link, "new", Failed);
+    EXPECT_EQ(testing::ReadFile(kept), "new");
+}
+
+// The number of a process that has ended.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+// A killed save leaves its temporary file; the next save of the same file removes it, and only
+// it: not one of a run that still goes on, nor one of another file.
+TEST(FilesTest, ASaveRemovesTheTemporaryFilesOfDeadRunsOfTheSameFile) {
+    TempFolder folder;
+    const std::string dead = std::to_string(EndedProcess());
+    const std::string alive = std::to_string(::getpid());
+    folder.write(".out.txt.tallyforge-" + dead + "-a1b2c3", "half");
+    folder.write(".out.txt.tallyforge-" + alive + "-d4e5f6", "half");
+    folder.write(".other.txt.tallyforge-" + dead + "-a1b2c3", "half");
+    folder.write(".out.txt.a1b2c3", "someone else's");
+    SaveFileAtomically(folder.path() + "/out.txt", "new", Failed);
+    std::vector<std::string> left = Entries(folder.path());
+    std::sort(left.begin(), left.end());
+    const std::vector<std::string> expected{".other.txt.tallyforge-" + dead + "-a1b2c3", ".out.txt.a1b2c3",
+                                            ".out.txt.tallyforge-" + alive + "-d4e5f6", "out.txt"};
+    EXPECT_EQ(left, expected);
+}
+
+// A second run that saves into a folder another run holds waits until that run is done.
+TEST(FilesTest, AnOutputLockWaitsForTheRunThatHoldsTheFolder) {
+    TempFolder folder;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const OutputLock lock({folder.path()}, [](const std::string&) { ::_exit(2); });
+        ::write(ready[1], "x", 1);
+        ::usleep(200'000);
+        folder.write("done", "");
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::vector<std::string> waitedFor;
+    {
+        // The same folder twice, by two names: locked once, not waiting for itself.
+        const OutputLock lock({folder.path(), folder.path() + "/."},
+                              [&waitedFor](const std::string& path) { waitedFor.push_back(path); });
+        EXPECT_TRUE(std::filesystem::exists(folder.path() + "/done")) << "the lock was taken while held";
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(waitedFor.size(), 1u);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 TEST(FilesTest, JoinPathAndFileNamePart) {

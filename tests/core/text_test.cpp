@@ -80,9 +80,11 @@ TEST(TextTest, ExcerptKeeps200BytesWithoutCuttingACharacter) {
     EXPECT_EQ(Excerpt(bytes), std::string(199, 'a') + "\xFF...");
 }
 
-TEST(TextTest, EscapeControlBytesKeepsTabsAndEveryOtherByte) {
-    EXPECT_EQ(EscapeControlBytes(std::string("a\0b\tc\x1b[2J\r\n\x7f\xC3\xA9\\", 15)),
+TEST(TextTest, EscapeForTerminalEscapesControlBytesAndBytesThatAreNoUtf8) {
+    EXPECT_EQ(EscapeForTerminal(std::string("a\0b\tc\x1b[2J\r\n\x7f\xC3\xA9\\", 15)),
               "a\\x00b\tc\\x1B[2J\\x0D\\x0A\\x7F\xC3\xA9\\");
+    EXPECT_EQ(EscapeForTerminal("M\xFCller \xE2\x82\xAC \xE2\x82 \xF0\x9F\x98\x80"),
+              "M\\xFCller \xE2\x82\xAC \\xE2\\x82 \xF0\x9F\x98\x80");
 }
 
 TEST(TextTest, ToUtf8KeepsValidUtf8AndReadsOtherBytesAsLatin1) {

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,9 +21,9 @@ size_t RunKeptInputs(const std::string& folder) {
     size_t count = 0;
     for (const auto& targetFolder : fs::directory_iterator(testing::SourcePath(folder))) {
         const std::string name = targetFolder.path().filename().string();
-        const auto target = std::find_if(kFuzzTargets.begin(), kFuzzTargets.end(),
+        const auto target = std::find_if(std::begin(kFuzzTargets), std::end(kFuzzTargets),
                                          [&name](const fuzz::FuzzTarget& t) { return t.name == name; });
-        if (target == kFuzzTargets.end()) {
+        if (target == std::end(kFuzzTargets)) {
             ADD_FAILURE() << folder << "/" << name << " names no fuzz target";
             continue;
         }

@@ -1,11 +1,14 @@
 #include "loading/authors_file.h"
 
 #include <filesystem>
+#include <functional>
+#include <string_view>
 
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "core/files.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -19,7 +22,7 @@ TEST(AuthorsFileTest, IsReadAsAProfileFile) {
         "Authors.Ini",
         "; the authors\n[AUTHORS]\ninitials1 = KRT \nNAME1=\"Author One\"\nInitials1=XXX\nInitials2='MVN'\n"
         "Initials4=BZS\nName4=Author Four\n[Other]\nInitials3=TWF\n");
-    const AuthorsFile file = ReadAuthors(path);
+    const AuthorsFile file = ReadAuthors(path, AuthorsFileOrigin::Named);
     EXPECT_EQ(file.warning, "");
     const std::vector<TAuthor>& authors = file.authors;
     ASSERT_EQ(authors.size(), 2u);
@@ -29,26 +32,104 @@ TEST(AuthorsFileTest, IsReadAsAProfileFile) {
     EXPECT_EQ(authors[1].name, "");
 }
 
-// No authors, said with the file's name; anything but a regular file fails.
-TEST(AuthorsFileTest, AMissingOrUnreadableFileGivesNoAuthorsAndAWarning) {
-    TempFolder folder;
-    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
-    const std::string missing = folder.path() + "/Authors.Ini";
-    const AuthorsFile none = ReadAuthors(missing);
-    EXPECT_TRUE(none.authors.empty());
-    EXPECT_EQ(none.warning, "The authors file " + missing + " does not exist: no author gets points");
+struct UnusableAuthorsFile {
+    const char* name;
+    // Makes the file (or what stands at its path) in `folder`; returns the path.
+    std::function<std::string(const TempFolder& folder)> make;
+    const char* reason;         // as the message says it after the path
+    bool unprivileged = false;  // read as an ordinary user, so that permissions apply
+};
 
-    const std::string closed = folder.write("Closed.Ini", "[Authors]\nInitials1=KRT\n");
-    std::filesystem::permissions(closed, std::filesystem::perms::none);
-    EXPECT_TRUE(testing::HoldsUnprivileged([&closed] {
-        const AuthorsFile file = ReadAuthors(closed);
-        return file.authors.empty() &&
-               file.warning == "The authors file " + closed + " cannot be read: no author gets points";
-    }));
+const UnusableAuthorsFile kUnusableAuthorsFiles[] = {
+    {"missing", [](const TempFolder& folder) { return folder.path() + "/Authors.Ini"; }, "does not exist"},
+    {"a directory",
+     [](const TempFolder& folder) {
+         std::filesystem::create_directory(folder.path() + "/Authors.Ini");
+         return folder.path() + "/Authors.Ini";
+     },
+     "is not a regular file"},
+    {"a FIFO",
+     [](const TempFolder& folder) {
+         const std::string path = folder.path() + "/Authors.Ini";
+         EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     "is not a regular file"},
+    {"over 1 GiB",
+     [](const TempFolder& folder) {
+         const std::string path = folder.write("Authors.Ini", "[Authors]\nInitials1=KRT\n");
+         std::filesystem::resize_file(path, kMaxFileSize + 1);
+         return path;
+     },
+     "is larger than 1 GiB, too large to read"},
+    {"unreadable",
+     [](const TempFolder& folder) {
+         std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+         const std::string path = folder.write("Authors.Ini", "[Authors]\nInitials1=KRT\n");
+         std::filesystem::permissions(path, std::filesystem::perms::none);
+         return path;
+     },
+     "cannot be read (Permission denied)", true},
+    {"UTF-16",
+     [](const TempFolder& folder) {
+         std::string utf16 = "\xFF\xFE";
+         for (const char c : std::string_view("[Authors]\r\nInitials1=KRT\r\n")) {
+             utf16 += c;
+             utf16 += '\0';
+         }
+         return folder.write("Authors.Ini", utf16);
+     },
+     "is not text"},
+    {"random bytes",
+     [](const TempFolder& folder) {
+         std::string bytes;
+         unsigned state = 12345;
+         for (int i = 0; i < 4096; ++i) {
+             state = state * 1103515245u + 12345u;
+             bytes += static_cast<char>(state >> 24);
+         }
+         return folder.write("Authors.Ini", bytes);
+     },
+     "is not text"},
+    {"no section",
+     [](const TempFolder& folder) {
+         return folder.write("Authors.Ini", "[Writers]\nInitials1=KRT\nName1=A\n");
+     },
+     "holds no [Authors] section"},
+    {"no author",
+     [](const TempFolder& folder) {
+         return folder.write("Authors.Ini", "[Authors]\nInitials2=KRT\nName1=A\n");
+     },
+     "holds no author"},
+};
 
-    const std::string fifo = folder.path() + "/Fifo.Ini";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    EXPECT_THROW_MSG(ReadAuthors(fifo), fifo + " is not a regular file");
+// Found by default, an unusable file is a warning that names it and the reason; named by the
+// user, the same is an error.
+TEST(AuthorsFileTest, AnUnusableFileIsAWarningOrWhenNamedAnError) {
+    for (const UnusableAuthorsFile& unusable : kUnusableAuthorsFiles) {
+        SCOPED_TRACE(unusable.name);
+        TempFolder folder;
+        const std::string path = unusable.make(folder);
+        const std::string problem = "The authors file " + path + " " + unusable.reason;
+        const auto check = [&] {
+            const AuthorsFile found = ReadAuthors(path, AuthorsFileOrigin::Default);
+            std::string namedError = "none";
+            try {
+                ReadAuthors(path, AuthorsFileOrigin::Named);
+            } catch (const Error& error) {
+                namedError = error.message();
+            }
+            EXPECT_EQ(found.warning, problem + ": no author gets points");
+            EXPECT_EQ(namedError, problem);
+            return found.authors.empty() && found.warning == problem + ": no author gets points" &&
+                   namedError == problem;
+        };
+        if (unusable.unprivileged) {
+            EXPECT_TRUE(testing::HoldsUnprivileged(check));
+        } else {
+            EXPECT_TRUE(check());
+        }
+    }
 }
 
 // The user's file stands in only where there is none at the first place.
@@ -80,7 +161,7 @@ TEST(AuthorsFileTest, TheOtherPlaceIsReadWhenTheFirstHasNoFile) {
         if (c.atOther) {
             folder.write("config/Authors.Ini", "[Authors]\nInitials1=OTHER\n");
         }
-        const AuthorsFile file = ReadAuthors(first, other);
+        const AuthorsFile file = ReadDefaultAuthors(first, other);
         SCOPED_TRACE(std::string(c.atFirst ? "a file" : "no file") + " at the first place, " +
                      (c.atOther ? "a file" : "no file") + " at the other");
         EXPECT_EQ(file.warning, c.warning);
@@ -95,7 +176,8 @@ TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
         content += "Initials" + std::to_string(n) + "=A" + std::to_string(n) + "\n";
         content += "Name" + std::to_string(n) + "=Author " + std::to_string(n) + "\n";
     }
-    const std::vector<TAuthor> authors = ReadAuthors(folder.write("Authors.Ini", content)).authors;
+    const std::vector<TAuthor> authors =
+        ReadAuthors(folder.write("Authors.Ini", content), AuthorsFileOrigin::Default).authors;
     ASSERT_EQ(authors.size(), 40u);
     EXPECT_EQ(authors[39].initials, "A40");
     EXPECT_EQ(authors[39].name, "Author 40");

@@ -216,6 +216,26 @@ TEST_F(LoadAllTest, WithoutSizesFileANoLeavesTheBlankTableForTheCheck) {
     EXPECT_TRUE(EnabledCommands(workspace).rankAndGivePoints);
 }
 
+TEST_F(LoadAllTest, AFolderThatCannotBeReadIsSaidSo) {
+    const std::string closed = pathOf("closed");
+    std::filesystem::create_directory(closed);
+    folder.write("closed/Move_1.3_Benchmark_Penryn.txt", "Move_KRT_SSE2_1\t5\r\n");
+    std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(closed, std::filesystem::perms::none);
+    EXPECT_TRUE(testing::HoldsUnprivileged([&] {
+        Workspace loaded;
+        loaded.settings.resultFolder = closed;
+        ScriptedInteraction asked;
+        try {
+            LoadAll(loaded, asked, testing::kLocale);
+        } catch (const Error& error) {
+            return error.message() == "Folder " + closed + " cannot be read: Permission denied";
+        }
+        return false;
+    }));
+    std::filesystem::permissions(closed, std::filesystem::perms::all);
+}
+
 // Said before anything else: no template question, no template written, and nothing of the
 // folder loaded before stays as if it belonged to this one.
 TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
@@ -224,6 +244,9 @@ TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
     const std::string notAFolder = folder.write("plain.txt", "");
     const std::string empty = pathOf("empty");
     std::filesystem::create_directory(empty);
+    const std::string loop = pathOf("loop");
+    std::filesystem::create_directory_symlink(loop, loop);
+    const std::string tooLong = pathOf(std::string(300, 'x'));
     const std::string sizesOnly = pathOf("sizes only");
     std::filesystem::create_directory(sizesOnly);
     folder.write("sizes only/Move_1.3_FunctionSizes.txt", "PenaltyForSizeConstant\t2\r\nA\t1\r\n");
@@ -233,7 +256,9 @@ TEST_F(LoadAllTest, AFolderThatDoesNotExistOrHoldsNoResultFileFailsFirst) {
         std::string message;
     } cases[] = {
         {missing, "Folder " + missing + " does not exist"},
-        {notAFolder, "Folder " + notAFolder + " does not exist"},
+        {notAFolder, "Folder " + notAFolder + " is not a folder"},
+        {loop, "Folder " + loop + " cannot be opened: Too many levels of symbolic links"},
+        {tooLong, "Folder " + tooLong + " cannot be opened: File name too long"},
         {empty, "No result files found in " + empty},
         {sizesOnly, "No result files found in " + sizesOnly},
     };

@@ -21,13 +21,23 @@ class SettingsTest : public ::testing::Test {
 protected:
     std::string writeSettings(std::string_view content) { return folder.write("Tallyforge.Ini", content); }
     std::string settingsPath() const { return folder.path() + "/Tallyforge.Ini"; }
+    // The file that settings read from `content` and written make writes back the same.
+    void expectWritesBackTheSame(std::string_view content) {
+        writeSettings(content);
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        const std::string once = ReadFile(settingsPath());
+        ReadSettings(workspace, settingsPath());
+        WriteSettings(workspace, settingsPath());
+        EXPECT_EQ(ReadFile(settingsPath()), once);
+    }
 
     TempFolder folder;
     Workspace workspace;
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, ""};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
@@ -44,7 +54,7 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", ""};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, ""};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
@@ -104,17 +114,34 @@ TEST_F(SettingsTest, NamesIgnoreCaseAndOtherEntriesAreKept) {
 TEST_F(SettingsTest, MalformedSectionLinesWriteBackTheSameEachTime) {
     for (const char* content : {"[Other\nKey=1\n", "[]\n", "[]\nKey=1\n[Other]\nKey=2\n"}) {
         SCOPED_TRACE(content);
-        writeSettings(content);
-        ReadSettings(workspace, settingsPath());
-        WriteSettings(workspace, settingsPath());
-        const std::string once = ReadFile(settingsPath());
-        ReadSettings(workspace, settingsPath());
-        WriteSettings(workspace, settingsPath());
-        EXPECT_EQ(ReadFile(settingsPath()), once);
+        expectWritesBackTheSame(content);
     }
     writeSettings("[Other\nKey=kept\n");
     WriteSettings(workspace, settingsPath());
     EXPECT_EQ(ReadFile(settingsPath()).rfind("[Other]\nKey=kept\n", 0), 0u) << "the section ends at its line";
+}
+
+// Reading drops one pair of quotes and the blanks at the ends; what the program writes must
+// survive that, and what it did not write stays as it stood.
+TEST_F(SettingsTest, AWrittenValueReadsBackTheSame) {
+    for (const char* folder : {"'x'", "''x''", "\"x\"", "'", "''", "\"\"\"\"\"\"", " x ", "\tx", "a'", "'a\"",
+                               "it's", "/data/Move"}) {
+        SCOPED_TRACE(folder);
+        workspace.settings.resultFolder = folder;
+        WriteSettings(workspace, settingsPath());
+        Workspace restarted;
+        ReadSettings(restarted, settingsPath());
+        EXPECT_EQ(restarted.settings.resultFolder, folder);
+    }
+    for (const char* quoted : {"[Settings]\nFilePathLabeledEditText=''x''\n", "0=\"\"\"\"\"\"\n"}) {
+        SCOPED_TRACE(quoted);
+        expectWritesBackTheSame(quoted);
+    }
+    writeSettings("0=\"\"\"\"\"\"\n[Settings]\nFilePathLabeledEditText=''x''\n");
+    ReadSettings(workspace, settingsPath());
+    EXPECT_EQ(workspace.settings.resultFolder, "'x'");
+    WriteSettings(workspace, settingsPath());
+    EXPECT_EQ(ReadFile(settingsPath()).rfind("0=\"\"\"\"\"\"\n", 0), 0u) << ReadFile(settingsPath());
 }
 
 TEST_F(SettingsTest, AnUnwritableFileFails) {

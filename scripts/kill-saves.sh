@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Kills batch runs with SIGKILL at random moments around their saves and checks what is left:
+# the output must be the old file or the new one, whole, and the next save must leave no
+# temporary file behind.
+#   scripts/kill-saves.sh [FORMATS...]     formats: xls xlsx json (default all three)
+# TRIES (default 50) kills per format, SIZE (default 10000) functions in the generated
+# challenge, BUILD_DIR (default build-bench) the Release build folder. Prints one line per
+# format and exits 1 when a file was damaged or a leftover survived the next save.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tries=${TRIES:-50}
+size=${SIZE:-10000}
+build=${BUILD_DIR:-build-bench}
+formats=("$@")
+if ((${#formats[@]} == 0)); then formats=(xls xlsx json); fi
+
+scripts/install-deps.sh >&2
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
+  -DTALLYFORGE_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$build" -j 6 --target tallyforge generate_challenge >&2
+program=$(realpath "$build/src/app/tallyforge")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+folder=$work/challenge
+"$build/bench/generate_challenge" "$folder" "$size" >/dev/null
+# The old files come from a copy of the folder with another size penalty, so they differ.
+other=$work/other
+cp -r "$folder" "$other"
+sed -i 's/^PenaltyForSizeConstant\t.*/PenaltyForSizeConstant\t7\r/' "$other"/*FunctionSizes*.txt
+
+# Prints old, new or damaged: which of the two references FILE holds. An .xlsx is compared
+# member by member without its creation time; a file that fails its checksums is damaged.
+classify() {
+  python3 - "$@" <<'EOF'
+import sys, zipfile
+path, old, new, fmt = sys.argv[1:5]
+def content(p):
+    if fmt != "xlsx":
+        return open(p, "rb").read()
+    with zipfile.ZipFile(p) as z:
+        if z.testzip() is not None:
+            raise ValueError("bad checksum")
+        return {n: z.read(n) for n in z.namelist() if n != "docProps/core.xml"}
+try:
+    got = content(path)
+except Exception:
+    print("damaged"); sys.exit()
+print("old" if got == content(old) else "new" if got == content(new) else "damaged")
+EOF
+}
+
+# The median wall time of three runs, in milliseconds.
+median_ms() {
+  local times=() start
+  for _ in 1 2 3; do
+    start=$EPOCHREALTIME
+    "$program" "$@" >/dev/null 2>&1 || true
+    times+=("$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%d", (e - s) * 1000 }')")
+  done
+  printf '%s\n' "${times[@]}" | sort -n | sed -n 2p
+}
+
+# The number of temporary files beside FILE.
+leftovers() {
+  find "$(dirname "$1")" -maxdepth 1 -name ".$(basename "$1").*" | wc -l
+}
+
+failed=0
+base=(--batch "$folder" --authors "$folder/Authors.Ini")
+for format in "${formats[@]}"; do
+  case $format in
+    xls | xlsx)
+      arguments=("${base[@]}" --format "$format")
+      output=$("$program" "${arguments[@]}")
+      output=${output#Workbook written to }
+      ;;
+    json)
+      output=$work/out.json
+      arguments=("${base[@]}" --no-workbook --json "$output")
+      ;;
+    *)
+      echo "unknown format $format" >&2
+      exit 2
+      ;;
+  esac
+  "$program" "${arguments[@]/#$folder/$other}" >/dev/null
+  cp "${output/#$folder/$other}" "$work/old.$format"
+  "$program" "${arguments[@]}" >/dev/null
+  cp "$output" "$work/new.$format"
+  # Kill between the end of the work before the save and a little after the whole run.
+  from=$(($(median_ms "${base[@]}" --no-workbook) * 8 / 10))
+  to=$(($(median_ms "${arguments[@]}") * 11 / 10))
+  declare -A count=([old]=0 [new]=0 [damaged]=0)
+  killed=0 left=0 left_after=0 wrong_after=0
+  for ((try = 0; try < tries; try++)); do
+    cp "$work/old.$format" "$output"
+    "$program" "${arguments[@]}" >/dev/null 2>&1 &
+    pid=$!
+    sleep "$(awk -v a="$from" -v b="$to" -v r="$RANDOM" 'BEGIN { printf "%.3f", (a + (b - a) * r / 32767) / 1000 }')"
+    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); fi
+    wait "$pid" 2>/dev/null || true
+    state=$(classify "$output" "$work/old.$format" "$work/new.$format" "$format")
+    count[$state]=$((count[$state] + 1))
+    if (($(leftovers "$output") > 0)); then left=$((left + 1)); fi
+    "$program" "${arguments[@]}" >/dev/null
+    if (($(leftovers "$output") > 0)); then left_after=$((left_after + 1)); fi
+    if [[ $(classify "$output" "$work/old.$format" "$work/new.$format" "$format") != new ]]; then
+      wrong_after=$((wrong_after + 1))
+    fi
+  done
+  echo "$format: $tries tries (kill after ${from}-${to} ms), $killed killed while running;" \
+    "old kept ${count[old]}, new whole ${count[new]}, damaged ${count[damaged]};" \
+    "temporary file left by the kill $left, after the next save $left_after (not the new file $wrong_after)"
+  if ((count[damaged] + left_after + wrong_after > 0)); then failed=1; fi
+  unset count
+done
+exit $failed
