@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a source file is not formatted by .clang-format, when Qt leaks out of src/app, or
 # when a folder of src includes one that stands above it: app -> chains -> loading, scoring,
-# spreadsheet; loading and scoring -> names -> core; spreadsheet -> core.
+# report; report -> spreadsheet, names; loading and scoring -> names -> core; spreadsheet -> core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +21,8 @@ declare -A allowed=(
   [loading]="core names loading"
   [scoring]="core names scoring"
   [spreadsheet]="core spreadsheet"
-  [chains]="core names loading scoring spreadsheet chains"
+  [report]="core names spreadsheet report"
+  [chains]="core names loading scoring spreadsheet report chains"
 )
 status=0
 for folder in "${!allowed[@]}"; do

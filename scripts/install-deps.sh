@@ -22,6 +22,8 @@ done
 
 missing=()
 for package in "${packages[@]}"; do
+  # A Node.js package that bundles npm (and conflicts with Debian's) provides it too.
+  if [[ $package == npm ]] && command -v npm >/dev/null; then continue; fi
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$package")
   fi

@@ -102,6 +102,11 @@ struct Options {
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
                        "also after a failure."),
         QStringLiteral("FILE")};
+    const QCommandLineOption html{
+        QStringLiteral("html"),
+        QStringLiteral("Write the results as one web page to FILE, with the analyses asked for; "
+                       "not after a failure."),
+        QStringLiteral("FILE")};
     const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
         QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
@@ -127,7 +132,8 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
         QStringLiteral("Scores a benchmarking challenge from a folder of result files.\n"
                        "With no options it opens the window, on FOLDER when one is given."));
     parser.addOptions({o.help, o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format,
-                       o.noWorkbook, o.json, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart});
+                       o.noWorkbook, o.json, o.html, o.speedVersusSize, o.functionsToRemove, o.weights,
+                       o.chart});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -135,8 +141,8 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
 
 CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
     for (const QCommandLineOption& option :
-         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.json, o.speedVersusSize,
-          o.functionsToRemove, o.weights, o.chart}) {
+         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.json, o.html,
+          o.speedVersusSize, o.functionsToRemove, o.weights, o.chart}) {
         if (parser.isSet(option)) {
             return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
         }
@@ -173,6 +179,9 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     }
     if (parser.isSet(o.json)) {
         result.batch.jsonFile = FromQString(parser.value(o.json));
+    }
+    if (parser.isSet(o.html)) {
+        result.batch.htmlFile = FromQString(parser.value(o.html));
     }
     if (parser.isSet(o.speedVersusSize)) {
         auto choices = ParseSpeedVersusSize(parser.value(o.speedVersusSize));

@@ -35,6 +35,7 @@
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
+#include "report/report_page.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
 #include "scoring/functions_to_remove.h"
@@ -223,6 +224,8 @@ void TMainForm::showEnabledCommands() {
     const std::pair<QAbstractButton*, bool> buttons[] = {
         {m_rankAndGivePointsButton, enabled.rankAndGivePoints},
         {m_createSpreadsheetsButton, enabled.createSpreadsheets},
+        // The page holds what the workbook holds, so it waits for the same results.
+        {m_createReportButton, enabled.createSpreadsheets},
         {m_blendedPage->calculateBlendedButton, enabled.calculateBlended},
         {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, enabled.calculateBlendedSizePenalty},
         {m_winnersPage->getWinnersButton, enabled.getWinners},
@@ -280,10 +283,19 @@ void TMainForm::createSpreadsheets() {
     }
 }
 
+void TMainForm::createReport() {
+    if (runCommand([this] { CreateReport(m_workspace); })) {
+        reportPageWritten();
+    }
+}
+
 void TMainForm::doAll() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
     if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
+        if (m_workspace.settings.alsoWriteWebPage) {
+            reportPageWritten();
+        }
     }
     reportPlaceholderSizes(templateBefore);
 }
@@ -507,6 +519,9 @@ QWidget* TMainForm::makeBottomBar() {
     m_createSpreadsheetsButton =
         makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create &Spreadsheets"_s,
                             u"Create Excel spreadsheet"_s, &TMainForm::createSpreadsheets);
+    m_createReportButton =
+        makeConnectedButton(u"CreateReportButton"_s, u"Create &Report"_s,
+                            u"Write the results as one web page"_s, &TMainForm::createReport);
     QPushButton* closeButton =
         makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -520,6 +535,7 @@ QWidget* TMainForm::makeBottomBar() {
         makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll));
     layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
+    layout->addWidget(m_createReportButton);
     layout->addWidget(makeConnectedButton(
         u"DoAllButton"_s, u"&Do All"_s,
         u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s,
@@ -572,6 +588,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 void TMainForm::reportWorkbookWritten() {
     m_prompts.showInformation(this, u"Create Spreadsheets"_s,
                               u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
+}
+
+void TMainForm::reportPageWritten() {
+    m_prompts.showInformation(this, u"Create Report"_s,
+                              u"Report written to %1"_s.arg(ToQString(ReportFileName(m_workspace))));
 }
 
 // A template's sizes are all the same placeholder, so whatever was ranked by size says nothing

@@ -64,6 +64,7 @@ public:
     void loadAll();
     void rankAndGivePoints();
     void createSpreadsheets();
+    void createReport();
     void doAll();
     void closeWindow();
     void openOptions();
@@ -108,6 +109,7 @@ private:
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
+    void reportPageWritten();
     void reportPlaceholderSizes(const std::string& templateBefore);
     bool analysesWouldBeLost() const;
     void saveSpeedVersusSizeChart();
@@ -129,6 +131,7 @@ private:
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
+    QPushButton* m_createReportButton = nullptr;
     CommandProgress* m_progress = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;

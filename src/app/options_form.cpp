@@ -32,7 +32,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_shownFolder(QDir::currentPath()),
       m_folderList(new QTreeView),
       m_excludeRtlFunction(new QCheckBox(u"Exclude RTL Function"_s)),
-      m_workbookFormat(new QComboBox) {
+      m_workbookFormat(new QComboBox),
+      m_alsoWriteWebPage(new QCheckBox(u"Also write a web page"_s)) {
     setObjectName(u"OptionsForm"_s);
     setWindowTitle(u"Options"_s);
 
@@ -53,6 +54,9 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     formatRow->addRow(u"Workbook format"_s, m_workbookFormat);
     layout->addLayout(formatRow);
 
+    m_alsoWriteWebPage->setObjectName(u"AlsoWriteWebPageCheckBox"_s);
+    layout->addWidget(m_alsoWriteWebPage);
+
     QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
@@ -68,6 +72,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
         m_workspace.settings.workbookFormat =
             static_cast<WorkbookFormat>(m_workbookFormat->currentData().toInt());
     });
+    connect(m_alsoWriteWebPage, &QCheckBox::toggled, this,
+            [this](bool checked) { m_workspace.settings.alsoWriteWebPage = checked; });
 
     setFixedSize(SizeWithinScreen(*this, QSize(392, 569)));
     CentreOnScreen(*this);
@@ -93,6 +99,7 @@ void TOptionsForm::refresh() {
     m_excludeRtlFunction->setChecked(m_workspace.settings.excludeRtlFunction);
     m_workbookFormat->setCurrentIndex(
         m_workbookFormat->findData(static_cast<int>(m_workspace.settings.workbookFormat)));
+    m_alsoWriteWebPage->setChecked(m_workspace.settings.alsoWriteWebPage);
 }
 
 void TOptionsForm::done(int result) {

@@ -79,6 +79,7 @@ private:
     QTreeView* m_folderList;
     QCheckBox* m_excludeRtlFunction;
     QComboBox* m_workbookFormat;
+    QCheckBox* m_alsoWriteWebPage;
 };
 
 }  // namespace tallyforge

@@ -10,6 +10,7 @@
 #include "core/workspace_json.h"
 #include "loading/load_all.h"
 #include "loading/settings.h"
+#include "report/report_page.h"
 #include "scoring/functions_to_remove.h"
 #include "scoring/speed_versus_size.h"
 #include "scoring/sub_bench_weights.h"
@@ -69,15 +70,18 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLo
     }
 }
 
+JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
+    return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
+}
+
 void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
                std::ostream& out) {
     if (!options.jsonFile) {
         return;
     }
-    const std::string json = WorkspaceToJson(
-        workspace, error ? std::optional(error->message()) : std::nullopt,
-        {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights},
-        error ? error->where() : std::string());
+    const std::string json =
+        WorkspaceToJson(workspace, error ? std::optional(error->message()) : std::nullopt,
+                        ChosenAnalyses(options), error ? error->where() : std::string());
     if (*options.jsonFile == "-") {
         out << json;
     } else {
@@ -131,6 +135,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
             RankAndGivePoints(workspace, interaction, locale);
         }
         RunAnalyses(options, workspace, locale);
+        if (options.htmlFile) {
+            SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
+        }
     } catch (const Error& error) {
         failure = error;
     }
@@ -151,6 +158,9 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     const bool jsonOnStdout = options.jsonFile && *options.jsonFile == "-";
     if (options.writeWorkbook && !jsonOnStdout) {
         out << "Workbook written to " << WorkbookFileName(workspace) << '\n';
+    }
+    if (options.htmlFile && !jsonOnStdout) {
+        out << "Report written to " << *options.htmlFile << '\n';
     }
     return 0;
 }

@@ -23,6 +23,8 @@ struct BatchOptions {
     bool writeWorkbook = true;
     WorkbookFormat format = WorkbookFormat::Xls;
     std::optional<std::string> jsonFile;  // "-" for `out`
+    // The results page, with the analyses asked for; written only when every command succeeded.
+    std::optional<std::string> htmlFile;
     // The analyses to run after "Do All", in the order of their pages.
     std::optional<SpeedVersusSizeChoices> speedVersusSize;
     // Called once the speed-versus-size table is calculated, before the next analysis; the

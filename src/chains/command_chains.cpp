@@ -4,6 +4,7 @@
 
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
+#include "report/report_page.h"
 #include "scoring/blended.h"
 #include "scoring/blended_size_penalty.h"
 #include "scoring/functions_to_remove.h"
@@ -20,6 +21,9 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, locale);
+    if (workspace.settings.alsoWriteWebPage) {
+        CreateReport(workspace);
+    }
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {

@@ -7,8 +7,8 @@
 
 namespace tallyforge {
 
-// "Do All": Load All, both blended rankings, winners, points, workbook. A failure ends the
-// chain with its error.
+// "Do All": Load All, both blended rankings, winners, points, workbook, and the results page
+// when the settings ask for it. A failure ends the chain with its error.
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the

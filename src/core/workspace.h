@@ -68,6 +68,7 @@ struct Settings {
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
     std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
     bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
+    bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
     // The user's authors file, read when the default one is not at authorsFileName; empty for none.
     std::string userAuthorsFileName = {};
 };

@@ -1,94 +1,10 @@
 #include "core/workspace_json.h"
 
-#include <cstdio>
-
-#include "core/text.h"
+#include "core/json_writer.h"
 
 namespace tallyforge {
 
 namespace {
-
-// Builds one JSON object at a time; keys come in the order they are added.
-class JsonWriter {
-public:
-    void beginObject() { open('{'); }
-    void endObject() { close('}'); }
-    void beginArray() { open('['); }
-    void endArray() { close(']'); }
-
-    void key(std::string_view name) {
-        separate();
-        appendString(name);
-        m_text += ':';
-        m_afterKey = true;
-    }
-    void string(std::string_view bytes) {
-        separate();
-        appendString(ToUtf8(bytes));
-    }
-    void number(int value) {
-        separate();
-        m_text += std::to_string(value);
-    }
-
-    const std::string& text() const { return m_text; }
-
-private:
-    void open(char bracket) {
-        separate();
-        m_text += bracket;
-        m_first = true;
-    }
-    void close(char bracket) {
-        m_text += bracket;
-        m_first = false;
-    }
-    void separate() {
-        if (m_afterKey) {
-            m_afterKey = false;
-            return;
-        }
-        if (!m_first && !m_text.empty()) {
-            m_text += ',';
-        }
-        m_first = false;
-    }
-    void appendString(std::string_view utf8) {
-        m_text += '"';
-        for (const char c : utf8) {
-            switch (c) {
-                case '"':
-                    m_text += "\\\"";
-                    break;
-                case '\\':
-                    m_text += "\\\\";
-                    break;
-                case '\n':
-                    m_text += "\\n";
-                    break;
-                case '\r':
-                    m_text += "\\r";
-                    break;
-                case '\t':
-                    m_text += "\\t";
-                    break;
-                default:
-                    if (static_cast<unsigned char>(c) < 0x20) {
-                        char escape[8];
-                        std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                        m_text += escape;
-                    } else {
-                        m_text += c;
-                    }
-            }
-        }
-        m_text += '"';
-    }
-
-    std::string m_text;
-    bool m_first = true;
-    bool m_afterKey = false;
-};
 
 void WriteTable(JsonWriter& json, const Table& table) {
     json.beginArray();

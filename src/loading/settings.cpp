@@ -20,6 +20,7 @@ const std::string kSection = "Settings";
 const std::string kFolderKey = "FilePathLabeledEditText";
 const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
+const std::string kWebPageKey = "AlsoWriteWebPage";
 
 std::string CaptionWithFolder(std::string_view folderText) {
     return std::string(kMainCaption) + "  -  " + std::string(folderText);
@@ -94,6 +95,7 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
         CaptionWithFolder(settings.resultFolder.empty() ? "no directory selected" : settings.resultFolder);
     settings.excludeRtlFunction = ReadChecked(ini, kExcludeRtlKey);
     settings.workbookFormat = ReadWorkbookFormat(ini);
+    settings.alsoWriteWebPage = ReadChecked(ini, kWebPageKey);
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
@@ -109,6 +111,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     ini.setValue(kSection, kExcludeRtlKey, settings.excludeRtlFunction ? "1" : "0");
     ini.setValue(kSection, kWorkbookFormatKey,
                  settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
+    ini.setValue(kSection, kWebPageKey, settings.alsoWriteWebPage ? "1" : "0");
     const std::optional<std::string> text = ini.text();
     if (!text) {
         throw Error(failure);

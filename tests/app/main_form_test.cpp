@@ -70,6 +70,7 @@ private slots:
     void pageButtonsRunTheirStepAndEnableTheNext();
     void bottomGetWinnersShowsTheWinnersPage();
     void doAllWritesTheWorkbookAndEnablesEveryButton();
+    void doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnalyses();
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
     void editableControlsWriteBackIntoTheWorkspace();
@@ -143,6 +144,8 @@ const QString kWorkbookNotWritten =
 const std::map<QString, std::vector<Result>> kButtonReads{
     {u"CalcWinnerButton"_s, {Result::Tables}},
     {u"CreateSpreadsheetsButton"_s,
+     {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners, Result::Points}},
+    {u"CreateReportButton"_s,
      {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners, Result::Points}},
     {u"CalculateBlendedButton"_s, {Result::Tables}},
     {u"CalculateBlendedSizePenaltyButton"_s, {Result::Tables, Result::Blended}},
@@ -224,9 +227,10 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
                           u"Speed Versus Size"_s, u"Functions To Remove"_s, u"SubBenchWeight"_s}));
     QCOMPARE(pages->currentIndex(), 8);
 
-    const QStringList disabled{u"CalcWinnerButton"_s,       u"CreateSpreadsheetsButton"_s,
-                               u"CalculateBlendedButton"_s, u"CalculateBlendedSizePenaltyButton"_s,
-                               u"GetWinnersButton"_s,       u"GivePointsButton"_s};
+    const QStringList disabled{
+        u"CalcWinnerButton"_s,       u"CreateSpreadsheetsButton"_s,          u"CreateReportButton"_s,
+        u"CalculateBlendedButton"_s, u"CalculateBlendedSizePenaltyButton"_s, u"GetWinnersButton"_s,
+        u"GivePointsButton"_s};
     const QStringList enabled{u"SpeedButton1"_s,   u"AboutSpeedButton"_s, u"LoadFileButton"_s,
                               u"LoadAllButton"_s,  u"DoAllButton"_s,      u"CloseBitBtn"_s,
                               u"CalculateButton"_s};
@@ -403,10 +407,12 @@ void TestMainForm::pageButtonsRunTheirStepAndEnableTheNext() {
     QCOMPARE(cell(u"PointsStringGrid"_s, 0, 0), QString());
     QVERIFY(control(u"GivePointsButton"_s)->isEnabled());
     QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QVERIFY(!control(u"CreateReportButton"_s)->isEnabled());
 
     click(u"GivePointsButton"_s);
     QCOMPARE(cell(u"PointsStringGrid"_s, 0, 0), u"Karin Trevelyan"_s);
     QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QVERIFY(control(u"CreateReportButton"_s)->isEnabled());
     QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
@@ -438,6 +444,28 @@ void TestMainForm::doAllWritesTheWorkbookAndEnablesEveryButton() {
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
     }
     QVERIFY(!cell(u"PointsStringGrid"_s, 0, 3).isEmpty());
+}
+
+void TestMainForm::doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnalyses() {
+    openExample();
+    const std::string page = m_window->folder.path() + "/MoveBenchmark13.html";
+    click(u"DoAllButton"_s);
+    QVERIFY(!std::filesystem::exists(page));
+
+    m_window->form().workspace().settings.alsoWriteWebPage = true;
+    m_window->prompts.informations.clear();
+    click(u"DoAllButton"_s);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(m_window->prompts.informations.size(), 2);
+    QCOMPARE(m_window->prompts.informations[1], u"Create Report: Report written to "_s + ToQString(page));
+    const std::string written = testing::ReadFile(page);
+    QVERIFY(written.find("\"id\":\"winners\"") != std::string::npos);
+    QVERIFY(written.find("\"id\":\"speed-versus-size\"") == std::string::npos);
+
+    click(u"LoadAndDoButton"_s);
+    click(u"CreateReportButton"_s);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(testing::ReadFile(page).find("\"id\":\"speed-versus-size\"") != std::string::npos);
 }
 
 void TestMainForm::loadFileOnAPageWithoutFileLoadsNothing() {
@@ -1234,15 +1262,15 @@ void TestMainForm::tabFollowsTheScreen() {
     pages->tabBar()->setFocus();
     QTRY_VERIFY(pages->tabBar()->hasFocus());
     QStringList reached;
-    for (int step = 0; step < 13; ++step) {
+    for (int step = 0; step < 14; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(reached, QStringList({u"WinnersStringGrid"_s, u"GetWinnersButton"_s, u"PointsStringGrid"_s,
                                    u"GivePointsButton"_s, u"LoadFileButton"_s, u"LoadAllButton"_s,
-                                   u"CalcWinnerButton"_s, u"CreateSpreadsheetsButton"_s, u"DoAllButton"_s,
-                                   u"CloseBitBtn"_s, u"SpeedButton1"_s, u"AboutSpeedButton"_s,
-                                   u"ChallengeNameEdit"_s}));
+                                   u"CalcWinnerButton"_s, u"CreateSpreadsheetsButton"_s,
+                                   u"CreateReportButton"_s, u"DoAllButton"_s, u"CloseBitBtn"_s,
+                                   u"SpeedButton1"_s, u"AboutSpeedButton"_s, u"ChallengeNameEdit"_s}));
 }
 
 // No two buttons that can be reached on a page, the bottom bar's included, share a mnemonic.
@@ -1262,7 +1290,7 @@ void TestMainForm::mnemonicsDifferOnEachPage() {
         }
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     }
-    QCOMPARE(bottom.size(), 6);
+    QCOMPARE(bottom.size(), 7);
 }
 
 }  // namespace tallyforge

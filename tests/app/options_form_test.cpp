@@ -126,6 +126,7 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), folder);
     QVERIFY(control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->isChecked());
+    QVERIFY2(!control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->isChecked(), "a file without the key");
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
     QCOMPARE(mainText(u"ChallengeVersionNumberEdit"_s), u"1.3"_s);
@@ -209,6 +210,7 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QTest::keyClicks(path, folder);
     control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
     control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
+    control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->click();
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
 
     QVERIFY(!form().optionsForm().isVisible());
@@ -217,7 +219,9 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(Contains(stored, "FilePathLabeledEditText=" + m_results->path()));
     QVERIFY(Contains(stored, "ExcludeRTLFunctionCheckBoxChecked=1"));
     QVERIFY(Contains(stored, "WorkbookFormat=xlsx"));
+    QVERIFY(Contains(stored, "AlsoWriteWebPage=1"));
     QVERIFY(workspace.settings.excludeRtlFunction);
+    QVERIFY(workspace.settings.alsoWriteWebPage);
     QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QVERIFY(workspace.rankings.winners.cell(1, 3).empty());

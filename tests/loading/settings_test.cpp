@@ -37,10 +37,11 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
+    EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
 }
@@ -54,15 +55,24 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, ""};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
     ReadSettings(restarted, settingsPath());
     EXPECT_EQ(restarted.settings.resultFolder, "/data/Move challenge, 1.3");
     EXPECT_TRUE(restarted.settings.excludeRtlFunction);
+    EXPECT_TRUE(restarted.settings.alsoWriteWebPage);
     EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
     EXPECT_EQ(restarted.view.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
+}
+
+TEST_F(SettingsTest, AFileWrittenBeforeTheWebPageOptionReadsItUnticked) {
+    writeSettings("[Settings]\nFilePathLabeledEditText=/data\nExcludeRTLFunctionCheckBoxChecked=1\n");
+    workspace.settings.alsoWriteWebPage = true;
+    ReadSettings(workspace, settingsPath());
+    EXPECT_TRUE(workspace.settings.excludeRtlFunction);
+    EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
 }
 
 TEST_F(SettingsTest, TheCheckBoxIsReadAsAnInteger) {

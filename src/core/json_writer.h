@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallyforge {
+
+// Where the JSON text goes.
+enum class JsonPlacement {
+    File,
+    // Inside an HTML <script> element: "<", ">" and "&" are written as \u escapes, so that no
+    // text can close the element or open a comment there.
+    HtmlScript,
+};
+
+// Builds one JSON document; keys come in the order they are added. Strings are bytes as the
+// tables hold them and are written as UTF-8 (see ToUtf8).
+class JsonWriter {
+public:
+    explicit JsonWriter(JsonPlacement placement = JsonPlacement::File) : m_placement(placement) {}
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+
+    void key(std::string_view name);
+    void string(std::string_view bytes);
+    void number(long long value);
+    // `digits` is a JSON integer already, written as it stands.
+    void integerText(std::string_view digits);
+    // `json` is one JSON value, written by another writer of the same placement.
+    void value(std::string_view json);
+    void boolean(bool value);
+    void null();
+
+    const std::string& text() const { return m_text; }
+    // The text, leaving the writer empty.
+    std::string take() { return std::move(m_text); }
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    void separate();
+    void appendString(std::string_view utf8);
+
+    JsonPlacement m_placement;
+    std::string m_text;
+    bool m_first = true;
+    bool m_afterKey = false;
+};
+
+}  // namespace tallyforge

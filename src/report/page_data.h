@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "report/page_tables.h"
+
+namespace tallyforge {
+
+// What the page's heading says.
+struct PageHeading {
+    std::string challengeName;
+    std::string challengeVersion;
+    std::string folderName;
+    std::string madeAt;
+};
+
+// The page's data as one JSON document, safe to stand inside a <script> element. Every text
+// that is not a plain integer is kept once, in "texts", with the author its function name
+// names in "textAuthors" (an index into "authors", or -1); a table's column is either
+// {"n": integers or null for empty} or {"t": indexes into "texts"}.
+std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts);
+
+}  // namespace tallyforge

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/table.h"
+#include "spreadsheet/workbook_content.h"
+
+namespace tallyforge {
+
+// One table of the page: its headings, its cells column by column, and the single values
+// shown above it ("Speedup over RTL: 2.26"). The texts are views into the content it was
+// taken from.
+struct PageTable {
+    std::vector<std::string_view> headings;
+    std::vector<std::vector<std::string_view>> columns;  // all of the same length
+    std::vector<std::pair<std::string_view, std::string_view>> facts;
+
+    size_t rowCount() const { return columns.empty() ? 0 : columns.front().size(); }
+};
+
+// Copies of texts that stay where they are while more are added.
+class TextArena {
+public:
+    std::string_view add(std::string_view text);
+
+private:
+    static constexpr size_t kBlockSize = size_t{1} << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_blockSize = 0;  // of the last block
+    size_t m_used = 0;       // of the last block
+};
+
+// One part of the page, a tab with its address.
+struct PagePart {
+    PagePart() = default;
+    PagePart(std::string id, std::string label) : id(std::move(id)), label(std::move(label)) {}
+
+    std::string id;     // "penryn", "blended-size-penalty"
+    std::string label;  // the tab's text
+    std::string_view title;
+    std::vector<PageTable> tables;
+    std::vector<std::string> text;  // lines shown below the tables
+    bool speedVersusSizeChart = false;
+    std::shared_ptr<const TextArena> store;  // the texts of a sheet that the views point into
+};
+
+// A finished worksheet as the page shows it. Row 1 holds the title and row 3 the headings;
+// the rows below are the data. The columns split into tables at a column without heading or
+// data, and a table's last columns that hold a value in the first data row only, while other
+// columns go on, are facts.
+PagePart SheetPart(const SheetContent& sheet);
+
+// The address of a sheet: its name in lower case, a hyphen where a capital follows a small
+// letter ("BlendedSizePenalty" is "blended-size-penalty").
+std::string PartId(std::string_view sheetName);
+
+// A table of the workspace within its counts, under `headings`; with no headings its first row
+// holds them.
+PageTable TablePart(const Table& table, std::vector<std::string_view> headings);
+
+}  // namespace tallyforge

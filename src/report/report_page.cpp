@@ -1,0 +1,158 @@
+#include "report/report_page.h"
+
+#include <ctime>
+
+#include "core/files.h"
+#include "core/parallel.h"
+#include "core/provenance.h"
+#include "core/winner_runs.h"
+#include "report/page_assets.h"
+#include "report/page_data.h"
+#include "report/page_tables.h"
+#include "spreadsheet/workbook_content.h"
+#include "spreadsheet/workbook_layout.h"
+
+namespace tallyforge {
+
+namespace {
+
+PagePart FunctionSizesPart(const Workspace& workspace) {
+    PagePart part("function-sizes", "Function Sizes");
+    part.tables.push_back(TablePart(workspace.functionSizes, {"Function Name", "Size"}));
+    return part;
+}
+
+PagePart SpeedVersusSizePart(const Analyses& analyses) {
+    PagePart part("speed-versus-size", "Speed Versus Size");
+    part.text = SummaryLines(analyses.speedVersusSizeRuns);
+    part.speedVersusSizeChart = true;
+    PageTable& table = part.tables.emplace_back(
+        TablePart(analyses.speedVersusSize,
+                  {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
+    table.facts.emplace_back("PenaltyForSize", analyses.speedVersusSizePenalty);
+    return part;
+}
+
+PagePart FunctionsToRemovePart(const Analyses& analyses) {
+    PagePart part("functions-to-remove", "Functions To Remove");
+    part.text = analyses.removalText;
+    part.tables.push_back(TablePart(analyses.functionsToKeep, {"Keep"}));
+    part.tables.push_back(TablePart(analyses.functionsToRemove, {"Candidates for Removal"}));
+    return part;
+}
+
+PagePart WeightsPart(const Analyses& analyses) {
+    PagePart part("weights", "SubBenchWeight");
+    part.tables.push_back(TablePart(analyses.subBenchWeights, {}));
+    return part;
+}
+
+std::string ContentSecurityPolicy() {
+    return "default-src 'none'; script-src 'sha256-" + std::string(page_assets::kScriptSha256) +
+           "'; style-src 'sha256-" + std::string(page_assets::kStyleSha256) +
+           "'; base-uri 'none'; form-action 'none'";
+}
+
+// The page around its data, which it takes: the data is the bulk of the page.
+std::string PageHtml(std::string dataJson) {
+    std::string html;
+    html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+    html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
+    html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
+    html += "<title>Results</title>\n<style>";
+    html += page_assets::kStyle;
+    html += "</style>\n</head>\n<body>\n<noscript>This page shows its tables with JavaScript.</noscript>\n";
+    html += "<script type=\"application/json\" id=\"report-data\">";
+    std::string tail = "</script>\n<script>";
+    tail += page_assets::kScript;
+    tail += "</script>\n</body>\n</html>\n";
+    dataJson.reserve(html.size() + dataJson.size() + tail.size());
+    dataJson.insert(0, html);
+    dataJson += tail;
+    return dataJson;
+}
+
+// Keeps what the workbook's layout writes, in sheets as large as the cells address, and saves
+// it as the results page with the function sizes and the analyses.
+class PageWorkbook final : public WorkbookContent {
+public:
+    PageWorkbook(const Workspace& workspace, const ReportContents& contents)
+        : WorkbookContent({(1 << StoredCell::kRowBits) - 1, (1 << StoredCell::kColumnBits) - 1}, '.'),
+          m_workspace(workspace),
+          m_contents(contents) {
+        WriteWorkbook(*this, workspace);
+    }
+
+    std::string page() {
+        const PageHeading heading{m_workspace.challenge.name, m_workspace.challenge.version,
+                                  FileNamePart(m_workspace.settings.resultFolder), m_contents.madeAt};
+        // The parts go before the page is put together.
+        std::string dataJson = PageDataJson(heading, parts());
+        return PageHtml(std::move(dataJson));
+    }
+
+    void save(const std::string& path) override {
+        SaveFileAtomically(path, page(), [path](const std::string& reason) {
+            return "Cannot write the report " + path + ": " + reason;
+        });
+    }
+
+private:
+    // Winners first, then the other sheets in tab order, the function sizes and the analyses.
+    std::vector<PagePart> parts() {
+        const std::vector<SheetContent>& sheets = finishedSheets();
+        std::vector<PagePart> parts(sheets.size());
+        ParallelFor(sheets.size(), [&](size_t i) { parts[(i + 1) % sheets.size()] = SheetPart(sheets[i]); });
+        parts.push_back(FunctionSizesPart(m_workspace));
+        const Analyses& analyses = m_workspace.analyses;
+        if (m_contents.analyses.speedVersusSize) {
+            parts.push_back(SpeedVersusSizePart(analyses));
+        }
+        if (m_contents.analyses.functionsToRemove) {
+            parts.push_back(FunctionsToRemovePart(analyses));
+        }
+        if (m_contents.analyses.subBenchWeights) {
+            parts.push_back(WeightsPart(analyses));
+        }
+        return parts;
+    }
+
+    const Workspace& m_workspace;
+    const ReportContents& m_contents;
+};
+
+}  // namespace
+
+std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
+    return PageWorkbook(workspace, contents).page();
+}
+
+void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
+    RequireCurrent(workspace, kWorkbookResults, "The report");
+    PageWorkbook(workspace, contents).save(path);
+}
+
+std::string ReportFileName(const Workspace& workspace) {
+    std::string name = WorkbookFileName(workspace);
+    return name.substr(0, name.rfind('.')) + ".html";
+}
+
+void CreateReport(const Workspace& workspace) {
+    SaveReport(workspace, {CurrentAnalyses(workspace), CurrentTimeText()}, ReportFileName(workspace));
+}
+
+JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
+    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
+            IsCurrent(workspace, Result::SubBenchWeights)};
+}
+
+std::string CurrentTimeText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
+    return text;
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,275 @@
+#include "report/report_page.h"
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chains/batch_run.h"
+#include "chains/command_chains.h"
+#include "loading/load_all.h"
+#include "report/page_data.h"
+#include "report/page_tables.h"
+#include "scoring/speed_versus_size.h"
+#include "support/scripted_interaction.h"
+#include "support/tables.h"
+#include "support/test_files.h"
+#include "support/test_locale.h"
+
+namespace tallyforge {
+namespace {
+
+using testing::TempFolder;
+
+// The JSON data block of a page.
+std::string DataBlock(const std::string& page) {
+    const std::string opening = "<script type=\"application/json\" id=\"report-data\">";
+    const size_t begin = page.find(opening);
+    EXPECT_NE(begin, std::string::npos);
+    const size_t from = begin + opening.size();
+    return page.substr(from, page.find("</script>", from) - from);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+SheetContent Sheet(const std::string& name, const std::vector<std::tuple<int, int, std::string>>& cells) {
+    SheetContent sheet;
+    sheet.name = name;
+    for (const auto& [row, col, text] : cells) {
+        sheet.setText(row, col, text);
+    }
+    sheet.finish();
+    return sheet;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
+    return {views.begin(), views.end()};
+}
+
+TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
+    Workspace workspace;
+    workspace.challenge.name = "Move</script><!--";
+    workspace.targets[0].table.setCell(0, 0, "Move_KRT_SSE_<img src=x onerror=alert(1)>&amp;");
+    workspace.targets[0].table.setRowCount(2);
+    workspace.targets[0].table.setCell(0, 1, "</SCRIPT>");
+    const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
+
+    const std::string data = DataBlock(page);
+    EXPECT_EQ(data.find_first_of("<>&"), std::string::npos) << data;
+    EXPECT_NE(data.find("Move_KRT_SSE_\\u003cimg src=x onerror=alert(1)\\u003e\\u0026amp;"),
+              std::string::npos);
+    EXPECT_NE(data.find("\\u003c/SCRIPT\\u003e"), std::string::npos);
+    EXPECT_EQ(Count(page, "</script>"), 2u) << "the data block and the page's script end once each";
+    EXPECT_EQ(Count(page, "<!--"), 0u);
+}
+
+TEST(ReportPageTest, OnlyTheInlineScriptAndStyleAreAllowed) {
+    const std::string page = ReportPage(Workspace{}, {{}, ""});
+    const size_t policy = page.find("http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; ");
+    ASSERT_NE(policy, std::string::npos);
+    const std::string meta = page.substr(policy, page.find('>', policy) - policy);
+    EXPECT_EQ(Count(meta, "'sha256-"), 2u) << meta;
+    EXPECT_EQ(meta.find("unsafe"), std::string::npos) << meta;
+    EXPECT_EQ(Count(page, "<script>"), 1u);
+    EXPECT_EQ(Count(page, "<style>"), 1u);
+    EXPECT_EQ(page.find("src=\""), std::string::npos) << "nothing is loaded from elsewhere";
+}
+
+TEST(ReportPageTest, PartIdsAreTheSheetNamesInLowerCaseWithHyphens) {
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Penryn", "penryn"},
+        {"AMD64X2", "amd64x2"},
+        {"BlendedSizePenalty", "blended-size-penalty"},
+        {"Winners", "winners"},
+    };
+    for (const auto& [name, id] : cases) {
+        EXPECT_EQ(PartId(name), id) << name;
+    }
+}
+
+TEST(PageTablesTest, ATargetSheetsSpeedUpBecomesAFact) {
+    const SheetContent sheet = Sheet("Penryn", {{1, 1, "CPU"},
+                                                {3, 1, "Function Name"},
+                                                {3, 2, "Benchmark"},
+                                                {3, 3, "Speedup over RTL"},
+                                                {3, 4, ""},
+                                                {4, 1, "Move_A"},
+                                                {4, 2, "10"},
+                                                {4, 3, "2.26"},
+                                                {5, 1, "Move_B"},
+                                                {5, 2, "9"},
+                                                {7, 1, "Move_C"}});
+    const PagePart part = SheetPart(sheet);
+    EXPECT_EQ(part.id, "penryn");
+    EXPECT_EQ(part.title, "CPU");
+    ASSERT_EQ(part.tables.size(), 1u);
+    const PageTable& table = part.tables[0];
+    EXPECT_EQ(Texts(table.headings), (std::vector<std::string>{"Function Name", "Benchmark"}));
+    EXPECT_EQ(Texts(table.columns[0]), (std::vector<std::string>{"Move_A", "Move_B", "", "Move_C"}))
+        << "a blank row inside the table stays";
+    EXPECT_EQ(Texts(table.columns[1]), (std::vector<std::string>{"10", "9", "", ""}));
+    ASSERT_EQ(table.facts.size(), 1u);
+    EXPECT_EQ(table.facts[0].first, "Speedup over RTL");
+    EXPECT_EQ(table.facts[0].second, "2.26");
+}
+
+TEST(PageTablesTest, AColumnWithoutHeadingOrDataSplitsTheTables) {
+    const SheetContent sheet = Sheet("Winners", {{3, 1, "Target"},
+                                                 {3, 2, "Function Name"},
+                                                 {3, 4, "Author"},
+                                                 {3, 5, "Points"},
+                                                 {4, 1, "Penryn"},
+                                                 {4, 2, "Move_A"},
+                                                 {5, 1, "Yonah"},
+                                                 {5, 2, "Move_B"},
+                                                 {4, 4, "Karin"},
+                                                 {4, 5, "94"}});
+    const PagePart part = SheetPart(sheet);
+    ASSERT_EQ(part.tables.size(), 2u);
+    EXPECT_EQ(part.tables[0].rowCount(), 2u);
+    EXPECT_EQ(Texts(part.tables[1].headings), (std::vector<std::string>{"Author", "Points"}));
+    EXPECT_EQ(part.tables[1].rowCount(), 1u);
+    EXPECT_TRUE(part.tables[1].facts.empty()) << "a table of one row keeps its columns";
+}
+
+TEST(PageTablesTest, ArenaTextsStayWhereTheyAreAcrossBlocks) {
+    TextArena arena;
+    std::vector<std::string> texts;
+    for (int i = 0; i < 3000; ++i) {
+        texts.push_back(std::string(700, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    }
+    texts.insert(texts.begin() + 1500, std::string(3 << 20, 'x'));  // larger than a block
+    std::vector<std::string_view> kept;
+    for (const std::string& text : texts) {
+        kept.push_back(arena.add(text));
+    }
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_EQ(kept[i], texts[i]) << i;
+    }
+}
+
+TEST(PageTablesTest, ASheetWithHeadingsOnlyHasNoRows) {
+    const SheetContent sheet = Sheet("Yonah", {{3, 1, "Function Name"}, {3, 2, "Benchmark"}});
+    const PagePart part = SheetPart(sheet);
+    ASSERT_EQ(part.tables.size(), 1u);
+    EXPECT_EQ(part.tables[0].rowCount(), 0u);
+}
+
+TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
+    const Table table =
+        testing::MakeTable({{"12", "007", "-0", "1.5", "1234567890123456"}, {"-3", "1", "1", "2", "1"}});
+    PagePart part("t", "T");
+    part.tables.push_back(TablePart(table, {"a", "b", "c", "d", "e"}));
+    const std::string json = PageDataJson({}, {part});
+    EXPECT_NE(
+        json.find("\"columns\":[{\"n\":[12,-3]},{\"t\":[1,2]},{\"t\":[3,2]},{\"t\":[4,5]},{\"t\":[6,2]}]"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"texts\":[\"\",\"007\",\"1\",\"-0\",\"1.5\",\"2\",\"1234567890123456\"]"),
+              std::string::npos)
+        << json;
+}
+
+TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
+    const Table table =
+        testing::MakeTable({{"Move_KRT_SSE2_1", "Penryn"}, {"Move_IA32_BZS_1"}, {"Move_KRT_SSE2_1"}});
+    PagePart part("t", "T");
+    part.tables = {TablePart(table, {"Name", "Target"}), TablePart(table, {"Name", "Target"})};
+    const std::string json = PageDataJson({}, {part});
+    EXPECT_EQ(Count(json, "\"Move_KRT_SSE2_1\""), 1u) << json;
+    EXPECT_NE(json.find("\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_IA32_BZS_1\",\"Penryn\"],"
+                        "\"authors\":[\"BZS\",\"KRT\"],\"textAuthors\":[-1,1,0,-1]"),
+              std::string::npos)
+        << json;
+}
+
+class ReportBatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.copyExample();
+        options.resultFolder = folder.path();
+        options.authorsFile = folder.path() + "/Authors.Ini";
+        options.writeWorkbook = false;
+        options.htmlFile = folder.path() + "/page.html";
+    }
+
+    TempFolder folder;
+    BatchOptions options;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(ReportBatchTest, WritesThePageWithTheAnalysesAskedFor) {
+    options.functionsToRemove = true;
+    ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Report written to " + *options.htmlFile + "\n");
+    const std::string data = DataBlock(testing::ReadFile(*options.htmlFile));
+    EXPECT_NE(data.find("\"id\":\"winners\""), std::string::npos);
+    EXPECT_NE(data.find("\"id\":\"function-sizes\""), std::string::npos);
+    EXPECT_NE(data.find("\"id\":\"functions-to-remove\""), std::string::npos);
+    EXPECT_EQ(data.find("\"id\":\"speed-versus-size\""), std::string::npos);
+    EXPECT_NE(data.find("\"Move_KRT_SSSE3_1\""), std::string::npos);
+}
+
+TEST_F(ReportBatchTest, AFailedRunLeavesAnEarlierPageAlone) {
+    testing::TempFolder empty;
+    options.resultFolder = empty.path();
+    folder.write("page.html", "earlier");
+    EXPECT_EQ(RunBatch(options, out, err), 1);
+    EXPECT_EQ(testing::ReadFile(*options.htmlFile), "earlier");
+}
+
+TEST_F(ReportBatchTest, APageThatCannotBeSavedFailsTheRun) {
+    options.htmlFile = folder.path() + "/missing/page.html";
+    EXPECT_EQ(RunBatch(options, out, err), 1);
+    EXPECT_EQ(err.str().rfind("Cannot write the report " + *options.htmlFile + ": ", 0), 0u) << err.str();
+}
+
+class CreateReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.copyExample();
+        workspace.settings.resultFolder = folder.path();
+        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
+        LoadAll(workspace, interaction, testing::kLocale);
+        RankAndGivePoints(workspace, interaction, testing::kLocale);
+    }
+
+    std::string page() const { return DataBlock(testing::ReadFile(ReportFileName(workspace))); }
+
+    TempFolder folder;
+    Workspace workspace;
+    testing::ScriptedInteraction interaction;
+};
+
+TEST_F(CreateReportTest, HoldsTheAnalysesOnlyWhileTheyAreCurrent) {
+    CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{}, testing::kLocale);
+    CreateReport(workspace);
+    EXPECT_EQ(ReportFileName(workspace), folder.path() + "/MoveBenchmark13.html");
+    EXPECT_NE(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
+
+    // Loading again leaves the table computed before out of date.
+    LoadAll(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    CreateReport(workspace);
+    EXPECT_EQ(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
+}
+
+TEST_F(CreateReportTest, AnOutOfDateRankingWritesNoPage) {
+    LoadAll(workspace, interaction, testing::kLocale);
+    EXPECT_THROW_MSG(CreateReport(workspace),
+                     "The report was not written: the blended ranking is out of date or missing. Run \"Do "
+                     "All\", or \"Load All\" and \"Get Winners\", first");
+    EXPECT_FALSE(std::filesystem::exists(ReportFileName(workspace)));
+}
+
+}  // namespace
+}  // namespace tallyforge
