@@ -69,6 +69,8 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
 
     connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LabelledGrid::placeLabels);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &LabelledGrid::placeLabels);
+    // Only an edit changes single cells; a command's results come back through reload().
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &LabelledGrid::edited);
     reload();
 }
 

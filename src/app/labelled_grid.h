@@ -41,6 +41,10 @@ public:
     // context menu's "Copy").
     void copySelection();
 
+signals:
+    // The user changed a cell.
+    void edited();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;

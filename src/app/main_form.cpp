@@ -247,6 +247,9 @@ void TMainForm::markOutOfDatePages() {
         for (Result result : m_pageResults[page]) {
             outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
         }
+        outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
+                                  IsCurrent(m_workspace, Result::SpeedVersusSize) &&
+                                  m_speedVersusSizePage->showsOtherChoices());
         const int index = static_cast<int>(page);
         tabs.setTabTextColor(index, outOfDate ? QColor(Qt::darkRed) : QColor());
         tabs.setTabToolTip(index, outOfDate ? kOutOfDate : QString());
@@ -329,12 +332,14 @@ void TMainForm::givePoints() {
 }
 
 void TMainForm::calculateSpeedVersusSize() {
+    m_speedVersusSizePage->noteCalculated();
     runCommand(
         [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
+    m_speedVersusSizePage->noteCalculated();
     runCommand([this] {
         LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
                                         m_locale);
@@ -487,6 +492,14 @@ void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector
     m_pageResults.push_back(std::move(shows));
     // A typed penalty makes the size-penalised ranking out of date.
     connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
+    // An edited cell is what the next command reads: what was computed from the table before
+    // is out of date.
+    connect(page, &WorkspacePage::tableEdited, this, [this, shows = m_pageResults.back()] {
+        for (Result result : shows) {
+            MarkChanged(m_workspace, result);
+        }
+        showWhatIsCurrent();
+    });
     m_pageControl->addTab(page, caption);
 }
 

@@ -104,6 +104,10 @@ void TOptionsForm::refresh() {
 
 void TOptionsForm::done(int result) {
     m_folderBeforeTyping.reset();
+    // A typed folder is the chosen one now, so the list opens on it the next time.
+    if (const QFileInfo stored(FromSystemBytes(m_workspace.settings.resultFolder)); stored.isDir()) {
+        m_shownFolder = stored.absoluteFilePath();
+    }
     RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); });
     emit workspaceChanged();
     QDialog::done(result);
@@ -147,8 +151,10 @@ void TOptionsForm::enterFolderAt(const QModelIndex& index) {
 
 // The list starts in the working folder, as a folder list does; it only moves when the
 // stored folder is another one.
+// The field shows a name that is not UTF-8 as Latin-1, which names another folder; the stored
+// bytes name this one.
 void TOptionsForm::pointListAtStoredFolder() {
-    const QString stored = m_filePathEdit->text();
+    const QString stored = FromSystemBytes(m_workspace.settings.resultFolder);
     if (stored.isEmpty() || stored.compare(m_shownFolder, Qt::CaseInsensitive) == 0) {
         return;
     }

@@ -117,6 +117,7 @@ void WorkspacePage::refresh() {
 LabelledGrid* WorkspacePage::addGrid(const QString& name, Table& table, Editing editing,
                                      const QString& labelPrefix, const QStringList& labels) {
     auto* grid = new LabelledGrid(name, table, editing, labelPrefix, labels);
+    connect(grid, &LabelledGrid::edited, this, &WorkspacePage::tableEdited);
     m_grids.push_back(grid);
     return grid;
 }
@@ -157,9 +158,10 @@ QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& capt
         group->addButton(button, item);
         boxLayout->addWidget(button, item % rows, item / rows);
     }
-    connect(group, &QButtonGroup::idToggled, this, [&choice](int item, bool checked) {
+    connect(group, &QButtonGroup::idToggled, this, [this, &choice](int item, bool checked) {
         if (checked) {
             choice = item;
+            emit fieldEdited();
         }
     });
     m_groups.push_back({group, &choice});
@@ -291,6 +293,11 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     halves->setSizes({kSpeedVersusSizeTablesHeight, kSpeedVersusSizeChartHeight});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(halves);
+}
+
+bool SpeedVersusSizePage::showsOtherChoices() const {
+    return m_choices.instructionSet != m_calculatedChoices.instructionSet ||
+           m_choices.author != m_calculatedChoices.author;
 }
 
 void SpeedVersusSizePage::refresh() {

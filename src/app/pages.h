@@ -54,8 +54,10 @@ public:
                              int& choice, int columns = 1);
 
 signals:
-    // The user typed into one of the page's fields.
+    // The user typed into one of the page's fields or picked an item of its radio groups.
     void fieldEdited();
+    // The user changed a cell of one of the page's tables.
+    void tableEdited();
 
 private:
     struct BoundLabel {
@@ -139,6 +141,10 @@ public:
 
     // What the radio groups show.
     const SpeedVersusSizeChoices& choices() const { return m_choices; }
+    // The table, summary and chart are calculated for the items the radio groups show now.
+    void noteCalculated() { m_calculatedChoices = m_choices; }
+    // Other items are chosen than those the table, summary and chart were calculated for.
+    bool showsOtherChoices() const;
 
     QPushButton* const calculateSpeedVersusSizeButton;
     QPushButton* const loadAndCalculateSpeedVersusSizeButton;
@@ -146,6 +152,7 @@ public:
 
 private:
     SpeedVersusSizeChoices m_choices;
+    SpeedVersusSizeChoices m_calculatedChoices;
     const std::optional<std::vector<WinnerRun>>& m_runs;
     std::vector<std::string> m_summary;  // the summary box's lines
     QTextEdit* m_summaryBox = nullptr;

@@ -170,6 +170,8 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     }
     BlankTable(workspace.rankings.blended);
     BlankTable(workspace.rankings.blendedSizePenalty);
+    workspace.rankings.blendedSpeedUpOverRtl.clear();
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl.clear();
     BlankTable(workspace.functionSizes);
 
     const std::string folder = workspace.settings.resultFolder;

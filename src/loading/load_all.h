@@ -24,6 +24,7 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
 // "Load All": reads every result file and the function sizes file of the result folder. A
 // folder that does not exist fails with "Folder <folder> does not exist", one without a result
 // file with "No result files found in <folder>"; either leaves nothing of an earlier folder.
+// Both rankings are emptied, their speed-ups with them.
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

@@ -90,6 +90,7 @@ private slots:
 
     void noPointsOrWorkbookFromWinnersTheOptionsEmptied();
     void weightsLoadingAgainLeaveNoWorkbookToWrite();
+    void editingTheSizePenalisedRankingLeavesNoWorkbookToWrite();
     void anotherFolderScoresAndWritesNothingUntilItIsLoaded();
     void loadFileOfANonResultFileChangesNothing();
     void everyEnabledButtonReadsOnlyCurrentResults();
@@ -163,6 +164,12 @@ const std::map<QString, std::vector<Result>> kButtonReads{
     {u"LoadAndRunButton"_s, {}},
     {u"CalculateButton"_s, {}},
 };
+
+// Page indexes of the tab bar.
+constexpr int kWinners = 8;
+constexpr int kSpeedVersusSize = 10;
+constexpr int kFunctionsToRemove = 11;
+constexpr int kSubBenchWeight = 12;
 
 bool MarkedOutOfDate(const QTabWidget& pages, int page) {
     return pages.tabBar()->tabToolTip(page).startsWith(u"Out of date"_s);
@@ -606,6 +613,15 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
     QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Ca&lculate"_s);
+
+    // The page shows the table of the items it was calculated for, and says so when others
+    // are chosen.
+    const auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
+    RadioItem(*authors, u"KRT"_s)->click();
+    QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
+    RadioItem(*authors, u"TWF"_s)->click();
+    QVERIFY(!MarkedOutOfDate(*pages, kSpeedVersusSize));
 }
 
 // SSE2:KRT on the example tries penalties up to 14; the challenge's penalty is 2.
@@ -926,6 +942,25 @@ void TestMainForm::weightsLoadingAgainLeaveNoWorkbookToWrite() {
     expectNoWorkbookWritten(workbook, u"the blended ranking is"_s);
 }
 
+// A cell the user edits in the size-penalised ranking is what Get Winners reads next: the
+// winners and points computed before it are out of date until they are computed again.
+void TestMainForm::editingTheSizePenalisedRankingLeavesNoWorkbookToWrite() {
+    const std::string workbook = doAllOnExample();
+    QAbstractItemModel* ranking = control<QTableView>(u"BlendedSizePenaltyStringGrid"_s)->model();
+
+    QVERIFY(ranking->setData(ranking->index(1, 9), u"9999"_s));
+
+    for (const QString& name : {u"GivePointsButton"_s, u"CreateSpreadsheetsButton"_s, u"RunButton"_s}) {
+        QVERIFY2(!control(name)->isEnabled(), qPrintable(name));
+    }
+    QVERIFY(MarkedOutOfDate(*control<QTabWidget>(u"PageControl1"_s), kWinners));
+    expectNoWorkbookWritten(workbook, u"the winners are"_s);
+
+    click(u"GetWinnersButton"_s);
+    click(u"GivePointsButton"_s);
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+}
+
 // The caption names the new folder at once; the tables of the old one score and write nothing
 // until the new folder is loaded.
 void TestMainForm::anotherFolderScoresAndWritesNothingUntilItIsLoaded() {
@@ -1065,10 +1100,6 @@ void TestMainForm::everyEnabledButtonReadsOnlyCurrentResults() {
 // command left half written, says so in its caption until they are calculated again.
 void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
     auto* pages = control<QTabWidget>(u"PageControl1"_s);
-    constexpr int kWinners = 8;
-    constexpr int kSpeedVersusSize = 10;
-    constexpr int kFunctionsToRemove = 11;
-    constexpr int kSubBenchWeight = 12;
     openExample();
     click(u"CalculateButton"_s);
     click(u"CalcWinnerButton"_s);

@@ -42,6 +42,7 @@ private slots:
     void cleanup();
 
     void startsFromTheSettingsFile();
+    void storedFolderWhoseNameIsNoUtf8IsEnteredByItsBytes();
     void storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder();
     void namedFolderThatCannotBeEnteredIsNotReplacedByTheStoredOne();
     void openingAFolderTakesItAndForgetsTheChallenge();
@@ -99,7 +100,8 @@ void TestOptionsForm::escapeDropsATypedPath() {
     QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
-// The list opens on the chosen folder and moves to a folder as it is typed.
+// The list opens on the chosen folder and moves to a folder as it is typed; a typed folder the
+// dialog closed on is the chosen one the next time.
 void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
     std::filesystem::create_directory(m_results->path() + "/typed");
     m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
@@ -114,6 +116,10 @@ void TestOptionsForm::theFolderListShowsTheChosenAndTheTypedFolder() {
 
     auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
     QTest::keyClicks(path, u"/typed"_s);
+    QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
+    options.done(QDialog::Accepted);
+
+    options.show();
     QTRY_COMPARE(shown(), ToQString(m_results->path() + "/typed"));
     options.done(QDialog::Accepted);
 }
@@ -132,6 +138,21 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(mainText(u"ChallengeVersionNumberEdit"_s), u"1.3"_s);
     QCOMPARE(form().optionsForm().size(), QSize(392, 569));
     QCOMPARE(form().optionsForm().windowTitle(), u"Options"_s);
+}
+
+// The settings file keeps the folder's bytes; the next start enters that folder, not the one
+// its name reads as, and keeps it for the next settings file.
+void TestOptionsForm::storedFolderWhoseNameIsNoUtf8IsEnteredByItsBytes() {
+    const std::string folder = m_results->path() + "/caf\xE9";
+    std::filesystem::create_directory(folder);
+    std::filesystem::copy(SourcePath("examples/Move"), folder);
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + folder + "\r\n");
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(form().workspace().settings.resultFolder, folder);
+    QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
+    form().optionsForm().done(QDialog::Accepted);
+    QCOMPARE(form().workspace().settings.resultFolder, folder);
 }
 
 void TestOptionsForm::storedFolderThatCannotBeEnteredIsReportedAndLeavesNoUsableFolder() {

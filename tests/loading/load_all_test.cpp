@@ -107,6 +107,8 @@ TEST_F(LoadAllTest, EmptiesTheInputTablesBeforeLoading) {
     useFixture("penryn_conroe");
     workspace.rankings.blended.setCell(3, 4, "1000");
     workspace.rankings.blendedSizePenalty.setCell(9, 0, "beyond the counts");
+    workspace.rankings.blendedSpeedUpOverRtl = "1.18";
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl = "1.07";
     workspace.functionSizes.setCell(1, 4, "77");
     workspace.rankings.winners.setCell(1, 0, "Move_KRT_SSE2_1");
 
@@ -114,6 +116,9 @@ TEST_F(LoadAllTest, EmptiesTheInputTablesBeforeLoading) {
 
     EXPECT_EQ(workspace.rankings.blended.cell(3, 4), "");
     EXPECT_EQ(workspace.rankings.blended.rowCount(), 5);
+    // A ranking's speed-up goes with its table.
+    EXPECT_EQ(workspace.rankings.blendedSpeedUpOverRtl, "");
+    EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, "");
     EXPECT_EQ(workspace.functionSizes.rowCount(), 3);
     workspace.functionSizes.setRowCount(5);
     EXPECT_EQ(workspace.functionSizes.cell(1, 4), "");
