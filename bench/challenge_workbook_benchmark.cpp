@@ -16,8 +16,9 @@ void BM_CreateSpreadsheets(benchmark::State& state, WorkbookFormat format) {
     std::filesystem::create_directories(folder);
     workspace.settings.resultFolder = folder.string();
     workspace.settings.workbookFormat = format;
+    QuietInteraction interaction;
     for (auto _ : state) {
-        CreateSpreadsheets(workspace, FixedTextLocale());
+        CreateSpreadsheets(workspace, interaction, FixedTextLocale());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(WorkbookFileName(workspace)));
     std::filesystem::remove_all(folder);

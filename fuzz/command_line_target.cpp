@@ -34,7 +34,9 @@ bool AsksForBatch(const QStringList& arguments) {
         if (argument == QLatin1String("--")) {
             return false;
         }
-        if (argument == QLatin1String("--batch") || argument.startsWith(QLatin1String("--batch="))) {
+        // A long option may take one dash.
+        const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
+        if (name == QLatin1String("-batch") || name.startsWith(QLatin1String("-batch="))) {
             return true;
         }
     }
@@ -45,12 +47,18 @@ bool AsksForBatch(const QStringList& arguments) {
 
 void CommandLineArguments(std::string_view input) {
     const QStringList arguments = ArgumentsOf(input);
-    const CommandLine parsed = ParseCommandLine(arguments);
+    // As the program reads them once Qt has taken its own options.
+    const CommandLine parsed = ParseCommandLine(arguments, QtOptions::Taken);
     switch (parsed.mode) {
         case CommandLine::Mode::Exit:
             Require(parsed.exitCode == 0 || parsed.exitCode == 2, "an exit code other than 0 or 2");
             Require(parsed.exitCode == 0 || parsed.text.endsWith(QLatin1String("Try 'tallyforge --help'.\n")),
                     "a usage error that does not point to --help");
+            break;
+        case CommandLine::Mode::HelpAll:
+            Require(arguments.contains(QLatin1String("--help-all")) ||
+                        arguments.contains(QLatin1String("-help-all")),
+                    "the help with Qt's options that was not asked for");
             break;
         case CommandLine::Mode::Window:
             Require(!AsksForBatch(arguments), "--batch opened the window");

@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "app/controls.h"
+#include "app/qt_text.h"
+#include "core/version.h"
 
 namespace tallyforge {
 
@@ -21,6 +23,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
 
     auto* texts = new QVBoxLayout;
     texts->addWidget(new QLabel(u"Product Name: Tallyforge"_s));
+    auto* version = new QLabel(u"Version "_s + ToQString(kProgramVersion));
+    version->setObjectName(u"VersionLabel"_s);
+    texts->addWidget(version);
     texts->addWidget(new QLabel(u"Made by Brenvik for the organisers of benchmarking challenges."_s));
     texts->addWidget(new QLabel(u"Written by the Tallyforge developers."_s));
 

@@ -2,6 +2,9 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
 
 #include <array>
 #include <optional>
@@ -75,8 +78,6 @@ std::variant<SpeedVersusSizeChoices, CommandLine> ParseSpeedVersusSize(const QSt
 
 // Every option the program takes, with its help text.
 struct Options {
-    const QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help.")};
     const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version.")};
     const QCommandLineOption batch{QStringLiteral("batch"),
@@ -97,6 +98,11 @@ struct Options {
                                     QStringLiteral("xls|xlsx"), QStringLiteral("xls")};
     const QCommandLineOption noWorkbook{QStringLiteral("no-workbook"),
                                         QStringLiteral("Leave the workbook out.")};
+    const QCommandLineOption output{
+        QStringLiteral("output"),
+        QStringLiteral("Write the workbook to FILE instead of the result folder, in the format of "
+                       "--format or else of its extension (.xls, .xlsx)."),
+        QStringLiteral("FILE")};
     const QCommandLineOption json{
         QStringLiteral("json"),
         QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
@@ -125,15 +131,34 @@ struct Options {
         QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
                        "(.png, .svg); drawn offscreen, no display needed."),
         QStringLiteral("FILE")};
+    const QCommandLineOption quiet{
+        QStringLiteral("quiet"),
+        QStringLiteral("Write no progress line and no warnings on stderr; errors still show.")};
 };
 
+const QString kDescription = QStringLiteral(
+    "Scores a benchmarking challenge from a folder of result files.\n"
+    "With no options it opens the window, on FOLDER when one is given.");
+
+const QString kExamplesAndExitCodes = QStringLiteral(
+    "Examples:\n"
+    "  tallyforge --batch ~/Move --format xlsx --output ~/Move.xlsx\n"
+    "  tallyforge --batch ~/Move --no-workbook --json - --quiet\n"
+    "  tallyforge -style fusion ~/Move\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  success\n"
+    "  1  a command failed, or the window could not open (the message on stderr)\n"
+    "  2  a usage error\n");
+
 void DeclareOptions(QCommandLineParser& parser, const Options& o) {
-    parser.setApplicationDescription(
-        QStringLiteral("Scores a benchmarking challenge from a folder of result files.\n"
-                       "With no options it opens the window, on FOLDER when one is given."));
-    parser.addOptions({o.help, o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format,
-                       o.noWorkbook, o.json, o.html, o.speedVersusSize, o.functionsToRemove, o.weights,
-                       o.chart});
+    // Long options may take one dash, as Qt's own (-style, -platform) do.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(kDescription);
+    parser.addHelpOption();
+    parser.addOptions({o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook,
+                       o.output, o.json, o.html, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart,
+                       o.quiet});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -141,8 +166,8 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
 
 CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
     for (const QCommandLineOption& option :
-         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.json, o.html,
-          o.speedVersusSize, o.functionsToRemove, o.weights, o.chart}) {
+         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.output, o.json, o.html,
+          o.speedVersusSize, o.functionsToRemove, o.weights, o.chart, o.quiet}) {
         if (parser.isSet(option)) {
             return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
         }
@@ -156,15 +181,87 @@ CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o
     return result;
 }
 
+std::optional<WorkbookFormat> WorkbookFormatNamed(const QString& name) {
+    if (name == QLatin1String("xls")) {
+        return WorkbookFormat::Xls;
+    }
+    if (name == QLatin1String("xlsx")) {
+        return WorkbookFormat::Xlsx;
+    }
+    return std::nullopt;
+}
+
+// The workbook's format: that of --format, which must agree with the extension of --output,
+// else that of the extension, else the default.
+std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineParser& parser,
+                                                             const Options& o) {
+    const QString formatName = parser.value(o.format);
+    const std::optional<WorkbookFormat> named = WorkbookFormatNamed(formatName);
+    if (!named) {
+        return UsageError(QStringLiteral("--format takes xls or xlsx, not '%1'.").arg(formatName));
+    }
+    if (!parser.isSet(o.output)) {
+        return *named;
+    }
+    if (parser.isSet(o.noWorkbook)) {
+        return UsageError(QStringLiteral("--output and --no-workbook exclude each other."));
+    }
+    const QString file = parser.value(o.output);
+    const std::optional<WorkbookFormat> ofExtension = WorkbookFormatNamed(QFileInfo(file).suffix().toLower());
+    if (!ofExtension && parser.isSet(o.format)) {
+        return *named;
+    }
+    if (!ofExtension) {
+        return UsageError(
+            QStringLiteral("--output '%1' ends in neither .xls nor .xlsx; give its format with --format.")
+                .arg(file));
+    }
+    if (parser.isSet(o.format) && *ofExtension != *named) {
+        return UsageError(QStringLiteral("--output '%1' names a .%2 file, but --format is %3.")
+                              .arg(file, QFileInfo(file).suffix().toLower(), formatName));
+    }
+    return *ofExtension;
+}
+
+// The file a path names: its canonical path when it exists, else its absolute path made
+// clean. (QFileInfo's own comparison takes any two missing files for the same.)
+QString FileNamed(const QString& path) {
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
+}
+
+// Two outputs named on the command line that are one file would leave only the one written
+// last.
+std::optional<CommandLine> OutputsClash(const QCommandLineParser& parser, const Options& o) {
+    QList<const QCommandLineOption*> named;
+    for (const QCommandLineOption* option : {&o.output, &o.json, &o.chart, &o.html}) {
+        if (parser.isSet(*option) && parser.value(*option) != QLatin1String("-")) {
+            for (const QCommandLineOption* earlier : named) {
+                if (FileNamed(parser.value(*earlier)) == FileNamed(parser.value(*option))) {
+                    return UsageError(QStringLiteral("--%1 and --%2 name the same file '%3'.")
+                                          .arg(earlier->names().constFirst(), option->names().constFirst(),
+                                               parser.value(*option)));
+                }
+            }
+            named.append(option);
+        }
+    }
+    return std::nullopt;
+}
+
 CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
         return UsageError(
             QStringLiteral("Unexpected argument '%1' with --batch.").arg(positional.constFirst()));
     }
-    const QString formatName = parser.value(o.format);
-    if (formatName != QLatin1String("xls") && formatName != QLatin1String("xlsx")) {
-        return UsageError(QStringLiteral("--format takes xls or xlsx, not '%1'.").arg(formatName));
+    auto format = ReadWorkbookFormat(parser, o);
+    if (CommandLine* error = std::get_if<CommandLine>(&format)) {
+        return *error;
+    }
+    if (std::optional<CommandLine> clash = OutputsClash(parser, o)) {
+        return *clash;
     }
     CommandLine result;
     result.mode = CommandLine::Mode::Batch;
@@ -172,7 +269,11 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     result.batch.excludeRtlFunction = parser.isSet(o.excludeRtl);
     result.batch.createTemplate = parser.isSet(o.createTemplate);
     result.batch.writeWorkbook = !parser.isSet(o.noWorkbook);
-    result.batch.format = formatName == QLatin1String("xlsx") ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
+    result.batch.format = std::get<WorkbookFormat>(format);
+    if (parser.isSet(o.output)) {
+        result.batch.workbookFile = FromQString(parser.value(o.output));
+    }
+    result.batch.quiet = parser.isSet(o.quiet);
     result.batch.authorsFileNamed = parser.isSet(o.authors);
     if (result.batch.authorsFileNamed) {
         result.batch.authorsFile = FromQString(parser.value(o.authors));
@@ -207,26 +308,47 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
 
 }  // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments) {
+CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) {
     const Options options;
     QCommandLineParser parser;
     DeclareOptions(parser, options);
-    if (!parser.parse(arguments)) {
-        return UsageError(parser.errorText());
+    const bool parsed = parser.parse(arguments);
+    const bool help = parser.isSet(QStringLiteral("help"));
+    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    if (!parsed) {
+        // Options of Qt's (-style, -reverse, ...) are unknown here. The window's application
+        // takes them out of the arguments, and the rest is read again then.
+        const bool mayBeQts = qtOptions == QtOptions::MayFollow && !parser.unknownOptionNames().isEmpty() &&
+                              !parser.isSet(options.batch) && !help && !helpAll &&
+                              !parser.isSet(options.version);
+        return mayBeQts ? CommandLine{} : UsageError(parser.errorText());
     }
-    if (parser.isSet(options.help) || parser.isSet(options.version)) {
+    if (helpAll) {
+        CommandLine result;
+        result.mode = CommandLine::Mode::HelpAll;
+        return result;
+    }
+    if (help || parser.isSet(options.version)) {
         CommandLine result;
         result.mode = CommandLine::Mode::Exit;
         // Without an application object the parser cannot know the program's name.
-        result.text =
-            parser.isSet(options.help)
-                ? parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("tallyforge"))
-                : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                      QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        result.text = help ? parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                                       QStringLiteral("tallyforge")) +
+                                 QLatin1Char('\n') + kExamplesAndExitCodes
+                           : QCoreApplication::applicationName() + QLatin1Char(' ') +
+                                 QCoreApplication::applicationVersion() + QLatin1Char('\n');
         return result;
     }
     return parser.isSet(options.batch) ? ReadBatchOptions(parser, options)
                                        : ReadWindowOptions(parser, options);
+}
+
+void ShowHelpWithQtOptions() {
+    const Options options;
+    QCommandLineParser parser;
+    DeclareOptions(parser, options);
+    parser.setApplicationDescription(kDescription + QStringLiteral("\n\n") + kExamplesAndExitCodes);
+    parser.process(QStringList{QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
 }
 
 }  // namespace tallyforge

@@ -4,12 +4,16 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program_files.h"
@@ -17,6 +21,7 @@
 #include "app/qt_text_locale.h"
 #include "app/window_module.h"
 #include "core/error.h"
+#include "core/version.h"
 
 namespace {
 
@@ -69,6 +74,12 @@ std::optional<WindowModule> LoadWindowModule() {
     return module;
 }
 
+// A terminal that says it is "dumb" cannot clear a line, so the progress line would pile up.
+bool StderrIsATerminalThatClearsLines() {
+    const char* term = std::getenv("TERM");
+    return isatty(STDERR_FILENO) == 1 && (term == nullptr || std::string_view(term) != "dumb");
+}
+
 // The batch mode's stderr holds the program's own messages. Qt's notes about its surroundings
 // (no XDG_RUNTIME_DIR for the offscreen platform of a chart) say nothing to its user; Qt's
 // errors still show.
@@ -111,34 +122,112 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         commandLine.batch.userAuthorsFile = tallyforge::UserAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
+    commandLine.batch.errIsTerminal = StderrIsATerminalThatClearsLines();
     return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
 }
 
-int RunWindowMode(int argc, char* argv[], const QString& folder) {
+// Qt's messages while the window's application starts, held back. When Qt finds no display
+// (or no platform it can start) it ends the program with a fatal message and abort(); the
+// program says so in its own words instead and exits with 1. Held messages of a start that
+// succeeds go on to Qt's handler, unless they are only notes about an offscreen platform the
+// program chose itself.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::vector<HeldMessage> g_heldMessages;
+
+void ExitForWantOfADisplay() {
+    QString reason;
+    for (const HeldMessage& message : g_heldMessages) {
+        if (reason.isEmpty() && message.category.startsWith("qt.qpa")) {
+            reason = QStringLiteral(" (%1)").arg(message.text.trimmed());
+        }
+    }
+    std::cerr << "Cannot open the window: there is no display to show it on"
+              << reason.toLocal8Bit().constData()
+              << ".\nRun tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n"
+              << std::flush;
+    // Qt is half started: nothing is left to save, and no destructor should run.
+    std::_Exit(1);
+}
+
+enum class HeldNotes { PassOn, Drop };
+
+QCoreApplication* StartWindowApplication(const WindowModule& module, int& argc, char** argv,
+                                         HeldNotes notes) {
+    const QtMessageHandler qtHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtFatalMsg) {
+                ExitForWantOfADisplay();
+            }
+            g_heldMessages.push_back({type, context.category, text});
+        });
+    QCoreApplication* application = module.makeApplication(argc, argv);
+    qInstallMessageHandler(qtHandler);
+    if (notes == HeldNotes::PassOn) {
+        for (const HeldMessage& message : g_heldMessages) {
+            qtHandler(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                      message.text);
+        }
+    }
+    g_heldMessages.clear();
+    return application;
+}
+
+int PrintTextAndExitCode(const tallyforge::CommandLine& commandLine) {
+    std::fputs(commandLine.text.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+    return commandLine.exitCode;
+}
+
+// The arguments are read again once the application has taken Qt's options out of argv.
+int RunWindowMode(int argc, char* argv[]) {
     const std::optional<WindowModule> module = LoadWindowModule();
     if (!module) {
         return 1;
     }
-    const std::unique_ptr<QCoreApplication> application(module->makeApplication(argc, argv));
+    const std::unique_ptr<QCoreApplication> application(
+        StartWindowApplication(*module, argc, argv, HeldNotes::PassOn));
+    const tallyforge::CommandLine commandLine =
+        tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::Taken);
+    if (commandLine.mode != tallyforge::CommandLine::Mode::Window) {
+        return PrintTextAndExitCode(commandLine);
+    }
     UseFullStopsInTheCLibrary();
-    return module->runWindow(folder);
+    return module->runWindow(commandLine.windowFolder);
+}
+
+// Qt lists its options only with an application of the window's kind, which the offscreen
+// platform starts without a display.
+int ShowHelpWithQtOptions(int argc, char* argv[]) {
+    const std::optional<WindowModule> module = LoadWindowModule();
+    if (!module) {
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> application(
+        StartWindowApplication(*module, argc, argv, HeldNotes::Drop));
+    tallyforge::ShowHelpWithQtOptions();
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.3.0"));
-    tallyforge::CommandLine commandLine = tallyforge::ParseCommandLine(Arguments(argc, argv));
+    QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
+    tallyforge::CommandLine commandLine =
+        tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::MayFollow);
     switch (commandLine.mode) {
         case tallyforge::CommandLine::Mode::Exit:
-            std::fputs(commandLine.text.toLocal8Bit().constData(),
-                       commandLine.exitCode == 0 ? stdout : stderr);
-            return commandLine.exitCode;
+            return PrintTextAndExitCode(commandLine);
         case tallyforge::CommandLine::Mode::Batch:
             return RunBatchMode(argc, argv, commandLine);
+        case tallyforge::CommandLine::Mode::HelpAll:
+            return ShowHelpWithQtOptions(argc, argv);
         case tallyforge::CommandLine::Mode::Window:
             break;
     }
-    return RunWindowMode(argc, argv, commandLine.windowFolder);
+    return RunWindowMode(argc, argv);
 }

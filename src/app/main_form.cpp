@@ -281,7 +281,7 @@ void TMainForm::rankAndGivePoints() {
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, m_locale); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); })) {
         reportWorkbookWritten();
     }
 }

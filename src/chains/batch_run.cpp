@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <ostream>
+#include <vector>
 
 #include "chains/command_chains.h"
+#include "chains/progress_line.h"
 #include "core/error.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -21,10 +23,18 @@ namespace tallyforge {
 namespace {
 
 // Answers the template question from the options, never opens the list comparison (the
-// batch mode reports the comparison's lines itself) and prints warnings to `err`.
+// batch mode reports the comparison's lines itself), and writes everything the run says on
+// `err`: warnings unless quiet, errors always, and on a terminal the progress line, which is
+// cleared before anything else is written there.
 class BatchInteraction : public Interaction {
 public:
-    BatchInteraction(bool createTemplate, std::ostream& err) : m_createTemplate(createTemplate), m_err(err) {}
+    BatchInteraction(const BatchOptions& options, std::ostream& err)
+        : m_createTemplate(options.createTemplate), m_quiet(options.quiet), m_err(err) {
+        if (options.errIsTerminal && !options.quiet) {
+            m_progress.emplace(err);
+            m_redrawing.emplace(ProgressLine::kInterval / 4, [this] { m_progress->redrawIfDue(); });
+        }
+    }
 
     bool askYesNo(const std::string& caption, const std::string& text) override {
         (void)caption;
@@ -32,46 +42,113 @@ public:
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
     void showWarning(const std::string& text) override {
-        m_err << "warning: " << EscapeForTerminal(text) << '\n';
+        if (!m_quiet) {
+            print("warning: " + EscapeForTerminal(text) + '\n');
+        }
+    }
+    void showProgress(const std::string& stage, long long done, long long total) override {
+        if (m_progress) {
+            m_progress->show(stage, done, total);
+        }
+    }
+
+    void printError(const Error& error) { print(EscapeForTerminal(MessageWithWhere(error)) + '\n'); }
+    void printListCheck(const Workspace& workspace, bool jsonWritten);
+    // A note on what the run waits for; none when quiet.
+    void printNote(const std::string& text) {
+        if (!m_quiet) {
+            print(EscapeForTerminal(text) + '\n');
+        }
+    }
+    // Clears the progress line for good.
+    void endProgress() {
+        m_redrawing.reset();
+        m_progress.reset();
     }
 
 private:
+    void print(const std::string& text) {
+        if (m_progress) {
+            m_progress->write(text);
+        } else {
+            m_err << text;
+        }
+    }
+
     bool m_createTemplate;
+    bool m_quiet;
     std::ostream& m_err;
+    std::optional<ProgressLine> m_progress;
+    std::optional<Repeating> m_redrawing;  // after m_progress, so that it stops first
 };
 
-void PrintListCheck(const Workspace& workspace, std::ostream& err) {
-    if (workspace.listCheck.empty()) {
+void BatchInteraction::printListCheck(const Workspace& workspace, bool jsonWritten) {
+    const std::vector<std::string>& lines = workspace.listCheck;
+    if (lines.empty() || m_quiet) {
         return;
     }
-    err << "warning: the function sizes file does not match the result files:\n";
-    for (const std::string& line : workspace.listCheck) {
+    std::string text = "warning: the function sizes file does not match the result files:\n";
+    const size_t shown = std::min(lines.size(), size_t{kListCheckLinesShown});
+    for (size_t i = 0; i < shown; ++i) {
         // "name<TAB>Duplicate": the name is quoted as every message quotes input.
+        const std::string& line = lines[i];
         const size_t tab = std::min(line.rfind('\t'), line.size());
-        err << "  " << EscapeForTerminal(Excerpt(std::string_view(line).substr(0, tab)) + line.substr(tab))
-            << '\n';
+        text += "  " + EscapeForTerminal(Excerpt(std::string_view(line).substr(0, tab)) + line.substr(tab)) +
+                '\n';
     }
+    if (shown < lines.size()) {
+        text += "  ... and " + std::to_string(lines.size() - shown) + " more (" +
+                (jsonWritten ? "the JSON holds all of them" : "--json FILE holds all of them") + ")\n";
+    }
+    print(text);
 }
 
-void RunAnalyses(const BatchOptions& options, Workspace& workspace, const TextLocale& locale) {
+void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction& interaction,
+                 const TextLocale& locale) {
     if (options.speedVersusSize) {
+        interaction.showProgress(std::string(kSpeedVersusSizeStage), 0, 0);
         CalculateSpeedVersusSizeTable(workspace, *options.speedVersusSize, locale);
         if (options.afterSpeedVersusSize) {
             options.afterSpeedVersusSize(workspace);
         }
     }
     if (options.functionsToRemove) {
+        interaction.showProgress(std::string(kFunctionsToRemoveStage), 0, 0);
         FindFunctionsToRemove(workspace, locale);
     }
     // The folder was loaded a moment ago: loading it again, as the page's button does, would
     // only empty the rankings the JSON document and the workbook show.
     if (options.subBenchWeights) {
+        interaction.showProgress(std::string(kSubBenchWeightsStage), 0, 0);
         CalculateSubBenchWeights(workspace, locale);
     }
 }
 
 JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
     return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
+}
+
+// Do All (or up to the points), the analyses and the results page; the failure that ended
+// them.
+std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspace,
+                                 Interaction& interaction) {
+    const TextLocale& locale = *options.locale;
+    try {
+        if (options.writeWorkbook) {
+            DoAll(workspace, interaction, locale);
+        } else {
+            LoadAll(workspace, interaction, locale);
+            RankAndGivePoints(workspace, interaction, locale);
+        }
+        RunAnalyses(options, workspace, interaction, locale);
+        if (options.htmlFile) {
+            interaction.showProgress("Writing the results page", 0, 0);
+            SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
+        }
+    } catch (const Error& error) {
+        return error;
+    }
+    return std::nullopt;
 }
 
 void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
@@ -93,10 +170,13 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
 // The folders whose files the run replaces.
 std::vector<std::string> OutputFolders(const BatchOptions& options) {
     std::vector<std::string> folders;
-    if (options.writeWorkbook || options.createTemplate) {
+    std::vector<std::string> files = options.callbackOutputs;
+    if (options.createTemplate || (options.writeWorkbook && options.workbookFile.empty())) {
         folders.push_back(options.resultFolder);
     }
-    std::vector<std::string> files = options.callbackOutputs;
+    if (options.writeWorkbook && !options.workbookFile.empty()) {
+        files.push_back(options.workbookFile);
+    }
     if (options.jsonFile && *options.jsonFile != "-") {
         files.push_back(*options.jsonFile);
     }
@@ -115,41 +195,27 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.resultFolder = options.resultFolder;
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
     workspace.settings.workbookFormat = options.format;
+    workspace.settings.workbookFile = options.workbookFile;
     workspace.settings.authorsFileName = options.authorsFile;
     workspace.settings.userAuthorsFileName = options.userAuthorsFile;
     workspace.settings.authorsFileNamed = options.authorsFileNamed;
-    const TextLocale& locale = *options.locale;
-    BatchInteraction interaction(options.createTemplate, err);
-    const OutputLock lock(OutputFolders(options), [&err](const std::string& folder) {
-        err << "Waiting for another run that writes to " << EscapeForTerminal(folder) << " ...\n"
-            << std::flush;
+    BatchInteraction interaction(options, err);
+    const OutputLock lock(OutputFolders(options), [&interaction](const std::string& folder) {
+        interaction.printNote("Waiting for another run that writes to " + folder + " ...");
     });
     FillChallengeFieldsFromFolder(workspace);
 
-    std::optional<Error> failure;
-    try {
-        if (options.writeWorkbook) {
-            DoAll(workspace, interaction, locale);
-        } else {
-            LoadAll(workspace, interaction, locale);
-            RankAndGivePoints(workspace, interaction, locale);
-        }
-        RunAnalyses(options, workspace, locale);
-        if (options.htmlFile) {
-            SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
-        }
-    } catch (const Error& error) {
-        failure = error;
-    }
-    PrintListCheck(workspace, err);
+    const std::optional<Error> failure = RunCommands(options, workspace, interaction);
+    interaction.endProgress();
+    interaction.printListCheck(workspace, options.jsonFile.has_value());
     if (failure) {
-        err << EscapeForTerminal(MessageWithWhere(*failure)) << '\n';
+        interaction.printError(*failure);
     }
 
     try {
         WriteJson(options, workspace, failure, out);
     } catch (const Error& error) {
-        err << EscapeForTerminal(MessageWithWhere(error)) << '\n';
+        interaction.printError(error);
         return 1;
     }
     if (failure) {

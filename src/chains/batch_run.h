@@ -22,6 +22,7 @@ struct BatchOptions {
     bool createTemplate = false;  // the answer to the template question
     bool writeWorkbook = true;
     WorkbookFormat format = WorkbookFormat::Xls;
+    std::string workbookFile;             // empty: in the result folder, by its name
     std::optional<std::string> jsonFile;  // "-" for `out`
     // The results page, with the analyses asked for; written only when every command succeeded.
     std::optional<std::string> htmlFile;
@@ -35,16 +36,21 @@ struct BatchOptions {
     bool subBenchWeights = false;  // loads the folder again first, as its button does
     // The user's locale, for the same speed-up texts and name order as in the window.
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
+    bool quiet = false;          // nothing on `err` but errors
+    bool errIsTerminal = false;  // then, unless quiet, a progress line shows there while it works
 };
+
+inline constexpr int kListCheckLinesShown = 20;
 
 // "Do All" without a window, and then the analyses asked for: the settings file is neither read
 // nor written, the template question is answered from the options, and a list check that
-// finds differences is printed to `err` as a warning instead of asking. As the window does
-// when first shown, the challenge fields are first filled from the folder. Returns 0 on
-// success, 1 when a command failed (its message on `err`). What goes to `err` has its control
-// bytes escaped; the JSON document, written also after a failure, keeps every text exact.
-// While it runs it holds a lock on the folders it saves into; a second run that saves into
-// one of them waits, saying so on `err`.
+// finds differences is printed to `err` as a warning instead of asking (its first
+// kListCheckLinesShown lines; the JSON holds all). As the window does when first shown, the
+// challenge fields are first filled from the folder. Returns 0 on success, 1 when a command
+// failed (its message on `err`). What goes to `err` has its control bytes escaped; the JSON
+// document, written also after a failure, keeps every text exact. While it runs it holds a
+// lock on the folders it saves into; a second run that saves into one of them waits, saying
+// so on `err` (unless quiet).
 int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tallyforge

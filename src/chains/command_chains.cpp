@@ -17,20 +17,24 @@
 namespace tallyforge {
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
-    interaction.showProgress("Loading", 0, 0);
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
-    CreateSpreadsheets(workspace, locale);
+    CreateSpreadsheets(workspace, interaction, locale);
     if (workspace.settings.alsoWriteWebPage) {
+        interaction.showProgress("Writing the results page", 0, 0);
         CreateReport(workspace);
     }
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
+    interaction.showProgress("Ranking", 0, 0);
     CalculateBlended(workspace, locale);
+    interaction.showProgress("Ranking with the size penalty", 0, 0);
     CalculateBlendedSizePenalty(workspace, locale);
+    interaction.showProgress("Picking the winners", 0, 0);
     GetWinners(workspace);
+    interaction.showProgress("Giving points", 0, 0);
     GivePointsFromAuthorsFile(workspace, interaction);
 }
 
@@ -50,10 +54,12 @@ namespace {
 // Load All, the "Get Winners" chain and then an analysis, its chain's caption "Running" until
 // the analysis has run.
 void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction& interaction,
-                         const TextLocale& locale, const std::function<void()>& analysis) {
+                         const TextLocale& locale, std::string_view stage,
+                         const std::function<void()>& analysis) {
     caption = "Running";
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
+    interaction.showProgress(std::string(stage), 0, 0);
     analysis();
     caption = "Done";
 }
@@ -63,17 +69,19 @@ void LoadScoreAndAnalyse(std::string& caption, Workspace& workspace, Interaction
 void LoadAndCalculateSpeedVersusSize(Workspace& workspace, const SpeedVersusSizeChoices& choices,
                                      Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndCalculateSpeedVersusSize, workspace, interaction,
-                        locale, [&] { CalculateSpeedVersusSizeTable(workspace, choices, locale); });
+                        locale, kSpeedVersusSizeStage,
+                        [&] { CalculateSpeedVersusSizeTable(workspace, choices, locale); });
 }
 
 void LoadAndFindFunctionsToRemove(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadScoreAndAnalyse(workspace.view.captions.loadAndFindFunctionsToRemove, workspace, interaction, locale,
-                        [&] { FindFunctionsToRemove(workspace, locale); });
+                        kFunctionsToRemoveStage, [&] { FindFunctionsToRemove(workspace, locale); });
 }
 
 void LoadAndCalculateSubBenchWeights(Workspace& workspace, Interaction& interaction,
                                      const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
+    interaction.showProgress(std::string(kSubBenchWeightsStage), 0, 0);
     CalculateSubBenchWeights(workspace, locale);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "core/interaction.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
@@ -7,21 +9,26 @@
 
 namespace tallyforge {
 
+// What the progress of the analyses calls them.
+inline constexpr std::string_view kSpeedVersusSizeStage = "Calculating speed versus size";
+inline constexpr std::string_view kFunctionsToRemoveStage = "Finding the functions to remove";
+inline constexpr std::string_view kSubBenchWeightsStage = "Weighing the sub-benchmarks";
+
 // "Do All": Load All, both blended rankings, winners, points, workbook, and the results page
 // when the settings ask for it. A failure ends the chain with its error.
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": both blended rankings, winners and points from the
-// tables already loaded. `interaction` is told when the authors file is missing or unreadable
-// (nobody is told without one).
+// tables already loaded, each step's stage shown as progress. `interaction` is told when the authors file is
+// missing or unreadable (nobody is told without one).
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // "Give Points" for the authors of the workspace's authors file; a missing or unreadable file
 // counts as no authors, and `interaction` (when there is one) is told so once.
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 
-// The analyses' chains, which load and score first. Their button captions turn "Running" and,
-// when the chain ends without failure, "Done".
+// The analyses' chains, which load and score first and show the analysis' stage as progress.
+// Their button captions turn "Running" and, when the chain ends without failure, "Done".
 
 // "Load Data And Calculate" of the Speed Versus Size page: Load All, both blended rankings,
 // winners, points and the speed-versus-size table for `choices`.

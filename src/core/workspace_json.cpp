@@ -1,6 +1,7 @@
 #include "core/workspace_json.h"
 
 #include "core/json_writer.h"
+#include "core/version.h"
 
 namespace tallyforge {
 
@@ -93,6 +94,8 @@ std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std:
                             const JsonAnalyses& analyses, const std::string& errorWhere) {
     JsonWriter json;
     json.beginObject();
+    json.key("programVersion");
+    json.string(kProgramVersion);
     json.key("challengeName");
     json.string(workspace.challenge.name);
     json.key("challengeVersion");

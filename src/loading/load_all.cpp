@@ -41,12 +41,16 @@ void NamingFile(const std::string& path, const std::function<void()>& load) {
     }
 }
 
-void LoadTargetFile(Workspace& workspace, const std::string& path) {
+TargetIndex KnownTargetOfResultFile(const std::string& path) {
     const std::optional<TargetIndex> index = TargetOfResultFile(path);
     if (!index) {
         throw Error("Unknown benchmark file found: " + path);
     }
-    Target& target = workspace.targets[*index];
+    return *index;
+}
+
+void LoadTargetFile(Workspace& workspace, TargetIndex index, const std::string& path) {
+    Target& target = workspace.targets[index];
     workspace.challenge.version = LoadResultFile(path, target, workspace.challenge);
     DetectColumnLayout(target, workspace.challenge);
 }
@@ -60,6 +64,10 @@ void LoadSizesFile(Workspace& workspace, const std::string& path) {
 
 bool IsResultFile(std::string_view path) {
     return Contains(path, "Benchmark");
+}
+
+bool IsSizesFile(std::string_view path) {
+    return !IsResultFile(path) && Contains(path, "FunctionSizes");
 }
 
 // What a failed folder test leaves: nothing that an earlier folder gave, as at start-up. The
@@ -112,13 +120,21 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-// Loads every file that it recognises; true when one was a sizes file.
-bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths) {
+// Loads every file that it recognises, telling `interaction` which; true when one was a
+// sizes file.
+bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
+    const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+        return IsResultFile(path) || IsSizesFile(path);
+    });
+    long long done = 0;
     bool sizesLoaded = false;
     for (const std::string& path : paths) {
         if (IsResultFile(path)) {
-            NamingFile(path, [&] { LoadTargetFile(workspace, path); });
-        } else if (Contains(path, "FunctionSizes")) {
+            const TargetIndex target = KnownTargetOfResultFile(path);
+            interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
+            NamingFile(path, [&] { LoadTargetFile(workspace, target, path); });
+        } else if (IsSizesFile(path)) {
+            interaction.showProgress("Loading the function sizes", done++, total);
             NamingFile(path, [&] { LoadSizesFile(workspace, path); });
             sizesLoaded = true;
         }
@@ -178,7 +194,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder));
+    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder), interaction);
     if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
@@ -186,6 +202,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         NamingTable(kTargets[index].caption,
                     [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
     }
+    interaction.showProgress("Checking the function sizes", 0, 0);
     // Without a sizes file every function is missing from it; the template question has said
     // so, and asking about the comparison as well would ask about a file that is not there.
     workspace.listCheck =

@@ -179,6 +179,9 @@ void CheckTheSheetsHoldTheChallenge(const Workspace& workspace) {
 }  // namespace
 
 std::string WorkbookFileName(const Workspace& workspace) {
+    if (!workspace.settings.workbookFile.empty()) {
+        return workspace.settings.workbookFile;
+    }
     return JoinPath(workspace.settings.resultFolder,
                     workspace.challenge.name + "Benchmark" + WithoutDots(workspace.challenge.version) +
                         std::string(Extension(workspace.settings.workbookFormat)));
@@ -199,17 +202,26 @@ void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const s
     WriteSpeedUpBlock(workbook, sheet, table.colCount() + 1, speedUp);
 }
 
-void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
+void WriteWorkbook(Workbook& workbook, const Workspace& workspace, const SheetStarted& started) {
+    const auto writing = [&started](int sheet, std::string_view name) {
+        if (started) {
+            started(sheet, name);
+        }
+    };
     // The target sheets come in file order, AMD 64 X2 before Phenom.
     for (int i = 0; i < kTargetCount; ++i) {
         const int sheet = i + 1;
         const TargetIndex index = kFileOrder[i];
         const Target& target = workspace.targets[index];
+        writing(sheet, kTargets[index].sheetName);
         workbook.setSheetName(sheet, std::string(kTargets[index].sheetName));
         WriteTargetSheet(workbook, sheet, target.table, target.cpuType, target.labels, target.speedUpOverRtl);
     }
+    writing(kBlendedSheet, "Blended");
     WriteBlendedSheet(workbook, workspace);
+    writing(kBlendedSizePenaltySheet, "BlendedSizePenalty");
     WriteBlendedSizePenaltySheet(workbook, workspace);
+    writing(kWinnersSheet, "Winners");
     WriteWinnersSheet(workbook, workspace);
     // The title and the headings stay in view above every table.
     for (int sheet = 1; sheet <= Workbook::kSheetCount; ++sheet) {
@@ -217,13 +229,16 @@ void WriteWorkbook(Workbook& workbook, const Workspace& workspace) {
     }
 }
 
-void CreateSpreadsheets(Workspace& workspace, const TextLocale& locale) {
+void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
     CheckTheSheetsHoldTheChallenge(workspace);
     std::unique_ptr<Workbook> workbook =
         MakeWorkbook(workspace.settings.workbookFormat, locale.decimalSeparator());
-    WriteWorkbook(*workbook, workspace);
+    WriteWorkbook(*workbook, workspace, [&interaction](int sheet, std::string_view name) {
+        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, Workbook::kSheetCount);
+    });
+    interaction.showProgress("Saving the workbook", 0, 0);
     workbook->save(fileName);
 }
 

@@ -9,9 +9,12 @@
 
 #include <clocale>
 #include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/command_line.h"
+#include "support/process.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -24,10 +27,22 @@ private slots:
     void parsesModesAndOptions();
     void parsesTheAnalysisOptions_data();
     void parsesTheAnalysisOptions();
+    void readsTheWorkbookOutputAndQuiet_data();
+    void readsTheWorkbookOutputAndQuiet();
     void helpSaysWhatTheAnalysisOptionsDo_data();
     void helpSaysWhatTheAnalysisOptionsDo();
     void usageErrorsExitWithTwo_data();
     void usageErrorsExitWithTwo();
+    void unknownOptionsAreLeftToQtOnlyForTheWindow_data();
+    void unknownOptionsAreLeftToQtOnlyForTheWindow();
+    void helpEndsWithExamplesAndExitCodes();
+    void helpAllListsQtsOptionsWithoutADisplay();
+    void theWindowTakesQtsStandardOptions_data();
+    void theWindowTakesQtsStandardOptions();
+    void theWindowWithoutADisplaySaysSoAndNamesBatch_data();
+    void theWindowWithoutADisplaySaysSoAndNamesBatch();
+    void progressShowsOnATerminalOnly();
+    void theVersionIsTheProjectVersion();
     void batchModeRunsWithoutADisplay();
     void batchModeFailureExitsWithOne();
     void batchModeDrawsTheChartWithoutADisplay();
@@ -81,7 +96,7 @@ void CommandLineTest::parsesModesAndOptions() {
     QFETCH(QString, json);
 
     arguments.prepend(QStringLiteral("tallyforge"));
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    const CommandLine commandLine = ParseCommandLine(arguments, QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), mode);
     if (commandLine.mode == CommandLine::Mode::Window) {
         QCOMPARE(commandLine.windowFolder, folder);
@@ -128,7 +143,8 @@ void CommandLineTest::parsesTheAnalysisOptions() {
     QFETCH(bool, weights);
 
     const CommandLine commandLine = ParseCommandLine(
-        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options);
+        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options,
+        QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Batch));
     const BatchOptions& batch = commandLine.batch;
     QCOMPARE(batch.speedVersusSize.has_value(), instructionSet >= 0);
@@ -140,6 +156,46 @@ void CommandLineTest::parsesTheAnalysisOptions() {
     QCOMPARE(batch.subBenchWeights, weights);
     QCOMPARE(commandLine.chartFile,
              options.contains(QStringLiteral("--chart")) ? QStringLiteral("out/Chart.SVG") : QString());
+}
+
+void CommandLineTest::readsTheWorkbookOutputAndQuiet_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("xlsx");
+    QTest::addColumn<QString>("workbookFile");
+    QTest::addColumn<bool>("quiet");
+    QTest::newRow("no output") << QStringList{} << false << QString() << false;
+    QTest::newRow("the format from the extension, in any case")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("out/Scores.XLSX")} << true
+        << QStringLiteral("out/Scores.XLSX") << false;
+    QTest::newRow("an .xls file") << QStringList{QStringLiteral("--output=Scores.xls"),
+                                                 QStringLiteral("--quiet")}
+                                  << false << QStringLiteral("Scores.xls") << true;
+    QTest::newRow("beside outputs of other names")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("out/s.xlsx"),
+                       QStringLiteral("--json"),   QStringLiteral("out/s.json"),
+                       QStringLiteral("--html"),   QStringLiteral("out/s.html")}
+        << true << QStringLiteral("out/s.xlsx") << false;
+    QTest::newRow("a format that agrees") << QStringList{QStringLiteral("--format"), QStringLiteral("xlsx"),
+                                                         QStringLiteral("--output"), QStringLiteral("s.xlsx")}
+                                          << true << QStringLiteral("s.xlsx") << false;
+    QTest::newRow("a name without extension takes --format")
+        << QStringList{QStringLiteral("--output"), QStringLiteral("/dev/stdout"), QStringLiteral("--format"),
+                       QStringLiteral("xlsx")}
+        << true << QStringLiteral("/dev/stdout") << false;
+}
+
+void CommandLineTest::readsTheWorkbookOutputAndQuiet() {
+    QFETCH(QStringList, options);
+    QFETCH(bool, xlsx);
+    QFETCH(QString, workbookFile);
+    QFETCH(bool, quiet);
+    const CommandLine commandLine = ParseCommandLine(
+        QStringList{QStringLiteral("tallyforge"), QStringLiteral("--batch"), QStringLiteral("x")} + options,
+        QtOptions::Taken);
+    QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Batch));
+    QCOMPARE(commandLine.batch.format == WorkbookFormat::Xlsx, xlsx);
+    QCOMPARE(QString::fromStdString(commandLine.batch.workbookFile), workbookFile);
+    QCOMPARE(commandLine.batch.quiet, quiet);
 }
 
 void CommandLineTest::helpSaysWhatTheAnalysisOptionsDo_data() {
@@ -181,7 +237,7 @@ void CommandLineTest::helpSaysWhatTheAnalysisOptionsDo() {
     QFETCH(QString, phrase);
     QFETCH(bool, said);
     const CommandLine commandLine =
-        ParseCommandLine({QStringLiteral("tallyforge"), QStringLiteral("--help")});
+        ParseCommandLine({QStringLiteral("tallyforge"), QStringLiteral("--help")}, QtOptions::Taken);
     const QString entry = HelpEntry(commandLine.text, option);
     QVERIFY2(entry.startsWith(option), qPrintable(commandLine.text));
     QVERIFY2(entry.contains(phrase) == said, qPrintable(entry));
@@ -234,6 +290,30 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
         << QStringList{QStringLiteral("--weights")} << QStringLiteral("--weights needs --batch");
     QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
                                  << QStringLiteral("Only one FOLDER");
+    QTest::newRow("an output of the other format")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),        QStringLiteral("--output"),
+                       QStringLiteral("s.xlsx"),  QStringLiteral("--format"), QStringLiteral("xls")}
+        << QStringLiteral("--output 's.xlsx' names a .xlsx file, but --format is xls.");
+    QTest::newRow("an output of no format")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--output"),
+                       QStringLiteral("s.ods")}
+        << QStringLiteral("--output 's.ods' ends in neither .xls nor .xlsx; give its format with --format.");
+    QTest::newRow("an output without workbook")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--output"),
+                       QStringLiteral("s.xls"), QStringLiteral("--no-workbook")}
+        << QStringLiteral("--output and --no-workbook exclude each other.");
+    QTest::newRow("two outputs in one file")
+        << QStringList{QStringLiteral("--batch"),  QStringLiteral("x"),
+                       QStringLiteral("--json"),   QStringLiteral("out/s.xls"),
+                       QStringLiteral("--output"), QStringLiteral("out/../out/s.xls")}
+        << QStringLiteral("--output and --json name the same file 'out/s.xls'.");
+    QTest::newRow("output without batch") << QStringList{QStringLiteral("--output"), QStringLiteral("s.xls")}
+                                          << QStringLiteral("--output needs --batch");
+    QTest::newRow("quiet without batch")
+        << QStringList{QStringLiteral("--quiet")} << QStringLiteral("--quiet needs --batch");
+    QTest::newRow("a Qt option once Qt has had its turn")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("fusion")}
+        << QStringLiteral("Unknown option 'style'.");
     QTest::newRow("folder beside batch")
         << QStringList{QStringLiteral("--batch"), QStringLiteral("a"), QStringLiteral("b")}
         << QStringLiteral("Unexpected argument 'b'");
@@ -243,10 +323,38 @@ void CommandLineTest::usageErrorsExitWithTwo() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     arguments.prepend(QStringLiteral("tallyforge"));
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    const CommandLine commandLine = ParseCommandLine(arguments, QtOptions::Taken);
     QCOMPARE(static_cast<int>(commandLine.mode), static_cast<int>(CommandLine::Mode::Exit));
     QCOMPARE(commandLine.exitCode, 2);
     QVERIFY2(commandLine.text.contains(message), qPrintable(commandLine.text));
+}
+
+void CommandLineTest::unknownOptionsAreLeftToQtOnlyForTheWindow_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("window");
+    QTest::newRow("Qt's options") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                                                 QStringLiteral("-reverse"), QStringLiteral("/data/Move")}
+                                  << true;
+    QTest::newRow("with a double dash")
+        << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen")} << true;
+    QTest::newRow("with --batch") << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),
+                                                 QStringLiteral("-reverse")}
+                                  << false;
+    QTest::newRow("with --help") << QStringList{QStringLiteral("-reverse"), QStringLiteral("--help")}
+                                 << false;
+    QTest::newRow("with --version") << QStringList{QStringLiteral("-reverse"), QStringLiteral("-v")} << false;
+    QTest::newRow("a missing value is no option of Qt's") << QStringList{QStringLiteral("--json")} << false;
+}
+
+// Before the window's application has started, an option the program does not know may be
+// Qt's: it asks for the window, whose arguments main reads again once Qt has taken its own.
+void CommandLineTest::unknownOptionsAreLeftToQtOnlyForTheWindow() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, window);
+    arguments.prepend(QStringLiteral("tallyforge"));
+    const CommandLine commandLine = ParseCommandLine(arguments, QtOptions::MayFollow);
+    QCOMPARE(commandLine.mode == CommandLine::Mode::Window, window);
+    QCOMPARE(commandLine.exitCode, window ? 0 : 2);
 }
 
 namespace {
@@ -448,6 +556,125 @@ void CommandLineTest::batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgra
         QJsonDocument::fromJson(withFile->readAllStandardOutput())[QStringLiteral("points")].toArray();
     QVERIFY(!points.isEmpty());
     QCOMPARE(points[0][0].toString(), QStringLiteral("Karin Trevelyan"));
+}
+
+void CommandLineTest::helpEndsWithExamplesAndExitCodes() {
+    QProcess* process = StartProgram(this, {QStringLiteral("--help")});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+    const QStringList lines =
+        QString::fromLocal8Bit(process->readAllStandardOutput()).split(QLatin1Char('\n'));
+    const qsizetype examples = lines.indexOf(QStringLiteral("Examples:"));
+    QVERIFY2(examples > 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(lines.indexOf(QStringLiteral("Arguments:")) < examples);
+    for (qsizetype i = examples + 1; i <= examples + 3; ++i) {
+        QVERIFY2(lines[i].startsWith(QStringLiteral("  tallyforge ")), qPrintable(lines[i]));
+    }
+    QCOMPARE(
+        lines.mid(examples + 4),
+        QStringList({QString(), QStringLiteral("Exit codes:"), QStringLiteral("  0  success"),
+                     QStringLiteral("  1  a command failed, or the window could not open (the message on "
+                                    "stderr)"),
+                     QStringLiteral("  2  a usage error"), QString()}));
+}
+
+void CommandLineTest::helpAllListsQtsOptionsWithoutADisplay() {
+    QProcess* process = StartProgram(this, {QStringLiteral("--help-all")});
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 0);
+    QCOMPARE(process->readAllStandardError(), QByteArray());
+    const QByteArray help = process->readAllStandardOutput();
+    for (const char* option : {"--batch <FOLDER>", "--output <FILE>", "--platform <platformName[:options]>",
+                               "--reverse", "Exit codes:"}) {
+        QVERIFY2(help.contains(option), option);
+    }
+}
+
+void CommandLineTest::theWindowTakesQtsStandardOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    const QStringList qtOptions{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                QStringLiteral("-style"), QStringLiteral("fusion"),
+                                QStringLiteral("-reverse")};
+    QTest::newRow("an option of neither") << qtOptions + QStringList{QStringLiteral("--frobnicate")}
+                                          << QStringLiteral("Unknown option 'frobnicate'.\n");
+    QTest::newRow("the option values are no folders")
+        << qtOptions + QStringList{QStringLiteral("/a"), QStringLiteral("/b")}
+        << QStringLiteral("Only one FOLDER can be opened.\n");
+}
+
+// Qt takes its options, and what it leaves is read as usual: a usage error shows that the
+// window would have opened otherwise, without a window left running.
+void CommandLineTest::theWindowTakesQtsStandardOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QProcess* process = StartProgram(this, arguments);
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 2);
+    const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(err.endsWith(message + QStringLiteral("Try 'tallyforge --help'.\n")), qPrintable(err));
+}
+
+void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch_data() {
+    QTest::addColumn<Variables>("variables");
+    QTest::newRow("none set") << Variables{};
+    QTest::newRow("one that is not there") << Variables{{QStringLiteral("DISPLAY"), QStringLiteral(":97")}};
+}
+
+void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
+    QFETCH(Variables, variables);
+    QProcess* process = StartProgram(this, {}, variables);
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process->exitCode(), 1);
+    const QString err = QString::fromLocal8Bit(process->readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("Cannot open the window: there is no display to show it on (could "
+                                           "not connect to display")),
+             qPrintable(err));
+    QVERIFY2(err.endsWith(QStringLiteral(
+                 "Run tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n")),
+             qPrintable(err));
+}
+
+// Under a pseudo-terminal the batch mode shows its progress line and clears it at the end;
+// with --quiet, on a terminal that cannot clear a line, or on a pipe
+// (batchModeRunsWithoutADisplay), nothing of it is written.
+void CommandLineTest::progressShowsOnATerminalOnly() {
+    testing::TempFolder folder;
+    folder.copyExample();
+    const std::vector<std::string> run{TALLYFORGE_PROGRAM, "--batch", folder.path(), "--authors",
+                                       folder.path() + "/Authors.Ini"};
+    const testing::ProcessResult shown = testing::RunProcess(run, {}, testing::Stderr::Terminal);
+    QCOMPARE(shown.exitCode, 0);
+    QCOMPARE(QString::fromStdString(shown.out), QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n")
+                                                    .arg(QString::fromStdString(folder.path())));
+    QVERIFY2(shown.err.rfind("\rLoading ", 0) == 0, shown.err.c_str());
+    QVERIFY2(shown.err.find("\x1b[K") < shown.err.size() - 4, shown.err.c_str());
+    QVERIFY2(shown.err.ends_with("\r\x1b[K"), shown.err.c_str());
+
+    std::vector<std::string> quiet = run;
+    quiet.push_back("--quiet");
+    const testing::ProcessResult silent = testing::RunProcess(quiet, {}, testing::Stderr::Terminal);
+    QCOMPARE(silent.exitCode, 0);
+    QCOMPARE(QString::fromStdString(silent.err), QString());
+    const testing::ProcessResult dumb = testing::RunProcess(run, {"TERM=dumb"}, testing::Stderr::Terminal);
+    QCOMPARE(dumb.exitCode, 0);
+    QCOMPARE(QString::fromStdString(dumb.err), QString());
+}
+
+void CommandLineTest::theVersionIsTheProjectVersion() {
+    QProcess* version = StartProgram(this, {QStringLiteral("--version")});
+    QVERIFY(version->waitForFinished(60000));
+    QCOMPARE(version->readAllStandardOutput(), QByteArray("tallyforge " TALLYFORGE_PROJECT_VERSION "\n"));
+
+    testing::TempFolder folder;
+    folder.copyExample();
+    QProcess* batch =
+        StartProgram(this, {QStringLiteral("--batch"), QString::fromStdString(folder.path()),
+                            QStringLiteral("--no-workbook"), QStringLiteral("--json"), QStringLiteral("-")});
+    QVERIFY(batch->waitForFinished(60000));
+    const QJsonObject json = QJsonDocument::fromJson(batch->readAllStandardOutput()).object();
+    QCOMPARE(json[QStringLiteral("programVersion")].toString(), QStringLiteral(TALLYFORGE_PROJECT_VERSION));
 }
 
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {

@@ -1,7 +1,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <string>
 
 #include "app/helper_form.h"
 
@@ -32,6 +35,7 @@ private slots:
     void init();
     void cleanup();
     void showsTheListsAndTheFoundLines();
+    void keepsEveryFoundLineOfALongList();
     void compareStepsThroughTheShorterListAndWraps();
     void compareMarksEqualLinesGreenAndOthersRed();
     void comparePositionLastsBetweenOpenings();
@@ -70,6 +74,19 @@ void TestHelperForm::showsTheListsAndTheFoundLines() {
     QCOMPARE(box(u"FunctionSizesRichEdit"_s).document()->blockCount(), 5);
     QCOMPARE(box(u"MatchRichEdit"_s).document()->findBlockByNumber(3).text(), u"Move_MVN_IA32_2\tMissing"_s);
     QCOMPARE(m_form->findChild<QPushButton*>(u"CompareButton"_s)->toolTip(), u"Compare lists line by line"_s);
+}
+
+// The batch mode shortens a long list on stderr; the window shows all of it.
+void TestHelperForm::keepsEveryFoundLineOfALongList() {
+    ListComparison comparison;
+    for (int i = 0; i < 45; ++i) {
+        comparison.sizesList.push_back("Move_XYZ_IA32_" + std::to_string(i));
+        comparison.lines.push_back(comparison.sizesList.back() + "\tRemove");
+    }
+    m_form->fill(comparison);
+    const QTextDocument& found = *box(u"MatchRichEdit"_s).document();
+    QCOMPARE(found.blockCount(), 45);
+    QCOMPARE(found.lastBlock().text(), u"Move_XYZ_IA32_44\tRemove"_s);
 }
 
 void TestHelperForm::compareStepsThroughTheShorterListAndWraps() {

@@ -1203,7 +1203,7 @@ void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
 
     QVERIFY(seen.ran);
     QVERIFY(seen.shown);
-    QCOMPARE(seen.stage, u"Loading"_s);
+    QCOMPARE(seen.stage, u"Loading Phenom"_s);
     QVERIFY(seen.busy);
     QCOMPARE(loadAllClicked.count(), 0);
     QVERIFY2(form->isVisible(), "closing waits for the command");

@@ -44,6 +44,22 @@ TEST_F(BatchRunTest, WritesTheWorkbookAndSaysWhere) {
     EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(BatchRunTest, AnOutputFileTakesTheWorkbookInsteadOfTheFolder) {
+    TempFolder elsewhere;
+    options.workbookFile = elsewhere.path() + "/Scores.xlsx";
+    options.format = WorkbookFormat::Xlsx;
+    ASSERT_EQ(run(), 0) << err.str();
+    EXPECT_EQ(out.str(), "Workbook written to " + options.workbookFile + "\n");
+    EXPECT_EQ(testing::ReadFile(options.workbookFile).substr(0, 2), "PK");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xlsx"));
+
+    const std::string written = testing::ReadFile(options.workbookFile);
+    TempFolder empty;
+    options.resultFolder = empty.path();
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(testing::ReadFile(options.workbookFile), written) << "a failed run keeps the older workbook";
+}
+
 TEST_F(BatchRunTest, WorkbookFormatAndNoWorkbook) {
     options.format = WorkbookFormat::Xlsx;
     ASSERT_EQ(run(), 0) << err.str();
@@ -121,6 +137,91 @@ TEST_F(BatchRunTest, ListCheckDifferencesArePrintedAsAWarning) {
               std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("  " + name + "\tMissing\n"), std::string::npos) << err.str();
+}
+
+// Sizes for `count` functions that no result file has: as many "Remove" lines.
+void WriteSizesOfUnknownFunctions(TempFolder& folder, int count) {
+    const std::string path = folder.path() + "/Move_1.3_FunctionSizes.txt";
+    std::string sizes = testing::ReadFile(path);
+    for (int i = 0; i < count; ++i) {
+        sizes += "Move_XYZ_IA32_" + std::to_string(100 + i) + "\t10\r\n";
+    }
+    folder.write("Move_1.3_FunctionSizes.txt", sizes);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(BatchRunTest, ALongListCheckShowsItsFirstLinesAndTheJsonAll) {
+    struct Case {
+        int lines;
+        bool json;
+        std::string last;
+    };
+    const Case cases[] = {
+        {kListCheckLinesShown, true, "  Move_XYZ_IA32_119\tRemove\n"},
+        {kListCheckLinesShown + 5, true, "  ... and 5 more (the JSON holds all of them)\n"},
+        {kListCheckLinesShown + 1, false, "  ... and 1 more (--json FILE holds all of them)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        TempFolder challenge;
+        challenge.copyExample();
+        WriteSizesOfUnknownFunctions(challenge, c.lines);
+        options.resultFolder = challenge.path();
+        options.writeWorkbook = false;
+        options.jsonFile.reset();
+        if (c.json) {
+            options.jsonFile = challenge.path() + "/workspace.json";
+        }
+        err.str("");
+        ASSERT_EQ(run(), 0) << err.str();
+        EXPECT_EQ(Count(err.str(), "\tRemove\n"), size_t{kListCheckLinesShown}) << err.str();
+        EXPECT_EQ(err.str().substr(err.str().size() - c.last.size()), c.last) << err.str();
+        if (c.json) {
+            EXPECT_EQ(Count(testing::ReadFile(*options.jsonFile), "\\tRemove\""), size_t(c.lines));
+        }
+    }
+}
+
+TEST_F(BatchRunTest, QuietDropsTheWarningsButNotTheErrors) {
+    WriteSizesOfUnknownFunctions(folder, 1);
+    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    options.quiet = true;
+    options.errIsTerminal = true;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(testing::ReadFile(*options.jsonFile).find("\\tRemove\""), std::string::npos);
+
+    options.resultFolder.clear();
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(err.str(), "No file path selected - please go to options and select one\n");
+}
+
+// On a terminal, one line says what the run is doing, and it is gone when the run is; a
+// warning clears it first. Elsewhere none is written.
+TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
+    options.errIsTerminal = true;
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(err.str().rfind("\rLoading Phenom 0/7\x1b[K", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K") << err.str();
+
+    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    err.str("");
+    ASSERT_EQ(run(), 0);
+    EXPECT_NE(err.str().find("\x1b[K\r\x1b[Kwarning: "), std::string::npos) << err.str();
+    EXPECT_EQ(Count(err.str(), "warning: "), 1u);
+
+    options.errIsTerminal = false;
+    err.str("");
+    ASSERT_EQ(run(), 0);
+    EXPECT_EQ(err.str().find('\r'), std::string::npos);
+    EXPECT_EQ(err.str().rfind("warning: ", 0), 0u) << err.str();
 }
 
 TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {

@@ -52,10 +52,14 @@ TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) 
 
 TEST_F(CommandChainsTest, GetWinnersChainFillsWinnersAndPointsWithoutAWorkbook) {
     LoadAll(workspace, interaction, testing::kLocale);
-    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    ScriptedInteraction told;
+    RankAndGivePoints(workspace, told, testing::kLocale);
 
     EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    const std::vector<std::string> progress{"Ranking 0/0", "Ranking with the size penalty 0/0",
+                                            "Picking the winners 0/0", "Giving points 0/0"};
+    EXPECT_EQ(told.progress(), progress);
 }
 
 TEST_F(CommandChainsTest, AMissingAuthorsFileCountsAsNoAuthorsAndIsSaidOnce) {
@@ -98,6 +102,7 @@ TEST_F(CommandChainsTest, LoadAndRunScoresEverythingAndEndsWithTheFunctionsToRem
     EXPECT_EQ(workspace.analyses.functionsToKeep.cell(0, 0), "Move_BZS_IA32Ext_1");
     EXPECT_TRUE(EnabledCommands(workspace).createSpreadsheets) << "the points ran";
     EXPECT_EQ(workspace.view.captions.loadAndFindFunctionsToRemove, "Done");
+    EXPECT_EQ(interaction.progress().back(), "Finding the functions to remove 0/0");
 }
 
 TEST_F(CommandChainsTest, AFailingStepEndsAnAnalysisChainWithItsCaptionRunning) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/version.h"
+
 namespace tallyforge {
 namespace {
 
@@ -17,7 +19,10 @@ TEST(WorkspaceJsonTest, TablesAreRowsWithinTheVisibleCountsAndTextsAreEscapedUtf
     workspace.rankings.points.setCell(0, 0, "Gr\xFC\xDF \"q\"\t\\");
 
     const std::string json = WorkspaceToJson(workspace, std::nullopt);
-    EXPECT_EQ(json.rfind("{\"challengeName\":\"Move\",\"challengeVersion\":\"\",\"subBenchCount\":3,", 0), 0u)
+    EXPECT_EQ(json.rfind("{\"programVersion\":\"" + std::string(kProgramVersion) +
+                             "\",\"challengeName\":\"Move\",\"challengeVersion\":\"\",\"subBenchCount\":3,",
+                         0),
+              0u)
         << json;
     EXPECT_NE(json.find("\"winners\":[[\"Penryn\",\"Move_KRT_SSE2_3\"],[\"\",\"\"]]"), std::string::npos);
     EXPECT_EQ(json.find("hidden"), std::string::npos);

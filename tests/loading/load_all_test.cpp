@@ -392,6 +392,15 @@ TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
 
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
+    const std::vector<std::string> progress{"Loading Phenom 0/7",
+                                            "Loading AMD 64 X2 1/7",
+                                            "Loading Conroe 2/7",
+                                            "Loading Northwood 3/7",
+                                            "Loading Penryn 4/7",
+                                            "Loading Yonah 5/7",
+                                            "Loading the function sizes 6/7",
+                                            "Checking the function sizes 0/0"};
+    EXPECT_EQ(interaction.progress(), progress) << "one report per file, in the order of loading";
     const size_t functionCount = static_cast<size_t>(workspace.functionSizes.rowCount());
     EXPECT_GE(functionCount, 25u);
     EXPECT_LE(functionCount, 40u);

@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true, ""};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
@@ -55,7 +55,7 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true, ""};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;

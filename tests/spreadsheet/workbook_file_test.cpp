@@ -29,7 +29,7 @@ protected:
         testing::ScriptedInteraction interaction;
         LoadAll(workspace, interaction, testing::kLocale);
         RankAndGivePoints(workspace, interaction, testing::kLocale);
-        CreateSpreadsheets(workspace, testing::kLocale);
+        CreateSpreadsheets(workspace, interaction, testing::kLocale);
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
 

@@ -4,11 +4,15 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/provenance_marks.h"
+#include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -136,11 +140,15 @@ protected:
 
     RecordingWorkbook write() {
         RecordingWorkbook workbook;
-        WriteWorkbook(workbook, workspace);
+        WriteWorkbook(workbook, workspace, [this](int sheet, std::string_view name) {
+            started.push_back(std::to_string(sheet) + ' ' + std::string(name));
+        });
         return workbook;
     }
 
     Workspace workspace;
+    testing::ScriptedInteraction interaction;
+    std::vector<std::string> started;  // the sheets WriteWorkbook began, in order
 };
 
 TEST_F(CreateSpreadsheetsTest, SheetsComeInTabOrderWithTheirTargets) {
@@ -154,6 +162,24 @@ TEST_F(CreateSpreadsheetsTest, SheetsComeInTabOrderWithTheirTargets) {
     EXPECT_EQ(workbook.text(5, 4, 1), "AMD64X2:0,0");
     EXPECT_EQ(workbook.text(6, 5, 3), "Phenom:2,1");
     EXPECT_EQ(workbook.savedAs, "");
+    const std::vector<std::string> begun{"1 Penryn",  "2 Northwood", "3 Yonah",   "4 Conroe",
+                                         "5 AMD64X2", "6 Phenom",    "7 Blended", "8 BlendedSizePenalty",
+                                         "9 Winners"};
+    EXPECT_EQ(started, begun) << "each sheet begun once, in order";
+}
+
+TEST_F(CreateSpreadsheetsTest, TheProgressTellsEachSheetAndTheSave) {
+    testing::TempFolder folder;
+    workspace.settings.resultFolder = folder.path();
+    testing::MarkScored(workspace);
+    CreateSpreadsheets(workspace, interaction, testing::kLocale);
+    const std::vector<std::string> progress{
+        "Writing sheet Penryn 0/9",  "Writing sheet Northwood 1/9",
+        "Writing sheet Yonah 2/9",   "Writing sheet Conroe 3/9",
+        "Writing sheet AMD64X2 4/9", "Writing sheet Phenom 5/9",
+        "Writing sheet Blended 6/9", "Writing sheet BlendedSizePenalty 7/9",
+        "Writing sheet Winners 8/9", "Saving the workbook 0/0"};
+    EXPECT_EQ(interaction.progress(), progress);
 }
 
 TEST_F(CreateSpreadsheetsTest, BlendedSheetsHaveTitlesHeadingsConstantAndSpeedUps) {
@@ -251,10 +277,10 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
         const Table saved = *c.table;
         c.table->setRowCount(c.rows);
         if (c.message.empty()) {
-            CreateSpreadsheets(workspace, testing::kLocale);
+            CreateSpreadsheets(workspace, interaction, testing::kLocale);
             EXPECT_TRUE(std::filesystem::exists(WorkbookFileName(workspace)));
         } else {
-            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, testing::kLocale), c.message);
+            EXPECT_THROW_MSG(CreateSpreadsheets(workspace, interaction, testing::kLocale), c.message);
             EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         }
         *c.table = saved;
@@ -291,7 +317,7 @@ TEST_F(CreateSpreadsheetsTest, WritesNothingUnlessEverySheetIsCurrent) {
         testing::MarkScored(workspace);
         c.change(workspace);
         EXPECT_THROW_MSG(
-            CreateSpreadsheets(workspace, testing::kLocale),
+            CreateSpreadsheets(workspace, interaction, testing::kLocale),
             "The workbook was not written: " + c.stale +
                 " out of date or missing. Run \"Do All\", or \"Load All\" and \"Get Winners\", first");
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));

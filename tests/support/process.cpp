@@ -1,11 +1,14 @@
 #include "support/process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 extern char** environ;
@@ -64,13 +67,24 @@ void Drain(int outFd, int errFd, ProcessResult& result) {
     }
 }
 
+// A pseudo-terminal as a pipe would be: [0] the master to read, [1] the slave to write.
+bool OpenTerminal(int (&fds)[2]) {
+    fds[0] = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (fds[0] < 0 || ::grantpt(fds[0]) != 0 || ::unlockpt(fds[0]) != 0) {
+        return false;
+    }
+    fds[1] = ::open(::ptsname(fds[0]), O_RDWR | O_NOCTTY);
+    return fds[1] >= 0;
+}
+
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                         Stderr stderrTo) {
     ProcessResult result;
     int outPipe[2];
     int errPipe[2];
-    if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) {
+    if (::pipe(outPipe) != 0 || (stderrTo == Stderr::Pipe ? ::pipe(errPipe) != 0 : !OpenTerminal(errPipe))) {
         result.err = std::strerror(errno);
         return result;
     }

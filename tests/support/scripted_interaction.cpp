@@ -20,4 +20,8 @@ void ScriptedInteraction::showWarning(const std::string& text) {
     m_warnings.push_back(text);
 }
 
+void ScriptedInteraction::showProgress(const std::string& stage, long long done, long long total) {
+    m_progress.push_back(stage + ' ' + std::to_string(done) + '/' + std::to_string(total));
+}
+
 }  // namespace tallyforge::testing

@@ -8,8 +8,8 @@
 
 namespace tallyforge::testing {
 
-// Answers questions from a queue (no when it runs dry) and records everything it was asked
-// or shown.
+// Answers questions from a queue (no when it runs dry) and records everything it was asked,
+// shown or told.
 class ScriptedInteraction : public Interaction {
 public:
     explicit ScriptedInteraction(std::deque<bool> answers = {}) : m_answers(std::move(answers)) {}
@@ -17,6 +17,7 @@ public:
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
     void showWarning(const std::string& text) override;
+    void showProgress(const std::string& stage, long long done, long long total) override;
 
     struct Question {
         std::string caption;
@@ -25,12 +26,15 @@ public:
     const std::vector<Question>& questions() const { return m_questions; }
     const std::vector<ListComparison>& comparisons() const { return m_comparisons; }
     const std::vector<std::string>& warnings() const { return m_warnings; }
+    // Every progress report, as "stage done/total".
+    const std::vector<std::string>& progress() const { return m_progress; }
 
 private:
     std::deque<bool> m_answers;
     std::vector<Question> m_questions;
     std::vector<ListComparison> m_comparisons;
     std::vector<std::string> m_warnings;
+    std::vector<std::string> m_progress;
 };
 
 }  // namespace tallyforge::testing
