@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -215,6 +216,9 @@ int ShowHelpWithQtOptions(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The worker threads make and free large blocks; an arena of their own each would keep
+    // what they free, a few hundred megabytes for a large challenge.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
     QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
     tallyforge::CommandLine commandLine =

@@ -164,8 +164,8 @@ FileBytes ReadRegularFile(const std::string& path) {
     }
 }
 
-void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
-    const FileBytes file = ReadRegularFile(path);
+std::string ReadTextFile(const std::string& path) {
+    FileBytes file = ReadRegularFile(path);
     switch (file.failure) {
         case ReadFailure::None:
             break;
@@ -176,7 +176,11 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
         case ReadFailure::Unreadable:
             throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
-    const std::string_view text = file.bytes;
+    return std::move(file.bytes);
+}
+
+void ForEachLineOf(const std::string& path, std::string_view text,
+                   const std::function<void(std::string_view)>& line) {
     LineEnds ends(text);
     size_t start = 0;
     for (long long number = 1; start < text.size(); ++number) {
@@ -189,6 +193,10 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+    ForEachLineOf(path, ReadTextFile(path), line);
 }
 
 namespace {

@@ -53,6 +53,11 @@ FileBytes ReadRegularFile(const std::string& path);
 // <reason>" when nothing is there or it cannot be read, "<path> is not a regular file" or
 // "<path> is larger than 1 GiB, too large to read".
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
+// The same in two steps: the file's bytes, throwing as ForEachLine does, and the lines of
+// those bytes (`text`), whose errors name their place in `path`.
+std::string ReadTextFile(const std::string& path);
+void ForEachLineOf(const std::string& path, std::string_view text,
+                   const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist. `error`, when given, gets why the folder could not be

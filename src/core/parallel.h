@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 
@@ -14,5 +15,33 @@ unsigned WorkerThreadCount();
 // index is rethrown, so a failure is the one a run in index order would meet first. Bodies must
 // not share what they write.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
+
+// std::stable_sort of [first, last) by `less`, in pieces sorted on up to WorkerThreadCount()
+// threads and then merged pairwise. A stable order is the only one, so the result is the same
+// on any number of threads.
+template <typename Iterator, typename Less>
+void ParallelStableSort(Iterator first, Iterator last, Less less) {
+    constexpr std::ptrdiff_t kSmallest = 1 << 14;
+    const std::ptrdiff_t count = last - first;
+    const std::size_t pieces =
+        std::min<std::size_t>(WorkerThreadCount(), static_cast<std::size_t>(count / kSmallest));
+    if (pieces < 2) {
+        std::stable_sort(first, last, less);
+        return;
+    }
+    auto bound = [&](std::size_t piece) {
+        return first + static_cast<std::ptrdiff_t>(piece) * count / static_cast<std::ptrdiff_t>(pieces);
+    };
+    ParallelFor(pieces, [&](std::size_t piece) { std::stable_sort(bound(piece), bound(piece + 1), less); });
+    for (std::size_t width = 1; width < pieces; width *= 2) {
+        ParallelFor((pieces + 2 * width - 1) / (2 * width), [&](std::size_t pair) {
+            const std::size_t left = pair * 2 * width;
+            if (left + width < pieces) {
+                std::inplace_merge(bound(left), bound(left + width),
+                                   bound(std::min(pieces, left + 2 * width)), less);
+            }
+        });
+    }
+}
 
 }  // namespace tallyforge

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/table.h"
@@ -9,10 +11,13 @@ namespace tallyforge {
 
 enum class Order { Ascending, Descending };
 
-// Stable orders of the rows within the count, for Table::reorderRows: entry i is the row that
-// comes to row i, and rows with equal keys keep their order. By the texts of a column compared
-// byte-wise, or by integer keys, one for each row.
-std::vector<int> RowOrderByText(const Table& table, int col, Order order);
+// Stable orders, for Table::reorderRows: entry i is the position that comes to position i, and
+// entries with equal keys keep their order. By texts compared byte-wise (unsigned bytes, a
+// prefix first), or by integer keys.
+std::vector<int> OrderByText(std::span<const std::string_view> texts, Order order);
 std::vector<int> RowOrderByInteger(const std::vector<int32_t>& keys, Order order);
+
+// OrderByText of the texts of a column, rows within the count.
+std::vector<int> RowOrderByText(const Table& table, int col, Order order);
 
 }  // namespace tallyforge

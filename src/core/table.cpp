@@ -1,10 +1,13 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 
 #include "core/error.h"
+#include "core/parallel.h"
 
 namespace tallyforge {
 
@@ -15,6 +18,9 @@ constexpr size_t kCompactionFloor = 64 * 1024;
 
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
+
+Table::Table(std::string text)
+    : m_colCount(1), m_rowCount(1), m_text(std::move(text)), m_unused(m_text.size()) {}
 
 void Table::setColCount(int count) {
     m_colCount = std::max(1, count);
@@ -44,6 +50,17 @@ void Table::widen(int storedCols) {
     m_storedCols = storedCols;
 }
 
+void Table::reserve(int cols, int rows, size_t textBytes) {
+    if (cols > m_storedCols) {
+        widen(cols);
+    }
+    if (rows > m_storedRows) {
+        m_storedRows = rows;
+        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+    }
+    m_text.reserve(m_text.size() + textBytes);
+}
+
 Table::Span& Table::storedSpan(int col, int row) {
     if (col >= m_storedCols) {
         // Room for the visible columns at once, so that a row written cell by cell widens once.
@@ -64,13 +81,33 @@ void Table::forget(Span& span) {
 
 // Rewrites the buffer with only the texts that cells point at.
 void Table::compact() {
-    std::string text;
-    text.reserve(m_text.size() - m_unused);
-    for (Span& span : m_spans) {
-        const size_t offset = text.size();
-        text.append(m_text, span.offset, span.length);
-        span.offset = static_cast<uint32_t>(offset);
-    }
+    // The texts lie scattered once rows have moved: blocks of spans are copied on threads of
+    // their own, each text fetched a few spans ahead.
+    constexpr size_t kAhead = 8;
+    constexpr size_t kBlockSpans = 1 << 16;
+    const size_t blocks = (m_spans.size() + kBlockSpans - 1) / kBlockSpans;
+    std::vector<size_t> blockStarts(blocks + 1, 0);
+    ParallelFor(blocks, [&](size_t block) {
+        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
+        for (size_t i = block * kBlockSpans; i < end; ++i) {
+            blockStarts[block + 1] += m_spans[i].length;
+        }
+    });
+    std::partial_sum(blockStarts.begin(), blockStarts.end(), blockStarts.begin());
+    std::string text(blockStarts.back(), '\0');
+    ParallelFor(blocks, [&](size_t block) {
+        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
+        size_t offset = blockStarts[block];
+        for (size_t i = block * kBlockSpans; i < end; ++i) {
+            if (i + kAhead < end) {
+                __builtin_prefetch(m_text.data() + m_spans[i + kAhead].offset);
+            }
+            Span& span = m_spans[i];
+            std::memcpy(text.data() + offset, m_text.data() + span.offset, span.length);
+            span.offset = static_cast<uint32_t>(offset);
+            offset += span.length;
+        }
+    });
     m_text = std::move(text);
     m_unused = 0;
 }
@@ -109,8 +146,26 @@ void Table::setCell(int col, int row, std::string_view text) {
     place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
 }
 
+bool Table::holdsAll(std::span<const std::string_view> cells) const {
+    return std::all_of(cells.begin(), cells.end(),
+                       [this](std::string_view text) { return text.empty() || holds(text); });
+}
+
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
+        return;
+    }
+    if (holdsAll(cells)) {
+        storedSpan(static_cast<int>(cells.size()) - 1, row);
+        Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+        for (size_t col = 0; col < cells.size(); ++col) {
+            forget(spans[col]);
+            if (!cells[col].empty()) {
+                spans[col] = {static_cast<uint32_t>(cells[col].data() - m_text.data()),
+                              static_cast<uint32_t>(cells[col].size())};
+                m_unused -= cells[col].size();
+            }
+        }
         return;
     }
     // Cells that lie in order in one text, as the fields of a line do, are stored with it in
@@ -153,16 +208,36 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
         m_storedRows = static_cast<int>(order.size());
         m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
-    std::vector<Span> moved;
-    moved.reserve(order.size() * cols);
-    for (const int from : order) {
-        const auto first = m_spans.begin() + static_cast<std::ptrdiff_t>(from) * m_storedCols;
-        moved.insert(moved.end(), first, first + cols);
-    }
-    for (size_t row = 0; row < order.size(); ++row) {
-        std::copy_n(moved.begin() + static_cast<std::ptrdiff_t>(row * cols), cols,
-                    m_spans.begin() + static_cast<std::ptrdiff_t>(row * m_storedCols));
-    }
+    // Into a new layout, blocks of rows on threads of their own.
+    constexpr size_t kBlockRows = 1 << 14;
+    std::vector<Span> spans(m_spans.size());
+    const size_t rowSpans = static_cast<size_t>(m_storedCols);
+    ParallelFor((static_cast<size_t>(m_storedRows) + kBlockRows - 1) / kBlockRows, [&](size_t block) {
+        const size_t end = std::min(static_cast<size_t>(m_storedRows), (block + 1) * kBlockRows);
+        for (size_t row = block * kBlockRows; row < end; ++row) {
+            const auto to = spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
+            const auto own = m_spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
+            std::copy_n(own, rowSpans, to);
+            if (row < order.size()) {
+                std::copy_n(
+                    m_spans.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(order[row]) * rowSpans),
+                    cols, to);
+            }
+        }
+    });
+    m_spans = std::move(spans);
+    // Texts in row order again, so that reading the rows in turn reads the buffer in turn.
+    compact();
+}
+
+void Table::takeCells(Table&& other) {
+    m_colCount = other.m_colCount;
+    m_rowCount = other.m_rowCount;
+    m_storedCols = other.m_storedCols;
+    m_storedRows = other.m_storedRows;
+    m_spans = std::move(other.m_spans);
+    m_text = std::move(other.m_text);
+    m_unused = other.m_unused;
 }
 
 void Table::clearRow(int row) {

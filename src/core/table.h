@@ -21,6 +21,8 @@ public:
     static constexpr int kDefaultColumnWidth = 64;
 
     Table(int colCount = 1, int rowCount = 1);
+    // A table of one empty cell over `text`, whose parts setRowCells can store without copying.
+    explicit Table(std::string text);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }
@@ -32,13 +34,25 @@ public:
     // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
     // Throws Error when the table would hold more than 4 GiB of text.
     void setCell(int col, int row, std::string_view text);
+    // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
+    // filling a large table does not move it again and again.
+    void reserve(int cols, int rows, size_t textBytes);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
+    // Cells that are all parts of the text the table was made over are stored where they lie,
+    // so each part must be given once.
     void setRowCells(int row, std::span<const std::string_view> cells);
 
     // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
     // below order.size(); `order` is a permutation of those rows. Cells further right stay
     // where they are.
     void reorderRows(const std::vector<int>& order, int colCount);
+
+    // Every text the table holds, end to end, beginning with the text it was made over.
+    std::string_view ownText() const { return m_text; }
+    // Whether no stored cell, hidden or not, holds text.
+    bool isBlank() const { return m_unused == m_text.size(); }
+    // Takes the cells and counts of `other`; the column widths stay.
+    void takeCells(Table&& other);
 
     // Empties every stored cell of the row; the counts stay.
     void clearRow(int row);
@@ -64,6 +78,7 @@ private:
     void makeRoom(size_t bytes);
     void place(Span& span, std::string_view text);
     void compact();
+    bool holdsAll(std::span<const std::string_view> cells) const;
 
     int m_colCount;
     int m_rowCount;

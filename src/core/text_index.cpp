@@ -10,6 +10,14 @@ uint32_t HashOf(std::string_view text) {
     return static_cast<uint32_t>(std::hash<std::string_view>()(text));
 }
 
+std::vector<uint32_t> HashesOf(std::span<const std::string_view> texts) {
+    std::vector<uint32_t> hashes(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        hashes[i] = HashOf(texts[i]);
+    }
+    return hashes;
+}
+
 size_t SlotCountFor(size_t texts) {
     size_t count = 16;
     while (count < 2 * texts) {
@@ -57,6 +65,28 @@ std::pair<int, bool> TextIndex::insert(std::string_view text, int number) {
     return {number, true};
 }
 
+std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts) {
+    constexpr size_t kAhead = 16;
+    while (2 * (m_used + texts.size()) > m_slots.size()) {
+        grow();
+    }
+    const size_t mask = m_slots.size() - 1;
+    const std::vector<uint32_t> hashes = HashesOf(texts);
+    std::vector<int> numbers(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (i + kAhead < texts.size()) {
+            __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
+        }
+        Slot& slot = m_slots[slotOf(texts[i], hashes[i])];
+        if (slot.number < 0) {
+            slot = {texts[i].data(), static_cast<uint32_t>(texts[i].size()), hashes[i], static_cast<int>(i)};
+            ++m_used;
+        }
+        numbers[i] = slot.number;
+    }
+    return numbers;
+}
+
 std::optional<int> TextIndex::find(std::string_view text) const {
     const Slot& slot = m_slots[slotOf(text, HashOf(text))];
     if (slot.number < 0) {
@@ -68,10 +98,7 @@ std::optional<int> TextIndex::find(std::string_view text) const {
 std::vector<int> TextIndex::findAll(std::span<const std::string_view> texts) const {
     constexpr size_t kAhead = 16;
     const size_t mask = m_slots.size() - 1;
-    std::vector<uint32_t> hashes(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        hashes[i] = HashOf(texts[i]);
-    }
+    const std::vector<uint32_t> hashes = HashesOf(texts);
     std::vector<int> numbers(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         if (i + kAhead < texts.size()) {

@@ -19,6 +19,9 @@ public:
     // Gives `text` the number `number` (0 or more) unless it has one: returns the text's
     // number, and true when it is the one just given.
     std::pair<int, bool> insert(std::string_view text, int number);
+    // insert(texts[i], i) for every i in order, faster than one after the other: the numbers
+    // of the texts, each its own index unless an earlier text was the same.
+    std::vector<int> insertAll(std::span<const std::string_view> texts);
     std::optional<int> find(std::string_view text) const;
     // The numbers of many texts (-1 for a text without one). Faster than one find after the
     // other: each text's slot is fetched from memory while earlier texts are compared.

@@ -5,11 +5,8 @@
 namespace tallyforge {
 
 void FixedTextLocale::stableSortIgnoringCase(std::vector<std::string>& names) const {
-    std::vector<std::string> keys;
-    keys.reserve(names.size());
-    for (const std::string& name : names) {
-        keys.push_back(AsciiLower(name));
-    }
+    const std::vector<std::string> keys =
+        KeysOf<std::string>(names, [](const std::string& name) { return AsciiLower(name); });
     // std::string compares as unsigned bytes, a prefix first.
     StableSortByKeys(names, keys);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/parallel.h"
+
 namespace tallyforge {
 
 // The two things the core asks of the user's locale.
@@ -30,13 +32,26 @@ private:
     char m_decimalSeparator;
 };
 
+// keyOf(names[i]) for every i, worked out on several threads; keyOf must be safe to call at once.
+template <typename Key, typename KeyOf>
+std::vector<Key> KeysOf(const std::vector<std::string>& names, KeyOf keyOf) {
+    std::vector<Key> keys(names.size());
+    const size_t ranges = WorkerThreadCount();
+    ParallelFor(ranges, [&](size_t range) {
+        for (size_t i = range * names.size() / ranges; i < (range + 1) * names.size() / ranges; ++i) {
+            keys[i] = keyOf(names[i]);
+        }
+    });
+    return keys;
+}
+
 // Sorts `names` stably by their keys, keys[i] being that of names[i], each computed once
 // rather than at every comparison.
 template <typename Key>
 void StableSortByKeys(std::vector<std::string>& names, const std::vector<Key>& keys) {
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+    ParallelStableSort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
     std::vector<std::string> sorted;
     sorted.reserve(names.size());
     for (size_t i : order) {

@@ -1,6 +1,7 @@
 #include "loading/function_sizes.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -8,6 +9,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/parallel.h"
 #include "core/row_order.h"
 #include "core/text.h"
 #include "core/text_index.h"
@@ -39,13 +41,21 @@ bool HasEmptyFieldBeforeLast(std::string_view text) {
 // Every field but the last must be filled, also among those not kept.
 void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
     const LineFields split = SplitAtTabs(line);
-    const std::span<const std::string_view> fields = split.all();
-    for (size_t col = 0; col < fields.size(); ++col) {
-        const bool last = col + 1 == fields.size() && !split.dropsSome;
-        if (fields[col].empty() && !last) {
-            throw Error("Empty collum in " + fileName);
+    // The fields before an empty one that is not the last are written, then it fails.
+    LineFields written = split;
+    written.count = 0;
+    while (written.count < split.count) {
+        const bool last = written.count + 1 == split.count && !split.dropsSome;
+        if (split.fields[written.count].empty() && !last) {
+            break;
         }
-        PutField(table, static_cast<int>(col), row, fields[col]);
+        ++written.count;
+    }
+    if (written.count > 0) {
+        PutLine(table, row, written);
+    }
+    if (written.count < split.count) {
+        throw Error("Empty collum in " + fileName);
     }
     if (split.dropsSome && HasEmptyFieldBeforeLast(split.dropped)) {
         throw Error("Empty collum in " + fileName);
@@ -110,21 +120,27 @@ std::vector<std::string> SortedList(const std::vector<std::string_view>& names, 
 // nothing else: then the two sorted lists are equal.
 bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Targets& targets) {
     TextIndex sizes(sizesNames.size());
-    for (size_t i = 0; i < sizesNames.size(); ++i) {
-        if (!sizes.insert(sizesNames[i], static_cast<int>(i)).second) {
+    const std::vector<int> firsts = sizes.insertAll(sizesNames);
+    for (size_t i = 0; i < firsts.size(); ++i) {
+        if (firsts[i] != static_cast<int>(i)) {
             return false;
         }
     }
-    std::vector<bool> matched(sizesNames.size(), false);
-    size_t matches = 0;
-    for (const Target& target : targets) {
+    std::array<std::vector<int>, kTargetCount> entries;
+    ParallelFor(kTargetCount, [&](size_t t) {
+        const Table& table = targets[t].table;
         std::vector<std::string_view> names;
-        for (int row = 0; row < target.table.rowCount(); ++row) {
-            if (const std::string_view name = target.table.cell(0, row); !name.empty()) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (const std::string_view name = table.cell(0, row); !name.empty()) {
                 names.push_back(name);
             }
         }
-        for (const int entry : sizes.findAll(names)) {
+        entries[t] = sizes.findAll(names);
+    });
+    std::vector<bool> matched(sizesNames.size(), false);
+    size_t matches = 0;
+    for (const std::vector<int>& targetEntries : entries) {
+        for (const int entry : targetEntries) {
             if (entry < 0) {
                 return false;
             }
@@ -137,6 +153,33 @@ bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Ta
     return matches == sizesNames.size();
 }
 
+void SetColumnWidths(Table& table) {
+    table.setColWidth(0, kNameColumnWidth);
+    table.setColWidth(1, kSizeColumnWidth);
+}
+
+// The rows of the file's text, sorted, and its penalty text; fails without one.
+void ReadSizeRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
+    ForEachLineOf(fileName, text, [&](std::string_view line) {
+        if (IsComment(line)) {
+            return;
+        }
+        if (Contains(line, kPenaltyKey)) {
+            output.field = PenaltyText(line);
+            output.fieldWritten = true;
+        } else if (Contains(line, "\t")) {
+            PutSizeRow(fileName, line, table, output.rowsPut);
+            if (output.rowsPut++ == 0) {
+                ReserveRowsForLines(table, text);
+            }
+        }
+    });
+    SortByName(table);
+    if (!output.fieldWritten) {
+        throw Error("No PenaltyForSizeConstant found in " + fileName);
+    }
+}
+
 // Asks whether to show the comparison, and shows it on yes.
 void OfferComparison(Interaction& interaction, const ListComparison& comparison) {
     if (interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
@@ -147,25 +190,23 @@ void OfferComparison(Interaction& interaction, const ListComparison& comparison)
 }  // namespace
 
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField) {
-    table.setColWidth(0, kNameColumnWidth);
-    table.setColWidth(1, kSizeColumnWidth);
-    bool penaltyFound = false;
-    int row = 0;
-    ForEachLine(fileName, [&](std::string_view line) {
-        if (IsComment(line)) {
-            return;
-        }
-        if (Contains(line, kPenaltyKey)) {
-            penaltyField = PenaltyText(line);
-            penaltyFound = true;
-        } else if (Contains(line, "\t")) {
-            PutSizeRow(fileName, line, table, row++);
-        }
-    });
-    SortByName(table);
-    if (!penaltyFound) {
-        throw Error("No PenaltyForSizeConstant found in " + fileName);
+    SetColumnWidths(table);
+    ParseOutput output{penaltyField};
+    ReadSizeRows(fileName, ReadTextFile(fileName), table, output);
+}
+
+ParsedFile ParseFunctionSizesFile(const std::string& fileName) {
+    return ParsedFile::Of(fileName, ReadSizeRows);
+}
+
+void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,
+                                 std::string& penaltyField) {
+    if (!parsed.fits(table)) {
+        LoadFunctionSizesFile(fileName, table, penaltyField);
+        return;
     }
+    SetColumnWidths(table);
+    parsed.moveInto(table, penaltyField);
 }
 
 std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLocale& locale) {

@@ -7,6 +7,7 @@
 #include "core/table.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
+#include "loading/tab_fields.h"
 
 namespace tallyforge {
 
@@ -14,6 +15,12 @@ namespace tallyforge {
 // sorts the rows by name, byte-wise and stable. A data line of more than eight fields fails
 // with "Unsupported number of collums in <fileName>" before any of its fields is written.
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField);
+
+// LoadFunctionSizesFile in two steps, so that files can be parsed at once: the file parsed on
+// its own (never throws), then put into the table, with the same outcome as loading it there.
+ParsedFile ParseFunctionSizesFile(const std::string& fileName);
+void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,
+                                 std::string& penaltyField);
 
 // Every distinct non-empty name of the six target tables, sorted without regard to case by the
 // locale and names it holds equal byte-wise.

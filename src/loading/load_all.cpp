@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/parallel.h"
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
@@ -49,17 +50,18 @@ TargetIndex KnownTargetOfResultFile(const std::string& path) {
     return *index;
 }
 
-void LoadTargetFile(Workspace& workspace, TargetIndex index, const std::string& path) {
+void LoadTargetFile(Workspace& workspace, TargetIndex index, const std::string& path, ParsedFile&& parsed) {
     Target& target = workspace.targets[index];
-    workspace.challenge.version = LoadResultFile(path, target, workspace.challenge);
+    workspace.challenge.version = LoadParsedResultFile(std::move(parsed), path, target, workspace.challenge);
     DetectColumnLayout(target, workspace.challenge);
 }
 
-void LoadSizesFile(Workspace& workspace, const std::string& path) {
+void LoadSizesFile(Workspace& workspace, const std::string& path, ParsedFile&& parsed) {
     if (!workspace.challenge.name.empty() && !Contains(path, workspace.challenge.name)) {
         throw Error("FunctionSizes file is for a wrong challenge");
     }
-    LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
+    LoadParsedFunctionSizesFile(std::move(parsed), path, workspace.functionSizes,
+                                workspace.rankings.penaltyForSize);
 }
 
 bool IsResultFile(std::string_view path) {
@@ -120,24 +122,44 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-// Loads every file that it recognises, telling `interaction` which; true when one was a
-// sizes file.
+// Every file that Load All reads, parsed at once, each on its own; the others stay empty. On
+// one thread none is parsed ahead: each is read where it is loaded, one file in memory at a time.
+std::vector<ParsedFile> ParseFiles(const std::vector<std::string>& paths) {
+    std::vector<ParsedFile> parsed(paths.size());
+    if (WorkerThreadCount() == 1) {
+        return parsed;
+    }
+    ParallelFor(paths.size(), [&](size_t i) {
+        if (IsResultFile(paths[i]) && TargetOfResultFile(paths[i])) {
+            parsed[i] = ParseResultFile(paths[i]);
+        } else if (IsSizesFile(paths[i])) {
+            parsed[i] = ParseFunctionSizesFile(paths[i]);
+        }
+    });
+    return parsed;
+}
+
+// Loads every file that it recognises, in order, telling `interaction` which; true when one was
+// a sizes file.
 bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
+    std::vector<ParsedFile> parsed = ParseFiles(paths);
     const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
         return IsResultFile(path) || IsSizesFile(path);
     });
     long long done = 0;
     bool sizesLoaded = false;
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (IsResultFile(path)) {
             const TargetIndex target = KnownTargetOfResultFile(path);
             interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
-            NamingFile(path, [&] { LoadTargetFile(workspace, target, path); });
+            NamingFile(path, [&] { LoadTargetFile(workspace, target, path, std::move(parsed[i])); });
         } else if (IsSizesFile(path)) {
             interaction.showProgress("Loading the function sizes", done++, total);
-            NamingFile(path, [&] { LoadSizesFile(workspace, path); });
+            NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed[i])); });
             sizesLoaded = true;
         }
+        parsed[i] = {};
     }
     return sizesLoaded;
 }

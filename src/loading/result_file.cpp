@@ -59,32 +59,62 @@ std::string ColumnLabel(int col, int colCount, bool align) {
     return "Subbench" + std::to_string(align ? col - 1 : col);
 }
 
-}  // namespace
-
-std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
+// Sets the challenge's name from the file name and returns its version.
+std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
     const std::string name = FileNamePart(fileName);
-    const std::string version = ChallengeVersionFromFileName(name);
     challenge.name = ChallengeNameFromFileName(name);
     challenge.nameEdit = challenge.name;
+    return ChallengeVersionFromFileName(name);
+}
 
-    int row = 0;
-    ForEachLine(fileName, [&target, &row](std::string_view line) {
+void ReadResultRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
+    ForEachLineOf(fileName, text, [&table, &output, text](std::string_view line) {
         if (Contains(line, "CPU")) {
-            target.cpuType = CpuTypeOf(line);
+            output.field = CpuTypeOf(line);
+            output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
-            PutLine(target.table, row++, SplitAtTabs(line));
+            PutLine(table, output.rowsPut, SplitAtTabs(line));
+            if (output.rowsPut++ == 0) {
+                ReserveRowsForLines(table, text);
+            }
         }
     });
-    Table& table = target.table;
     // The column count is the last data line's: a wider line before it is hidden.
     if (table.colCount() > kMaxFields) {
         throw Error("Unsupported number of collums in file");
     }
+}
+
+void SetColumnWidths(Table& table) {
     table.setColWidth(0, kNameColumnWidth);
     for (int col = 1; col < table.colCount(); ++col) {
         table.setColWidth(col, kFigureColumnWidth);
     }
+}
+
+}  // namespace
+
+std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
+    const std::string version = NameChallenge(fileName, challenge);
+    ParseOutput output{target.cpuType};
+    ReadResultRows(fileName, ReadTextFile(fileName), target.table, output);
+    SetColumnWidths(target.table);
+    return version;
+}
+
+ParsedFile ParseResultFile(const std::string& fileName) {
+    return ParsedFile::Of(fileName, ReadResultRows);
+}
+
+std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,
+                                 Challenge& challenge) {
+    if (!parsed.fits(target.table)) {
+        return LoadResultFile(fileName, target, challenge);
+    }
+    const std::string version = NameChallenge(fileName, challenge);
+    parsed.moveInto(target.table, target.cpuType);
+    SetColumnWidths(target.table);
     return version;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/workspace.h"
+#include "loading/tab_fields.h"
 
 namespace tallyforge {
 
@@ -12,6 +13,12 @@ namespace tallyforge {
 // number of collums in file" after the rows are written, before the column widths are set. A
 // line's fields beyond the ninth are not kept.
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
+
+// LoadResultFile in two steps, so that files can be parsed at once: the file parsed on its own
+// (never throws), then put into the target, with the same outcome as LoadResultFile there.
+ParsedFile ParseResultFile(const std::string& fileName);
+std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,
+                                 Challenge& challenge);
 
 // Works out which columns the target's table has, writes its seven column labels (Col2 ..
 // Col8) and the challenge's SubBenchCount.

@@ -1,5 +1,7 @@
 #include "loading/tab_fields.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace tallyforge {
@@ -28,16 +30,29 @@ LineFields SplitAtTabs(std::string_view line) {
     }
 }
 
-void PutField(Table& table, int col, int row, std::string_view text) {
-    table.setRowCount(row + 1);
-    table.setColCount(col + 1);
-    table.setCell(col, row, text);
-}
-
 void PutLine(Table& table, int row, const LineFields& fields) {
     table.setRowCount(row + 1);
     table.setColCount(static_cast<int>(fields.count));
     table.setRowCells(row, fields.all());
+}
+
+void ReserveRowsForLines(Table& table, std::string_view text) {
+    // Lines end at CR LF, LF or CR.
+    size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lineEnds == 0) {
+        lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+    }
+    table.reserve(table.colCount(), static_cast<int>(std::min<size_t>(lineEnds + 1, INT_MAX)), 0);
+}
+
+void ParsedFile::moveInto(Table& target, std::string& targetField) {
+    target.takeCells(std::move(table));
+    if (fieldWritten) {
+        targetField = std::move(field);
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
 }
 
 }  // namespace tallyforge

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "core/table.h"
 
 namespace tallyforge {
@@ -31,11 +33,56 @@ struct LineFields {
 // field, and a tab at the end gives an empty last field.
 LineFields SplitAtTabs(std::string_view line);
 
-// Writes one parsed field into [col, row] after setting the counts to row + 1 and col + 1.
-// The parsers do this at every field, so the column count follows the last line read.
-void PutField(Table& table, int col, int row, std::string_view text);
-
-// The same for every field of a line at once: the counts end as PutField leaves them.
+// Writes the fields of one parsed line into row `row` after setting the row count to row + 1
+// and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
+
+// After the first row of `text` is put: room for a row of as many cells for each of its lines,
+// so that the table does not grow again and again.
+void ReserveRowsForLines(Table& table, std::string_view text);
+
+// Where a parser puts what it reads besides the rows.
+struct ParseOutput {
+    std::string& field;  // the CPU type or the penalty text, written by each line that gives one
+    bool fieldWritten = false;
+    int rowsPut = 0;
+};
+
+// A file parsed on a thread of its own, into a table of its own made over the file's text,
+// to be put where it belongs later, in the order that reading one file after the other takes.
+struct ParsedFile {
+    Table table;
+    std::string field;
+    bool fieldWritten = false;
+    int rowsPut = 0;
+    std::exception_ptr failure;  // what the parse threw; the rows before it are in the table
+
+    // Parses with `parse(fileName, text, table, output)`, the text the file's and the table made
+    // over it, keeping what it throws.
+    template <typename Parse>
+    static ParsedFile Of(const std::string& fileName, Parse parse);
+
+    // Whether its table can stand for parsing into `table`: that holds no text, and a row was
+    // put, which sets both counts.
+    bool fits(const Table& table) const { return table.isBlank() && rowsPut > 0; }
+    // Puts the cells into `table` and the field into `field` when the file gave one, then
+    // throws what the parse threw.
+    void moveInto(Table& target, std::string& targetField);
+};
+
+template <typename Parse>
+ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse) {
+    ParsedFile parsed;
+    ParseOutput output{parsed.field};
+    try {
+        parsed.table = Table(ReadTextFile(fileName));
+        parse(fileName, parsed.table.ownText(), parsed.table, output);
+    } catch (...) {
+        parsed.failure = std::current_exception();
+    }
+    parsed.fieldWritten = output.fieldWritten;
+    parsed.rowsPut = output.rowsPut;
+    return parsed;
+}
 
 }  // namespace tallyforge

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,9 @@ namespace tallyforge {
 
 // Sizes by function name from the function sizes table (column 0 the name, column 1 the size):
 // the first row holding exactly the name, variant suffix included, gives the size. The table
-// is indexed once and must stay unchanged while the lookup lives.
+// must stay unchanged while the lookup lives. In a table in name order, as the sizes file
+// loads, names asked for in that order are found by looking at the next row; others by an
+// index made at the first such name. A lookup is not shared between threads.
 class SizeLookup {
 public:
     explicit SizeLookup(const Table& functionSizes);
@@ -23,8 +26,13 @@ public:
     int32_t GetFunctionSize(std::string_view name) const;
 
 private:
+    std::optional<int> rowOf(std::string_view name) const;
+    std::optional<int> nextRowOf(std::string_view name) const;
+
     const Table& m_functionSizes;
-    TextIndex m_firstRow;
+    bool m_inNameOrder;
+    mutable std::optional<TextIndex> m_firstRow;
+    mutable int m_lastRow = -1;  // the row found last
 };
 
 }  // namespace tallyforge

@@ -1,7 +1,10 @@
 #include "scoring/blended.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,6 +12,7 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/text.h"
 #include "core/text_index.h"
 #include "scoring/ranking.h"
@@ -49,18 +53,23 @@ std::vector<Entry> UnsortedIncludedRows(const Table& target) {
 // The rows whose name does not contain "SSE3", ordered by name, descending byte-wise; equal
 // names keep their file order.
 std::vector<Entry> IncludedRows(const Table& target) {
-    std::vector<Entry> entries = UnsortedIncludedRows(target);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return CompareBytes(a.name, b.name) > 0; });
+    const std::vector<Entry> unsorted = UnsortedIncludedRows(target);
+    std::vector<std::string_view> names(unsorted.size());
+    std::transform(unsorted.begin(), unsorted.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
+    std::vector<Entry> entries(unsorted.size());
+    const std::vector<int> order = OrderByText(names, Order::Descending);
+    std::transform(order.begin(), order.end(), entries.begin(), [&](int i) { return unsorted[i]; });
     return entries;
 }
 
 // Where each name first stands in a target's IncludedRows; the others follow it.
 TextIndex FirstPositions(const std::vector<Entry>& sorted) {
+    std::vector<std::string_view> names(sorted.size());
+    std::transform(sorted.begin(), sorted.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
     TextIndex positions(sorted.size());
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        positions.insert(sorted[i].name, static_cast<int>(i));
-    }
+    positions.insertAll(names);
     return positions;
 }
 
@@ -140,38 +149,122 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     return scaled;
 }
 
-// One row per function in descending name order, the same on every loaded target.
-void WriteNames(Table& blended, const std::vector<Entry>& entries) {
-    blended.setRowCount(static_cast<int>(entries.size()));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        blended.setCell(0, static_cast<int>(i), entries[i].name);
-    }
-}
+struct ScaledOrFailed {
+    std::vector<int32_t> figures;
+    std::exception_ptr failure;
+};
 
-// The target's scaled figures in the order of the blended rows.
-std::vector<int32_t> WriteValues(Table& blended, int valueCol, const std::vector<Entry>& entries,
-                                 const std::vector<int32_t>& scaled) {
-    std::vector<int32_t> values(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        values[i] = scaled[entries[i].row];
-        blended.setCell(valueCol, static_cast<int>(i), std::to_string(values[i]));
-    }
-    return values;
-}
-
-// Each row's Total: its targets' values added in column order.
-std::vector<int32_t> WriteTotals(Table& blended, const std::vector<std::vector<int32_t>>& values) {
-    std::vector<int32_t> totals(static_cast<size_t>(blended.rowCount()), 0);
-    for (size_t row = 0; row < totals.size(); ++row) {
-        for (const std::vector<int32_t>& target : values) {
-            if (row < target.size()) {
-                totals[row] = NamingPlace(FunctionAt(blended, static_cast<int>(row)),
-                                          [&] { return CheckedAdd(totals[row], target[row]); });
-            }
+// ScaledFigures of the loaded targets, each worked out on its own; a failing one keeps what it
+// threw, for the values of the targets before it to be written first.
+std::vector<ScaledOrFailed> ScaledFiguresOf(const Targets& targets, const std::vector<int>& loaded) {
+    std::vector<ScaledOrFailed> scaled(loaded.size());
+    ParallelFor(loaded.size(), [&](size_t i) {
+        try {
+            scaled[i].figures = NamingTable(kTargets[loaded[i]].caption,
+                                            [&] { return ScaledFigures(targets[loaded[i]].table); });
+        } catch (...) {
+            scaled[i].failure = std::current_exception();
         }
-        blended.setCell(kTotalCol, static_cast<int>(row), std::to_string(totals[row]));
+    });
+    return scaled;
+}
+
+// The loaded targets' values in the order of the blended rows, column by column, up to the
+// first target whose figures failed, and what that one threw.
+struct RowValues {
+    std::vector<int> columns;
+    std::vector<std::vector<int32_t>> values;
+    std::exception_ptr failure;
+};
+
+RowValues ValuesInRowOrder(const std::vector<std::vector<Entry>>& included, const std::vector<int>& loaded,
+                           const std::vector<ScaledOrFailed>& scaled) {
+    RowValues rows;
+    for (size_t i = 0; i < loaded.size() && !rows.failure; ++i) {
+        rows.failure = scaled[i].failure;
+        if (!rows.failure) {
+            const std::vector<Entry>& entries = included[loaded[i]];
+            std::vector<int32_t> values(entries.size());
+            for (size_t row = 0; row < entries.size(); ++row) {
+                values[row] = scaled[i].figures[entries[row].row];
+            }
+            rows.columns.push_back(loaded[i] + 1);
+            rows.values.push_back(std::move(values));
+        }
+    }
+    return rows;
+}
+
+// Each row's Total: its targets' values added in column order; up to the row whose sum
+// overflows, and what it threw.
+struct Totals {
+    std::vector<int32_t> totals;
+    std::exception_ptr failure;
+};
+
+Totals TotalsOf(size_t rowCount, const std::vector<Entry>& names,
+                const std::vector<std::vector<int32_t>>& values) {
+    Totals totals;
+    try {
+        NamingTable("Blended", [&] {
+            for (size_t row = 0; row < rowCount; ++row) {
+                // The row's name, as the blended table shows it once written.
+                const auto function = [&] {
+                    return "function " + Excerpt(row < names.size() ? names[row].name : std::string_view());
+                };
+                int32_t total = 0;
+                for (const std::vector<int32_t>& target : values) {
+                    total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
+                }
+                totals.totals.push_back(total);
+            }
+        });
+    } catch (...) {
+        totals.failure = std::current_exception();
     }
     return totals;
+}
+
+// Writes each row whole: the name, the values and, where there is one, the Total; the columns
+// of targets without values stay empty.
+void WriteRows(Table& blended, const std::vector<Entry>& names, const RowValues& rows,
+               const std::vector<int32_t>& totals) {
+    std::string text;
+    std::array<size_t, kTotalCol + 2> ends{};
+    const auto appendNumber = [&text](int32_t number) {
+        char digits[12];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, number);
+        text.append(digits, end);
+    };
+    constexpr size_t kAhead = 8;  // the names lie scattered over the target's text
+    // About a name and seven short numbers a row.
+    const size_t rowBytes = (names.empty() ? 0 : names.front().name.size()) + 7 * 6;
+    blended.reserve(kTotalCol + 1, blended.rowCount(), rowBytes * static_cast<size_t>(blended.rowCount()));
+    for (int row = 0; row < blended.rowCount(); ++row) {
+        text.clear();
+        if (static_cast<size_t>(row) + kAhead < names.size()) {
+            __builtin_prefetch(names[row + kAhead].name.data());
+        }
+        if (static_cast<size_t>(row) < names.size()) {
+            text += names[row].name;
+        }
+        ends[1] = text.size();
+        for (int col = 1, next = 0; col < kTotalCol; ++col) {
+            if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
+                appendNumber(rows.values[next++][row]);
+            }
+            ends[col + 1] = text.size();
+        }
+        if (static_cast<size_t>(row) < totals.size()) {
+            appendNumber(totals[row]);
+        }
+        ends[kTotalCol + 1] = text.size();
+        std::array<std::string_view, kTotalCol + 1> cells;
+        for (size_t col = 0; col < cells.size(); ++col) {
+            cells[col] = std::string_view(text).substr(ends[col], ends[col + 1] - ends[col]);
+        }
+        blended.setRowCells(row, cells);
+    }
 }
 
 // IncludedRows of every loaded target; they must list the same functions. Only the first is
@@ -185,17 +278,15 @@ std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const s
     const int first = loaded.front();
     included[first] = IncludedRows(targets[first].table);
     const TextIndex positions = FirstPositions(included[first]);
-    bool same = true;
-    for (const int t : loaded) {
-        if (t == first) {
-            continue;
-        }
+    std::vector<char> same(kTargetCount, 1);
+    ParallelFor(loaded.size() - 1, [&](size_t i) {
+        const int t = loaded[i + 1];
         std::optional<std::vector<Entry>> entries =
             IncludedRowsLike(targets[t].table, included[first], positions);
-        same = same && entries.has_value();
+        same[t] = entries.has_value();
         included[t] = entries ? std::move(*entries) : IncludedRows(targets[t].table);
-    }
-    if (!same) {
+    });
+    if (std::count(same.begin(), same.end(), 0) > 0) {
         CheckSameFunctions(included, loaded);
     }
     return included;
@@ -217,19 +308,24 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
         }
     }
     const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
-    std::vector<std::vector<int32_t>> values;
-    for (int t : loaded) {
-        const std::vector<int32_t> scaled =
-            NamingTable(kTargets[t].caption, [&] { return ScaledFigures(workspace.targets[t].table); });
-        if (t == loaded.front()) {
-            WriteNames(blended, included[t]);
-        }
-        values.push_back(WriteValues(blended, t + 1, included[t], scaled));
+    // What writing the targets' columns one after the other and then the Totals would leave,
+    // also when one of them fails: row by row, at once.
+    const RowValues rows = ValuesInRowOrder(included, loaded, ScaledFiguresOf(workspace.targets, loaded));
+    static const std::vector<Entry> kNoNames;
+    const std::vector<Entry>& names = rows.values.empty() ? kNoNames : included[loaded.front()];
+    if (!rows.values.empty()) {
+        blended.setRowCount(static_cast<int>(names.size()));
     }
-
-    const std::vector<int32_t> totals = NamingTable("Blended", [&] { return WriteTotals(blended, values); });
+    const Totals totals =
+        rows.failure ? Totals{} : TotalsOf(static_cast<size_t>(blended.rowCount()), names, rows.values);
+    WriteRows(blended, names, rows, totals.totals);
+    for (const std::exception_ptr& failure : {rows.failure, totals.failure}) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
-    SortRowsByInteger(blended, totals, largerIsBetter ? Order::Descending : Order::Ascending);
+    SortRowsByInteger(blended, totals.totals, largerIsBetter ? Order::Descending : Order::Ascending);
     SetColumnWidths(blended, 160, 70);
     workspace.rankings.blendedSpeedUpOverRtl.clear();
     workspace.rankings.blendedSpeedUpOverRtl =

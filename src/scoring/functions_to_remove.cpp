@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/parallel.h"
+#include "core/text_index.h"
 #include "names/function_names.h"
 
 namespace tallyforge {
@@ -34,10 +37,41 @@ struct PairHash {
 
 constexpr int kListWidth = 160;
 
-void AppendNames(const Table& table, Names& names) {
+void AppendNames(const Table& table, std::vector<std::string_view>& names) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        names.emplace_back(table.cell(0, row));
+        names.push_back(table.cell(0, row));
     }
+}
+
+// The first of names that are equal, case and all, in their order. The names after the first
+// `seeds` mostly repeat those: they are looked up on several threads, and only the ones not
+// among the seeds are put in one after the other.
+Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
+    TextIndex index(names.size());
+    const std::span<const std::string_view> all(names);
+    std::vector<int> firsts = index.insertAll(all.first(seeds));
+    const std::span<const std::string_view> rest = all.subspan(seeds);
+    const size_t ranges = WorkerThreadCount();
+    std::vector<std::vector<int>> found(ranges);
+    ParallelFor(ranges, [&](size_t range) {
+        const size_t begin = range * rest.size() / ranges;
+        found[range] = index.findAll(rest.subspan(begin, (range + 1) * rest.size() / ranges - begin));
+    });
+    for (const std::vector<int>& part : found) {
+        firsts.insert(firsts.end(), part.begin(), part.end());
+    }
+    for (size_t i = seeds; i < names.size(); ++i) {
+        if (firsts[i] < 0) {
+            firsts[i] = index.insert(names[i], static_cast<int>(i)).first;
+        }
+    }
+    Names unique;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (firsts[i] == static_cast<int>(i)) {
+            unique.emplace_back(names[i]);
+        }
+    }
+    return unique;
 }
 
 // The user's alphabetical order, ignoring case; names that compare equal keep their order.
@@ -51,14 +85,17 @@ void RemoveDuplicates(Names& names) {
     std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
 }
 
-// The names that can be candidates: those of the blended, Penryn and Yonah tables.
+// The names that can be candidates: those of the blended, Penryn and Yonah tables, each once.
+// Equal names sort alike, so keeping the first of each before the stable sort keeps the same
+// ones as after it.
 Names Universe(const Workspace& workspace, const TextLocale& locale) {
-    Names universe;
-    AppendNames(workspace.rankings.blended, universe);
-    AppendNames(workspace.targets[kPenryn].table, universe);
-    AppendNames(workspace.targets[kYonah].table, universe);
+    std::vector<std::string_view> names;
+    AppendNames(workspace.rankings.blended, names);
+    const size_t blendedNames = names.size();
+    AppendNames(workspace.targets[kPenryn].table, names);
+    AppendNames(workspace.targets[kYonah].table, names);
+    Names universe = FirstOfEach(names, blendedNames);
     SortAlphabetically(universe, locale);
-    RemoveDuplicates(universe);
     return universe;
 }
 
@@ -90,16 +127,26 @@ void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
 // For each name kept so far that ends in a variant suffix, the universe names made of its
 // base and any other two characters.
 void KeepVariantSiblings(const Names& universe, Names& keep) {
+    const size_t examined = keep.size();
+    std::vector<std::string> bases(examined);
     std::unordered_map<std::string_view, std::vector<std::string_view>> byBase;
-    for (const std::string& name : universe) {
-        if (name.size() >= 2) {
-            byBase[std::string_view(name).substr(0, name.size() - 2)].push_back(name);
+    for (size_t i = 0; i < examined; ++i) {
+        bases[i] = RemoveVariantSuffix(keep[i]);
+        if (bases[i].size() != keep[i].size()) {
+            byBase.try_emplace(bases[i]);
         }
     }
-    const size_t examined = keep.size();
+    for (const std::string& name : universe) {
+        if (name.size() >= 2) {
+            if (const auto siblings = byBase.find(std::string_view(name).substr(0, name.size() - 2));
+                siblings != byBase.end()) {
+                siblings->second.push_back(name);
+            }
+        }
+    }
     for (size_t i = 0; i < examined; ++i) {
         const std::string entry = keep[i];
-        const std::string base = RemoveVariantSuffix(entry);
+        const std::string& base = bases[i];
         const auto siblings = byBase.find(base);
         if (base.size() == entry.size() || siblings == byBase.end()) {
             continue;
@@ -137,8 +184,11 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     }
     rankings.push_back(&workspace.rankings.blended);
     rankings.push_back(&workspace.rankings.blendedSizePenalty);
-    for (const Table* ranking : rankings) {
-        KeepBestOfEachAuthorAndInstructionSet(*ranking, keep);
+    std::vector<Names> bestOfRankings(rankings.size());
+    ParallelFor(rankings.size(),
+                [&](size_t i) { KeepBestOfEachAuthorAndInstructionSet(*rankings[i], bestOfRankings[i]); });
+    for (const Names& best : bestOfRankings) {
+        keep.insert(keep.end(), best.begin(), best.end());
     }
     KeepVariantSiblings(universe, keep);
     SortAlphabetically(keep, locale);
@@ -152,7 +202,7 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
 
     FillList(workspace.analyses.functionsToKeep, keep);
     FillList(workspace.analyses.functionsToRemove, removal);
-    workspace.analyses.removalText = removal;
+    workspace.analyses.removalText = std::move(removal);
     MarkComputed(workspace, Result::FunctionsToRemove);
 }
 

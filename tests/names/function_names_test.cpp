@@ -83,5 +83,28 @@ TEST(FunctionNamesTest, SizeComesFromTheFirstRowHoldingExactlyTheName) {
                      "'12x' is not a valid integer value");
 }
 
+TEST(FunctionNamesTest, OneLookupGivesTheFirstRowWhateverOrderTheNamesComeIn) {
+    const Table unsorted =
+        MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"A", "5"}, {"D", "6"}});
+    const Table inNameOrder = MakeTable({{"A", "1"}, {"B", "2"}, {"B", "3"}, {"C", "4"}, {"D", "5"}});
+    const struct {
+        const Table& sizes;
+        const char* names;
+        const char* found;
+    } cases[] = {
+        {unsorted, "ABBCAD", "122416"},  {unsorted, "DACBBA", "614221"},  {unsorted, "BBBA", "2221"},
+        {inNameOrder, "ABBCD", "12245"}, {inNameOrder, "DCBBA", "54221"}, {inNameOrder, "BCAB", "2412"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names);
+        const SizeLookup lookup(c.sizes);
+        std::string found;
+        for (const char* name = c.names; *name != '\0'; ++name) {
+            found += lookup.sizeText(std::string_view(name, 1));
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
 }  // namespace
 }  // namespace tallyforge

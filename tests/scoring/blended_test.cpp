@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/error.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -224,6 +225,11 @@ TEST_F(BlendedTest, FailuresKeepWhatWasWritten) {
         Rows written;
     };
     const Case cases[] = {
+        {"first target's reference no integer",
+         {{"A", "1x"}, {"B", "20"}},
+         {{"A", "10"}, {"B", "20"}},
+         "'1x' is not a valid integer value",
+         {{"", "", "", "", "", "", "", ""}}},
         {"reference no integer",
          {{"A", "10"}, {"B", "20"}},
          {{"A", "1x"}, {"B", "20"}},
@@ -257,6 +263,29 @@ TEST_F(BlendedTest, FailuresKeepWhatWasWritten) {
         load(kNorthwood, c.northwood);
         EXPECT_THROW_MSG(CalculateBlended(workspace, testing::kLocale), c.message);
         EXPECT_EQ(Cells(workspace.rankings.blended), c.written);
+    }
+}
+
+TEST_F(BlendedTest, FailuresNameTheTableAndTheFunctionOfTheirRow) {
+    struct Case {
+        const char* name;
+        Rows northwood;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"a figure that is no number", {{"B", "1"}, {"A", "1x"}}, "table Northwood, function A"},
+        {"a Total beyond 32 bits", {{"B", "1"}, {"A", "2000000"}}, "table Blended, function A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load(kPenryn, {{"B", "1"}, {"A", "2000000"}});
+        load(kNorthwood, c.northwood);
+        try {
+            CalculateBlended(workspace, testing::kLocale);
+            ADD_FAILURE() << "no failure";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.where(), c.where);
+        }
     }
 }
 
