@@ -332,14 +332,12 @@ void TMainForm::givePoints() {
 }
 
 void TMainForm::calculateSpeedVersusSize() {
-    m_speedVersusSizePage->noteCalculated();
     runCommand(
         [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    m_speedVersusSizePage->noteCalculated();
     runCommand([this] {
         LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
                                         m_locale);

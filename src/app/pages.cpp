@@ -255,6 +255,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
       loadAndCalculateSpeedVersusSizeButton(
           MakeButton(u"LoadAndDoButton"_s, kLoadAndCalculateSpeedVersusSizeCaption)),
       chart(new SpeedVersusSizeChart),
+      m_calculatedChoices(analyses.speedVersusSizeChoices),
       m_runs(analyses.speedVersusSizeRuns) {
     LabelledGrid* grid =
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
@@ -293,11 +294,6 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     halves->setSizes({kSpeedVersusSizeTablesHeight, kSpeedVersusSizeChartHeight});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(halves);
-}
-
-bool SpeedVersusSizePage::showsOtherChoices() const {
-    return m_choices.instructionSet != m_calculatedChoices.instructionSet ||
-           m_choices.author != m_calculatedChoices.author;
 }
 
 void SpeedVersusSizePage::refresh() {

@@ -141,10 +141,8 @@ public:
 
     // What the radio groups show.
     const SpeedVersusSizeChoices& choices() const { return m_choices; }
-    // The table, summary and chart are calculated for the items the radio groups show now.
-    void noteCalculated() { m_calculatedChoices = m_choices; }
     // Other items are chosen than those the table, summary and chart were calculated for.
-    bool showsOtherChoices() const;
+    bool showsOtherChoices() const { return m_choices != m_calculatedChoices; }
 
     QPushButton* const calculateSpeedVersusSizeButton;
     QPushButton* const loadAndCalculateSpeedVersusSizeButton;
@@ -152,7 +150,7 @@ public:
 
 private:
     SpeedVersusSizeChoices m_choices;
-    SpeedVersusSizeChoices m_calculatedChoices;
+    const SpeedVersusSizeChoices& m_calculatedChoices;
     const std::optional<std::vector<WinnerRun>>& m_runs;
     std::vector<std::string> m_summary;  // the summary box's lines
     QTextEdit* m_summaryBox = nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/provenance.h"
+#include "core/speed_versus_size_choices.h"
 #include "core/table.h"
 #include "core/targets.h"
 #include "core/winner_runs.h"
@@ -49,7 +50,8 @@ struct Analyses {
     Table speedVersusSize{2, 5};  // StringGrid2
     // RichEdit1 shows their SummaryLines; none before the table is first calculated.
     std::optional<std::vector<WinnerRun>> speedVersusSizeRuns;
-    std::string speedVersusSizePenalty;  // PenaltyForSizeLabeledEdit2
+    std::string speedVersusSizePenalty;             // PenaltyForSizeLabeledEdit2
+    SpeedVersusSizeChoices speedVersusSizeChoices;  // the radio items the table was calculated for
 
     Table functionsToKeep{1, 1};           // FunctionsToKeepStringGrid
     Table functionsToRemove{1, 1};         // FunctionsToRemoveStringGrid

@@ -29,6 +29,9 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
     PageTable& table = part.tables.emplace_back(
         TablePart(analyses.speedVersusSize,
                   {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
+    table.facts.emplace_back("Instructionset",
+                             kInstructionSetItems[analyses.speedVersusSizeChoices.instructionSet]);
+    table.facts.emplace_back("Author", kAuthorItems[analyses.speedVersusSizeChoices.author]);
     table.facts.emplace_back("PenaltyForSize", analyses.speedVersusSizePenalty);
     return part;
 }

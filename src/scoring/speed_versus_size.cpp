@@ -335,6 +335,7 @@ bool HeedsExcludeRtlFunction(int instructionSetItem) {
 void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeChoices& choices,
                                    const TextLocale& locale) {
     MarkStarted(workspace, Result::SpeedVersusSize);
+    workspace.analyses.speedVersusSizeChoices = choices;
     workspace.analyses.speedVersusSizeRuns.emplace();
     workspace.view.captions.calculateSpeedVersusSize = "Running";
     Table& table = workspace.analyses.speedVersusSize;

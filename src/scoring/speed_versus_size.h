@@ -1,29 +1,15 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
+#include "core/speed_versus_size_choices.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
 
 namespace tallyforge {
 
-// The items of the page's two radio groups, in order. Instruction-set item i admits the
-// functions admitted at level i + 1.
-inline constexpr std::array<std::string_view, 7> kInstructionSetItems{"Pas", "IA32", "IA32Ext", "MMX",
-                                                                      "SSE", "SSE2", "SSE3"};
-inline constexpr std::array<std::string_view, 10> kAuthorItems{"All", "KRT", "MVN", "BZS", "TWF",
-                                                               "NQD", "YV",  "GHX", "UJ",  "ZIV"};
-
 inline constexpr std::string_view kNoFunctionMatches =
     "No function matches the chosen instruction set and author";
-
-// The radio choices of the speed-versus-size page, as item indexes of kInstructionSetItems and
-// kAuthorItems.
-struct SpeedVersusSizeChoices {
-    int instructionSet = 1;  // "IA32"
-    int author = 0;          // "All"
-};
 
 // Whether "Exclude RTL Function" passes over RTL functions at the instruction-set item: only
 // "Pas" and "IA32" heed it.

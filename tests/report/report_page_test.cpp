@@ -263,6 +263,12 @@ TEST_F(CreateReportTest, HoldsTheAnalysesOnlyWhileTheyAreCurrent) {
     EXPECT_EQ(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
 }
 
+TEST_F(CreateReportTest, NamesTheRadioItemsTheSpeedVersusSizeTableIsFor) {
+    CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{5, 1}, testing::kLocale);
+    CreateReport(workspace);
+    EXPECT_NE(page().find("[\"Instructionset\",\"SSE2\"],[\"Author\",\"KRT\"]"), std::string::npos) << page();
+}
+
 TEST_F(CreateReportTest, AnOutOfDateRankingWritesNoPage) {
     LoadAll(workspace, interaction, testing::kLocale);
     EXPECT_THROW_MSG(CreateReport(workspace),
