@@ -180,6 +180,9 @@ std::vector<std::string> OutputFolders(const BatchOptions& options) {
     if (options.jsonFile && *options.jsonFile != "-") {
         files.push_back(*options.jsonFile);
     }
+    if (options.htmlFile) {
+        files.push_back(*options.htmlFile);
+    }
     for (const std::string& file : files) {
         if (std::optional<std::string> folder = FolderOfSave(file)) {
             folders.push_back(std::move(*folder));

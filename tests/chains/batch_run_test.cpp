@@ -1,6 +1,7 @@
 #include "chains/batch_run.h"
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -103,12 +104,13 @@ TEST_F(BatchRunTest, ANamedAuthorsFileWithoutAuthorsFailsTheRun) {
 
 // Two runs on one folder at once: the second waits for the first, saying so, and then writes
 // all of its own outputs.
-TEST_F(BatchRunTest, ASecondRunOnTheFolderWaitsAndSaysSo) {
+void ExpectARunWaitsWhileLocked(const std::string& lockedFolder, const std::function<int()>& run,
+                                const std::ostringstream& err) {
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t first = ::fork();
     if (first == 0) {
-        const OutputLock lock({folder.path()}, [](const std::string&) {});
+        const OutputLock lock({lockedFolder}, [](const std::string&) {});
         ::write(ready[1], "x", 1);
         ::usleep(100'000);
         ::_exit(0);
@@ -116,10 +118,24 @@ TEST_F(BatchRunTest, ASecondRunOnTheFolderWaitsAndSaysSo) {
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(err.str(), "Waiting for another run that writes to " + folder.path() + " ...\n");
+    EXPECT_EQ(err.str(), "Waiting for another run that writes to " + lockedFolder + " ...\n");
     ::waitpid(first, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+TEST_F(BatchRunTest, ASecondRunOnTheFolderWaitsAndSaysSo) {
+    ExpectARunWaitsWhileLocked(
+        folder.path(), [this] { return run(); }, err);
+}
+
+TEST_F(BatchRunTest, ARunWaitsForTheFolderOfItsResultsPage) {
+    TempFolder pages;
+    options.writeWorkbook = false;
+    options.jsonFile.reset();
+    options.htmlFile = pages.path() + "/results.html";
+    ExpectARunWaitsWhileLocked(
+        pages.path(), [this] { return run(); }, err);
 }
 
 TEST_F(BatchRunTest, ListCheckDifferencesArePrintedAsAWarning) {
