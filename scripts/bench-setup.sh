@@ -7,7 +7,7 @@ build=${BUILD_DIR:-build-bench}
 sizes=("$@")
 if ((${#sizes[@]} == 0)); then sizes=(1000 10000 100000); fi
 
-scripts/install-deps.sh >&2
+scripts/install-deps.sh build-and-run tests >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
   -DTALLYFORGE_BUILD_BENCHMARKS=ON >&2
 cmake --build "$build" -j 6 --target tallyforge generate_challenge >&2

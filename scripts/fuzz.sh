@@ -20,7 +20,7 @@ target=$1
 seconds=$2
 shift 2
 
-scripts/install-deps.sh
+scripts/install-deps.sh build-and-run fuzzing
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTALLYFORGE_FUZZ=ON -DTALLYFORGE_BUILD_GUI=OFF -DTALLYFORGE_BUILD_TESTS=OFF -DTALLYFORGE_BUILD_BENCHMARKS=OFF \
@@ -67,7 +67,7 @@ case $target in
     ;;
   folder)
     for options in 00 05 0e; do
-      { printf "\x$options"; as_folder "$example"/*; } >"$seeds/example-$options"
+      { printf "\x$options"; as_folder "$example"/Authors.Ini "$example"/*.txt; } >"$seeds/example-$options"
     done
     { printf '\x02'; as_folder "$fixture"/*Benchmark*.txt; } >"$seeds/fixture-without-sizes"
     ;;

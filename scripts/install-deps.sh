@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need, when any is missing.
+# Installs the Debian packages of the groups named, when any is missing:
+#   scripts/install-deps.sh [GROUP...]     (default: build-and-run tests fuzzing)
+# Each group is a list in scripts/packages/GROUP.txt, one package a line; '#' starts a comment.
+#   build-and-run  building and running the program, and its Debian package
+#   tests          the test suites, the checks and the measurements
+#   fuzzing        the fuzz targets
 set -euo pipefail
+lists=$(cd "$(dirname "$0")" && pwd)/packages
 
-packages=(
-  build-essential cmake ninja-build pkg-config clang-format
-  qt6-base-dev qt6-charts-dev qt6-svg-dev libgl1-mesa-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  libsimpleini-dev libicu-dev zlib1g-dev
-  # The tests read the workbooks back with independent readers.
-  python3-xlrd python3-openpyxl
-  # The fuzz targets: clang with libFuzzer and the sanitizers' run-time.
-  clang-14 libclang-rt-14-dev
-  # scripts/scale.sh measures peak memory with /usr/bin/time and its floor with mawk.
-  time mawk
-  xvfb xauth
-  # The tests run the program in a German locale, whose decimal comma must not reach the files.
-  locales-all
-  # The results page is tested in Chromium, driven from Node by puppeteer-core (from npm).
-  chromium nodejs npm
-)
+groups=("$@")
+if ((${#groups[@]} == 0)); then groups=(build-and-run tests fuzzing); fi
+
+packages=()
+for group in "${groups[@]}"; do
+  if [[ ! -f $lists/$group.txt ]]; then
+    echo "install-deps.sh: no package group '$group' in $lists" >&2
+    exit 2
+  fi
+  mapfile -t -O "${#packages[@]}" packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$lists/$group.txt")
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -32,6 +32,7 @@ done
 if ((${#missing[@]} > 0)); then
   sudo_cmd=()
   if [[ $(id -u) -ne 0 ]]; then sudo_cmd=(sudo); fi
+  echo "Installing the missing Debian packages: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi

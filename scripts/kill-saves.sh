@@ -15,7 +15,7 @@ build=${BUILD_DIR:-build-bench}
 formats=("$@")
 if ((${#formats[@]} == 0)); then formats=(xls xlsx json); fi
 
-scripts/install-deps.sh >&2
+scripts/install-deps.sh build-and-run tests >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
   -DTALLYFORGE_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j 6 --target tallyforge generate_challenge >&2

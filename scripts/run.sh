@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# Builds the program and opens it on the bundled example challenge: the window where there
-# is a display, the batch mode where there is none.
+# Builds the program in build-release and opens it on a copy of the bundled example challenge in
+# build-release/example/Move, so that what it writes stays out of the source tree: the window
+# where there is a display, the batch mode where there is none. Installs the Debian packages
+# that building and running need when any is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
-  -DTALLYFORGE_BUILD_BENCHMARKS=OFF
-cmake --build build-release -j "$(nproc)" --target tallyforge
+scripts/install-deps.sh build-and-run
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
+  -DTALLYFORGE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tallyforge
 
-program=build-release/src/app/tallyforge
-# The authors file lives beside the program; start with the example's when there is none.
-if [[ ! -e build-release/src/app/Authors.Ini ]]; then
-  cp examples/Move/Authors.Ini build-release/src/app/Authors.Ini
+program=$build/src/app/tallyforge
+# The authors file is looked for beside the program first; start with the example's.
+if [[ ! -e $build/src/app/Authors.Ini ]]; then
+  cp examples/Move/Authors.Ini "$build/src/app/Authors.Ini"
 fi
+# The example's input files, fresh each time; a workbook of an earlier run stays beside them.
+folder=$build/example/Move
+mkdir -p "$folder"
+cp examples/Move/Authors.Ini examples/Move/*.txt "$folder"/
+
+echo "The program: $PWD/$program"
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec "$program" "$PWD/examples/Move"
+  echo "Opening the window on a copy of the example challenge in $PWD/$folder"
+  echo "(\"Do All\" writes MoveBenchmark13.xls there)."
+  exec "$program" "$PWD/$folder"
 fi
 
-output=$(mktemp -d)
-cp -r examples/Move/. "$output"
-echo "No display: running the batch mode on a copy of examples/Move in $output"
-"$program" --batch "$output" --json "$output/workspace.json"
-echo "The workspace as JSON: $output/workspace.json"
+echo "No display: running the batch mode on a copy of the example challenge in $PWD/$folder"
+"$program" --batch "$PWD/$folder" --json "$PWD/$folder/workspace.json"
+echo "The workspace as JSON: $PWD/$folder/workspace.json"

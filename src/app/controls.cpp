@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QDirIterator>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QStyle>
 #include <QTextEdit>
 
 #include "app/qt_text.h"
@@ -77,7 +77,13 @@ void ShowText(QLineEdit& field, const std::string& text) {
 }
 
 QIcon ProgramIcon() {
-    return QApplication::style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    QIcon icon;
+    QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (sizes.hasNext()) {
+        icon.addFile(sizes.next());
+    }
+    return icon;
 }
 
 QSize SizeWithinScreen(const QWidget& window, QSize designed) {

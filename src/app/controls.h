@@ -38,7 +38,7 @@ void ShowLines(QTextEdit& box, const std::vector<std::string>& lines);
 // of a field being typed in stays where it is.
 void ShowText(QLineEdit& field, const std::string& text);
 
-// The program's icon, taken from the style.
+// The program's icon, at every size built into the resources.
 QIcon ProgramIcon();
 
 // `designed`, or less where the window's screen (less a frame's room) is smaller: a high scale

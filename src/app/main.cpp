@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -51,14 +52,16 @@ void Resolve(void* library, const char* name, Entry& entry) {
     entry = reinterpret_cast<Entry>(dlsym(library, name));
 }
 
-// The window module beside the executable, or nothing after saying on stderr why it cannot be
+// The window module, found from the executable's folder (lib/<triplet>/tallyforge beside its
+// bin, or the like place in the build tree), or nothing after saying on stderr why it cannot be
 // loaded, in the dynamic linker's words (QLibrary would give those of another file name it
 // tried). The folder is that of the executable's link in /proc, as Qt finds it:
 // QCoreApplication::applicationDirPath() needs the application object, which the module makes.
 // The module stays loaded until the program ends.
 std::optional<WindowModule> LoadWindowModule() {
-    const QByteArray path = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath().toLocal8Bit() +
-                            "/" TALLYFORGE_WINDOW_MODULE;
+    const QByteArray path = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
+                                            QStringLiteral("/" TALLYFORGE_WINDOW_MODULE))
+                                .toLocal8Bit();
     WindowModule module;
     if (void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
         Resolve(library, "tallyforge_make_gui_application", module.makeApplication);
@@ -117,6 +120,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     UseFullStopsInTheCLibrary();
     if (!commandLine.batch.authorsFileNamed) {
         commandLine.batch.authorsFile = tallyforge::DefaultAuthorsFileName();
+        commandLine.batch.userAuthorsFile = tallyforge::UserAuthorsFileName();
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     commandLine.batch.errIsTerminal = StderrIsATerminalThatClearsLines();

@@ -157,6 +157,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     setObjectName(u"MainForm"_s);
     setWindowIcon(ProgramIcon());
     m_workspace.settings.authorsFileName = DefaultAuthorsFileName();
+    m_workspace.settings.userAuthorsFileName = UserAuthorsFileName();
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);

@@ -1,6 +1,7 @@
 #include "app/program_files.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 
 #include "app/qt_text.h"
 
@@ -8,6 +9,11 @@ namespace tallyforge {
 
 std::string DefaultAuthorsFileName() {
     return FromQString(QCoreApplication::applicationDirPath() + QStringLiteral("/Authors.Ini"));
+}
+
+std::string UserAuthorsFileName() {
+    return FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                       QStringLiteral("/Tallyforge/Authors.Ini"));
 }
 
 }  // namespace tallyforge

@@ -7,6 +7,8 @@
 #include "core/error.h"
 
 QCoreApplication* tallyforge_make_gui_application(int& argc, char** argv) {
+    // The desktop matches the windows to the desktop entry, and so to its icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TALLYFORGE_APP_ID));
     return new QApplication(argc, argv);
 }
 

@@ -203,6 +203,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     workspace.settings.workbookFormat = options.format;
     workspace.settings.workbookFile = options.workbookFile;
     workspace.settings.authorsFileName = options.authorsFile;
+    workspace.settings.userAuthorsFileName = options.userAuthorsFile;
     workspace.settings.authorsFileNamed = options.authorsFileNamed;
     BatchInteraction interaction(options, err);
     const OutputLock lock(OutputFolders(options), [&interaction](const std::string& folder) {

@@ -16,6 +16,7 @@ namespace tallyforge {
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
+    std::string userAuthorsFile;    // read when there is no authorsFile; empty for none
     bool authorsFileNamed = false;  // by the user: then a file without authors fails the run
     bool excludeRtlFunction = false;
     bool createTemplate = false;  // the answer to the template question

@@ -39,9 +39,10 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
-    AuthorsFile file = ReadAuthors(workspace.settings.authorsFileName, workspace.settings.authorsFileNamed
-                                                                           ? AuthorsFileOrigin::Named
-                                                                           : AuthorsFileOrigin::Default);
+    AuthorsFile file =
+        workspace.settings.authorsFileNamed
+            ? ReadAuthors(workspace.settings.authorsFileName, AuthorsFileOrigin::Named)
+            : ReadDefaultAuthors(workspace.settings.authorsFileName, workspace.settings.userAuthorsFileName);
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -72,6 +72,8 @@ struct Settings {
     bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
     bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
     std::string workbookFile;       // where the workbook goes; empty: in the result folder, by its name
+    // The user's authors file, read when the default one is not at authorsFileName; empty for none.
+    std::string userAuthorsFileName = {};
 };
 
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";

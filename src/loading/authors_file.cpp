@@ -1,5 +1,7 @@
 #include "loading/authors_file.h"
 
+#include <filesystem>
+
 #include "core/error.h"
 #include "loading/ini_file.h"
 
@@ -55,6 +57,20 @@ AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin) {
     }
     file.warning = problem + ": no author gets points";
     return file;
+}
+
+AuthorsFile ReadDefaultAuthors(const std::string& path, const std::string& userPath) {
+    std::error_code unknown;  // a place that cannot be looked into counts as holding nothing
+    if (userPath.empty() || std::filesystem::exists(path, unknown)) {
+        return ReadAuthors(path, AuthorsFileOrigin::Default);
+    }
+    if (std::filesystem::exists(userPath, unknown)) {
+        return ReadAuthors(userPath, AuthorsFileOrigin::Default);
+    }
+    AuthorsFile none;
+    none.warning =
+        "The authors file is neither at " + path + " nor at " + userPath + ": no author gets points";
+    return none;
 }
 
 }  // namespace tallyforge

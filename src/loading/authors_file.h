@@ -22,4 +22,9 @@ enum class AuthorsFileOrigin { Default, Named };
 // warning that names it and the reason; when the user named it, that is an Error instead.
 AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin);
 
+// The authors of the file the program finds by default: the one at `path`, or, when there is
+// none there and `userPath` is not empty, the user's at `userPath`; read as ReadAuthors does for
+// AuthorsFileOrigin::Default. When neither exists the warning names both.
+AuthorsFile ReadDefaultAuthors(const std::string& path, const std::string& userPath);
+
 }  // namespace tallyforge

@@ -218,9 +218,13 @@ std::string StylesPart(const CellFormats& formats) {
     xml += "</fills><borders count=\"" + std::to_string(borders.values().size()) + "\">";
     for (const bool thin : borders.values()) {
         xml += "<border>";
-        for (const char* side : {"left", "right", "top", "bottom"}) {
-            xml += thin ? "<" + std::string(side) + " style=\"thin\"><color auto=\"1\"/></" + side + ">"
-                        : "<" + std::string(side) + "/>";
+        for (std::string_view side : {"left", "right", "top", "bottom"}) {
+            xml.append("<").append(side);
+            if (thin) {
+                xml.append(" style=\"thin\"><color auto=\"1\"/></").append(side).append(">");
+            } else {
+                xml.append("/>");
+            }
         }
         xml += "<diagonal/></border>";
     }

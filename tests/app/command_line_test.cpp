@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -47,6 +48,7 @@ private slots:
     void batchModeDrawsTheChartWithoutADisplay();
     void onlyTheWindowAndTheChartLoadTheGuiLibraries();
     void aMissingWindowModuleIsSaid();
+    void batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram();
     void batchModeWritesTheUsersDecimalSeparator();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
@@ -379,7 +381,7 @@ QProcess* StartProgram(QObject* parent, const QStringList& arguments, const Vari
 
 void CommandLineTest::batchModeRunsWithoutADisplay() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(this, {QStringLiteral("--batch"), path, QStringLiteral("--authors"),
                                             path + QStringLiteral("/Authors.Ini")});
@@ -419,7 +421,7 @@ quint32 PngNumber(const QByteArray& png, int at) {
 
 void CommandLineTest::batchModeDrawsTheChartWithoutADisplay() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     for (const QString& chart : {path + QStringLiteral("/chart.png"), path + QStringLiteral("/chart.svg")}) {
         QProcess* process =
@@ -468,7 +470,7 @@ QString FilesLoadedBy(QObject* parent, const QStringList& arguments) {
 // in only to draw a chart.
 void CommandLineTest::onlyTheWindowAndTheChartLoadTheGuiLibraries() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     const QStringList batch{QStringLiteral("--batch"),
                             path,
@@ -490,16 +492,20 @@ void CommandLineTest::onlyTheWindowAndTheChartLoadTheGuiLibraries() {
     }
 }
 
-// The program without its window module beside it: the window and the chart cannot start.
+// The program in a bin folder without the window module in the lib folder beside it: the window
+// and the chart cannot start.
 void CommandLineTest::aMissingWindowModuleIsSaid() {
     testing::TempFolder folder;
-    const QString program = QString::fromStdString(folder.path()) + QStringLiteral("/tallyforge");
+    const QString prefix = QString::fromStdString(folder.path());
+    QVERIFY(QDir(prefix).mkpath(QStringLiteral("bin")));
+    const QString program = prefix + QStringLiteral("/bin/tallyforge");
     QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString module = prefix + QStringLiteral("/" TALLYFORGE_MODULE_IN_PREFIX);
     const QString expected =
         QStringLiteral(
-            "Cannot load the window module %1/libtallyforge_window.so: %1/"
-            "libtallyforge_window.so: cannot open shared object file: No such file or directory\n")
-            .arg(QString::fromStdString(folder.path()));
+            "Cannot load the window module %1: %1: cannot open shared object file: No such file or "
+            "directory\n")
+            .arg(module);
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--batch"), QString::fromStdString(folder.path()),
                                      QStringLiteral("--speed-versus-size"), QStringLiteral("IA32"),
@@ -509,6 +515,47 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
         QCOMPARE(process->exitCode(), 1);
         QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()), expected);
     }
+}
+
+// Without --authors the batch run looks beside the program, then in the user's configuration
+// folder, and says where it looked when neither holds the file.
+void CommandLineTest::batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram() {
+    testing::TempFolder results;
+    results.copyExample();
+    testing::TempFolder folder;
+    const QString path = QString::fromStdString(folder.path());
+    QVERIFY(QDir(path).mkpath(QStringLiteral("bin")) &&
+            QDir(path).mkpath(QStringLiteral("config/Tallyforge")));
+    const QString program = path + QStringLiteral("/bin/tallyforge");
+    QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString userAuthors = path + QStringLiteral("/config/Tallyforge/Authors.Ini");
+    const auto run = [&] {
+        QProcess* process =
+            StartProgram(this,
+                         {QStringLiteral("--batch"), QString::fromStdString(results.path()),
+                          QStringLiteral("--no-workbook"), QStringLiteral("--json"), QStringLiteral("-")},
+                         {{QStringLiteral("XDG_CONFIG_HOME"), path + QStringLiteral("/config")}}, program);
+        process->waitForFinished(60000);
+        return process;
+    };
+
+    QProcess* withoutFile = run();
+    QCOMPARE(withoutFile->exitCode(), 0);
+    QVERIFY(QString::fromLocal8Bit(withoutFile->readAllStandardError())
+                .contains(
+                    QStringLiteral(
+                        "The authors file is neither at %1/bin/Authors.Ini nor at %2: no author gets points")
+                        .arg(path, userAuthors)));
+
+    QVERIFY(
+        QFile::copy(QString::fromStdString(testing::SourcePath("examples/Move/Authors.Ini")), userAuthors));
+    QProcess* withFile = run();
+    QCOMPARE(withFile->exitCode(), 0);
+    QCOMPARE(withFile->readAllStandardError(), QByteArray());
+    const QJsonArray points =
+        QJsonDocument::fromJson(withFile->readAllStandardOutput())[QStringLiteral("points")].toArray();
+    QVERIFY(!points.isEmpty());
+    QCOMPARE(points[0][0].toString(), QStringLiteral("Karin Trevelyan"));
 }
 
 void CommandLineTest::helpEndsWithExamplesAndExitCodes() {
@@ -594,7 +641,7 @@ void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
 // (batchModeRunsWithoutADisplay), nothing of it is written.
 void CommandLineTest::progressShowsOnATerminalOnly() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const std::vector<std::string> run{TALLYFORGE_PROGRAM, "--batch", folder.path(), "--authors",
                                        folder.path() + "/Authors.Ini"};
     const testing::ProcessResult shown = testing::RunProcess(run, {}, testing::Stderr::Terminal);
@@ -621,7 +668,7 @@ void CommandLineTest::theVersionIsTheProjectVersion() {
     QCOMPARE(version->readAllStandardOutput(), QByteArray("tallyforge " TALLYFORGE_PROJECT_VERSION "\n"));
 
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     QProcess* batch =
         StartProgram(this, {QStringLiteral("--batch"), QString::fromStdString(folder.path()),
                             QStringLiteral("--no-workbook"), QStringLiteral("--json"), QStringLiteral("-")});
@@ -632,7 +679,7 @@ void CommandLineTest::theVersionIsTheProjectVersion() {
 
 void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(this,
                                      {QStringLiteral("--batch"), path, QStringLiteral("--no-workbook"),
@@ -653,7 +700,7 @@ void CommandLineTest::workbookNumbersTakeFullStopsInAnyLocale() {
     }
     std::setlocale(LC_NUMERIC, "C");
     testing::TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     const QString path = QString::fromStdString(folder.path());
     QProcess* process = StartProgram(
         this, {QStringLiteral("--batch"), path, QStringLiteral("--format"), QStringLiteral("xlsx")},

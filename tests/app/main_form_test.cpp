@@ -27,6 +27,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -182,7 +183,7 @@ void TestMainForm::cleanup() {
 
 // A copy of the example challenge, opened as the result folder with its authors file.
 void TestMainForm::openExample() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->folder.copyExample();
     m_window->form().chooseFolder(ToQString(m_window->folder.path()));
     m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
 }
@@ -215,6 +216,13 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
     QCOMPARE(m_window->form().size(), QSize(947, 626));
     QCOMPARE(m_window->form().windowTitle(),
              u"Brenvik Tallyforge 2008 version 1.3.0  -  no directory selected"_s);
+    QList<int> iconSizes;
+    for (const QSize& size : m_window->form().windowIcon().availableSizes()) {
+        QCOMPARE(size.width(), size.height());
+        iconSizes.append(size.width());
+    }
+    std::sort(iconSizes.begin(), iconSizes.end());
+    QCOMPARE(iconSizes, QList<int>({16, 22, 24, 32, 48, 64, 128, 256}));
     auto* pages = control<QTabWidget>(u"PageControl1"_s);
     QStringList captions;
     for (int page = 0; page < pages->count(); ++page) {
@@ -862,7 +870,7 @@ void TestMainForm::headingsFitOnOneLineWhereThePageHasRoom() {
 }
 
 void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->folder.copyExample();
     std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
     CursorNotingInteraction asking;
     TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});
@@ -958,7 +966,7 @@ void TestMainForm::editingTheSizePenalisedRankingLeavesNoWorkbookToWrite() {
 void TestMainForm::anotherFolderScoresAndWritesNothingUntilItIsLoaded() {
     const std::string workbook = doAllOnExample();
     testing::TempFolder other;
-    other.copyFrom(SourcePath("examples/Move"));
+    other.copyExample();
 
     TOptionsForm& options = m_window->form().optionsForm();
     auto* path = testing::FindControl<QLineEdit>(options, u"FilePathLabeledEdit"_s);
@@ -1021,7 +1029,7 @@ void TestMainForm::loadFileOfANonResultFileChangesNothing() {
 // exactly when what it reads is current.
 void TestMainForm::everyEnabledButtonReadsOnlyCurrentResults() {
     testing::TempFolder other;
-    other.copyFrom(SourcePath("examples/Move"));
+    other.copyExample();
     TOptionsForm& options = m_window->form().optionsForm();
     Workspace& workspace = m_window->form().workspace();
     const std::pair<const char*, std::function<void()>> changes[] = {
@@ -1100,7 +1108,7 @@ void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
     QVERIFY(!MarkedOutOfDate(*pages, kSubBenchWeight));
 
     testing::TempFolder other;
-    other.copyFrom(SourcePath("examples/Move"));
+    other.copyExample();
     m_window->form().chooseFolder(ToQString(other.path()));
     for (int page = 0; page < pages->count(); ++page) {
         QCOMPARE(MarkedOutOfDate(*pages, page), page != kFunctionsToRemove);
@@ -1172,7 +1180,7 @@ std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harne
 // While Do All runs the window shows its stage and handles events (timers, painting), and
 // the user's clicks start no other command.
 void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
-    m_window->folder.copyFrom(SourcePath("examples/Move"));
+    m_window->folder.copyExample();
     const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
     auto* loadAll = testing::FindControl<QAbstractButton>(*form, u"LoadAllButton"_s);
     QSignalSpy loadAllClicked(loadAll, &QAbstractButton::clicked);

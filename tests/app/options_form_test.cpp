@@ -73,7 +73,7 @@ void TestOptionsForm::initTestCase() {
 
 void TestOptionsForm::init() {
     m_results.emplace();
-    m_results->copyFrom(SourcePath("examples/Move"));
+    m_results->copyExample();
     m_window.emplace();
 }
 

@@ -18,7 +18,7 @@ TEST(PathsTest, AFolderNameThatIsNoUtf8IsOpenedAndShownEscaped) {
     const std::string results = folder.path() + "/Runs \xFF\xFE";
     std::filesystem::create_directory(results);
     testing::TempFolder example;
-    example.copyFrom(testing::SourcePath("examples/Move"));
+    example.copyExample();
     for (const auto& entry : std::filesystem::directory_iterator(example.path())) {
         std::filesystem::copy(entry.path(), results + "/" + entry.path().filename().string());
     }

@@ -41,7 +41,7 @@ const Output kOutputs[] = {
 // A run over a copy of the example challenge, whose output `path` is made by a case first.
 class SavedRun {
 public:
-    SavedRun() { m_results.copyFrom(testing::SourcePath("examples/Move")); }
+    SavedRun() { m_results.copyExample(); }
 
     std::string path(const Output& output) const { return m_results.path() + "/" + output.fileName; }
     const TempFolder& elsewhere() const { return m_elsewhere; }

@@ -32,7 +32,7 @@ const std::string kSizesFile = "Move_1.3_FunctionSizes.txt";
 // The example challenge in a temporary folder, and ways to spoil it.
 class ChallengeCopy {
 public:
-    ChallengeCopy() { m_folder.copyFrom(testing::SourcePath("examples/Move")); }
+    ChallengeCopy() { m_folder.copyExample(); }
 
     std::string path(const std::string& name) const { return m_folder.path() + "/" + name; }
 

@@ -23,7 +23,7 @@ using testing::TempFolder;
 class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         options.resultFolder = folder.path();
         options.authorsFile = folder.path() + "/Authors.Ini";
         options.jsonFile = folder.path() + "/workspace.json";
@@ -68,7 +68,7 @@ TEST_F(BatchRunTest, WorkbookFormatAndNoWorkbook) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 
     TempFolder other;
-    other.copyFrom(testing::SourcePath("examples/Move"));
+    other.copyExample();
     options.resultFolder = other.path();
     options.writeWorkbook = false;
     out.str("");
@@ -187,7 +187,7 @@ TEST_F(BatchRunTest, ALongListCheckShowsItsFirstLinesAndTheJsonAll) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines);
         TempFolder challenge;
-        challenge.copyFrom(testing::SourcePath("examples/Move"));
+        challenge.copyExample();
         WriteSizesOfUnknownFunctions(challenge, c.lines);
         options.resultFolder = challenge.path();
         options.writeWorkbook = false;

@@ -20,7 +20,7 @@ using testing::TempFolder;
 class CommandChainsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         workspace.settings.resultFolder = folder.path();
         workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
     }

@@ -28,7 +28,7 @@ std::string FirstDifference(const std::string& expected, const std::string& actu
 //   TALLYFORGE_REFRESH_GOLDEN=1 build/tests/chains/chains_tests --gtest_filter='GoldenTest.*'
 void ExpectGolden(BatchOptions options, const std::string& name) {
     TempFolder folder;
-    folder.copyFrom(testing::SourcePath("examples/Move"));
+    folder.copyExample();
     options.resultFolder = folder.path();
     options.authorsFile = folder.path() + "/Authors.Ini";
     options.jsonFile = folder.path() + "/workspace.json";

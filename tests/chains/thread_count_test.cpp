@@ -95,7 +95,7 @@ TEST(ThreadCountTest, SpoiltFoldersEndTheSameOnOneAndManyThreads) {
     for (const SpoiltFolder& spoilt : kSpoiltFolders) {
         SCOPED_TRACE(spoilt.what);
         TempFolder folder;
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         const std::string path = folder.path() + "/" + spoilt.file;
         std::string text = std::string(spoilt.from).empty() ? std::string() : ReadFile(path);
         if (!text.empty()) {

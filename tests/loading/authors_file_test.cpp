@@ -132,6 +132,43 @@ TEST(AuthorsFileTest, AnUnusableFileIsAWarningOrWhenNamedAnError) {
     }
 }
 
+// The user's file stands in only where there is none at the first place.
+TEST(AuthorsFileTest, TheOtherPlaceIsReadWhenTheFirstHasNoFile) {
+    TempFolder folder;
+    const std::string first = folder.path() + "/beside/Authors.Ini";
+    const std::string other = folder.path() + "/config/Authors.Ini";
+    std::filesystem::create_directories(folder.path() + "/beside");
+    std::filesystem::create_directories(folder.path() + "/config");
+    struct Case {
+        bool atFirst;
+        bool atOther;
+        std::string authors;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {true, true, "FIRST", ""},
+        {true, false, "FIRST", ""},
+        {false, true, "OTHER", ""},
+        {false, false, "",
+         "The authors file is neither at " + first + " nor at " + other + ": no author gets points"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(first);
+        std::filesystem::remove(other);
+        if (c.atFirst) {
+            folder.write("beside/Authors.Ini", "[Authors]\nInitials1=FIRST\n");
+        }
+        if (c.atOther) {
+            folder.write("config/Authors.Ini", "[Authors]\nInitials1=OTHER\n");
+        }
+        const AuthorsFile file = ReadDefaultAuthors(first, other);
+        SCOPED_TRACE(std::string(c.atFirst ? "a file" : "no file") + " at the first place, " +
+                     (c.atOther ? "a file" : "no file") + " at the other");
+        EXPECT_EQ(file.warning, c.warning);
+        EXPECT_EQ(file.authors.empty() ? "" : file.authors[0].initials, c.authors);
+    }
+}
+
 TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {
     TempFolder folder;
     std::string content = "[Authors]\n";

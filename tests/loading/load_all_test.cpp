@@ -426,7 +426,7 @@ TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
     for (const char* threads : {"1", "8"}) {
         SCOPED_TRACE(std::string("threads ") + threads);
         TempFolder folder;
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         Workspace workspace;
         workspace.settings.resultFolder = folder.path();
         ProgressThreads interaction;

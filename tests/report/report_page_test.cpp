@@ -194,7 +194,7 @@ TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
 class ReportBatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         options.resultFolder = folder.path();
         options.authorsFile = folder.path() + "/Authors.Ini";
         options.writeWorkbook = false;
@@ -236,7 +236,7 @@ TEST_F(ReportBatchTest, APageThatCannotBeSavedFailsTheRun) {
 class CreateReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         workspace.settings.resultFolder = folder.path();
         workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
         LoadAll(workspace, interaction, testing::kLocale);

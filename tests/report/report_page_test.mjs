@@ -21,7 +21,7 @@ const kInjected = {
 function copyChallenge(to, renames, copies) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.mkdirSync(to, { recursive: true });
-  for (const name of fs.readdirSync(example)) {
+  for (const name of process.env.TALLYFORGE_EXAMPLE_FILES.split("|")) {
     let text = fs.readFileSync(path.join(example, name), "latin1");
     for (const [from, into] of Object.entries(renames)) text = text.split(from).join(into);
     text = text.replace(/^(Move_\w+)(\t.*)$/gm, (line, function_, rest) =>

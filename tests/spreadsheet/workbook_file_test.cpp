@@ -22,7 +22,7 @@ using testing::ReadWorkbook;
 class WorkbookFileTest : public ::testing::TestWithParam<WorkbookFormat> {
 protected:
     void SetUp() override {
-        folder.copyFrom(testing::SourcePath("examples/Move"));
+        folder.copyExample();
         workspace.settings.resultFolder = folder.path();
         workspace.settings.workbookFormat = GetParam();
         workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";

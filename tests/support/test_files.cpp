@@ -1,8 +1,10 @@
 #include "support/test_files.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,9 +37,24 @@ std::string TempFolder::write(const std::string& name, std::string_view content)
 
 void TempFolder::copyFrom(const std::string& folder) const {
     const std::string source = std::filesystem::path(folder).is_absolute() ? folder : TestData(folder);
+    if (std::filesystem::equivalent(source, SourcePath("examples/Move"))) {
+        throw std::logic_error(
+            "copyFrom would take along what running the program wrote into examples/Move: "
+            "use copyExample()");
+    }
     for (const auto& entry : std::filesystem::directory_iterator(source)) {
         std::filesystem::copy(entry.path(), std::filesystem::path(m_path) / entry.path().filename(),
                               std::filesystem::copy_options::recursive);
+    }
+}
+
+void TempFolder::copyExample() const {
+    const std::string_view names = TALLYFORGE_EXAMPLE_FILES;
+    for (size_t start = 0; start < names.size();) {
+        const size_t end = std::min(names.find('|', start), names.size());
+        const std::string name(names.substr(start, end - start));
+        std::filesystem::copy_file(SourcePath("examples/Move/" + name), std::filesystem::path(m_path) / name);
+        start = end + 1;
     }
 }
 

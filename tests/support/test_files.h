@@ -22,8 +22,12 @@ public:
     const std::string& path() const { return m_path; }
     // Writes `content` byte for byte to `name` inside the folder and returns its path.
     std::string write(const std::string& name, std::string_view content) const;
-    // Copies the files of a folder under tests/data (or any absolute folder) into this one.
+    // Copies the files of a folder under tests/data (or any absolute folder but the example's)
+    // into this one.
     void copyFrom(const std::string& folder) const;
+    // Copies the input files of the example challenge examples/Move, and nothing that running
+    // the program on that folder left there.
+    void copyExample() const;
 
 private:
     std::string m_path;

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Debian package in build-package (Release, installed under /usr) with CPack:
+#   scripts/package.sh [--check]
+# --check then unpacks it into a scratch root and runs the program there (tests/install/check.sh).
+# The package's path is the last line printed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+check=0
+if [[ "${1:-}" == --check ]]; then
+  check=1
+elif [[ $# -gt 0 ]]; then
+  echo "usage: scripts/package.sh [--check]" >&2
+  exit 2
+fi
+
+if ((check)); then scripts/install-deps.sh build-and-run tests; else scripts/install-deps.sh build-and-run; fi
+build=build-package
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DTALLYFORGE_BUILD_TESTS=OFF -DTALLYFORGE_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j 6
+rm -f "$build"/tallyforge_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb=$(echo "$build"/tallyforge_*.deb)
+dpkg-deb --field "$deb" Package Version Architecture Depends
+
+if ((check)); then
+  root=$(mktemp -d)
+  trap 'rm -rf "$root"' EXIT
+  dpkg-deb --extract "$deb" "$root"
+  tests/install/check.sh "$root/usr" "$(dpkg-deb --field "$deb" Version)"
+fi
+echo "$PWD/$deb"
