@@ -217,8 +217,10 @@ int ShowHelpWithQtOptions(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     // The worker threads make and free large blocks; an arena of their own each would keep
-    // what they free, a few hundred megabytes for a large challenge.
-    mallopt(M_ARENA_MAX, 1);
+    // what they free, a few hundred megabytes for a large challenge. One arena for all of them
+    // makes the .xls sheets, prepared on threads with many small blocks, wait on its lock
+    // (10,000 functions: 0.26 s against 0.11 s with eight arenas, for 12% more peak memory).
+    mallopt(M_ARENA_MAX, 8);
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
     QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
     tallyforge::CommandLine commandLine =
