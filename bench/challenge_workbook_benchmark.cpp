@@ -14,13 +14,17 @@ void BM_CreateSpreadsheets(benchmark::State& state, WorkbookFormat format) {
     Workspace& workspace = ScoredChallenge();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tallyforge-bench-workbook";
     std::filesystem::create_directories(folder);
-    workspace.settings.resultFolder = folder.string();
+    // The workbook goes elsewhere by name: another result folder would leave the loaded tables
+    // out of date, and the workbook unwritten.
+    workspace.settings.workbookFile =
+        (folder / (format == WorkbookFormat::Xls ? "Challenge.xls" : "Challenge.xlsx")).string();
     workspace.settings.workbookFormat = format;
     QuietInteraction interaction;
     for (auto _ : state) {
         CreateSpreadsheets(workspace, interaction, FixedTextLocale());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(WorkbookFileName(workspace)));
+    workspace.settings.workbookFile.clear();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK_CAPTURE(BM_CreateSpreadsheets, xls, WorkbookFormat::Xls)->Unit(benchmark::kMillisecond);
