@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 
 #include "core/text.h"
 
@@ -172,6 +173,14 @@ int NumberFormatOf(const CellView& cell) {
     return cell.number->decimals == 0 ? 1 : cell.number->decimals;
 }
 
+int NumberFormatId(int numberFormat) {
+    return numberFormat <= 2 ? numberFormat : kFirstCustomNumberFormat + numberFormat - 3;
+}
+
+std::string DecimalFormatCode(int decimals) {
+    return "0." + std::string(static_cast<size_t>(decimals), '0');
+}
+
 // The first row from `row` on that a record from index `record` or a block reaches, or 0.
 int SheetContent::nextRowFrom(int row, size_t record) const {
     int next = record < m_cells.size() ? m_cells[record].row() : 0;
@@ -195,7 +204,6 @@ public:
     }
 
     void add(const TableBlock& block, int row, size_t order) {
-        m_converted.reserve(m_converted.size() + static_cast<size_t>(block.colCount));
         for (int col = block.firstCol; col <= block.lastCol(); ++col) {
             const std::string_view text = block.table->cell(col - block.firstCol, row - block.firstRow);
             if (!text.empty()) {
@@ -231,7 +239,7 @@ public:
 
 private:
     // The text as UTF-8: as it is when it already is, else converted into storage of its own
-    // that lasts until the row is cleared (the room was reserved, so it does not move).
+    // that lasts until the row is cleared (a deque keeps its texts in place as it grows).
     std::string_view utf8(std::string_view text) {
         if (IsValidUtf8(text)) {
             return text;
@@ -241,7 +249,7 @@ private:
     }
 
     std::vector<Entry> m_cells;
-    std::vector<std::string> m_converted;
+    std::deque<std::string> m_converted;
 };
 
 // The failure of a text too long for a cell, which names the sheet and the cell as its place.
