@@ -84,6 +84,12 @@ struct CellView {
 // How a cell's value is shown: 0 as text, 1 as an integer, n >= 2 with n decimals.
 inline constexpr int kNumberFormatCount = CellNumber::kMaxDigits;
 int NumberFormatOf(const CellView& cell);
+// The id both formats give a number format: General (0) for text, the built-in "0" (1) and
+// "0.00" (2), and custom formats from 164 on for more decimals.
+inline constexpr int kFirstCustomNumberFormat = 164;
+int NumberFormatId(int numberFormat);
+// "0.000" and on: the code of a custom format with `decimals` decimals.
+std::string DecimalFormatCode(int decimals);
 
 // A style and a number format: what a writer needs one cell format for.
 struct CellFormat {

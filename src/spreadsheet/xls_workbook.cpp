@@ -155,13 +155,8 @@ void AppendXf(ByteBuffer& stream, const XfFields& xf) {
     AppendRecord(stream, kXf, data);
 }
 
-// The number format of a cell format: General for text, the built-in "0" and "0.00", and
-// custom formats from index 164 on for more decimals.
-constexpr uint16_t kFirstCustomNumberFormat = 164;
-
 uint16_t NumberFormatIndex(int numberFormat) {
-    return numberFormat <= 2 ? static_cast<uint16_t>(numberFormat)
-                             : static_cast<uint16_t>(kFirstCustomNumberFormat + numberFormat - 3);
+    return static_cast<uint16_t>(NumberFormatId(numberFormat));
 }
 
 // The fonts and cell XFs that the cell formats need: the four default fonts, then one per
@@ -275,8 +270,7 @@ void AppendBuiltInFormats(ByteBuffer& stream) {
 // "0.000" and on, for the ratios with more than two decimals.
 void AppendDecimalFormats(ByteBuffer& stream) {
     for (int decimals = 3; decimals < kNumberFormatCount; ++decimals) {
-        AppendFormat(stream, NumberFormatIndex(decimals),
-                     "0." + std::string(static_cast<size_t>(decimals), '0'));
+        AppendFormat(stream, NumberFormatIndex(decimals), DecimalFormatCode(decimals));
     }
 }
 

@@ -180,8 +180,7 @@ std::string StylesPart(const CellFormats& formats) {
             fonts.indexOf({style.bold, style.fontSize == 0 ? kDefaultFontPoints : style.fontSize});
         const int fill = fills.indexOf(style.fillColour);
         const int border = borders.indexOf(style.thinBorder);
-        const int numberFormat =
-            format.numberFormat <= 2 ? format.numberFormat : 164 + format.numberFormat - 3;
+        const int numberFormat = NumberFormatId(format.numberFormat);
         xfs += "<xf numFmtId=\"" + std::to_string(numberFormat) + "\" fontId=\"" + std::to_string(font) +
                "\" fillId=\"" + std::to_string(fill) + "\" borderId=\"" + std::to_string(border) +
                "\" xfId=\"0\"";
@@ -196,8 +195,8 @@ std::string StylesPart(const CellFormats& formats) {
     xml += "<styleSheet xmlns=\"" + std::string(kMainNamespace) + "\">";
     xml += "<numFmts count=\"" + std::to_string(kNumberFormatCount - 3) + "\">";
     for (int decimals = 3; decimals < kNumberFormatCount; ++decimals) {
-        xml += "<numFmt numFmtId=\"" + std::to_string(164 + decimals - 3) + "\" formatCode=\"0." +
-               std::string(static_cast<size_t>(decimals), '0') + "\"/>";
+        xml += "<numFmt numFmtId=\"" + std::to_string(NumberFormatId(decimals)) + "\" formatCode=\"" +
+               DecimalFormatCode(decimals) + "\"/>";
     }
     xml += "</numFmts><fonts count=\"" + std::to_string(fonts.values().size()) + "\">";
     for (const FontKey& font : fonts.values()) {
