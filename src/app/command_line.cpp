@@ -134,6 +134,12 @@ struct Options {
     const QCommandLineOption quiet{
         QStringLiteral("quiet"),
         QStringLiteral("Write no progress line and no warnings on stderr; errors still show.")};
+
+    // Every option but --version and --batch, which the others need, in the order --help lists them.
+    QList<QCommandLineOption> batchOnly() const {
+        return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output, json,
+                html,       speedVersusSize, functionsToRemove, weights, chart,      quiet};
+    }
 };
 
 const QString kDescription = QStringLiteral(
@@ -156,18 +162,15 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();
-    parser.addOptions({o.version, o.batch, o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook,
-                       o.output, o.json, o.html, o.speedVersusSize, o.functionsToRemove, o.weights, o.chart,
-                       o.quiet});
+    parser.addOptions({o.version, o.batch});
+    parser.addOptions(o.batchOnly());
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
 }
 
 CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
-    for (const QCommandLineOption& option :
-         {o.excludeRtl, o.authors, o.createTemplate, o.format, o.noWorkbook, o.output, o.json, o.html,
-          o.speedVersusSize, o.functionsToRemove, o.weights, o.chart, o.quiet}) {
+    for (const QCommandLineOption& option : o.batchOnly()) {
         if (parser.isSet(option)) {
             return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
         }

@@ -107,15 +107,13 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
         commandLine.batch.callbackOutputs.push_back(tallyforge::FromQString(commandLine.chartFile));
-        commandLine.batch.afterSpeedVersusSize = [saveChart = module->saveChart,
-                                                  file = commandLine.chartFile](
-                                                     const tallyforge::Workspace& done) {
-            std::string error;
-            if (!saveChart(done.analyses.speedVersusSizeRuns.value_or(std::vector<tallyforge::WinnerRun>{}),
-                           file, error)) {
-                throw tallyforge::Error(error);
-            }
-        };
+        commandLine.batch.afterSpeedVersusSize =
+            [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
+                std::string error;
+                if (!saveChart(tallyforge::RunsOrNone(done.analyses.speedVersusSizeRuns), file, error)) {
+                    throw tallyforge::Error(error);
+                }
+            };
     }
     UseFullStopsInTheCLibrary();
     if (!commandLine.batch.authorsFileNamed) {

@@ -633,8 +633,7 @@ void TMainForm::saveSpeedVersusSizeChart() {
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
         RunReportingErrors(m_prompts, this, [this, &fileName] {
-            SaveSpeedVersusSizeChart(
-                m_workspace.analyses.speedVersusSizeRuns.value_or(std::vector<WinnerRun>{}), fileName);
+            SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
         });
     }
 }

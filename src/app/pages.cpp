@@ -300,7 +300,7 @@ void SpeedVersusSizePage::refresh() {
     m_summary = SummaryLines(m_runs);
     WorkspacePage::refresh();
     SetTabStopsToFit(*m_summaryBox, m_summary);
-    chart->showRuns(m_runs.value_or(std::vector<WinnerRun>{}));
+    chart->showRuns(RunsOrNone(m_runs));
 }
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)

@@ -16,4 +16,9 @@ std::vector<std::string> SummaryLines(const std::optional<std::vector<WinnerRun>
     return lines;
 }
 
+const std::vector<WinnerRun>& RunsOrNone(const std::optional<std::vector<WinnerRun>>& runs) {
+    static const std::vector<WinnerRun> kNone;
+    return runs ? *runs : kNone;
+}
+
 }  // namespace tallyforge

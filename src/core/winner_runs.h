@@ -29,4 +29,7 @@ inline constexpr std::string_view kSpeedVersusSizeHeading =
 // <TAB>speed<TAB>relative speed").
 std::vector<std::string> SummaryLines(const std::optional<std::vector<WinnerRun>>& runs);
 
+// The runs, or none before the table was first calculated.
+const std::vector<WinnerRun>& RunsOrNone(const std::optional<std::vector<WinnerRun>>& runs);
+
 }  // namespace tallyforge
