@@ -142,7 +142,7 @@ std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspa
         }
         RunAnalyses(options, workspace, interaction, locale);
         if (options.htmlFile) {
-            interaction.showProgress("Writing the results page", 0, 0);
+            interaction.showProgress(std::string(kResultsPageStage), 0, 0);
             SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
         }
     } catch (const Error& error) {

@@ -21,7 +21,7 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, interaction, locale);
     if (workspace.settings.alsoWriteWebPage) {
-        interaction.showProgress("Writing the results page", 0, 0);
+        interaction.showProgress(std::string(kResultsPageStage), 0, 0);
         CreateReport(workspace);
     }
 }

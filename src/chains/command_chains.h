@@ -13,6 +13,7 @@ namespace tallyforge {
 inline constexpr std::string_view kSpeedVersusSizeStage = "Calculating speed versus size";
 inline constexpr std::string_view kFunctionsToRemoveStage = "Finding the functions to remove";
 inline constexpr std::string_view kSubBenchWeightsStage = "Weighing the sub-benchmarks";
+inline constexpr std::string_view kResultsPageStage = "Writing the results page";
 
 // "Do All": Load All, both blended rankings, winners, points, workbook, and the results page
 // when the settings ask for it. A failure ends the chain with its error.
