@@ -50,13 +50,18 @@ std::vector<Entry> UnsortedIncludedRows(const Table& target) {
     return entries;
 }
 
+std::vector<std::string_view> NamesOf(const std::vector<Entry>& entries) {
+    std::vector<std::string_view> names(entries.size());
+    std::transform(entries.begin(), entries.end(), names.begin(),
+                   [](const Entry& entry) { return entry.name; });
+    return names;
+}
+
 // The rows whose name does not contain "SSE3", ordered by name, descending byte-wise; equal
 // names keep their file order.
 std::vector<Entry> IncludedRows(const Table& target) {
     const std::vector<Entry> unsorted = UnsortedIncludedRows(target);
-    std::vector<std::string_view> names(unsorted.size());
-    std::transform(unsorted.begin(), unsorted.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
+    const std::vector<std::string_view> names = NamesOf(unsorted);
     std::vector<Entry> entries(unsorted.size());
     const std::vector<int> order = OrderByText(names, Order::Descending);
     std::transform(order.begin(), order.end(), entries.begin(), [&](int i) { return unsorted[i]; });
@@ -65,9 +70,7 @@ std::vector<Entry> IncludedRows(const Table& target) {
 
 // Where each name first stands in a target's IncludedRows; the others follow it.
 TextIndex FirstPositions(const std::vector<Entry>& sorted) {
-    std::vector<std::string_view> names(sorted.size());
-    std::transform(sorted.begin(), sorted.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
+    const std::vector<std::string_view> names = NamesOf(sorted);
     TextIndex positions(sorted.size());
     positions.insertAll(names);
     return positions;
@@ -84,9 +87,7 @@ std::optional<std::vector<Entry>> IncludedRowsLike(const Table& target, const st
     if (unsorted.size() != sorted.size()) {
         return std::nullopt;
     }
-    std::vector<std::string_view> names(unsorted.size());
-    std::transform(unsorted.begin(), unsorted.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
+    const std::vector<std::string_view> names = NamesOf(unsorted);
     const std::vector<int> firsts = positions.findAll(names);
     for (size_t i = 0; i < unsorted.size(); ++i) {
         const int first = firsts[i];
