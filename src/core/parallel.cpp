@@ -51,4 +51,12 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body
     }
 }
 
+void ParallelForRanges(
+    std::size_t count, std::size_t ranges,
+    const std::function<void(std::size_t range, std::size_t begin, std::size_t end)>& body) {
+    ParallelFor(ranges, [&](std::size_t range) {
+        body(range, range * count / ranges, (range + 1) * count / ranges);
+    });
+}
+
 }  // namespace tallyforge

@@ -16,6 +16,12 @@ unsigned WorkerThreadCount();
 // not share what they write.
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body);
 
+// Cuts 0 .. count - 1 into `ranges` consecutive ranges of near equal size and runs
+// body(range, begin, end) for each of them as ParallelFor does.
+void ParallelForRanges(
+    std::size_t count, std::size_t ranges,
+    const std::function<void(std::size_t range, std::size_t begin, std::size_t end)>& body);
+
 // std::stable_sort of [first, last) by `less`, in pieces sorted on up to WorkerThreadCount()
 // threads and then merged pairwise. A stable order is the only one, so the result is the same
 // on any number of threads.

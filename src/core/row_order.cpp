@@ -152,9 +152,8 @@ std::vector<std::span<Keyed>> CutIntoPieces(std::vector<Keyed>& entries, size_t 
         }
     }
     std::vector<uint32_t> pieceOf(entries.size());
-    const size_t ranges = WorkerThreadCount();
-    ParallelFor(ranges, [&](size_t range) {
-        for (size_t i = range * entries.size() / ranges; i < (range + 1) * entries.size() / ranges; ++i) {
+    ParallelForRanges(entries.size(), WorkerThreadCount(), [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
             pieceOf[i] = static_cast<uint32_t>(
                 std::upper_bound(bounds.begin(), bounds.end(), entries[i].chunk) - bounds.begin());
         }
@@ -190,11 +189,8 @@ std::vector<int> OrderByText(std::span<const std::string_view> texts, Order orde
         sorter.sort(entries, 0);
     } else {
         const std::span<Keyed> all(entries);
-        const size_t ranges = threads;
-        ParallelFor(ranges, [&](size_t range) {
-            sorter.takeChunks(all.subspan(range * all.size() / ranges,
-                                          (range + 1) * all.size() / ranges - range * all.size() / ranges),
-                              0);
+        ParallelForRanges(all.size(), threads, [&](size_t, size_t begin, size_t end) {
+            sorter.takeChunks(all.subspan(begin, end - begin), 0);
         });
         const std::vector<std::span<Keyed>> pieces = CutIntoPieces(entries, 4 * threads);
         ParallelFor(pieces.size(), [&](size_t piece) { sorter.sortByChunks(pieces[piece], 0); });

@@ -36,9 +36,8 @@ private:
 template <typename Key, typename KeyOf>
 std::vector<Key> KeysOf(const std::vector<std::string>& names, KeyOf keyOf) {
     std::vector<Key> keys(names.size());
-    const size_t ranges = WorkerThreadCount();
-    ParallelFor(ranges, [&](size_t range) {
-        for (size_t i = range * names.size() / ranges; i < (range + 1) * names.size() / ranges; ++i) {
+    ParallelForRanges(names.size(), WorkerThreadCount(), [&](size_t, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
             keys[i] = keyOf(names[i]);
         }
     });

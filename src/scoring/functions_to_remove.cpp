@@ -53,9 +53,8 @@ Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
     const std::span<const std::string_view> rest = all.subspan(seeds);
     const size_t ranges = WorkerThreadCount();
     std::vector<std::vector<int>> found(ranges);
-    ParallelFor(ranges, [&](size_t range) {
-        const size_t begin = range * rest.size() / ranges;
-        found[range] = index.findAll(rest.subspan(begin, (range + 1) * rest.size() / ranges - begin));
+    ParallelForRanges(rest.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+        found[range] = index.findAll(rest.subspan(begin, end - begin));
     });
     for (const std::vector<int>& part : found) {
         firsts.insert(firsts.end(), part.begin(), part.end());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tallyforge {
@@ -19,6 +20,23 @@ TEST(ParallelTest, RunsEveryIndexOnce) {
         for (const std::atomic<int>& run : runs) {
             EXPECT_EQ(run.load(), 1);
         }
+    }
+}
+
+TEST(ParallelTest, RangesCoverEveryIndexOnceInOrder) {
+    for (auto [count, ranges] : {std::pair<size_t, size_t>{0, 3}, {5, 8}, {10, 3}, {1000, 7}}) {
+        SCOPED_TRACE(std::to_string(count) + " in " + std::to_string(ranges));
+        std::vector<std::pair<size_t, size_t>> bounds(ranges);
+        ParallelForRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+            bounds[range] = {begin, end};
+        });
+        size_t next = 0;
+        for (const auto& [begin, end] : bounds) {
+            EXPECT_EQ(begin, next);
+            EXPECT_LE(begin, end);
+            next = end;
+        }
+        EXPECT_EQ(next, count);
     }
 }
 
