@@ -261,6 +261,24 @@ TEST_P(WorkbookTest, ATablePutInWholeCombinesWithTheCellsAroundAndOnIt) {
     EXPECT_EQ(read.cells.size(), 7u);
 }
 
+// Two tables side by side on the same rows, their texts Latin-1: each is converted to UTF-8 for
+// the row, and the texts of the first table stay whole while the second's are added.
+TEST_P(WorkbookTest, LatinTextsOfTablesSideBySideReadBackWhole) {
+    Table left(1, 1);
+    left.setCell(0, 0, "caf\xE9");
+    Table right(8, 1);
+    for (int col = 0; col < 8; ++col) {
+        right.setCell(col, 0, "n\xE9" + std::to_string(col));
+    }
+    workbook->setTable(1, 4, 1, left);
+    workbook->setTable(1, 4, 2, right);
+    const ReadWorkbook read = saveAndRead();
+    EXPECT_EQ(read.cell(1, 4, 1).text, "caf\xC3\xA9");
+    for (int col = 0; col < 8; ++col) {
+        EXPECT_EQ(read.cell(1, 4, col + 2).text, "n\xC3\xA9" + std::to_string(col));
+    }
+}
+
 // The file descriptors the test process holds open.
 size_t OpenFileCount() {
     const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
