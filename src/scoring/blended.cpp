@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,8 @@ namespace {
 
 constexpr int kScale = 1000;
 
-// A row of a target table that takes part in the ranking.
-struct Entry {
-    std::string_view name;  // the cell of the target table
-    int row;
-};
+// Rows of a target table that take part in the ranking, by row number.
+using Rows = std::vector<int>;
 
 bool IsLoaded(const Table& target) {
     return !target.cell(0, 0).empty();
@@ -37,92 +35,97 @@ int BenchmarkCol(const Table& target) {
     return target.colCount() - 1;
 }
 
-// The rows whose name does not contain "SSE3", in file order.
-std::vector<Entry> UnsortedIncludedRows(const Table& target) {
-    std::vector<Entry> entries;
-    entries.reserve(static_cast<size_t>(target.rowCount()));
-    for (int row = 0; row < target.rowCount(); ++row) {
-        const std::string_view name = target.cell(0, row);
-        if (!Contains(name, "SSE3")) {
-            entries.push_back({name, row});
-        }
-    }
-    return entries;
+std::string_view NameAt(const Table& target, int row) {
+    return target.cell(0, row);
 }
 
-std::vector<std::string_view> NamesOf(const std::vector<Entry>& entries) {
-    std::vector<std::string_view> names(entries.size());
-    std::transform(entries.begin(), entries.end(), names.begin(),
-                   [](const Entry& entry) { return entry.name; });
+// The rows whose name does not contain "SSE3", in file order.
+Rows UnsortedIncludedRows(const Table& target) {
+    Rows rows;
+    rows.reserve(static_cast<size_t>(target.rowCount()));
+    for (int row = 0; row < target.rowCount(); ++row) {
+        if (!Contains(NameAt(target, row), "SSE3")) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::string_view> NamesOf(const Table& target, std::span<const int> rows) {
+    std::vector<std::string_view> names(rows.size());
+    std::transform(rows.begin(), rows.end(), names.begin(), [&](int row) { return NameAt(target, row); });
     return names;
 }
 
-// The rows whose name does not contain "SSE3", ordered by name, descending byte-wise; equal
-// names keep their file order.
-std::vector<Entry> IncludedRows(const Table& target) {
-    const std::vector<Entry> unsorted = UnsortedIncludedRows(target);
-    const std::vector<std::string_view> names = NamesOf(unsorted);
-    std::vector<Entry> entries(unsorted.size());
-    const std::vector<int> order = OrderByText(names, Order::Descending);
-    std::transform(order.begin(), order.end(), entries.begin(), [&](int i) { return unsorted[i]; });
-    return entries;
+// Rows `unsorted` of a target in the order `order` gives their positions.
+Rows InOrder(const Rows& unsorted, Rows order) {
+    for (int& position : order) {
+        position = unsorted[position];
+    }
+    return order;
 }
 
-// Where each name first stands in a target's IncludedRows; the others follow it.
-TextIndex FirstPositions(const std::vector<Entry>& sorted) {
-    const std::vector<std::string_view> names = NamesOf(sorted);
+// A target's included rows: its UnsortedIncludedRows ordered by name, descending byte-wise;
+// equal names keep their file order.
+Rows IncludedRows(const Table& target, const Rows& unsorted) {
+    return InOrder(unsorted, OrderByText(NamesOf(target, unsorted), Order::Descending));
+}
+
+// Where each name first stands in a target's included rows `sorted`; the others follow it.
+TextIndex FirstPositions(const Table& target, const Rows& sorted) {
     TextIndex positions(sorted.size());
-    positions.insertAll(names);
+    positions.insertAll(NamesOf(target, sorted));
     return positions;
 }
 
-// IncludedRows of a target that lists the same names as `sorted` (the IncludedRows of
-// another), without sorting: each row goes where its name stands there. Nothing when the
+// The included rows of a target that lists the same names as `sorted`, the included rows of
+// `first`, without sorting: each row goes where its name stands there. Nothing when the
 // names are not the same.
-std::optional<std::vector<Entry>> IncludedRowsLike(const Table& target, const std::vector<Entry>& sorted,
-                                                   const TextIndex& positions) {
-    std::vector<Entry> entries(sorted.size());
-    std::vector<int> taken(sorted.size(), 0);
-    const std::vector<Entry> unsorted = UnsortedIncludedRows(target);
+std::optional<Rows> IncludedRowsLike(const Table& target, const Rows& unsorted, const Table& first,
+                                     const Rows& sorted, const TextIndex& positions) {
     if (unsorted.size() != sorted.size()) {
         return std::nullopt;
     }
-    const std::vector<std::string_view> names = NamesOf(unsorted);
-    const std::vector<int> firsts = positions.findAll(names);
-    for (size_t i = 0; i < unsorted.size(); ++i) {
-        const int first = firsts[i];
-        if (first < 0) {
-            return std::nullopt;
+    // The names are looked up a block at a time, so that their views stay few.
+    constexpr size_t kBlock = size_t{1} << 16;
+    Rows rows(sorted.size());
+    std::vector<int> taken(sorted.size(), 0);
+    for (size_t begin = 0; begin < unsorted.size(); begin += kBlock) {
+        const std::span<const int> block =
+            std::span<const int>(unsorted).subspan(begin, std::min(kBlock, unsorted.size() - begin));
+        const std::vector<int> firsts = positions.findAll(NamesOf(target, block));
+        for (size_t i = 0; i < block.size(); ++i) {
+            const int at = firsts[i] < 0 ? -1 : firsts[i] + taken[firsts[i]]++;
+            // The first of a name is the one the index found.
+            if (at < 0 || static_cast<size_t>(at) >= sorted.size() ||
+                (at != firsts[i] && NameAt(first, sorted[at]) != NameAt(target, block[i]))) {
+                return std::nullopt;
+            }
+            rows[at] = block[i];
         }
-        // The first of a name is the one the index found.
-        const size_t at = static_cast<size_t>(first + taken[first]++);
-        if (at >= sorted.size() ||
-            (at != static_cast<size_t>(first) && sorted[at].name != unsorted[i].name)) {
-            return std::nullopt;
-        }
-        entries[at] = unsorted[i];
     }
-    return entries;
+    return rows;
 }
 
 // Every loaded target must list the same functions, a repeated name as often on each. Walks
 // the name lists in step; where they first differ, the greatest name at hand is the first
 // one that some target lacks.
-void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const std::vector<int>& loaded) {
+void CheckSameFunctions(const Targets& targets, const std::vector<Rows>& included,
+                        const std::vector<int>& loaded) {
     std::vector<size_t> next(included.size(), 0);
+    const auto nameAt = [&](int t) { return NameAt(targets[t].table, included[t][next[t]]); };
     for (;;) {
         std::optional<std::string_view> greatest;
         for (int t : loaded) {
-            if (next[t] < included[t].size() &&
-                (!greatest || CompareBytes(included[t][next[t]].name, *greatest) > 0)) {
-                greatest = included[t][next[t]].name;
+            if (next[t] < included[t].size() && (!greatest || CompareBytes(nameAt(t), *greatest) > 0)) {
+                greatest = nameAt(t);
             }
         }
         if (!greatest) {
             return;
         }
         for (int t : loaded) {
-            if (next[t] == included[t].size() || included[t][next[t]].name != *greatest) {
+            if (next[t] == included[t].size() || nameAt(t) != *greatest) {
                 throw Error("Function " + Excerpt(*greatest) + " has no result on " +
                             std::string(kTargets[t].caption));
             }
@@ -133,6 +136,32 @@ void CheckSameFunctions(const std::vector<std::vector<Entry>>& included, const s
     }
 }
 
+// The included rows of every loaded target; they must list the same functions. Only the first
+// target's are sorted while the others list the same names as it; a target that does not is
+// sorted too, for CheckSameFunctions to say where they first differ.
+std::vector<Rows> SameIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
+    std::vector<Rows> included(kTargetCount);
+    if (loaded.empty()) {
+        return included;
+    }
+    const Table& first = targets[loaded.front()].table;
+    included[loaded.front()] = IncludedRows(first, UnsortedIncludedRows(first));
+    const Rows& sorted = included[loaded.front()];
+    const TextIndex positions = FirstPositions(first, sorted);
+    std::vector<char> same(kTargetCount, 1);
+    ParallelFor(loaded.size() - 1, [&](size_t i) {
+        const int t = loaded[i + 1];
+        const Rows unsorted = UnsortedIncludedRows(targets[t].table);
+        std::optional<Rows> rows = IncludedRowsLike(targets[t].table, unsorted, first, sorted, positions);
+        same[t] = rows.has_value();
+        included[t] = rows ? std::move(*rows) : IncludedRows(targets[t].table, unsorted);
+    });
+    if (std::count(same.begin(), same.end(), 0) > 0) {
+        CheckSameFunctions(targets, included, loaded);
+    }
+    return included;
+}
+
 // The figures of the included rows scaled so that row 0 scores 1000, indexed by file row.
 std::vector<int32_t> ScaledFigures(const Table& target) {
     const int col = BenchmarkCol(target);
@@ -141,7 +170,7 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     });
     std::vector<int32_t> scaled(target.rowCount());
     for (int row = 0; row < target.rowCount(); ++row) {
-        if (!Contains(target.cell(0, row), "SSE3")) {
+        if (!Contains(NameAt(target, row), "SSE3")) {
             scaled[row] = NamingPlace(FunctionAt(target, row), [&] {
                 return RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
             });
@@ -150,24 +179,25 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     return scaled;
 }
 
-struct ScaledOrFailed {
-    std::vector<int32_t> figures;
+// A target's scaled figures in the order of its included rows, which is that of the blended
+// rows, or what working them out threw.
+struct ValuesOrFailed {
+    std::vector<int32_t> values;
     std::exception_ptr failure;
 };
 
-// ScaledFigures of the loaded targets, each worked out on its own; a failing one keeps what it
-// threw, for the values of the targets before it to be written first.
-std::vector<ScaledOrFailed> ScaledFiguresOf(const Targets& targets, const std::vector<int>& loaded) {
-    std::vector<ScaledOrFailed> scaled(loaded.size());
-    ParallelFor(loaded.size(), [&](size_t i) {
-        try {
-            scaled[i].figures = NamingTable(kTargets[loaded[i]].caption,
-                                            [&] { return ScaledFigures(targets[loaded[i]].table); });
-        } catch (...) {
-            scaled[i].failure = std::current_exception();
-        }
-    });
-    return scaled;
+ValuesOrFailed ValuesInRowOrder(const Targets& targets, int t, const Rows& included) {
+    ValuesOrFailed values;
+    try {
+        const std::vector<int32_t> scaled =
+            NamingTable(kTargets[t].caption, [&] { return ScaledFigures(targets[t].table); });
+        values.values.resize(included.size());
+        std::transform(included.begin(), included.end(), values.values.begin(),
+                       [&](int row) { return scaled[row]; });
+    } catch (...) {
+        values.failure = std::current_exception();
+    }
+    return values;
 }
 
 // The loaded targets' values in the order of the blended rows, column by column, up to the
@@ -178,23 +208,37 @@ struct RowValues {
     std::exception_ptr failure;
 };
 
-RowValues ValuesInRowOrder(const std::vector<std::vector<Entry>>& included, const std::vector<int>& loaded,
-                           const std::vector<ScaledOrFailed>& scaled) {
+// Each target's values worked out on its own, for the values of the targets before a failing
+// one to be written first. The included rows of all but the first target are let go once used.
+RowValues ValuesOf(const Targets& targets, const std::vector<int>& loaded, std::vector<Rows>& included) {
+    std::vector<ValuesOrFailed> each(loaded.size());
+    ParallelFor(loaded.size(), [&](size_t i) {
+        each[i] = ValuesInRowOrder(targets, loaded[i], included[loaded[i]]);
+        if (i > 0) {
+            Rows().swap(included[loaded[i]]);
+        }
+    });
     RowValues rows;
     for (size_t i = 0; i < loaded.size() && !rows.failure; ++i) {
-        rows.failure = scaled[i].failure;
+        rows.failure = each[i].failure;
         if (!rows.failure) {
-            const std::vector<Entry>& entries = included[loaded[i]];
-            std::vector<int32_t> values(entries.size());
-            for (size_t row = 0; row < entries.size(); ++row) {
-                values[row] = scaled[i].figures[entries[row].row];
-            }
             rows.columns.push_back(loaded[i] + 1);
-            rows.values.push_back(std::move(values));
+            rows.values.push_back(std::move(each[i].values));
         }
     }
     return rows;
 }
+
+// The blended rows' names: column 0 of the first loaded target at its included rows.
+struct Names {
+    const Table* target = nullptr;
+    const Rows* rows = nullptr;
+
+    size_t size() const { return rows ? rows->size() : 0; }
+    std::string_view operator[](size_t row) const {
+        return row < size() ? NameAt(*target, (*rows)[row]) : "";
+    }
+};
 
 // Each row's Total: its targets' values added in column order; up to the row whose sum
 // overflows, and what it threw.
@@ -203,16 +247,13 @@ struct Totals {
     std::exception_ptr failure;
 };
 
-Totals TotalsOf(size_t rowCount, const std::vector<Entry>& names,
-                const std::vector<std::vector<int32_t>>& values) {
+Totals TotalsOf(size_t rowCount, const Names& names, const std::vector<std::vector<int32_t>>& values) {
     Totals totals;
     try {
         NamingTable("Blended", [&] {
             for (size_t row = 0; row < rowCount; ++row) {
                 // The row's name, as the blended table shows it once written.
-                const auto function = [&] {
-                    return "function " + Excerpt(row < names.size() ? names[row].name : std::string_view());
-                };
+                const auto function = [&] { return "function " + Excerpt(names[row]); };
                 int32_t total = 0;
                 for (const std::vector<int32_t>& target : values) {
                     total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
@@ -228,7 +269,7 @@ Totals TotalsOf(size_t rowCount, const std::vector<Entry>& names,
 
 // Writes each row whole: the name, the values and, where there is one, the Total; the columns
 // of targets without values stay empty.
-void WriteRows(Table& blended, const std::vector<Entry>& names, const RowValues& rows,
+void WriteRows(Table& blended, const Names& names, const RowValues& rows,
                const std::vector<int32_t>& totals) {
     std::string text;
     std::array<size_t, kTotalCol + 2> ends{};
@@ -239,16 +280,14 @@ void WriteRows(Table& blended, const std::vector<Entry>& names, const RowValues&
     };
     constexpr size_t kAhead = 8;  // the names lie scattered over the target's text
     // About a name and seven short numbers a row.
-    const size_t rowBytes = (names.empty() ? 0 : names.front().name.size()) + 7 * 6;
+    const size_t rowBytes = names[0].size() + 7 * 6;
     blended.reserve(kTotalCol + 1, blended.rowCount(), rowBytes * static_cast<size_t>(blended.rowCount()));
     for (int row = 0; row < blended.rowCount(); ++row) {
         text.clear();
         if (static_cast<size_t>(row) + kAhead < names.size()) {
-            __builtin_prefetch(names[row + kAhead].name.data());
+            __builtin_prefetch(names[row + kAhead].data());
         }
-        if (static_cast<size_t>(row) < names.size()) {
-            text += names[row].name;
-        }
+        text += names[row];
         ends[1] = text.size();
         for (int col = 1, next = 0; col < kTotalCol; ++col) {
             if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
@@ -268,31 +307,6 @@ void WriteRows(Table& blended, const std::vector<Entry>& names, const RowValues&
     }
 }
 
-// IncludedRows of every loaded target; they must list the same functions. Only the first is
-// sorted while the others list the same names as it; a target that does not is sorted too, for
-// CheckSameFunctions to say where they first differ.
-std::vector<std::vector<Entry>> SameIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
-    std::vector<std::vector<Entry>> included(kTargetCount);
-    if (loaded.empty()) {
-        return included;
-    }
-    const int first = loaded.front();
-    included[first] = IncludedRows(targets[first].table);
-    const TextIndex positions = FirstPositions(included[first]);
-    std::vector<char> same(kTargetCount, 1);
-    ParallelFor(loaded.size() - 1, [&](size_t i) {
-        const int t = loaded[i + 1];
-        std::optional<std::vector<Entry>> entries =
-            IncludedRowsLike(targets[t].table, included[first], positions);
-        same[t] = entries.has_value();
-        included[t] = entries ? std::move(*entries) : IncludedRows(targets[t].table);
-    });
-    if (std::count(same.begin(), same.end(), 0) > 0) {
-        CheckSameFunctions(included, loaded);
-    }
-    return included;
-}
-
 }  // namespace
 
 void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
@@ -308,13 +322,13 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
             loaded.push_back(t);
         }
     }
-    const std::vector<std::vector<Entry>> included = SameIncludedRows(workspace.targets, loaded);
+    std::vector<Rows> included = SameIncludedRows(workspace.targets, loaded);
     // What writing the targets' columns one after the other and then the Totals would leave,
     // also when one of them fails: row by row, at once.
-    const RowValues rows = ValuesInRowOrder(included, loaded, ScaledFiguresOf(workspace.targets, loaded));
-    static const std::vector<Entry> kNoNames;
-    const std::vector<Entry>& names = rows.values.empty() ? kNoNames : included[loaded.front()];
+    const RowValues rows = ValuesOf(workspace.targets, loaded, included);
+    Names names;
     if (!rows.values.empty()) {
+        names = {&workspace.targets[loaded.front()].table, &included[loaded.front()]};
         blended.setRowCount(static_cast<int>(names.size()));
     }
     const Totals totals =
