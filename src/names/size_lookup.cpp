@@ -1,5 +1,6 @@
 #include "names/size_lookup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/error.h"
@@ -24,31 +25,57 @@ bool InNameOrder(const Table& table) {
 SizeLookup::SizeLookup(const Table& functionSizes)
     : m_functionSizes(functionSizes), m_inNameOrder(InNameOrder(functionSizes)) {}
 
-// The row found last, or the one after it, when it is the first row of the name.
-std::optional<int> SizeLookup::nextRowOf(std::string_view name) const {
+// The first row not before the name, galloping from the row found last when the name does not
+// come before that row's, else from the top: names asked in name order are found a few rows on.
+std::optional<int> SizeLookup::rowInNameOrder(std::string_view name) const {
     const Table& table = m_functionSizes;
-    for (const int row : {m_lastRow + 1, m_lastRow}) {
-        if (row >= 0 && row < table.rowCount() && table.cell(0, row) == name &&
-            (row == 0 || table.cell(0, row - 1) != name)) {
-            return row;
+    const auto before = [&](int row) { return CompareBytes(table.cell(0, row), name) < 0; };
+    int bound = 0;  // the rows above it come before the name
+    int end = table.rowCount();
+    if (m_lastRow >= 0) {
+        const int order = CompareBytes(table.cell(0, m_lastRow), name);
+        if (order == 0) {
+            return m_lastRow;
         }
+        if (order < 0) {
+            bound = m_lastRow + 1;
+        } else {
+            end = m_lastRow;
+        }
+    }
+    int step = 1;
+    while (bound + step - 1 < end && before(bound + step - 1)) {
+        bound += step;
+        step *= 2;
+    }
+    for (int last = std::min(bound + step - 1, end); bound < last;) {
+        const int middle = bound + (last - bound) / 2;
+        if (before(middle)) {
+            bound = middle + 1;
+        } else {
+            last = middle;
+        }
+    }
+    if (bound < end && table.cell(0, bound) == name) {
+        return bound;
     }
     return std::nullopt;
 }
 
-std::optional<int> SizeLookup::rowOf(std::string_view name) const {
-    std::optional<int> row = m_inNameOrder ? nextRowOf(name) : std::nullopt;
-    if (!row) {
-        if (!m_firstRow) {
-            std::vector<std::string_view> names(static_cast<size_t>(m_functionSizes.rowCount()));
-            for (size_t i = 0; i < names.size(); ++i) {
-                names[i] = m_functionSizes.cell(0, static_cast<int>(i));
-            }
-            m_firstRow.emplace(names.size());
-            m_firstRow->insertAll(names);
+std::optional<int> SizeLookup::indexedRowOf(std::string_view name) const {
+    if (!m_firstRow) {
+        std::vector<std::string_view> names(static_cast<size_t>(m_functionSizes.rowCount()));
+        for (size_t i = 0; i < names.size(); ++i) {
+            names[i] = m_functionSizes.cell(0, static_cast<int>(i));
         }
-        row = m_firstRow->find(name);
+        m_firstRow.emplace(names.size());
+        m_firstRow->insertAll(names);
     }
+    return m_firstRow->find(name);
+}
+
+std::optional<int> SizeLookup::rowOf(std::string_view name) const {
+    const std::optional<int> row = m_inNameOrder ? rowInNameOrder(name) : indexedRowOf(name);
     if (row) {
         m_lastRow = *row;
     }

@@ -13,8 +13,9 @@ namespace tallyforge {
 // Sizes by function name from the function sizes table (column 0 the name, column 1 the size):
 // the first row holding exactly the name, variant suffix included, gives the size. The table
 // must stay unchanged while the lookup lives. In a table in name order, as the sizes file
-// loads, names asked for in that order are found by looking at the next row; others by an
-// index made at the first such name. A lookup is not shared between threads.
+// loads, a name is searched for from the row found last, so that names asked for in that order
+// are found a few rows on; in any other table by an index made at the first name asked for.
+// A lookup is not shared between threads.
 class SizeLookup {
 public:
     explicit SizeLookup(const Table& functionSizes);
@@ -27,7 +28,8 @@ public:
 
 private:
     std::optional<int> rowOf(std::string_view name) const;
-    std::optional<int> nextRowOf(std::string_view name) const;
+    std::optional<int> rowInNameOrder(std::string_view name) const;
+    std::optional<int> indexedRowOf(std::string_view name) const;
 
     const Table& m_functionSizes;
     bool m_inNameOrder;

@@ -106,5 +106,24 @@ TEST(FunctionNamesTest, OneLookupGivesTheFirstRowWhateverOrderTheNamesComeIn) {
     }
 }
 
+// In a table in name order a name is searched for from the row found last, many rows on or
+// back; a name that falls between two rows, or before or after all of them, is not there.
+TEST(FunctionNamesTest, ATableInNameOrderIsSearchedFromTheRowFoundLast) {
+    testing::Rows rows;
+    for (char letter = 'B'; letter <= 'Z'; letter += 2) {
+        rows.push_back({std::string(1, letter), std::string(1, static_cast<char>(letter + 'a' - 'A'))});
+    }
+    const Table sizes = MakeTable(rows);
+    const SizeLookup lookup(sizes);
+    std::string found;
+    for (const char* name : {"B", "F", "X", "Z", "D", "R", "R", "L"}) {
+        found += lookup.sizeText(name);
+    }
+    EXPECT_EQ(found, "bfxzdrrl");
+    for (const char* missing : {"A", "C", "K", "M", "Y", "ZZ"}) {
+        EXPECT_THROW_MSG(lookup.sizeText(missing), std::string("Function size not found: ") + missing);
+    }
+}
+
 }  // namespace
 }  // namespace tallyforge
