@@ -1,6 +1,7 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -19,9 +20,6 @@ constexpr size_t kCompactionFloor = 64 * 1024;
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
 
-Table::Table(std::string text)
-    : m_colCount(1), m_rowCount(1), m_text(std::move(text)), m_unused(m_text.size()) {}
-
 void Table::setColCount(int count) {
     m_colCount = std::max(1, count);
 }
@@ -35,8 +33,27 @@ std::string_view Table::cell(int col, int row) const {
         row >= m_storedRows) {
         return {};
     }
-    const Span& span = m_spans[static_cast<size_t>(row) * m_storedCols + col];
+    return textOf(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
+}
+
+void Table::putInline(Span& span, std::string_view text) {
+    static_assert(std::endian::native == std::endian::little, "the length's top byte is the span's last");
+    // Through a copy: `text` may be the span's own.
+    char bytes[sizeof(Span)] = {};
+    std::memcpy(bytes, text.data(), text.size());
+    bytes[kInlineBytes] = static_cast<char>(0x80 | text.size());
+    std::memcpy(&span, bytes, sizeof span);
+}
+
+std::string_view Table::textOf(const Span& span) const {
+    if (isInline(span)) {
+        return {reinterpret_cast<const char*>(&span), (span.length >> 24) & 0x7F};
+    }
     return std::string_view(m_text).substr(span.offset, span.length);
+}
+
+bool Table::isBlank() const {
+    return m_unused == m_text.size() && std::none_of(m_spans.begin(), m_spans.end(), isInline);
 }
 
 // Lays the spans out `storedCols` to a row.
@@ -67,15 +84,15 @@ Table::Span& Table::storedSpan(int col, int row) {
         widen(std::max(col + 1, m_colCount));
     }
     if (row >= m_storedRows) {
-        // Rows come one by one as a file is read; room for many at a time.
-        m_storedRows = std::max(row + 1, 2 * m_storedRows);
+        // Rows come one by one as a file is read; the vector makes room for many at a time.
+        m_storedRows = row + 1;
         m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
     return m_spans[static_cast<size_t>(row) * m_storedCols + col];
 }
 
 void Table::forget(Span& span) {
-    m_unused += span.length;
+    m_unused += bufferedLength(span);
     span = {};
 }
 
@@ -90,7 +107,7 @@ void Table::compact() {
     ParallelFor(blocks, [&](size_t block) {
         const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
         for (size_t i = block * kBlockSpans; i < end; ++i) {
-            blockStarts[block + 1] += m_spans[i].length;
+            blockStarts[block + 1] += bufferedLength(m_spans[i]);
         }
     });
     std::partial_sum(blockStarts.begin(), blockStarts.end(), blockStarts.begin());
@@ -99,10 +116,13 @@ void Table::compact() {
         const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
         size_t offset = blockStarts[block];
         for (size_t i = block * kBlockSpans; i < end; ++i) {
-            if (i + kAhead < end) {
+            if (i + kAhead < end && !isInline(m_spans[i + kAhead])) {
                 __builtin_prefetch(m_text.data() + m_spans[i + kAhead].offset);
             }
             Span& span = m_spans[i];
+            if (isInline(span)) {
+                continue;
+            }
             std::memcpy(text.data() + offset, m_text.data() + span.offset, span.length);
             span.offset = static_cast<uint32_t>(offset);
             offset += span.length;
@@ -112,10 +132,19 @@ void Table::compact() {
     m_unused = 0;
 }
 
-bool Table::holds(std::string_view text) const {
+namespace {
+bool Within(std::string_view text, const char* begin, size_t size) {
     const std::less<const char*> before;
-    return !text.empty() && !before(text.data(), m_text.data()) &&
-           before(text.data(), m_text.data() + m_text.size());
+    return !text.empty() && !before(text.data(), begin) && before(text.data(), begin + size);
+}
+}  // namespace
+
+bool Table::holds(std::string_view text) const {
+    return Within(text, m_text.data(), m_text.size());
+}
+
+bool Table::holdsInline(std::string_view text) const {
+    return Within(text, reinterpret_cast<const char*>(m_spans.data()), m_spans.size() * sizeof(Span));
 }
 
 void Table::makeRoom(size_t bytes) {
@@ -136,6 +165,17 @@ void Table::setCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || (text.empty() && (col >= m_storedCols || row >= m_storedRows))) {
         return;
     }
+    if (text.size() <= kInlineBytes) {
+        // Taken before the spans may move.
+        Span span;
+        if (!text.empty()) {
+            putInline(span, text);
+        }
+        Span& stored = storedSpan(col, row);
+        forget(stored);
+        stored = span;
+        return;
+    }
     if (holds(text)) {
         // The text would move with the buffer.
         setCell(col, row, std::string(text));
@@ -146,57 +186,33 @@ void Table::setCell(int col, int row, std::string_view text) {
     place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
 }
 
-bool Table::holdsAll(std::span<const std::string_view> cells) const {
-    return std::all_of(cells.begin(), cells.end(),
-                       [this](std::string_view text) { return text.empty() || holds(text); });
-}
-
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
         return;
     }
-    if (holdsAll(cells)) {
-        storedSpan(static_cast<int>(cells.size()) - 1, row);
-        Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+    // A text of the table's own could move while the row is written.
+    if (std::any_of(cells.begin(), cells.end(),
+                    [this](std::string_view text) { return holds(text) || holdsInline(text); })) {
         for (size_t col = 0; col < cells.size(); ++col) {
-            forget(spans[col]);
-            if (!cells[col].empty()) {
-                spans[col] = {static_cast<uint32_t>(cells[col].data() - m_text.data()),
-                              static_cast<uint32_t>(cells[col].size())};
-                m_unused -= cells[col].size();
-            }
+            setCell(static_cast<int>(col), row, cells[col]);
         }
         return;
-    }
-    // Cells that lie in order in one text, as the fields of a line do, are stored with it in
-    // one piece; the bytes between them stay unused.
-    const char* const first = cells.front().data();
-    const char* end = first;
-    for (const std::string_view text : cells) {
-        if (std::less<const char*>()(text.data(), end) || holds(text)) {
-            for (size_t col = 0; col < cells.size(); ++col) {
-                setCell(static_cast<int>(col), row, cells[col]);
-            }
-            return;
-        }
-        end = text.data() + text.size();
     }
     storedSpan(static_cast<int>(cells.size()) - 1, row);
     Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
     for (size_t col = 0; col < cells.size(); ++col) {
+        const std::string_view text = cells[col];
         forget(spans[col]);
+        if (text.empty()) {
+            continue;
+        }
+        if (text.size() <= kInlineBytes) {
+            putInline(spans[col], text);
+        } else {
+            makeRoom(text.size());
+            place(spans[col], text);
+        }
     }
-    const size_t bytes = static_cast<size_t>(end - first);
-    makeRoom(bytes);
-    const size_t offset = m_text.size();
-    m_text.append(first, bytes);
-    size_t used = 0;
-    for (size_t col = 0; col < cells.size(); ++col) {
-        spans[col] = {static_cast<uint32_t>(offset + (cells[col].data() - first)),
-                      static_cast<uint32_t>(cells[col].size())};
-        used += cells[col].size();
-    }
-    m_unused += bytes - used;
 }
 
 void Table::reorderRows(const std::vector<int>& order, int colCount) {

@@ -14,15 +14,14 @@ namespace tallyforge {
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
 // least 1, and reading outside them (or an unwritten cell) gives empty text.
 //
-// The texts lie end to end in one buffer, so a cell costs its text and eight bytes, and rows
-// move without copying text.
+// A text of up to seven bytes, as most figures are, lies in the cell's own eight bytes; longer
+// texts lie end to end in one buffer, so such a cell costs its text and eight bytes. Rows move
+// without copying text.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
 
     Table(int colCount = 1, int rowCount = 1);
-    // A table of one empty cell over `text`, whose parts setRowCells can store without copying.
-    explicit Table(std::string text);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }
@@ -38,8 +37,6 @@ public:
     // filling a large table does not move it again and again.
     void reserve(int cols, int rows, size_t textBytes);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
-    // Cells that are all parts of the text the table was made over are stored where they lie,
-    // so each part must be given once.
     void setRowCells(int row, std::span<const std::string_view> cells);
 
     // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
@@ -47,10 +44,8 @@ public:
     // where they are.
     void reorderRows(const std::vector<int>& order, int colCount);
 
-    // Every text the table holds, end to end, beginning with the text it was made over.
-    std::string_view ownText() const { return m_text; }
     // Whether no stored cell, hidden or not, holds text.
-    bool isBlank() const { return m_unused == m_text.size(); }
+    bool isBlank() const;
     // Takes the cells and counts of `other`; the column widths stay.
     void takeCells(Table&& other);
 
@@ -65,20 +60,29 @@ public:
     void setColWidth(int col, int width);
 
 private:
-    // Where a cell's text lies in m_text.
+    // Where a cell's text lies in m_text, or, with kInline set in `length`, the text itself:
+    // its bytes from the span's first byte, its length in the last.
     struct Span {
         uint32_t offset = 0;
         uint32_t length = 0;
     };
+    static constexpr size_t kInlineBytes = sizeof(Span) - 1;
+    static constexpr uint32_t kInline = 0x80000000u;
+
+    static bool isInline(const Span& span) { return (span.length & kInline) != 0; }
+    // The bytes of the buffer the span holds; none for an inline text.
+    static size_t bufferedLength(const Span& span) { return isInline(span) ? 0 : span.length; }
+    static void putInline(Span& span, std::string_view text);
+    std::string_view textOf(const Span& span) const;
 
     Span& storedSpan(int col, int row);
     void widen(int storedCols);
     bool holds(std::string_view text) const;
+    bool holdsInline(std::string_view text) const;
     void forget(Span& span);
     void makeRoom(size_t bytes);
     void place(Span& span, std::string_view text);
     void compact();
-    bool holdsAll(std::span<const std::string_view> cells) const;
 
     int m_colCount;
     int m_rowCount;

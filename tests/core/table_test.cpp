@@ -108,6 +108,36 @@ TEST(TableTest, CellsKeepTheirTextsThroughManyOverwrites) {
     EXPECT_EQ(table.cell(0, 1), "");
 }
 
+// Short texts lie in the cells themselves, which move when the table grows: a cell's own text
+// written elsewhere must survive that.
+TEST(TableTest, ShortCellsWrittenFarAwayKeepTheirText) {
+    Table table(2, 1);
+    table.setCell(0, 0, "1234567");
+    table.setCell(1, 0, "12345678");
+    table.setCell(9, 0, table.cell(0, 0));
+    table.setCell(0, 500, table.cell(0, 0));
+    const std::vector<std::string_view> row{table.cell(0, 0), table.cell(1, 0), "", "ab"};
+    table.setRowCells(1000, row);
+    table.setColCount(10);
+    table.setRowCount(1001);
+    EXPECT_EQ(table.cell(9, 0), "1234567");
+    EXPECT_EQ(table.cell(0, 500), "1234567");
+    std::vector<std::string> written;
+    for (int col = 0; col < 4; ++col) {
+        written.emplace_back(table.cell(col, 1000));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"1234567", "12345678", "", "ab"}));
+}
+
+TEST(TableTest, ATableOfShortTextsIsNotBlank) {
+    Table table;
+    EXPECT_TRUE(table.isBlank());
+    table.setCell(3, 3, "7");
+    EXPECT_FALSE(table.isBlank());
+    table.setCell(3, 3, "");
+    EXPECT_TRUE(table.isBlank());
+}
+
 TEST(TableTest, ColumnWidthsDefaultTo64) {
     Table table(3, 1);
     table.setColWidth(1, 160);
