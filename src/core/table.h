@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,9 +15,9 @@ namespace tallyforge {
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
 // least 1, and reading outside them (or an unwritten cell) gives empty text.
 //
-// A text of up to seven bytes, as most figures are, lies in the cell's own eight bytes; longer
-// texts lie end to end in one buffer, so such a cell costs its text and eight bytes. Rows move
-// without copying text.
+// A cell is four bytes. Texts of up to seven bytes, as figures are, are kept once per table
+// however many cells hold them; longer texts lie end to end in one buffer, each after its
+// length. Rows move without copying text.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
@@ -28,10 +29,11 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    // The cell's text, valid until the table is next changed.
+    // The cell's text: one of up to seven bytes stays valid until the table is cleared or
+    // replaced whole, a longer one until the table is next changed.
     std::string_view cell(int col, int row) const;
     // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
-    // Throws Error when the table would hold more than 4 GiB of text.
+    // Throws Error when the table would hold more than 2 GiB of text.
     void setCell(int col, int row, std::string_view text);
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
@@ -60,37 +62,38 @@ public:
     void setColWidth(int col, int width);
 
 private:
-    // Where a cell's text lies in m_text, or, with kInline set in `length`, the text itself:
-    // its bytes from the span's first byte, its length in the last.
-    struct Span {
-        uint32_t offset = 0;
-        uint32_t length = 0;
-    };
-    static constexpr size_t kInlineBytes = sizeof(Span) - 1;
-    static constexpr uint32_t kInline = 0x80000000u;
+    // 0 for an empty cell; with kShort set, the index of a short text; else one more than
+    // where the cell's text begins in m_text (its length first, seven bits to a byte).
+    using Cell = uint32_t;
+    static constexpr Cell kShort = 0x80000000u;
+    static constexpr size_t kShortBytes = 7;
 
-    static bool isInline(const Span& span) { return (span.length & kInline) != 0; }
-    // The bytes of the buffer the span holds; none for an inline text.
-    static size_t bufferedLength(const Span& span) { return isInline(span) ? 0 : span.length; }
-    static void putInline(Span& span, std::string_view text);
-    std::string_view textOf(const Span& span) const;
-
-    Span& storedSpan(int col, int row);
+    Cell& storedCell(int col, int row);
     void widen(int storedCols);
+    std::string_view shortText(Cell cell) const;
+    std::string_view longText(Cell cell) const;
+    std::string_view textOf(Cell cell) const;
+    Cell shortCell(std::string_view text);
+    void growShortIndex();
     bool holds(std::string_view text) const;
-    bool holdsInline(std::string_view text) const;
-    void forget(Span& span);
+    void forget(Cell& cell);
     void makeRoom(size_t bytes);
-    void place(Span& span, std::string_view text);
+    Cell place(std::string_view text);
+    Cell cellFor(std::string_view text);
     void compact();
 
     int m_colCount;
     int m_rowCount;
-    int m_storedCols = 0;  // spans per stored row
+    int m_storedCols = 0;  // cells per stored row
     int m_storedRows = 0;
-    std::vector<Span> m_spans;  // row by row
-    std::string m_text;         // every stored text end to end, and the texts overwritten since
-    size_t m_unused = 0;        // bytes of m_text that no span points at
+    std::vector<Cell> m_cells;  // row by row
+    std::string m_text;         // every longer text, and the texts overwritten since
+    size_t m_unused = 0;        // bytes of m_text that no cell points at
+    // The short texts, each in the bytes of one element with its length in the last; a deque,
+    // so that they never move.
+    std::deque<uint64_t> m_shortTexts;
+    std::vector<uint32_t> m_shortIndex;  // open addressing: 0 or 1 + an index in m_shortTexts
+    int m_shortIndexBits = 0;
     std::vector<int> m_widths;
 };
 

@@ -129,6 +129,42 @@ TEST(TableTest, ShortCellsWrittenFarAwayKeepTheirText) {
     EXPECT_EQ(written, (std::vector<std::string>{"1234567", "12345678", "", "ab"}));
 }
 
+// Short texts are kept once however many cells hold them, longer ones after their length:
+// every length reads back whole, also once rows have moved and the texts were rewritten.
+TEST(TableTest, TextsOfEveryLengthReadBackAfterRowsMove) {
+    const std::vector<size_t> lengths{1, 7, 8, 127, 128, 16383, 16384, 70000};
+    Table table(2, static_cast<int>(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        table.setCell(0, static_cast<int>(i), std::string(lengths[i], static_cast<char>('a' + i)));
+        table.setCell(1, static_cast<int>(i), std::to_string(i % 3));
+    }
+    std::vector<int> reversed(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        reversed[i] = static_cast<int>(lengths.size() - 1 - i);
+    }
+    table.reorderRows(reversed, 2);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int row = static_cast<int>(lengths.size() - 1 - i);
+        EXPECT_TRUE(table.cell(0, row) == std::string(lengths[i], static_cast<char>('a' + i))) << lengths[i];
+        EXPECT_EQ(table.cell(1, row), std::to_string(i % 3));
+    }
+}
+
+TEST(TableTest, ManyDifferentShortTextsStayApart) {
+    Table table(3, 1);
+    for (int row = 0; row < 5000; ++row) {
+        table.setCell(0, row, std::to_string(row));
+        table.setCell(1, row, std::to_string(row % 7));
+        table.setCell(2, row, "x" + std::to_string(row));
+    }
+    table.setRowCount(5000);
+    for (int row = 0; row < 5000; ++row) {
+        ASSERT_EQ(table.cell(0, row), std::to_string(row));
+        ASSERT_EQ(table.cell(1, row), std::to_string(row % 7));
+        ASSERT_EQ(table.cell(2, row), "x" + std::to_string(row));
+    }
+}
+
 TEST(TableTest, ATableOfShortTextsIsNotBlank) {
     Table table;
     EXPECT_TRUE(table.isBlank());
