@@ -123,7 +123,12 @@ std::string FileBytes::failureText() const {
     return std::string("cannot be read (") + std::strerror(error) + ")";
 }
 
-FileBytes ReadRegularFile(const std::string& path) {
+namespace {
+
+// Reads a regular file as ReadRegularFile does, handing `take` each piece of its bytes in
+// order; the result holds no bytes, only the failure.
+FileBytes ReadInPieces(const std::string& path, const std::function<void(size_t fileSize)>& opened,
+                       const std::function<void(std::string_view piece)>& take) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return FailedOpen(errno);
@@ -142,9 +147,9 @@ FileBytes ReadRegularFile(const std::string& path) {
     if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
         return *refused;
     }
-    FileBytes result;
-    result.bytes.reserve(static_cast<size_t>(status.st_size));
+    opened(static_cast<size_t>(status.st_size));
     char buffer[1 << 16];
+    size_t total = 0;
     for (;;) {
         const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) {
@@ -154,21 +159,21 @@ FileBytes ReadRegularFile(const std::string& path) {
             return Failed(ReadFailure::Unreadable, errno);
         }
         if (count == 0) {
-            return result;
+            return {};
         }
         // The file may have grown since it was looked at.
-        if (result.bytes.size() + static_cast<size_t>(count) > kMaxFileSize) {
+        total += static_cast<size_t>(count);
+        if (total > kMaxFileSize) {
             return Failed(ReadFailure::TooLarge);
         }
-        result.bytes.append(buffer, static_cast<size_t>(count));
+        take(std::string_view(buffer, static_cast<size_t>(count)));
     }
 }
 
-std::string ReadTextFile(const std::string& path) {
-    FileBytes file = ReadRegularFile(path);
+void ThrowIfFailed(const std::string& path, const FileBytes& file) {
     switch (file.failure) {
         case ReadFailure::None:
-            break;
+            return;
         case ReadFailure::NotRegular:
         case ReadFailure::TooLarge:
             throw Error(path + " " + file.failureText());
@@ -176,27 +181,75 @@ std::string ReadTextFile(const std::string& path) {
         case ReadFailure::Unreadable:
             throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
     }
-    return std::move(file.bytes);
 }
 
-void ForEachLineOf(const std::string& path, std::string_view text,
-                   const std::function<void(std::string_view)>& line) {
+// Gives `line` the lines of `text`, numbering them from `number` for the place an Error names;
+// returns the number after the last.
+long long ForEachLineFrom(const std::string& path, std::string_view text, long long number,
+                          const std::function<void(std::string_view)>& line) {
     LineEnds ends(text);
     size_t start = 0;
-    for (long long number = 1; start < text.size(); ++number) {
+    for (; start < text.size(); ++number) {
         const size_t end = ends.next(start);
         NamingPlace([&path, number] { return path + ":" + std::to_string(number); },
                     [&] { line(text.substr(start, end - start)); });
         if (end == text.size()) {
-            return;
+            return number + 1;
         }
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }
+    return number;
+}
+
+// Where the whole lines at the start of `text` end when a line end lies at `from` or later:
+// after the last one, unless that is a CR at the very end, which may be the first half of a
+// CR LF. 0 when there is none, so that a long line is not searched again and again.
+size_t WholeLinesEnd(std::string_view text, size_t from) {
+    size_t end = text.size();
+    if (end > from && text[end - 1] == '\r') {
+        --end;
+    }
+    for (size_t i = end; i > from; --i) {
+        if (text[i - 1] == '\r' || text[i - 1] == '\n') {
+            return i;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+FileBytes ReadRegularFile(const std::string& path) {
+    std::string bytes;
+    FileBytes result = ReadInPieces(
+        path, [&bytes](size_t fileSize) { bytes.reserve(fileSize); },
+        [&bytes](std::string_view piece) { bytes.append(piece); });
+    if (result.failure == ReadFailure::None) {
+        result.bytes = std::move(bytes);
+    }
+    return result;
 }
 
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
-    ForEachLineOf(path, ReadTextFile(path), line);
+    // The lines are given a block at a time, so that a large file is never held whole.
+    constexpr size_t kBlockBytes = 1 << 20;
+    std::string pending;  // read and not yet given: whole lines, then a part of one
+    long long number = 1;
+    const FileBytes read = ReadInPieces(
+        path, [](size_t) {},
+        [&](std::string_view piece) {
+            // A CR left at the end may end a line once the piece is there.
+            const size_t from = pending.empty() ? 0 : pending.size() - 1;
+            pending.append(piece);
+            if (pending.size() >= kBlockBytes) {
+                const size_t whole = WholeLinesEnd(pending, from);
+                number = ForEachLineFrom(path, std::string_view(pending).substr(0, whole), number, line);
+                pending.erase(0, whole);
+            }
+        });
+    ThrowIfFailed(path, read);
+    ForEachLineFrom(path, pending, number, line);
 }
 
 namespace {

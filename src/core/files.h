@@ -46,18 +46,14 @@ struct FileBytes {
 // throws: every failure is in the result.
 FileBytes ReadRegularFile(const std::string& path);
 
-// Calls `line` with each line of a text file (read as ReadRegularFile reads it), in file order:
-// the text between line ends (CR LF, LF or CR), bytes unchanged, valid until it returns. A last
-// line without a line end counts when it is not empty. An Error that `line` throws names the
-// place "<path>:<line number>". Throws Error "Cannot open file "<path>".
-// <reason>" when nothing is there or it cannot be read, "<path> is not a regular file" or
-// "<path> is larger than 1 GiB, too large to read".
+// Calls `line` with each line of a text file (read as ReadRegularFile reads it, a block at a
+// time), in file order: the text between line ends (CR LF, LF or CR), bytes unchanged, valid
+// until it returns. A last line without a line end counts when it is not empty. An Error that
+// `line` throws names the place "<path>:<line number>". Throws Error "Cannot open file
+// "<path>". <reason>" when nothing is there or it cannot be read, "<path> is not a regular
+// file" or "<path> is larger than 1 GiB, too large to read"; a file that cannot be read to its
+// end throws after the lines before.
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
-// The same in two steps: the file's bytes, throwing as ForEachLine does, and the lines of
-// those bytes (`text`), whose errors name their place in `path`.
-std::string ReadTextFile(const std::string& path);
-void ForEachLineOf(const std::string& path, std::string_view text,
-                   const std::function<void(std::string_view)>& line);
 
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist. `error`, when given, gets why the folder could not be

@@ -1,6 +1,7 @@
 #include "core/table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -14,13 +15,28 @@ namespace tallyforge {
 namespace {
 // A table gives up its overwritten texts once they are most of its buffer and worth the work.
 constexpr size_t kCompactionFloor = 64 * 1024;
+// The longer texts' buffer is addressed by 31 bits, less the one that marks the empty cell.
+constexpr size_t kMaxTextBytes = (size_t{1} << 31) - 2;
+
+// The bytes of a short text in one number, its length in the top byte.
+uint64_t PackShort(std::string_view text) {
+    static_assert(std::endian::native == std::endian::little, "a short text's bytes come first");
+    uint64_t packed = 0;
+    std::memcpy(&packed, text.data(), text.size());
+    return packed | (static_cast<uint64_t>(text.size()) << 56);
+}
+
+size_t LengthPrefixBytes(size_t length) {
+    size_t bytes = 1;
+    for (; length >= 0x80; length >>= 7) {
+        ++bytes;
+    }
+    return bytes;
+}
 }  // namespace
 
 Table::Table(int colCount, int rowCount)
     : m_colCount(std::max(1, colCount)), m_rowCount(std::max(1, rowCount)) {}
-
-Table::Table(std::string text)
-    : m_colCount(1), m_rowCount(1), m_text(std::move(text)), m_unused(m_text.size()) {}
 
 void Table::setColCount(int count) {
     m_colCount = std::max(1, count);
@@ -35,18 +51,45 @@ std::string_view Table::cell(int col, int row) const {
         row >= m_storedRows) {
         return {};
     }
-    const Span& span = m_spans[static_cast<size_t>(row) * m_storedCols + col];
-    return std::string_view(m_text).substr(span.offset, span.length);
+    return textOf(m_cells[static_cast<size_t>(row) * m_storedCols + col]);
 }
 
-// Lays the spans out `storedCols` to a row.
-void Table::widen(int storedCols) {
-    std::vector<Span> spans(static_cast<size_t>(m_storedRows) * storedCols);
-    for (int row = 0; row < m_storedRows; ++row) {
-        std::copy_n(m_spans.begin() + static_cast<std::ptrdiff_t>(row) * m_storedCols, m_storedCols,
-                    spans.begin() + static_cast<std::ptrdiff_t>(row) * storedCols);
+std::string_view Table::shortText(Cell cell) const {
+    const uint64_t& packed = m_shortTexts[cell & ~kShort];
+    return {reinterpret_cast<const char*>(&packed), static_cast<size_t>(packed >> 56)};
+}
+
+std::string_view Table::longText(Cell cell) const {
+    const char* at = m_text.data() + (cell - 1);
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*at++);
+        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return {at, length};
+        }
     }
-    m_spans = std::move(spans);
+}
+
+std::string_view Table::textOf(Cell cell) const {
+    if (cell == 0) {
+        return {};
+    }
+    return (cell & kShort) != 0 ? shortText(cell) : longText(cell);
+}
+
+bool Table::isBlank() const {
+    return std::all_of(m_cells.begin(), m_cells.end(), [](Cell cell) { return cell == 0; });
+}
+
+// Lays the cells out `storedCols` to a row.
+void Table::widen(int storedCols) {
+    std::vector<Cell> cells(static_cast<size_t>(m_storedRows) * storedCols);
+    for (int row = 0; row < m_storedRows; ++row) {
+        std::copy_n(m_cells.begin() + static_cast<std::ptrdiff_t>(row) * m_storedCols, m_storedCols,
+                    cells.begin() + static_cast<std::ptrdiff_t>(row) * storedCols);
+    }
+    m_cells = std::move(cells);
     m_storedCols = storedCols;
 }
 
@@ -56,56 +99,104 @@ void Table::reserve(int cols, int rows, size_t textBytes) {
     }
     if (rows > m_storedRows) {
         m_storedRows = rows;
-        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+        m_cells.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
     m_text.reserve(m_text.size() + textBytes);
 }
 
-Table::Span& Table::storedSpan(int col, int row) {
+Table::Cell& Table::storedCell(int col, int row) {
     if (col >= m_storedCols) {
         // Room for the visible columns at once, so that a row written cell by cell widens once.
         widen(std::max(col + 1, m_colCount));
     }
     if (row >= m_storedRows) {
-        // Rows come one by one as a file is read; room for many at a time.
-        m_storedRows = std::max(row + 1, 2 * m_storedRows);
-        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+        // Rows come one by one as a file is read; the vector makes room for many at a time.
+        m_storedRows = row + 1;
+        m_cells.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
-    return m_spans[static_cast<size_t>(row) * m_storedCols + col];
+    return m_cells[static_cast<size_t>(row) * m_storedCols + col];
 }
 
-void Table::forget(Span& span) {
-    m_unused += span.length;
-    span = {};
+void Table::growShortIndex() {
+    m_shortIndexBits = std::max(10, m_shortIndexBits + 1);
+    m_shortIndex.assign(size_t{1} << m_shortIndexBits, 0);
+    const size_t mask = m_shortIndex.size() - 1;
+    for (size_t i = 0; i < m_shortTexts.size(); ++i) {
+        size_t slot = (m_shortTexts[i] * 0x9E3779B97F4A7C15u) >> (64 - m_shortIndexBits);
+        while (m_shortIndex[slot] != 0) {
+            slot = (slot + 1) & mask;
+        }
+        m_shortIndex[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+Table::Cell Table::shortCell(std::string_view text) {
+    const uint64_t packed = PackShort(text);
+    if (2 * (m_shortTexts.size() + 1) > m_shortIndex.size()) {
+        growShortIndex();
+    }
+    const size_t mask = m_shortIndex.size() - 1;
+    for (size_t slot = (packed * 0x9E3779B97F4A7C15u) >> (64 - m_shortIndexBits);; slot = (slot + 1) & mask) {
+        const uint32_t entry = m_shortIndex[slot];
+        if (entry == 0) {
+            if (m_shortTexts.size() >= kShort) {
+                throw Error("A table cannot hold more than 2,147,483,648 different short texts");
+            }
+            m_shortTexts.push_back(packed);
+            m_shortIndex[slot] = static_cast<uint32_t>(m_shortTexts.size());
+            return kShort | static_cast<Cell>(m_shortTexts.size() - 1);
+        }
+        if (m_shortTexts[entry - 1] == packed) {
+            return kShort | (entry - 1);
+        }
+    }
+}
+
+void Table::forget(Cell& cell) {
+    if (cell != 0 && (cell & kShort) == 0) {
+        const size_t length = longText(cell).size();
+        m_unused += LengthPrefixBytes(length) + length;
+    }
+    cell = 0;
 }
 
 // Rewrites the buffer with only the texts that cells point at.
 void Table::compact() {
-    // The texts lie scattered once rows have moved: blocks of spans are copied on threads of
-    // their own, each text fetched a few spans ahead.
+    // The texts lie scattered once rows have moved: blocks of cells are copied on threads of
+    // their own, each text fetched a few cells ahead.
     constexpr size_t kAhead = 8;
-    constexpr size_t kBlockSpans = 1 << 16;
-    const size_t blocks = (m_spans.size() + kBlockSpans - 1) / kBlockSpans;
+    constexpr size_t kBlockCells = 1 << 16;
+    const auto isLong = [](Cell cell) { return cell != 0 && (cell & kShort) == 0; };
+    const size_t blocks = (m_cells.size() + kBlockCells - 1) / kBlockCells;
     std::vector<size_t> blockStarts(blocks + 1, 0);
     ParallelFor(blocks, [&](size_t block) {
-        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
-        for (size_t i = block * kBlockSpans; i < end; ++i) {
-            blockStarts[block + 1] += m_spans[i].length;
+        const size_t end = std::min(m_cells.size(), (block + 1) * kBlockCells);
+        for (size_t i = block * kBlockCells; i < end; ++i) {
+            if (isLong(m_cells[i])) {
+                const size_t length = longText(m_cells[i]).size();
+                blockStarts[block + 1] += LengthPrefixBytes(length) + length;
+            }
         }
     });
     std::partial_sum(blockStarts.begin(), blockStarts.end(), blockStarts.begin());
     std::string text(blockStarts.back(), '\0');
     ParallelFor(blocks, [&](size_t block) {
-        const size_t end = std::min(m_spans.size(), (block + 1) * kBlockSpans);
+        const size_t end = std::min(m_cells.size(), (block + 1) * kBlockCells);
         size_t offset = blockStarts[block];
-        for (size_t i = block * kBlockSpans; i < end; ++i) {
-            if (i + kAhead < end) {
-                __builtin_prefetch(m_text.data() + m_spans[i + kAhead].offset);
+        for (size_t i = block * kBlockCells; i < end; ++i) {
+            if (i + kAhead < end && isLong(m_cells[i + kAhead])) {
+                __builtin_prefetch(m_text.data() + m_cells[i + kAhead] - 1);
             }
-            Span& span = m_spans[i];
-            std::memcpy(text.data() + offset, m_text.data() + span.offset, span.length);
-            span.offset = static_cast<uint32_t>(offset);
-            offset += span.length;
+            Cell& cell = m_cells[i];
+            if (!isLong(cell)) {
+                continue;
+            }
+            const std::string_view held = longText(cell);
+            const char* const start = m_text.data() + (cell - 1);
+            const size_t bytes = static_cast<size_t>(held.data() + held.size() - start);
+            std::memcpy(text.data() + offset, start, bytes);
+            cell = static_cast<Cell>(offset + 1);
+            offset += bytes;
         }
     });
     m_text = std::move(text);
@@ -122,14 +213,30 @@ void Table::makeRoom(size_t bytes) {
     if (m_unused >= kCompactionFloor && m_unused > m_text.size() / 2) {
         compact();
     }
-    if (m_text.size() + bytes > std::numeric_limits<uint32_t>::max()) {
-        throw Error("A table cannot hold more than 4 GiB of text");
+    if (m_text.size() + bytes > kMaxTextBytes) {
+        throw Error("A table cannot hold more than 2 GiB of text");
     }
 }
 
-void Table::place(Span& span, std::string_view text) {
-    span = {static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(text.size())};
+// Appends a longer text after its length.
+Table::Cell Table::place(std::string_view text) {
+    makeRoom(LengthPrefixBytes(text.size()) + text.size());
+    const Cell cell = static_cast<Cell>(m_text.size() + 1);
+    size_t length = text.size();
+    for (; length >= 0x80; length >>= 7) {
+        m_text.push_back(static_cast<char>(0x80 | (length & 0x7F)));
+    }
+    m_text.push_back(static_cast<char>(length));
     m_text.append(text);
+    return cell;
+}
+
+// The cell for `text`, which must not lie in m_text.
+Table::Cell Table::cellFor(std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    return text.size() <= kShortBytes ? shortCell(text) : place(text);
 }
 
 void Table::setCell(int col, int row, std::string_view text) {
@@ -141,62 +248,27 @@ void Table::setCell(int col, int row, std::string_view text) {
         setCell(col, row, std::string(text));
         return;
     }
-    forget(storedSpan(col, row));
-    makeRoom(text.size());
-    place(m_spans[static_cast<size_t>(row) * m_storedCols + col], text);
-}
-
-bool Table::holdsAll(std::span<const std::string_view> cells) const {
-    return std::all_of(cells.begin(), cells.end(),
-                       [this](std::string_view text) { return text.empty() || holds(text); });
+    forget(storedCell(col, row));
+    const Cell cell = cellFor(text);
+    m_cells[static_cast<size_t>(row) * m_storedCols + col] = cell;
 }
 
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
         return;
     }
-    if (holdsAll(cells)) {
-        storedSpan(static_cast<int>(cells.size()) - 1, row);
-        Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+    if (std::any_of(cells.begin(), cells.end(), [this](std::string_view text) { return holds(text); })) {
         for (size_t col = 0; col < cells.size(); ++col) {
-            forget(spans[col]);
-            if (!cells[col].empty()) {
-                spans[col] = {static_cast<uint32_t>(cells[col].data() - m_text.data()),
-                              static_cast<uint32_t>(cells[col].size())};
-                m_unused -= cells[col].size();
-            }
+            setCell(static_cast<int>(col), row, cells[col]);
         }
         return;
     }
-    // Cells that lie in order in one text, as the fields of a line do, are stored with it in
-    // one piece; the bytes between them stay unused.
-    const char* const first = cells.front().data();
-    const char* end = first;
-    for (const std::string_view text : cells) {
-        if (std::less<const char*>()(text.data(), end) || holds(text)) {
-            for (size_t col = 0; col < cells.size(); ++col) {
-                setCell(static_cast<int>(col), row, cells[col]);
-            }
-            return;
-        }
-        end = text.data() + text.size();
-    }
-    storedSpan(static_cast<int>(cells.size()) - 1, row);
-    Span* spans = &m_spans[static_cast<size_t>(row) * m_storedCols];
+    storedCell(static_cast<int>(cells.size()) - 1, row);
+    Cell* const stored = &m_cells[static_cast<size_t>(row) * m_storedCols];
     for (size_t col = 0; col < cells.size(); ++col) {
-        forget(spans[col]);
+        forget(stored[col]);
+        stored[col] = cellFor(cells[col]);
     }
-    const size_t bytes = static_cast<size_t>(end - first);
-    makeRoom(bytes);
-    const size_t offset = m_text.size();
-    m_text.append(first, bytes);
-    size_t used = 0;
-    for (size_t col = 0; col < cells.size(); ++col) {
-        spans[col] = {static_cast<uint32_t>(offset + (cells[col].data() - first)),
-                      static_cast<uint32_t>(cells[col].size())};
-        used += cells[col].size();
-    }
-    m_unused += bytes - used;
 }
 
 void Table::reorderRows(const std::vector<int>& order, int colCount) {
@@ -206,26 +278,26 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
     }
     if (static_cast<int>(order.size()) > m_storedRows) {
         m_storedRows = static_cast<int>(order.size());
-        m_spans.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
+        m_cells.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
     // Into a new layout, blocks of rows on threads of their own.
     constexpr size_t kBlockRows = 1 << 14;
-    std::vector<Span> spans(m_spans.size());
-    const size_t rowSpans = static_cast<size_t>(m_storedCols);
+    std::vector<Cell> cells(m_cells.size());
+    const size_t rowCells = static_cast<size_t>(m_storedCols);
     ParallelFor((static_cast<size_t>(m_storedRows) + kBlockRows - 1) / kBlockRows, [&](size_t block) {
         const size_t end = std::min(static_cast<size_t>(m_storedRows), (block + 1) * kBlockRows);
         for (size_t row = block * kBlockRows; row < end; ++row) {
-            const auto to = spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
-            const auto own = m_spans.begin() + static_cast<std::ptrdiff_t>(row * rowSpans);
-            std::copy_n(own, rowSpans, to);
+            const auto to = cells.begin() + static_cast<std::ptrdiff_t>(row * rowCells);
+            const auto own = m_cells.begin() + static_cast<std::ptrdiff_t>(row * rowCells);
+            std::copy_n(own, rowCells, to);
             if (row < order.size()) {
                 std::copy_n(
-                    m_spans.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(order[row]) * rowSpans),
+                    m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(order[row]) * rowCells),
                     cols, to);
             }
         }
     });
-    m_spans = std::move(spans);
+    m_cells = std::move(cells);
     // Texts in row order again, so that reading the rows in turn reads the buffer in turn.
     compact();
 }
@@ -235,9 +307,12 @@ void Table::takeCells(Table&& other) {
     m_rowCount = other.m_rowCount;
     m_storedCols = other.m_storedCols;
     m_storedRows = other.m_storedRows;
-    m_spans = std::move(other.m_spans);
+    m_cells = std::move(other.m_cells);
     m_text = std::move(other.m_text);
     m_unused = other.m_unused;
+    m_shortTexts = std::move(other.m_shortTexts);
+    m_shortIndex = std::move(other.m_shortIndex);
+    m_shortIndexBits = other.m_shortIndexBits;
 }
 
 void Table::clearRow(int row) {
@@ -245,7 +320,7 @@ void Table::clearRow(int row) {
         return;
     }
     for (int col = 0; col < m_storedCols; ++col) {
-        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
+        forget(m_cells[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
@@ -254,16 +329,19 @@ void Table::clearColumn(int col) {
         return;
     }
     for (int row = 0; row < m_storedRows; ++row) {
-        forget(m_spans[static_cast<size_t>(row) * m_storedCols + col]);
+        forget(m_cells[static_cast<size_t>(row) * m_storedCols + col]);
     }
 }
 
 void Table::clearAll() {
-    m_spans.clear();
+    m_cells.clear();
     m_storedCols = 0;
     m_storedRows = 0;
     m_text.clear();
     m_unused = 0;
+    m_shortTexts.clear();
+    m_shortIndex.clear();
+    m_shortIndexBits = 0;
 }
 
 int Table::colWidth(int col) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,32 +15,30 @@ namespace tallyforge {
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
 // least 1, and reading outside them (or an unwritten cell) gives empty text.
 //
-// The texts lie end to end in one buffer, so a cell costs its text and eight bytes, and rows
-// move without copying text.
+// A cell is four bytes. Texts of up to seven bytes, as figures are, are kept once per table
+// however many cells hold them; longer texts lie end to end in one buffer, each after its
+// length. Rows move without copying text.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
 
     Table(int colCount = 1, int rowCount = 1);
-    // A table of one empty cell over `text`, whose parts setRowCells can store without copying.
-    explicit Table(std::string text);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }
     void setColCount(int count);
     void setRowCount(int count);
 
-    // The cell's text, valid until the table is next changed.
+    // The cell's text: one of up to seven bytes stays valid until the table is cleared or
+    // replaced whole, a longer one until the table is next changed.
     std::string_view cell(int col, int row) const;
     // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
-    // Throws Error when the table would hold more than 4 GiB of text.
+    // Throws Error when the table would hold more than 2 GiB of text.
     void setCell(int col, int row, std::string_view text);
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
     void reserve(int cols, int rows, size_t textBytes);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
-    // Cells that are all parts of the text the table was made over are stored where they lie,
-    // so each part must be given once.
     void setRowCells(int row, std::span<const std::string_view> cells);
 
     // Row i takes the cells of columns 0 .. colCount - 1 that row order[i] held, for every i
@@ -47,10 +46,8 @@ public:
     // where they are.
     void reorderRows(const std::vector<int>& order, int colCount);
 
-    // Every text the table holds, end to end, beginning with the text it was made over.
-    std::string_view ownText() const { return m_text; }
     // Whether no stored cell, hidden or not, holds text.
-    bool isBlank() const { return m_unused == m_text.size(); }
+    bool isBlank() const;
     // Takes the cells and counts of `other`; the column widths stay.
     void takeCells(Table&& other);
 
@@ -65,28 +62,38 @@ public:
     void setColWidth(int col, int width);
 
 private:
-    // Where a cell's text lies in m_text.
-    struct Span {
-        uint32_t offset = 0;
-        uint32_t length = 0;
-    };
+    // 0 for an empty cell; with kShort set, the index of a short text; else one more than
+    // where the cell's text begins in m_text (its length first, seven bits to a byte).
+    using Cell = uint32_t;
+    static constexpr Cell kShort = 0x80000000u;
+    static constexpr size_t kShortBytes = 7;
 
-    Span& storedSpan(int col, int row);
+    Cell& storedCell(int col, int row);
     void widen(int storedCols);
+    std::string_view shortText(Cell cell) const;
+    std::string_view longText(Cell cell) const;
+    std::string_view textOf(Cell cell) const;
+    Cell shortCell(std::string_view text);
+    void growShortIndex();
     bool holds(std::string_view text) const;
-    void forget(Span& span);
+    void forget(Cell& cell);
     void makeRoom(size_t bytes);
-    void place(Span& span, std::string_view text);
+    Cell place(std::string_view text);
+    Cell cellFor(std::string_view text);
     void compact();
-    bool holdsAll(std::span<const std::string_view> cells) const;
 
     int m_colCount;
     int m_rowCount;
-    int m_storedCols = 0;  // spans per stored row
+    int m_storedCols = 0;  // cells per stored row
     int m_storedRows = 0;
-    std::vector<Span> m_spans;  // row by row
-    std::string m_text;         // every stored text end to end, and the texts overwritten since
-    size_t m_unused = 0;        // bytes of m_text that no span points at
+    std::vector<Cell> m_cells;  // row by row
+    std::string m_text;         // every longer text, and the texts overwritten since
+    size_t m_unused = 0;        // bytes of m_text that no cell points at
+    // The short texts, each in the bytes of one element with its length in the last; a deque,
+    // so that they never move.
+    std::deque<uint64_t> m_shortTexts;
+    std::vector<uint32_t> m_shortIndex;  // open addressing: 0 or 1 + an index in m_shortTexts
+    int m_shortIndexBits = 0;
     std::vector<int> m_widths;
 };
 

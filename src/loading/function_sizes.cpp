@@ -159,8 +159,8 @@ void SetColumnWidths(Table& table) {
 }
 
 // The rows of the file's text, sorted, and its penalty text; fails without one.
-void ReadSizeRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
-    ForEachLineOf(fileName, text, [&](std::string_view line) {
+void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output) {
+    ForEachLine(fileName, [&](std::string_view line) {
         if (IsComment(line)) {
             return;
         }
@@ -168,10 +168,7 @@ void ReadSizeRows(const std::string& fileName, std::string_view text, Table& tab
             output.field = PenaltyText(line);
             output.fieldWritten = true;
         } else if (Contains(line, "\t")) {
-            PutSizeRow(fileName, line, table, output.rowsPut);
-            if (output.rowsPut++ == 0) {
-                ReserveRowsForLines(table, text);
-            }
+            PutSizeRow(fileName, line, table, output.rowsPut++);
         }
     });
     SortByName(table);
@@ -192,7 +189,7 @@ void OfferComparison(Interaction& interaction, const ListComparison& comparison)
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField) {
     SetColumnWidths(table);
     ParseOutput output{penaltyField};
-    ReadSizeRows(fileName, ReadTextFile(fileName), table, output);
+    ReadSizeRows(fileName, table, output);
 }
 
 ParsedFile ParseFunctionSizesFile(const std::string& fileName) {

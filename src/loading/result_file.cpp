@@ -67,17 +67,14 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
     return ChallengeVersionFromFileName(name);
 }
 
-void ReadResultRows(const std::string& fileName, std::string_view text, Table& table, ParseOutput& output) {
-    ForEachLineOf(fileName, text, [&table, &output, text](std::string_view line) {
+void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& output) {
+    ForEachLine(fileName, [&table, &output](std::string_view line) {
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
             output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
-            PutLine(table, output.rowsPut, SplitAtTabs(line));
-            if (output.rowsPut++ == 0) {
-                ReserveRowsForLines(table, text);
-            }
+            PutLine(table, output.rowsPut++, SplitAtTabs(line));
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.
@@ -98,7 +95,7 @@ void SetColumnWidths(Table& table) {
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
     const std::string version = NameChallenge(fileName, challenge);
     ParseOutput output{target.cpuType};
-    ReadResultRows(fileName, ReadTextFile(fileName), target.table, output);
+    ReadResultRows(fileName, target.table, output);
     SetColumnWidths(target.table);
     return version;
 }

@@ -1,7 +1,5 @@
 #include "loading/tab_fields.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace tallyforge {
@@ -34,15 +32,6 @@ void PutLine(Table& table, int row, const LineFields& fields) {
     table.setRowCount(row + 1);
     table.setColCount(static_cast<int>(fields.count));
     table.setRowCells(row, fields.all());
-}
-
-void ReserveRowsForLines(Table& table, std::string_view text) {
-    // Lines end at CR LF, LF or CR.
-    size_t lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-    if (lineEnds == 0) {
-        lineEnds = static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-    }
-    table.reserve(table.colCount(), static_cast<int>(std::min<size_t>(lineEnds + 1, INT_MAX)), 0);
 }
 
 void ParsedFile::moveInto(Table& target, std::string& targetField) {

@@ -37,10 +37,6 @@ LineFields SplitAtTabs(std::string_view line);
 // and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
 
-// After the first row of `text` is put: room for a row of as many cells for each of its lines,
-// so that the table does not grow again and again.
-void ReserveRowsForLines(Table& table, std::string_view text);
-
 // Where a parser puts what it reads besides the rows.
 struct ParseOutput {
     std::string& field;  // the CPU type or the penalty text, written by each line that gives one
@@ -48,8 +44,8 @@ struct ParseOutput {
     int rowsPut = 0;
 };
 
-// A file parsed on a thread of its own, into a table of its own made over the file's text,
-// to be put where it belongs later, in the order that reading one file after the other takes.
+// A file parsed on a thread of its own, into a table of its own, to be put where it belongs later, in the
+// order that reading one file after the other takes.
 struct ParsedFile {
     Table table;
     std::string field;
@@ -57,8 +53,7 @@ struct ParsedFile {
     int rowsPut = 0;
     std::exception_ptr failure;  // what the parse threw; the rows before it are in the table
 
-    // Parses with `parse(fileName, text, table, output)`, the text the file's and the table made
-    // over it, keeping what it throws.
+    // Parses with `parse(fileName, table, output)`, keeping what it throws.
     template <typename Parse>
     static ParsedFile Of(const std::string& fileName, Parse parse);
 
@@ -75,8 +70,7 @@ ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse) {
     ParsedFile parsed;
     ParseOutput output{parsed.field};
     try {
-        parsed.table = Table(ReadTextFile(fileName));
-        parse(fileName, parsed.table.ownText(), parsed.table, output);
+        parse(fileName, parsed.table, output);
     } catch (...) {
         parsed.failure = std::current_exception();
     }

@@ -34,6 +34,33 @@ TEST(FilesTest, ForEachLineSplitsAtCrLfLfAndCr) {
     EXPECT_EQ(ReadLines(path), expected);
 }
 
+// Large files are read a block of lines at a time; a line end on the edge of a block, a CR LF
+// cut in two among them, ends one line, and errors still name the right line.
+TEST(FilesTest, ForEachLineReadsLineEndsAcrossBlocks) {
+    const std::string longLine((1 << 20) - 1, 'a');
+    for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(::testing::PrintToString(lineEnd));
+        TempFolder folder;
+        const std::string path =
+            folder.write("lines.txt", longLine + lineEnd + "b" + lineEnd + lineEnd + "d");
+        std::vector<std::string> lines = ReadLines(path);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_TRUE(lines.front() == longLine) << lines.front().size() << " bytes";
+        lines.front() = "long line";
+        EXPECT_EQ(lines, (std::vector<std::string>{"long line", "b", "", "d"}));
+        try {
+            ForEachLine(path, [](std::string_view line) {
+                if (line == "d") {
+                    throw Error("bad");
+                }
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.where(), path + ":4");
+        }
+    }
+}
+
 TEST(FilesTest, ForEachLineOfAMissingFileNamesIt) {
     TempFolder folder;
     const std::string path = folder.path() + "/missing.txt";

@@ -108,6 +108,72 @@ TEST(TableTest, CellsKeepTheirTextsThroughManyOverwrites) {
     EXPECT_EQ(table.cell(0, 1), "");
 }
 
+// Short texts lie in the cells themselves, which move when the table grows: a cell's own text
+// written elsewhere must survive that.
+TEST(TableTest, ShortCellsWrittenFarAwayKeepTheirText) {
+    Table table(2, 1);
+    table.setCell(0, 0, "1234567");
+    table.setCell(1, 0, "12345678");
+    table.setCell(9, 0, table.cell(0, 0));
+    table.setCell(0, 500, table.cell(0, 0));
+    const std::vector<std::string_view> row{table.cell(0, 0), table.cell(1, 0), "", "ab"};
+    table.setRowCells(1000, row);
+    table.setColCount(10);
+    table.setRowCount(1001);
+    EXPECT_EQ(table.cell(9, 0), "1234567");
+    EXPECT_EQ(table.cell(0, 500), "1234567");
+    std::vector<std::string> written;
+    for (int col = 0; col < 4; ++col) {
+        written.emplace_back(table.cell(col, 1000));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"1234567", "12345678", "", "ab"}));
+}
+
+// Short texts are kept once however many cells hold them, longer ones after their length:
+// every length reads back whole, also once rows have moved and the texts were rewritten.
+TEST(TableTest, TextsOfEveryLengthReadBackAfterRowsMove) {
+    const std::vector<size_t> lengths{1, 7, 8, 127, 128, 16383, 16384, 70000};
+    Table table(2, static_cast<int>(lengths.size()));
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        table.setCell(0, static_cast<int>(i), std::string(lengths[i], static_cast<char>('a' + i)));
+        table.setCell(1, static_cast<int>(i), std::to_string(i % 3));
+    }
+    std::vector<int> reversed(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        reversed[i] = static_cast<int>(lengths.size() - 1 - i);
+    }
+    table.reorderRows(reversed, 2);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        const int row = static_cast<int>(lengths.size() - 1 - i);
+        EXPECT_TRUE(table.cell(0, row) == std::string(lengths[i], static_cast<char>('a' + i))) << lengths[i];
+        EXPECT_EQ(table.cell(1, row), std::to_string(i % 3));
+    }
+}
+
+TEST(TableTest, ManyDifferentShortTextsStayApart) {
+    Table table(3, 1);
+    for (int row = 0; row < 5000; ++row) {
+        table.setCell(0, row, std::to_string(row));
+        table.setCell(1, row, std::to_string(row % 7));
+        table.setCell(2, row, "x" + std::to_string(row));
+    }
+    table.setRowCount(5000);
+    for (int row = 0; row < 5000; ++row) {
+        ASSERT_EQ(table.cell(0, row), std::to_string(row));
+        ASSERT_EQ(table.cell(1, row), std::to_string(row % 7));
+        ASSERT_EQ(table.cell(2, row), "x" + std::to_string(row));
+    }
+}
+
+TEST(TableTest, ATableOfShortTextsIsNotBlank) {
+    Table table;
+    EXPECT_TRUE(table.isBlank());
+    table.setCell(3, 3, "7");
+    EXPECT_FALSE(table.isBlank());
+    table.setCell(3, 3, "");
+    EXPECT_TRUE(table.isBlank());
+}
+
 TEST(TableTest, ColumnWidthsDefaultTo64) {
     Table table(3, 1);
     table.setColWidth(1, 160);
