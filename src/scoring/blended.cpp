@@ -57,48 +57,54 @@ std::vector<std::string_view> NamesOf(const Table& target, std::span<const int> 
     return names;
 }
 
-// Rows `unsorted` of a target in the order `order` gives their positions.
-Rows InOrder(const Rows& unsorted, Rows order) {
-    for (int& position : order) {
-        position = unsorted[position];
-    }
-    return order;
-}
+// A target's included rows with their names, in the same order.
+struct NamedRows {
+    Rows rows;
+    std::vector<std::string_view> names;
+};
 
 // A target's included rows: its UnsortedIncludedRows ordered by name, descending byte-wise;
 // equal names keep their file order.
-Rows IncludedRows(const Table& target, const Rows& unsorted) {
-    return InOrder(unsorted, OrderByText(NamesOf(target, unsorted), Order::Descending));
+NamedRows IncludedRows(const Table& target, const Rows& unsorted) {
+    const std::vector<std::string_view> names = NamesOf(target, unsorted);
+    const std::vector<int> order = OrderByText(names, Order::Descending);
+    NamedRows sorted{Rows(order.size()), std::vector<std::string_view>(order.size())};
+    for (size_t i = 0; i < order.size(); ++i) {
+        sorted.rows[i] = unsorted[order[i]];
+        sorted.names[i] = names[order[i]];
+    }
+    return sorted;
 }
 
-// Where each name first stands in a target's included rows `sorted`; the others follow it.
-TextIndex FirstPositions(const Table& target, const Rows& sorted) {
-    TextIndex positions(sorted.size());
-    positions.insertAll(NamesOf(target, sorted));
+// Where each name first stands in a target's included rows; the others follow it.
+TextIndex FirstPositions(const std::vector<std::string_view>& names) {
+    TextIndex positions(names.size());
+    positions.insertAll(names);
     return positions;
 }
 
 // The included rows of a target that lists the same names as `sorted`, the included rows of
-// `first`, without sorting: each row goes where its name stands there. Nothing when the
-// names are not the same.
-std::optional<Rows> IncludedRowsLike(const Table& target, const Rows& unsorted, const Table& first,
-                                     const Rows& sorted, const TextIndex& positions) {
-    if (unsorted.size() != sorted.size()) {
+// another, without sorting: each row goes where its name stands there. Nothing when the names
+// are not the same.
+std::optional<Rows> IncludedRowsLike(const Table& target, const Rows& unsorted, const NamedRows& sorted,
+                                     const TextIndex& positions) {
+    if (unsorted.size() != sorted.rows.size()) {
         return std::nullopt;
     }
     // The names are looked up a block at a time, so that their views stay few.
     constexpr size_t kBlock = size_t{1} << 16;
-    Rows rows(sorted.size());
-    std::vector<int> taken(sorted.size(), 0);
+    Rows rows(unsorted.size());
+    std::vector<int> taken(unsorted.size(), 0);
     for (size_t begin = 0; begin < unsorted.size(); begin += kBlock) {
         const std::span<const int> block =
             std::span<const int>(unsorted).subspan(begin, std::min(kBlock, unsorted.size() - begin));
-        const std::vector<int> firsts = positions.findAll(NamesOf(target, block));
+        const std::vector<std::string_view> names = NamesOf(target, block);
+        const std::vector<int> firsts = positions.findAll(names);
         for (size_t i = 0; i < block.size(); ++i) {
             const int at = firsts[i] < 0 ? -1 : firsts[i] + taken[firsts[i]]++;
             // The first of a name is the one the index found.
-            if (at < 0 || static_cast<size_t>(at) >= sorted.size() ||
-                (at != firsts[i] && NameAt(first, sorted[at]) != NameAt(target, block[i]))) {
+            if (at < 0 || static_cast<size_t>(at) >= rows.size() ||
+                (at != firsts[i] && sorted.names[at] != names[i])) {
                 return std::nullopt;
             }
             rows[at] = block[i];
@@ -136,28 +142,36 @@ void CheckSameFunctions(const Targets& targets, const std::vector<Rows>& include
     }
 }
 
+// The included rows of every loaded target, none for the others, and the names of the first
+// loaded target's, those of the blended rows.
+struct Included {
+    std::vector<Rows> rows;
+    std::vector<std::string_view> names;
+};
+
 // The included rows of every loaded target; they must list the same functions. Only the first
 // target's are sorted while the others list the same names as it; a target that does not is
 // sorted too, for CheckSameFunctions to say where they first differ.
-std::vector<Rows> SameIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
-    std::vector<Rows> included(kTargetCount);
+Included SameIncludedRows(const Targets& targets, const std::vector<int>& loaded) {
+    Included included{std::vector<Rows>(kTargetCount), {}};
     if (loaded.empty()) {
         return included;
     }
     const Table& first = targets[loaded.front()].table;
-    included[loaded.front()] = IncludedRows(first, UnsortedIncludedRows(first));
-    const Rows& sorted = included[loaded.front()];
-    const TextIndex positions = FirstPositions(first, sorted);
+    NamedRows sorted = IncludedRows(first, UnsortedIncludedRows(first));
+    const TextIndex positions = FirstPositions(sorted.names);
     std::vector<char> same(kTargetCount, 1);
     ParallelFor(loaded.size() - 1, [&](size_t i) {
         const int t = loaded[i + 1];
         const Rows unsorted = UnsortedIncludedRows(targets[t].table);
-        std::optional<Rows> rows = IncludedRowsLike(targets[t].table, unsorted, first, sorted, positions);
+        std::optional<Rows> rows = IncludedRowsLike(targets[t].table, unsorted, sorted, positions);
         same[t] = rows.has_value();
-        included[t] = rows ? std::move(*rows) : IncludedRows(targets[t].table, unsorted);
+        included.rows[t] = rows ? std::move(*rows) : IncludedRows(targets[t].table, unsorted).rows;
     });
+    included.rows[loaded.front()] = std::move(sorted.rows);
+    included.names = std::move(sorted.names);
     if (std::count(same.begin(), same.end(), 0) > 0) {
-        CheckSameFunctions(targets, included, loaded);
+        CheckSameFunctions(targets, included.rows, loaded);
     }
     return included;
 }
@@ -229,17 +243,6 @@ RowValues ValuesOf(const Targets& targets, const std::vector<int>& loaded, std::
     return rows;
 }
 
-// The blended rows' names: column 0 of the first loaded target at its included rows.
-struct Names {
-    const Table* target = nullptr;
-    const Rows* rows = nullptr;
-
-    size_t size() const { return rows ? rows->size() : 0; }
-    std::string_view operator[](size_t row) const {
-        return row < size() ? NameAt(*target, (*rows)[row]) : "";
-    }
-};
-
 // Each row's Total: its targets' values added in column order; up to the row whose sum
 // overflows, and what it threw.
 struct Totals {
@@ -247,13 +250,16 @@ struct Totals {
     std::exception_ptr failure;
 };
 
-Totals TotalsOf(size_t rowCount, const Names& names, const std::vector<std::vector<int32_t>>& values) {
+Totals TotalsOf(size_t rowCount, const std::vector<std::string_view>& names,
+                const std::vector<std::vector<int32_t>>& values) {
     Totals totals;
     try {
         NamingTable("Blended", [&] {
             for (size_t row = 0; row < rowCount; ++row) {
                 // The row's name, as the blended table shows it once written.
-                const auto function = [&] { return "function " + Excerpt(names[row]); };
+                const auto function = [&] {
+                    return "function " + Excerpt(row < names.size() ? names[row] : std::string_view());
+                };
                 int32_t total = 0;
                 for (const std::vector<int32_t>& target : values) {
                     total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
@@ -269,7 +275,7 @@ Totals TotalsOf(size_t rowCount, const Names& names, const std::vector<std::vect
 
 // Writes each row whole: the name, the values and, where there is one, the Total; the columns
 // of targets without values stay empty.
-void WriteRows(Table& blended, const Names& names, const RowValues& rows,
+void WriteRows(Table& blended, const std::vector<std::string_view>& names, const RowValues& rows,
                const std::vector<int32_t>& totals) {
     std::string text;
     std::array<size_t, kTotalCol + 2> ends{};
@@ -279,15 +285,20 @@ void WriteRows(Table& blended, const Names& names, const RowValues& rows,
         text.append(digits, end);
     };
     constexpr size_t kAhead = 8;  // the names lie scattered over the target's text
-    // About a name and seven short numbers a row.
-    const size_t rowBytes = names[0].size() + 7 * 6;
-    blended.reserve(kTotalCol + 1, blended.rowCount(), rowBytes * static_cast<size_t>(blended.rowCount()));
+    // Each name after its length; the figures are short texts, which the table keeps apart.
+    size_t textBytes = 0;
+    for (const std::string_view name : names) {
+        textBytes += name.size() + 1;
+    }
+    blended.reserve(kTotalCol + 1, blended.rowCount(), textBytes);
     for (int row = 0; row < blended.rowCount(); ++row) {
         text.clear();
         if (static_cast<size_t>(row) + kAhead < names.size()) {
             __builtin_prefetch(names[row + kAhead].data());
         }
-        text += names[row];
+        if (static_cast<size_t>(row) < names.size()) {
+            text += names[row];
+        }
         ends[1] = text.size();
         for (int col = 1, next = 0; col < kTotalCol; ++col) {
             if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
@@ -322,13 +333,13 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
             loaded.push_back(t);
         }
     }
-    std::vector<Rows> included = SameIncludedRows(workspace.targets, loaded);
+    Included included = SameIncludedRows(workspace.targets, loaded);
     // What writing the targets' columns one after the other and then the Totals would leave,
     // also when one of them fails: row by row, at once.
-    const RowValues rows = ValuesOf(workspace.targets, loaded, included);
-    Names names;
+    const RowValues rows = ValuesOf(workspace.targets, loaded, included.rows);
+    static const std::vector<std::string_view> kNoNames;
+    const std::vector<std::string_view>& names = rows.values.empty() ? kNoNames : included.names;
     if (!rows.values.empty()) {
-        names = {&workspace.targets[loaded.front()].table, &included[loaded.front()]};
         blended.setRowCount(static_cast<int>(names.size()));
     }
     const Totals totals =
