@@ -123,6 +123,34 @@ TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
     }
 }
 
+// Enough functions that another target's names are looked up in several blocks, with a name
+// repeated from the first row to the last of one target and listed in reverse on the other.
+TEST_F(BlendedTest, ManyFunctionsInAnotherFileOrderGoWithTheirOwnFigures) {
+    constexpr int kFunctions = 70000;
+    const auto name = [](int i) { return "F" + std::to_string(i % (kFunctions - 1)); };
+    Rows penryn;
+    Rows amd64X2;
+    for (int i = 0; i < kFunctions; ++i) {
+        penryn.push_back({name(i), std::to_string(1000 + i)});
+        amd64X2.push_back({name(kFunctions - 1 - i), std::to_string(1000 + i % 1000)});
+    }
+    load(kPenryn, penryn);
+    load(kAmd64X2, amd64X2);
+    CalculateBlended(workspace, testing::kLocale);
+    const Table& blended = workspace.rankings.blended;
+    ASSERT_EQ(blended.rowCount(), kFunctions);
+    std::vector<int> seen(kFunctions - 1, 0);
+    for (int row = 0; row < kFunctions; ++row) {
+        const int f = std::stoi(std::string(blended.cell(0, row).substr(1)));
+        // F0 stands first and last on both targets; its first occurrences go together.
+        const int k = seen[f]++;
+        const int penrynRow = f + k * (kFunctions - 1);
+        const int amdRow = f == 0 ? (k == 0 ? 0 : kFunctions - 1) : kFunctions - 1 - f;
+        ASSERT_EQ(blended.cell(1, row), std::to_string(1000 + penrynRow)) << row;
+        ASSERT_EQ(blended.cell(6, row), std::to_string(1000 + amdRow % 1000)) << row;
+    }
+}
+
 TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
     struct Case {
         const char* name;
