@@ -15,8 +15,8 @@ namespace tallyforge {
 namespace {
 // A table gives up its overwritten texts once they are most of its buffer and worth the work.
 constexpr size_t kCompactionFloor = 64 * 1024;
-// The longer texts' buffer is addressed by 31 bits, less the one that marks the empty cell.
-constexpr size_t kMaxTextBytes = (size_t{1} << 31) - 2;
+// A buffer of longer texts is addressed by 30 bits, less the one that marks the empty cell.
+constexpr size_t kMaxTextBytes = (size_t{1} << 30) - 2;
 
 // The bytes of a short text in one number, its length in the top byte.
 uint64_t PackShort(std::string_view text) {
@@ -32,6 +32,25 @@ size_t LengthPrefixBytes(size_t length) {
         ++bytes;
     }
     return bytes;
+}
+
+// The text that begins at `at` in `buffer`, its length first.
+std::string_view TextAt(const std::string& buffer, size_t at) {
+    const char* p = buffer.data() + at;
+    size_t length = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<unsigned char>(*p++);
+        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) {
+            return {p, length};
+        }
+    }
+}
+
+bool Within(std::string_view text, const std::string& buffer) {
+    const std::less<const char*> before;
+    return !text.empty() && !before(text.data(), buffer.data()) &&
+           before(text.data(), buffer.data() + buffer.size());
 }
 }  // namespace
 
@@ -60,15 +79,14 @@ std::string_view Table::shortText(Cell cell) const {
 }
 
 std::string_view Table::longText(Cell cell) const {
-    const char* at = m_text.data() + (cell - 1);
-    size_t length = 0;
-    for (int shift = 0;; shift += 7) {
-        const auto byte = static_cast<unsigned char>(*at++);
-        length |= static_cast<size_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) {
-            return {at, length};
-        }
+    if ((cell & kShared) != 0) {
+        return TextAt(*m_shared, (cell & ~kShared) - 1);
     }
+    return TextAt(m_text, cell - 1);
+}
+
+bool Table::isOwnLong(Cell cell) {
+    return cell != 0 && (cell & (kShort | kShared)) == 0;
 }
 
 std::string_view Table::textOf(Cell cell) const {
@@ -153,7 +171,7 @@ Table::Cell Table::shortCell(std::string_view text) {
 }
 
 void Table::forget(Cell& cell) {
-    if (cell != 0 && (cell & kShort) == 0) {
+    if (isOwnLong(cell)) {
         const size_t length = longText(cell).size();
         m_unused += LengthPrefixBytes(length) + length;
     }
@@ -166,13 +184,12 @@ void Table::compact() {
     // their own, each text fetched a few cells ahead.
     constexpr size_t kAhead = 8;
     constexpr size_t kBlockCells = 1 << 16;
-    const auto isLong = [](Cell cell) { return cell != 0 && (cell & kShort) == 0; };
     const size_t blocks = (m_cells.size() + kBlockCells - 1) / kBlockCells;
     std::vector<size_t> blockStarts(blocks + 1, 0);
     ParallelFor(blocks, [&](size_t block) {
         const size_t end = std::min(m_cells.size(), (block + 1) * kBlockCells);
         for (size_t i = block * kBlockCells; i < end; ++i) {
-            if (isLong(m_cells[i])) {
+            if (isOwnLong(m_cells[i])) {
                 const size_t length = longText(m_cells[i]).size();
                 blockStarts[block + 1] += LengthPrefixBytes(length) + length;
             }
@@ -184,11 +201,11 @@ void Table::compact() {
         const size_t end = std::min(m_cells.size(), (block + 1) * kBlockCells);
         size_t offset = blockStarts[block];
         for (size_t i = block * kBlockCells; i < end; ++i) {
-            if (i + kAhead < end && isLong(m_cells[i + kAhead])) {
+            if (i + kAhead < end && isOwnLong(m_cells[i + kAhead])) {
                 __builtin_prefetch(m_text.data() + m_cells[i + kAhead] - 1);
             }
             Cell& cell = m_cells[i];
-            if (!isLong(cell)) {
+            if (!isOwnLong(cell)) {
                 continue;
             }
             const std::string_view held = longText(cell);
@@ -204,9 +221,62 @@ void Table::compact() {
 }
 
 bool Table::holds(std::string_view text) const {
-    const std::less<const char*> before;
-    return !text.empty() && !before(text.data(), m_text.data()) &&
-           before(text.data(), m_text.data() + m_text.size());
+    return Within(text, m_text);
+}
+
+// The cell of `text` when it is one in the shared block, else 0.
+Table::Cell Table::sharedCellFor(std::string_view text) const {
+    if (!m_shared || !Within(text, *m_shared)) {
+        return 0;
+    }
+    const size_t at = static_cast<size_t>(text.data() - m_shared->data());
+    const size_t prefix = LengthPrefixBytes(text.size());
+    if (at < prefix) {
+        return 0;
+    }
+    const std::string_view there = TextAt(*m_shared, at - prefix);
+    return there.data() == text.data() && there.size() == text.size()
+               ? kShared | static_cast<Cell>(at - prefix + 1)
+               : 0;
+}
+
+void Table::copySharedCells() {
+    for (Cell& cell : m_cells) {
+        if (cell != 0 && (cell & kShort) == 0 && (cell & kShared) != 0) {
+            cell = place(longText(cell));
+        }
+    }
+    m_shared.reset();
+}
+
+void Table::shareText() {
+    if (m_text.size() == m_unused) {
+        return;
+    }
+    if (m_shared) {
+        copySharedCells();
+    }
+    if (m_unused > 0) {
+        compact();
+    }
+    for (Cell& cell : m_cells) {
+        if (isOwnLong(cell)) {
+            cell |= kShared;
+        }
+    }
+    m_shared = std::make_shared<const std::string>(std::move(m_text));
+    m_text = std::string();
+    m_unused = 0;
+}
+
+void Table::useTextOf(const Table& other) {
+    if (m_shared == other.m_shared || !other.m_shared) {
+        return;
+    }
+    if (m_shared) {
+        copySharedCells();
+    }
+    m_shared = other.m_shared;
 }
 
 void Table::makeRoom(size_t bytes) {
@@ -214,7 +284,7 @@ void Table::makeRoom(size_t bytes) {
         compact();
     }
     if (m_text.size() + bytes > kMaxTextBytes) {
-        throw Error("A table cannot hold more than 2 GiB of text");
+        throw Error("A table cannot hold more than 1 GiB of text of its own");
     }
 }
 
@@ -236,7 +306,11 @@ Table::Cell Table::cellFor(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
-    return text.size() <= kShortBytes ? shortCell(text) : place(text);
+    if (text.size() <= kShortBytes) {
+        return shortCell(text);
+    }
+    const Cell shared = sharedCellFor(text);
+    return shared != 0 ? shared : place(text);
 }
 
 void Table::setCell(int col, int row, std::string_view text) {
@@ -313,6 +387,7 @@ void Table::takeCells(Table&& other) {
     m_shortTexts = std::move(other.m_shortTexts);
     m_shortIndex = std::move(other.m_shortIndex);
     m_shortIndexBits = other.m_shortIndexBits;
+    m_shared = std::move(other.m_shared);
 }
 
 void Table::clearRow(int row) {
@@ -342,6 +417,7 @@ void Table::clearAll() {
     m_shortTexts.clear();
     m_shortIndex.clear();
     m_shortIndexBits = 0;
+    m_shared.reset();
 }
 
 int Table::colWidth(int col) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace tallyforge {
 //
 // A cell is four bytes. Texts of up to seven bytes, as figures are, are kept once per table
 // however many cells hold them; longer texts lie end to end in one buffer, each after its
-// length. Rows move without copying text.
+// length. Rows move without copying text. A table's longer texts can be made a shared block,
+// which copies of the table and tables told to use it hold instead of copies of the texts.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
@@ -29,11 +31,11 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    // The cell's text: one of up to seven bytes stays valid until the table is cleared or
-    // replaced whole, a longer one until the table is next changed.
+    // The cell's text: one of up to seven bytes, or one in the shared block, stays valid until
+    // the table is cleared or replaced whole, any other until the table is next changed.
     std::string_view cell(int col, int row) const;
     // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
-    // Throws Error when the table would hold more than 2 GiB of text.
+    // Throws Error when the table would hold more than 1 GiB of text of its own.
     void setCell(int col, int row, std::string_view text);
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
@@ -48,6 +50,12 @@ public:
 
     // Whether no stored cell, hidden or not, holds text.
     bool isBlank() const;
+
+    // Moves the longer texts into a shared block, which copies of the table share.
+    void shareText();
+    // Longer texts written from now on that are cells of `other`'s shared block are held in it
+    // rather than copied. Cells held in a block the table used before are copied first.
+    void useTextOf(const Table& other);
     // Takes the cells and counts of `other`; the column widths stay.
     void takeCells(Table&& other);
 
@@ -63,15 +71,20 @@ public:
 
 private:
     // 0 for an empty cell; with kShort set, the index of a short text; else one more than
-    // where the cell's text begins in m_text (its length first, seven bits to a byte).
+    // where the cell's text begins (its length first, seven bits to a byte): with kShared set
+    // in m_shared, without in m_text.
     using Cell = uint32_t;
     static constexpr Cell kShort = 0x80000000u;
+    static constexpr Cell kShared = 0x40000000u;
     static constexpr size_t kShortBytes = 7;
 
     Cell& storedCell(int col, int row);
     void widen(int storedCols);
     std::string_view shortText(Cell cell) const;
     std::string_view longText(Cell cell) const;
+    static bool isOwnLong(Cell cell);
+    Cell sharedCellFor(std::string_view text) const;
+    void copySharedCells();
     std::string_view textOf(Cell cell) const;
     Cell shortCell(std::string_view text);
     void growShortIndex();
@@ -86,9 +99,10 @@ private:
     int m_rowCount;
     int m_storedCols = 0;  // cells per stored row
     int m_storedRows = 0;
-    std::vector<Cell> m_cells;  // row by row
-    std::string m_text;         // every longer text, and the texts overwritten since
-    size_t m_unused = 0;        // bytes of m_text that no cell points at
+    std::vector<Cell> m_cells;                    // row by row
+    std::string m_text;                           // every longer text, and the texts overwritten since
+    size_t m_unused = 0;                          // bytes of m_text that no cell points at
+    std::shared_ptr<const std::string> m_shared;  // never changed while shared
     // The short texts, each in the bytes of one element with its length in the last; a deque,
     // so that they never move.
     std::deque<uint64_t> m_shortTexts;

@@ -165,6 +165,37 @@ TEST(TableTest, ManyDifferentShortTextsStayApart) {
     }
 }
 
+// A shared block outlives the table it came from, and only whole cells of it are held in it.
+TEST(TableTest, TablesUsingASharedBlockKeepTheirTexts) {
+    Table names(1, 3);
+    for (int row = 0; row < 3; ++row) {
+        names.setCell(0, row, "function name " + std::to_string(row));
+    }
+    names.shareText();
+    Table copy = names;
+    Table user(2, 3);
+    user.useTextOf(names);
+    user.setCell(0, 0, names.cell(0, 2));
+    user.setCell(1, 0, names.cell(0, 1).substr(9));
+    user.setCell(0, 1, "a text of its own");
+    copy.setCell(0, 1, "another function");
+    copy.reorderRows({2, 1, 0}, 1);
+    names.clearAll();
+
+    Table other(1, 1);
+    other.setCell(0, 0, "a name in another block");
+    other.shareText();
+    user.useTextOf(other);
+    user.setCell(0, 2, other.cell(0, 0));
+    other.clearAll();
+
+    EXPECT_EQ(testing::Cells(user), (std::vector<std::vector<std::string>>{{"function name 2", "name 1"},
+                                                                           {"a text of its own", ""},
+                                                                           {"a name in another block", ""}}));
+    EXPECT_EQ(testing::Cells(copy), (std::vector<std::vector<std::string>>{
+                                        {"function name 2"}, {"another function"}, {"function name 0"}}));
+}
+
 TEST(TableTest, ATableOfShortTextsIsNotBlank) {
     Table table;
     EXPECT_TRUE(table.isBlank());
