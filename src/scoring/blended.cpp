@@ -352,6 +352,8 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     }
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
     SortRowsByInteger(blended, totals.totals, largerIsBetter ? Order::Descending : Order::Ascending);
+    // The size-penalty rankings start from copies of this one, which then hold its names once.
+    blended.shareText();
     SetColumnWidths(blended, 160, 70);
     workspace.rankings.blendedSpeedUpOverRtl.clear();
     workspace.rankings.blendedSpeedUpOverRtl =
