@@ -178,7 +178,7 @@ bool ComesBefore(const std::string& a, const std::string& b) {
 void CheckListCheck(const Targets& targets, const Table& functionSizes) {
     CountingInteraction interaction;
     const std::vector<std::string> lines =
-        CheckFunctionSizesFile(targets, functionSizes, kLocale, interaction);
+        CheckFunctionSizesFile(targets, MatchFunctionNames(targets, functionSizes), kLocale, interaction);
     const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
     std::vector<std::string> sizes = NamesOfColumn0(functionSizes, false);
     std::stable_sort(sizes.begin(), sizes.end(), ComesBefore);

@@ -216,7 +216,8 @@ void Table::compact() {
             offset += bytes;
         }
     });
-    m_text = std::move(text);
+    // A swap, since moving a text short enough to lie in the string itself keeps the buffer.
+    m_text.swap(text);
     m_unused = 0;
 }
 
@@ -267,6 +268,12 @@ void Table::shareText() {
     m_shared = std::make_shared<const std::string>(std::move(m_text));
     m_text = std::string();
     m_unused = 0;
+}
+
+void Table::releaseUnusedText() {
+    if (m_unused > 0) {
+        compact();
+    }
 }
 
 void Table::useTextOf(const Table& other) {
@@ -409,13 +416,14 @@ void Table::clearColumn(int col) {
 }
 
 void Table::clearAll() {
-    m_cells.clear();
+    // The memory goes too.
+    std::vector<Cell>().swap(m_cells);
     m_storedCols = 0;
     m_storedRows = 0;
-    m_text.clear();
+    std::string().swap(m_text);
     m_unused = 0;
-    m_shortTexts.clear();
-    m_shortIndex.clear();
+    std::deque<uint64_t>().swap(m_shortTexts);
+    std::vector<uint32_t>().swap(m_shortIndex);
     m_shortIndexBits = 0;
     m_shared.reset();
 }

@@ -56,6 +56,8 @@ public:
     // Longer texts written from now on that are cells of `other`'s shared block are held in it
     // rather than copied. Cells held in a block the table used before are copied first.
     void useTextOf(const Table& other);
+    // Gives up the texts of its own that no cell holds any more.
+    void releaseUnusedText();
     // Takes the cells and counts of `other`; the column widths stay.
     void takeCells(Table&& other);
 

@@ -118,39 +118,28 @@ std::vector<std::string> SortedList(const std::vector<std::string_view>& names, 
 
 // Whether the sizes list holds each distinct name of the target tables exactly once, and
 // nothing else: then the two sorted lists are equal.
-bool HoldsEachNameOnce(const std::vector<std::string_view>& sizesNames, const Targets& targets) {
-    TextIndex sizes(sizesNames.size());
-    const std::vector<int> firsts = sizes.insertAll(sizesNames);
-    for (size_t i = 0; i < firsts.size(); ++i) {
-        if (firsts[i] != static_cast<int>(i)) {
+bool HoldsEachNameOnce(const FunctionNameMatch& match, const Targets& targets) {
+    for (size_t i = 0; i < match.firsts.size(); ++i) {
+        if (match.firsts[i] != static_cast<int>(i)) {
             return false;
         }
     }
-    std::array<std::vector<int>, kTargetCount> entries;
-    ParallelFor(kTargetCount, [&](size_t t) {
-        const Table& table = targets[t].table;
-        std::vector<std::string_view> names;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (const std::string_view name = table.cell(0, row); !name.empty()) {
-                names.push_back(name);
-            }
-        }
-        entries[t] = sizes.findAll(names);
-    });
-    std::vector<bool> matched(sizesNames.size(), false);
+    std::vector<bool> matched(match.sizesNames.size(), false);
     size_t matches = 0;
-    for (const std::vector<int>& targetEntries : entries) {
-        for (const int entry : targetEntries) {
-            if (entry < 0) {
+    for (size_t t = 0; t < targets.size(); ++t) {
+        const Table& table = targets[t].table;
+        for (int row = 0; row < table.rowCount(); ++row) {
+            const int position = match.positions[t][row];
+            if (position < 0 && !table.cell(0, row).empty()) {
                 return false;
             }
-            if (!matched[entry]) {
-                matched[entry] = true;
+            if (position >= 0 && !matched[position]) {
+                matched[position] = true;
                 ++matches;
             }
         }
     }
-    return matches == sizesNames.size();
+    return matches == match.sizesNames.size();
 }
 
 void SetColumnWidths(Table& table) {
@@ -248,14 +237,37 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
     return comparison;
 }
 
-std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes) {
+    FunctionNameMatch match;
+    match.sizesNames = SizesNames(functionSizes);
+    TextIndex sizes(match.sizesNames.size());
+    match.firsts = sizes.insertAll(match.sizesNames);
+    ParallelFor(kTargetCount, [&](size_t t) {
+        const Table& table = targets[t].table;
+        std::vector<int>& positions = match.positions[t];
+        positions.reserve(static_cast<size_t>(table.rowCount()));
+        // A piece at a time, so that the six targets' names are not listed whole at once.
+        constexpr int kPieceRows = 1 << 16;
+        std::vector<std::string_view> names;
+        for (int first = 0; first < table.rowCount(); first += kPieceRows) {
+            names.clear();
+            for (int row = first; row < std::min(table.rowCount(), first + kPieceRows); ++row) {
+                names.push_back(table.cell(0, row));
+            }
+            const std::vector<int> found = sizes.findAll(names);
+            positions.insert(positions.end(), found.begin(), found.end());
+        }
+    });
+    return match;
+}
+
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const FunctionNameMatch& match,
                                                 const TextLocale& locale, Interaction& interaction) {
-    const std::vector<std::string_view> sizesNames = SizesNames(functionSizes);
-    if (HoldsEachNameOnce(sizesNames, targets)) {
+    if (HoldsEachNameOnce(match, targets)) {
         return {};
     }
     const ListComparison comparison =
-        CompareLists(SortedList(FunctionNames(targets), locale), SortedList(sizesNames, locale));
+        CompareLists(SortedList(FunctionNames(targets), locale), SortedList(match.sizesNames, locale));
     OfferComparison(interaction, comparison);
     return comparison.lines;
 }

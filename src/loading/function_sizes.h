@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/interaction.h"
@@ -35,10 +37,19 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
 // not a function, "<name><TAB>Missing" for each function that the sizes list lacks.
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList);
 
-// Compares the loaded names with the sizes table as lists sorted like BuildFunctionList and,
-// when they differ, asks once through `interaction` whether to show the comparison. Returns
-// the comparison's lines when they differ (none otherwise).
-std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+// Where the target tables' names stand among the sizes table's names.
+struct FunctionNameMatch {
+    std::vector<std::string_view> sizesNames;  // column 0 of the sizes rows that have a name
+    std::vector<int> firsts;                   // each sizes name's first index among them
+    // For each target row the index of its name's first place in sizesNames, -1 for none.
+    std::array<std::vector<int>, kTargetCount> positions;
+};
+FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes);
+
+// Compares the loaded names with the sizes table's (`match` of the two) as lists sorted like
+// BuildFunctionList and, when they differ, asks once through `interaction` whether to show the
+// comparison. Returns the comparison's lines when they differ (none otherwise).
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const FunctionNameMatch& match,
                                                 const TextLocale& locale, Interaction& interaction);
 
 }  // namespace tallyforge

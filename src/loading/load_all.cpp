@@ -1,6 +1,7 @@
 #include "loading/load_all.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
+#include "loading/shared_names.h"
 #include "names/speed_up.h"
 
 namespace tallyforge {
@@ -224,6 +226,34 @@ void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const Te
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
 }
 
+// The target's speed-up of its first row over its first RTL function.
+std::string TargetSpeedUpOverRtl(const Target& target, const Challenge& challenge, const TextLocale& locale) {
+    return SpeedUpOverRtl(target.table, target.table.colCount() - 1, LargerIsBetter(challenge),
+                          locale.decimalSeparator());
+}
+
+// Each target's speed-up over its RTL function into its field, worked out at once; where one
+// fails, the targets before it are set, its own field is emptied and what it threw is thrown.
+void SetTargetSpeedUpsOverRtl(Targets& targets, const Challenge& challenge, const TextLocale& locale) {
+    std::array<std::string, kTargetCount> speedUps;
+    std::array<std::exception_ptr, kTargetCount> failures;
+    ParallelFor(targets.size(), [&](size_t index) {
+        try {
+            NamingTable(kTargets[index].caption,
+                        [&] { speedUps[index] = TargetSpeedUpOverRtl(targets[index], challenge, locale); });
+        } catch (...) {
+            failures[index] = std::current_exception();
+        }
+    });
+    for (size_t index = 0; index < targets.size(); ++index) {
+        targets[index].speedUpOverRtl.clear();
+        if (failures[index]) {
+            std::rethrow_exception(failures[index]);
+        }
+        targets[index].speedUpOverRtl = std::move(speedUps[index]);
+    }
+}
+
 }  // namespace
 
 void ResetTargetTable(Table& table) {
@@ -242,8 +272,7 @@ void BlankTable(Table& table) {
 
 void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale) {
     target.speedUpOverRtl.clear();
-    target.speedUpOverRtl = SpeedUpOverRtl(target.table, target.table.colCount() - 1,
-                                           LargerIsBetter(challenge), locale.decimalSeparator());
+    target.speedUpOverRtl = TargetSpeedUpOverRtl(target, challenge, locale);
 }
 
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
@@ -268,17 +297,18 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (!sizesFileFound) {
         OfferSizesTemplate(workspace, interaction, locale, folder);
     }
-    for (size_t index = 0; index < workspace.targets.size(); ++index) {
-        NamingTable(kTargets[index].caption,
-                    [&] { SetTargetSpeedUpOverRtl(workspace.targets[index], workspace.challenge, locale); });
-    }
+    SetTargetSpeedUpsOverRtl(workspace.targets, workspace.challenge, locale);
     interaction.showProgress("Checking the function sizes", 0, 0);
+    // The names are matched in the sizes table's shared block, which the targets' name cells
+    // then hold.
+    workspace.functionSizes.shareText();
+    const FunctionNameMatch match = MatchFunctionNames(workspace.targets, workspace.functionSizes);
+    ShareFunctionNames(workspace.targets, workspace.functionSizes, match);
     // Without a sizes file every function is missing from it; the template question has said
     // so, and asking about the comparison as well would ask about a file that is not there.
-    workspace.listCheck =
-        sizesFileFound || !workspace.functionSizesTemplate.empty()
-            ? CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, locale, interaction)
-            : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
+    workspace.listCheck = sizesFileFound || !workspace.functionSizesTemplate.empty()
+                              ? CheckFunctionSizesFile(workspace.targets, match, locale, interaction)
+                              : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     workspace.challenge.versionEdit = workspace.challenge.version;
     MarkComputed(workspace, Result::Tables);
 }

@@ -274,8 +274,9 @@ protected:
                                  Names{}, Names{}})) {}
 
     void check(Interaction& interaction) {
-        workspace.listCheck =
-            CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, testing::kLocale, interaction);
+        workspace.listCheck = CheckFunctionSizesFile(
+            workspace.targets, MatchFunctionNames(workspace.targets, workspace.functionSizes),
+            testing::kLocale, interaction);
     }
 
     Workspace workspace;

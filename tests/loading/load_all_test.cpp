@@ -85,6 +85,10 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     EXPECT_TRUE(enabled.calculateBlended);
     // The size penalty ranks the blended ranking, which Load All has emptied.
     EXPECT_FALSE(enabled.calculateBlendedSizePenalty);
+
+    // The names are kept once, in the sizes table's text, and outlive its cells.
+    workspace.functionSizes.clearAll();
+    EXPECT_EQ(Cells(penryn.table), penrynCells);
 }
 
 TEST_F(LoadAllTest, RecognisesTheTargetInTheFullPath) {
