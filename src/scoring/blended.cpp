@@ -285,7 +285,8 @@ void WriteRows(Table& blended, const std::vector<std::string_view>& names, const
         text.append(digits, end);
     };
     constexpr size_t kAhead = 8;  // the names lie scattered over the target's text
-    // Each name after its length; the figures are short texts, which the table keeps apart.
+    // Each name after its length, for names that are not in the block the table uses; the
+    // figures are short texts, which the table keeps apart.
     size_t textBytes = 0;
     for (const std::string_view name : names) {
         textBytes += name.size() + 1;
@@ -295,9 +296,6 @@ void WriteRows(Table& blended, const std::vector<std::string_view>& names, const
         text.clear();
         if (static_cast<size_t>(row) + kAhead < names.size()) {
             __builtin_prefetch(names[row + kAhead].data());
-        }
-        if (static_cast<size_t>(row) < names.size()) {
-            text += names[row];
         }
         ends[1] = text.size();
         for (int col = 1, next = 0; col < kTotalCol; ++col) {
@@ -311,7 +309,8 @@ void WriteRows(Table& blended, const std::vector<std::string_view>& names, const
         }
         ends[kTotalCol + 1] = text.size();
         std::array<std::string_view, kTotalCol + 1> cells;
-        for (size_t col = 0; col < cells.size(); ++col) {
+        cells[0] = static_cast<size_t>(row) < names.size() ? names[row] : std::string_view();
+        for (size_t col = 1; col < cells.size(); ++col) {
             cells[col] = std::string_view(text).substr(ends[col], ends[col + 1] - ends[col]);
         }
         blended.setRowCells(row, cells);
@@ -344,6 +343,10 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     }
     const Totals totals =
         rows.failure ? Totals{} : TotalsOf(static_cast<size_t>(blended.rowCount()), names, rows.values);
+    // The names stay where the first target's table holds them, when that is a shared block.
+    if (!loaded.empty()) {
+        blended.useTextOf(workspace.targets[loaded.front()].table);
+    }
     WriteRows(blended, names, rows, totals.totals);
     for (const std::exception_ptr& failure : {rows.failure, totals.failure}) {
         if (failure) {
