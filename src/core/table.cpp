@@ -139,8 +139,8 @@ void Table::growShortIndex() {
     m_shortIndexBits = std::max(10, m_shortIndexBits + 1);
     m_shortIndex.assign(size_t{1} << m_shortIndexBits, 0);
     const size_t mask = m_shortIndex.size() - 1;
-    for (size_t i = 0; i < m_shortTexts.size(); ++i) {
-        size_t slot = (m_shortTexts[i] * 0x9E3779B97F4A7C15u) >> (64 - m_shortIndexBits);
+    for (size_t i = 0; i < m_shortKeys.size(); ++i) {
+        size_t slot = (m_shortKeys[i] * 0x9E3779B97F4A7C15u) >> (64 - m_shortIndexBits);
         while (m_shortIndex[slot] != 0) {
             slot = (slot + 1) & mask;
         }
@@ -161,10 +161,11 @@ Table::Cell Table::shortCell(std::string_view text) {
                 throw Error("A table cannot hold more than 2,147,483,648 different short texts");
             }
             m_shortTexts.push_back(packed);
+            m_shortKeys.push_back(packed);
             m_shortIndex[slot] = static_cast<uint32_t>(m_shortTexts.size());
             return kShort | static_cast<Cell>(m_shortTexts.size() - 1);
         }
-        if (m_shortTexts[entry - 1] == packed) {
+        if (m_shortKeys[entry - 1] == packed) {
             return kShort | (entry - 1);
         }
     }
@@ -334,6 +335,21 @@ void Table::setCell(int col, int row, std::string_view text) {
     m_cells[static_cast<size_t>(row) * m_storedCols + col] = cell;
 }
 
+void Table::copyCell(int col, int row, const Table& other, int otherCol, int otherRow) {
+    const bool visible = otherCol >= 0 && otherRow >= 0 && otherCol < other.m_colCount &&
+                         otherRow < other.m_rowCount && otherCol < other.m_storedCols &&
+                         otherRow < other.m_storedRows;
+    const Cell cell =
+        visible ? other.m_cells[static_cast<size_t>(otherRow) * other.m_storedCols + otherCol] : 0;
+    if (col < 0 || row < 0 || (cell & (kShort | kShared)) != kShared || m_shared != other.m_shared) {
+        setCell(col, row, other.cell(otherCol, otherRow));
+        return;
+    }
+    Cell& stored = storedCell(col, row);
+    forget(stored);
+    stored = cell;
+}
+
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     if (row < 0 || cells.empty()) {
         return;
@@ -392,6 +408,7 @@ void Table::takeCells(Table&& other) {
     m_text = std::move(other.m_text);
     m_unused = other.m_unused;
     m_shortTexts = std::move(other.m_shortTexts);
+    m_shortKeys = std::move(other.m_shortKeys);
     m_shortIndex = std::move(other.m_shortIndex);
     m_shortIndexBits = other.m_shortIndexBits;
     m_shared = std::move(other.m_shared);
@@ -423,6 +440,7 @@ void Table::clearAll() {
     std::string().swap(m_text);
     m_unused = 0;
     std::deque<uint64_t>().swap(m_shortTexts);
+    std::vector<uint64_t>().swap(m_shortKeys);
     std::vector<uint32_t>().swap(m_shortIndex);
     m_shortIndexBits = 0;
     m_shared.reset();

@@ -40,6 +40,9 @@ public:
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
     void reserve(int cols, int rows, size_t textBytes);
+    // Writes the text of `other`'s cell [otherCol, otherRow]. One that lies in a shared block
+    // both tables use is held there without its text being read.
+    void copyCell(int col, int row, const Table& other, int otherCol, int otherRow);
     // Writes cells [0, row] .. [cells.size() - 1, row] at once; stored cells further right stay.
     void setRowCells(int row, std::span<const std::string_view> cells);
 
@@ -108,6 +111,7 @@ private:
     // The short texts, each in the bytes of one element with its length in the last; a deque,
     // so that they never move.
     std::deque<uint64_t> m_shortTexts;
+    std::vector<uint64_t> m_shortKeys;   // the same, for looking them up
     std::vector<uint32_t> m_shortIndex;  // open addressing: 0 or 1 + an index in m_shortTexts
     int m_shortIndexBits = 0;
     std::vector<int> m_widths;

@@ -99,12 +99,15 @@ std::vector<std::string_view> FunctionNames(const Targets& targets) {
 // Column 0 of every row of the sizes table, repeats included. A file's data line always has a
 // name, so an empty one is a row that Load All blanked: it names no function. (As names, the
 // blank rows of a large table left blank would give a "Duplicate" line for every pair of them.)
-std::vector<std::string_view> SizesNames(const Table& functionSizes) {
+std::vector<std::string_view> SizesNames(const Table& functionSizes, std::vector<int>* rows = nullptr) {
     std::vector<std::string_view> names;
     names.reserve(static_cast<size_t>(functionSizes.rowCount()));
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
         if (!functionSizes.cell(0, row).empty()) {
             names.push_back(functionSizes.cell(0, row));
+            if (rows != nullptr) {
+                rows->push_back(row);
+            }
         }
     }
     return names;
@@ -239,7 +242,7 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes) {
     FunctionNameMatch match;
-    match.sizesNames = SizesNames(functionSizes);
+    match.sizesNames = SizesNames(functionSizes, &match.sizesRows);
     TextIndex sizes(match.sizesNames.size());
     match.firsts = sizes.insertAll(match.sizesNames);
     ParallelFor(kTargetCount, [&](size_t t) {

@@ -40,6 +40,7 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 // Where the target tables' names stand among the sizes table's names.
 struct FunctionNameMatch {
     std::vector<std::string_view> sizesNames;  // column 0 of the sizes rows that have a name
+    std::vector<int> sizesRows;                // their rows
     std::vector<int> firsts;                   // each sizes name's first index among them
     // For each target row the index of its name's first place in sizesNames, -1 for none.
     std::array<std::vector<int>, kTargetCount> positions;

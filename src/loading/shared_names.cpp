@@ -10,7 +10,7 @@ void ShareFunctionNames(Targets& targets, const Table& functionSizes, const Func
         table.useTextOf(functionSizes);
         for (int row = 0; row < table.rowCount(); ++row) {
             if (const int position = match.positions[t][row]; position >= 0) {
-                table.setCell(0, row, match.sizesNames[position]);
+                table.copyCell(0, row, functionSizes, 0, match.sizesRows[position]);
             }
         }
         table.releaseUnusedText();

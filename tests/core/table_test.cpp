@@ -178,6 +178,7 @@ TEST(TableTest, TablesUsingASharedBlockKeepTheirTexts) {
     user.setCell(0, 0, names.cell(0, 2));
     user.setCell(1, 0, names.cell(0, 1).substr(9));
     user.setCell(0, 1, "a text of its own");
+    user.copyCell(1, 1, names, 0, 0);
     copy.setCell(0, 1, "another function");
     copy.reorderRows({2, 1, 0}, 1);
     names.clearAll();
@@ -189,9 +190,10 @@ TEST(TableTest, TablesUsingASharedBlockKeepTheirTexts) {
     user.setCell(0, 2, other.cell(0, 0));
     other.clearAll();
 
-    EXPECT_EQ(testing::Cells(user), (std::vector<std::vector<std::string>>{{"function name 2", "name 1"},
-                                                                           {"a text of its own", ""},
-                                                                           {"a name in another block", ""}}));
+    EXPECT_EQ(testing::Cells(user),
+              (std::vector<std::vector<std::string>>{{"function name 2", "name 1"},
+                                                     {"a text of its own", "function name 0"},
+                                                     {"a name in another block", ""}}));
     EXPECT_EQ(testing::Cells(copy), (std::vector<std::vector<std::string>>{
                                         {"function name 2"}, {"another function"}, {"function name 0"}}));
 }
