@@ -177,8 +177,8 @@ bool ComesBefore(const std::string& a, const std::string& b) {
 
 void CheckListCheck(const Targets& targets, const Table& functionSizes) {
     CountingInteraction interaction;
-    const std::vector<std::string> lines =
-        CheckFunctionSizesFile(targets, MatchFunctionNames(targets, functionSizes), kLocale, interaction);
+    const std::vector<std::string> lines = CheckFunctionSizesFile(
+        targets, functionSizes, MatchFunctionNames(targets, functionSizes), kLocale, interaction);
     const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
     std::vector<std::string> sizes = NamesOfColumn0(functionSizes, false);
     std::stable_sort(sizes.begin(), sizes.end(), ComesBefore);

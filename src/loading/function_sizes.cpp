@@ -127,7 +127,7 @@ bool HoldsEachNameOnce(const FunctionNameMatch& match, const Targets& targets) {
             return false;
         }
     }
-    std::vector<bool> matched(match.sizesNames.size(), false);
+    std::vector<bool> matched(match.sizesRows.size(), false);
     size_t matches = 0;
     for (size_t t = 0; t < targets.size(); ++t) {
         const Table& table = targets[t].table;
@@ -142,7 +142,7 @@ bool HoldsEachNameOnce(const FunctionNameMatch& match, const Targets& targets) {
             }
         }
     }
-    return matches == match.sizesNames.size();
+    return matches == match.sizesRows.size();
 }
 
 void SetColumnWidths(Table& table) {
@@ -242,9 +242,8 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes) {
     FunctionNameMatch match;
-    match.sizesNames = SizesNames(functionSizes, &match.sizesRows);
-    TextIndex sizes(match.sizesNames.size());
-    match.firsts = sizes.insertAll(match.sizesNames);
+    TextIndex sizes(static_cast<size_t>(functionSizes.rowCount()));
+    match.firsts = sizes.insertAll(SizesNames(functionSizes, &match.sizesRows));
     ParallelFor(kTargetCount, [&](size_t t) {
         const Table& table = targets[t].table;
         std::vector<int>& positions = match.positions[t];
@@ -264,13 +263,14 @@ FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functi
     return match;
 }
 
-std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const FunctionNameMatch& match,
-                                                const TextLocale& locale, Interaction& interaction) {
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+                                                const FunctionNameMatch& match, const TextLocale& locale,
+                                                Interaction& interaction) {
     if (HoldsEachNameOnce(match, targets)) {
         return {};
     }
-    const ListComparison comparison =
-        CompareLists(SortedList(FunctionNames(targets), locale), SortedList(match.sizesNames, locale));
+    const ListComparison comparison = CompareLists(SortedList(FunctionNames(targets), locale),
+                                                   SortedList(SizesNames(functionSizes), locale));
     OfferComparison(interaction, comparison);
     return comparison.lines;
 }

@@ -39,10 +39,9 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
 
 // Where the target tables' names stand among the sizes table's names.
 struct FunctionNameMatch {
-    std::vector<std::string_view> sizesNames;  // column 0 of the sizes rows that have a name
-    std::vector<int> sizesRows;                // their rows
-    std::vector<int> firsts;                   // each sizes name's first index among them
-    // For each target row the index of its name's first place in sizesNames, -1 for none.
+    std::vector<int> sizesRows;  // the sizes rows that have a name
+    std::vector<int> firsts;     // for each of them, the index of the first of its name
+    // For each target row the index of the first sizes row of its name, -1 for none.
     std::array<std::vector<int>, kTargetCount> positions;
 };
 FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes);
@@ -50,7 +49,8 @@ FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functi
 // Compares the loaded names with the sizes table's (`match` of the two) as lists sorted like
 // BuildFunctionList and, when they differ, asks once through `interaction` whether to show the
 // comparison. Returns the comparison's lines when they differ (none otherwise).
-std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const FunctionNameMatch& match,
-                                                const TextLocale& locale, Interaction& interaction);
+std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
+                                                const FunctionNameMatch& match, const TextLocale& locale,
+                                                Interaction& interaction);
 
 }  // namespace tallyforge

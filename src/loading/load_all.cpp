@@ -306,9 +306,10 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     ShareFunctionNames(workspace.targets, workspace.functionSizes, match);
     // Without a sizes file every function is missing from it; the template question has said
     // so, and asking about the comparison as well would ask about a file that is not there.
-    workspace.listCheck = sizesFileFound || !workspace.functionSizesTemplate.empty()
-                              ? CheckFunctionSizesFile(workspace.targets, match, locale, interaction)
-                              : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
+    workspace.listCheck =
+        sizesFileFound || !workspace.functionSizesTemplate.empty()
+            ? CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, match, locale, interaction)
+            : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     workspace.challenge.versionEdit = workspace.challenge.version;
     MarkComputed(workspace, Result::Tables);
 }

@@ -275,8 +275,8 @@ protected:
 
     void check(Interaction& interaction) {
         workspace.listCheck = CheckFunctionSizesFile(
-            workspace.targets, MatchFunctionNames(workspace.targets, workspace.functionSizes),
-            testing::kLocale, interaction);
+            workspace.targets, workspace.functionSizes,
+            MatchFunctionNames(workspace.targets, workspace.functionSizes), testing::kLocale, interaction);
     }
 
     Workspace workspace;
