@@ -21,9 +21,21 @@ constexpr size_t kMaxTextBytes = (size_t{1} << 30) - 2;
 // The bytes of a short text in one number, its length in the top byte.
 uint64_t PackShort(std::string_view text) {
     static_assert(std::endian::native == std::endian::little, "a short text's bytes come first");
+    const size_t size = text.size();
     uint64_t packed = 0;
-    std::memcpy(&packed, text.data(), text.size());
-    return packed | (static_cast<uint64_t>(text.size()) << 56);
+    if (size >= 4) {
+        // Two loads of four bytes that overlap where the text is shorter than eight.
+        uint32_t low = 0;
+        uint32_t high = 0;
+        std::memcpy(&low, text.data(), 4);
+        std::memcpy(&high, text.data() + size - 4, 4);
+        packed = low | (static_cast<uint64_t>(high) << (8 * (size - 4)));
+    } else {
+        for (size_t i = 0; i < size; ++i) {
+            packed |= static_cast<uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+    }
+    return packed | (static_cast<uint64_t>(size) << 56);
 }
 
 size_t LengthPrefixBytes(size_t length) {
@@ -150,7 +162,7 @@ void Table::growShortIndex() {
 
 Table::Cell Table::shortCell(std::string_view text) {
     const uint64_t packed = PackShort(text);
-    if (2 * (m_shortTexts.size() + 1) > m_shortIndex.size()) {
+    if (2 * (m_shortKeys.size() + 1) > m_shortIndex.size()) {
         growShortIndex();
     }
     const size_t mask = m_shortIndex.size() - 1;

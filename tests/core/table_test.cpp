@@ -151,17 +151,19 @@ TEST(TableTest, TextsOfEveryLengthReadBackAfterRowsMove) {
 }
 
 TEST(TableTest, ManyDifferentShortTextsStayApart) {
-    Table table(3, 1);
+    Table table(4, 1);
     for (int row = 0; row < 5000; ++row) {
         table.setCell(0, row, std::to_string(row));
         table.setCell(1, row, std::to_string(row % 7));
         table.setCell(2, row, "x" + std::to_string(row));
+        table.setCell(3, row, std::to_string(100000 + 1799 * row));
     }
     table.setRowCount(5000);
     for (int row = 0; row < 5000; ++row) {
         ASSERT_EQ(table.cell(0, row), std::to_string(row));
         ASSERT_EQ(table.cell(1, row), std::to_string(row % 7));
         ASSERT_EQ(table.cell(2, row), "x" + std::to_string(row));
+        ASSERT_EQ(table.cell(3, row), std::to_string(100000 + 1799 * row));
     }
 }
 
