@@ -47,7 +47,8 @@ void AppendNames(const Table& table, std::vector<std::string_view>& names) {
 // `seeds` mostly repeat those: they are looked up on several threads, and only the ones not
 // among the seeds are put in one after the other.
 Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
-    TextIndex index(names.size());
+    // Room for the seeds; the index grows for any names beyond them.
+    TextIndex index(seeds);
     const std::span<const std::string_view> all(names);
     std::vector<int> firsts = index.insertAll(all.first(seeds));
     const std::span<const std::string_view> rest = all.subspan(seeds);
