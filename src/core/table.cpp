@@ -134,6 +134,14 @@ void Table::reserve(int cols, int rows, size_t textBytes) {
     m_text.reserve(m_text.size() + textBytes);
 }
 
+void Table::reserveRowsLikeThese(int rows) {
+    if (rows <= m_rowCount) {
+        return;
+    }
+    const size_t textPerRow = m_text.size() / static_cast<size_t>(m_rowCount);
+    reserve(m_colCount, rows, textPerRow * static_cast<size_t>(rows - m_rowCount));
+}
+
 Table::Cell& Table::storedCell(int col, int row) {
     if (col >= m_storedCols) {
         // Room for the visible columns at once, so that a row written cell by cell widens once.

@@ -40,6 +40,9 @@ public:
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
     void reserve(int cols, int rows, size_t textBytes);
+    // Makes room for `rows` stored rows of the visible columns, and for as much more text a row
+    // as the rows within the count hold now.
+    void reserveRowsLikeThese(int rows);
     // Writes the text of `other`'s cell [otherCol, otherRow]. One that lies in a shared block
     // both tables use is held there without its text being read.
     void copyCell(int col, int row, const Table& other, int otherCol, int otherRow);

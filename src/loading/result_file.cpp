@@ -68,13 +68,16 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
 }
 
 void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    ForEachLine(fileName, [&table, &output](std::string_view line) {
+    RoomForFile room(fileName);
+    ForEachLine(fileName, [&table, &output, &room](std::string_view line) {
+        room.lineRead(line);
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
             output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
             PutLine(table, output.rowsPut++, SplitAtTabs(line));
+            room.rowPut(table, output.rowsPut);
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <span>
 #include <string>
@@ -36,6 +37,20 @@ LineFields SplitAtTabs(std::string_view line);
 // Writes the fields of one parsed line into row `row` after setting the row count to row + 1
 // and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
+
+// Makes room in a table for the rows of the rest of a file once its first rows are in, at the
+// rate of bytes a row they read, so that a large table is not moved again and again as it grows.
+class RoomForFile {
+public:
+    explicit RoomForFile(const std::string& path);
+    // Called with each line read and, for a data line, after its row is put.
+    void lineRead(std::string_view line) { m_bytesRead += line.size() + 1; }
+    void rowPut(Table& table, int rowsPut) const;
+
+private:
+    uintmax_t m_fileBytes = 0;  // 0 when the size cannot be told
+    uintmax_t m_bytesRead = 0;
+};
 
 // Where a parser puts what it reads besides the rows.
 struct ParseOutput {

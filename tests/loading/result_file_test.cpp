@@ -44,6 +44,26 @@ TEST_F(LoadResultFileTest, ReadsTitleCpuAndDataLinesInFileOrder) {
     EXPECT_EQ(table.colWidth(3), 62);
 }
 
+// A large file's table makes room for its rows from the rate of its first ones: rows that come
+// slower or faster than that still all arrive.
+TEST_F(LoadResultFileTest, RowsBeyondTheFirstFewThousandAllArrive) {
+    for (const size_t laterNameLength : {size_t{3}, size_t{40000}}) {
+        SCOPED_TRACE(laterNameLength);
+        std::string content = "CPU : a CPU (GenuineIntel)\r\n";
+        for (int row = 0; row < 6000; ++row) {
+            const std::string name = row < 4096 ? "Move_" + std::to_string(row)
+                                                : std::string(laterNameLength, 'x') + std::to_string(row);
+            content += name + "\t\t" + std::to_string(row) + "\r\n";
+        }
+        target = Target{Table(), "", ""};
+        load("Move_1.3_Benchmark_Penryn.txt", content);
+        ASSERT_EQ(table.rowCount(), 6000);
+        EXPECT_EQ(table.cell(0, 4095), "Move_4095");
+        EXPECT_EQ(table.cell(0, 5999), std::string(laterNameLength, 'x') + "5999");
+        EXPECT_EQ(table.cell(2, 5999), "5999");
+    }
+}
+
 TEST_F(LoadResultFileTest, TakesTheNameAndVersionFromTheFileNamePartOnly) {
     std::filesystem::create_directory(folder.path() + "/Fill_2.0_Results");
     EXPECT_EQ(load("Fill_2.0_Results/Move_x.txt", "Move_KRT_SSE_1\t10\r\n"), "");
