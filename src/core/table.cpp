@@ -101,6 +101,10 @@ bool Table::isOwnLong(Cell cell) {
     return cell != 0 && (cell & (kShort | kShared)) == 0;
 }
 
+bool Table::isSharedLong(Cell cell) {
+    return (cell & (kShort | kShared)) == kShared;
+}
+
 std::string_view Table::textOf(Cell cell) const {
     if (cell == 0) {
         return {};
@@ -264,7 +268,7 @@ Table::Cell Table::sharedCellFor(std::string_view text) const {
 
 void Table::copySharedCells() {
     for (Cell& cell : m_cells) {
-        if (cell != 0 && (cell & kShort) == 0 && (cell & kShared) != 0) {
+        if (isSharedLong(cell)) {
             cell = place(longText(cell));
         }
     }
@@ -361,7 +365,7 @@ void Table::copyCell(int col, int row, const Table& other, int otherCol, int oth
                          otherRow < other.m_storedRows;
     const Cell cell =
         visible ? other.m_cells[static_cast<size_t>(otherRow) * other.m_storedCols + otherCol] : 0;
-    if (col < 0 || row < 0 || (cell & (kShort | kShared)) != kShared || m_shared != other.m_shared) {
+    if (col < 0 || row < 0 || !isSharedLong(cell) || m_shared != other.m_shared) {
         setCell(col, row, other.cell(otherCol, otherRow));
         return;
     }

@@ -91,6 +91,7 @@ private:
     std::string_view shortText(Cell cell) const;
     std::string_view longText(Cell cell) const;
     static bool isOwnLong(Cell cell);
+    static bool isSharedLong(Cell cell);
     Cell sharedCellFor(std::string_view text) const;
     void copySharedCells();
     std::string_view textOf(Cell cell) const;

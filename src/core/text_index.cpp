@@ -65,18 +65,22 @@ std::pair<int, bool> TextIndex::insert(std::string_view text, int number) {
     return {number, true};
 }
 
-std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts) {
+// Fetches the slot of the text some places ahead of text i, so that it is at hand by its turn.
+void TextIndex::prefetchSlotAhead(const std::vector<uint32_t>& hashes, size_t i) const {
     constexpr size_t kAhead = 16;
+    if (i + kAhead < hashes.size()) {
+        __builtin_prefetch(&m_slots[hashes[i + kAhead] & (m_slots.size() - 1)]);
+    }
+}
+
+std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts) {
     while (2 * (m_used + texts.size()) > m_slots.size()) {
         grow();
     }
-    const size_t mask = m_slots.size() - 1;
     const std::vector<uint32_t> hashes = HashesOf(texts);
     std::vector<int> numbers(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i + kAhead < texts.size()) {
-            __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
-        }
+        prefetchSlotAhead(hashes, i);
         Slot& slot = m_slots[slotOf(texts[i], hashes[i])];
         if (slot.number < 0) {
             slot = {texts[i].data(), static_cast<uint32_t>(texts[i].size()), hashes[i], static_cast<int>(i)};
@@ -96,14 +100,10 @@ std::optional<int> TextIndex::find(std::string_view text) const {
 }
 
 std::vector<int> TextIndex::findAll(std::span<const std::string_view> texts) const {
-    constexpr size_t kAhead = 16;
-    const size_t mask = m_slots.size() - 1;
     const std::vector<uint32_t> hashes = HashesOf(texts);
     std::vector<int> numbers(texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
-        if (i + kAhead < texts.size()) {
-            __builtin_prefetch(&m_slots[hashes[i + kAhead] & mask]);
-        }
+        prefetchSlotAhead(hashes, i);
         numbers[i] = m_slots[slotOf(texts[i], hashes[i])].number;
     }
     return numbers;

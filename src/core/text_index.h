@@ -36,6 +36,7 @@ private:
     };
 
     size_t slotOf(std::string_view text, uint32_t hash) const;
+    void prefetchSlotAhead(const std::vector<uint32_t>& hashes, size_t i) const;
     void grow();
 
     std::vector<Slot> m_slots;  // a power of two of them, at most half in use
