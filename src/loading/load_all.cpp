@@ -299,17 +299,19 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     }
     SetTargetSpeedUpsOverRtl(workspace.targets, workspace.challenge, locale);
     interaction.showProgress("Checking the function sizes", 0, 0);
-    // The names are matched in the sizes table's shared block, which the targets' name cells
-    // then hold.
-    workspace.functionSizes.shareText();
-    const FunctionNameMatch match = MatchFunctionNames(workspace.targets, workspace.functionSizes);
-    ShareFunctionNames(workspace.targets, workspace.functionSizes, match);
-    // Without a sizes file every function is missing from it; the template question has said
-    // so, and asking about the comparison as well would ask about a file that is not there.
-    workspace.listCheck =
-        sizesFileFound || !workspace.functionSizesTemplate.empty()
-            ? CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, match, locale, interaction)
-            : CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
+    if (sizesFileFound || !workspace.functionSizesTemplate.empty()) {
+        // The names are matched in the sizes table's shared block, which the targets' name
+        // cells then hold.
+        workspace.functionSizes.shareText();
+        const FunctionNameMatch match = MatchFunctionNames(workspace.targets, workspace.functionSizes);
+        ShareFunctionNames(workspace.targets, workspace.functionSizes, match);
+        workspace.listCheck =
+            CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, match, locale, interaction);
+    } else {
+        // Without a sizes file every function is missing from it; the template question has said
+        // so, and asking about the comparison as well would ask about a file that is not there.
+        workspace.listCheck = CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
+    }
     workspace.challenge.versionEdit = workspace.challenge.version;
     MarkComputed(workspace, Result::Tables);
 }
