@@ -29,8 +29,18 @@ bool HasClosingSeparator(const std::string& folder) {
     return folder.size() > 1 && folder.back() == '/';
 }
 
+// The options that take the next argument as their value, when they are not written NAME=VALUE.
+bool TakesValue(const QString& name) {
+    static const QStringList kNames{QStringLiteral("-batch"),  QStringLiteral("-authors"),
+                                    QStringLiteral("-format"), QStringLiteral("-output"),
+                                    QStringLiteral("-json"),   QStringLiteral("-html"),
+                                    QStringLiteral("-chart"),  QStringLiteral("-speed-versus-size")};
+    return kNames.contains(name);
+}
+
 bool AsksForBatch(const QStringList& arguments) {
-    for (const QString& argument : arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (argument == QLatin1String("--")) {
             return false;
         }
@@ -38,6 +48,9 @@ bool AsksForBatch(const QStringList& arguments) {
         const QString name = argument.startsWith(QLatin1String("--")) ? argument.mid(1) : argument;
         if (name == QLatin1String("-batch") || name.startsWith(QLatin1String("-batch="))) {
             return true;
+        }
+        if (TakesValue(name)) {
+            ++i;  // "--json --" writes to a file named "--"; it does not end the options.
         }
     }
     return false;
