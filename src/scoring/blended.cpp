@@ -262,7 +262,9 @@ Totals TotalsOf(size_t rowCount, const std::vector<std::string_view>& names,
                 };
                 int32_t total = 0;
                 for (const std::vector<int32_t>& target : values) {
-                    total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
+                    if (row < target.size()) {
+                        total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
+                    }
                 }
                 totals.totals.push_back(total);
             }
@@ -300,7 +302,11 @@ void WriteRows(Table& blended, const std::vector<std::string_view>& names, const
         ends[1] = text.size();
         for (int col = 1, next = 0; col < kTotalCol; ++col) {
             if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
-                appendNumber(rows.values[next++][row]);
+                const std::vector<int32_t>& values = rows.values[next++];
+                // With every function left out, the one row left has no values.
+                if (static_cast<size_t>(row) < values.size()) {
+                    appendNumber(values[row]);
+                }
             }
             ends[col + 1] = text.size();
         }

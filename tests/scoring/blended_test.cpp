@@ -217,6 +217,13 @@ TEST_F(BlendedTest, WithoutTargetsTheTableIsOneEmptyRowAfterAReset) {
     EXPECT_EQ(workspace.rankings.blended.cell(9, 20), "");
 }
 
+TEST_F(BlendedTest, WhenEveryFunctionIsLeftOutTheTableIsOneEmptyRow) {
+    load(kPenryn, {{"Move_KRT_SSE3_1", "100"}, {"Move_KRT_SSE3_2", "200"}});
+    load(kYonah, {{"Move_KRT_SSE3_1", "300"}});
+    CalculateBlended(workspace, testing::kLocale);
+    EXPECT_EQ(Cells(workspace.rankings.blended), (Rows{{"", "", "", "", "", "", "", "0"}}));
+}
+
 TEST_F(BlendedTest, SpeedUpComparesTheBestTotalWithTheRtlTotal) {
     struct Case {
         const char* challenge;
