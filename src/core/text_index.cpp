@@ -1,5 +1,6 @@
 #include "core/text_index.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace tallyforge {
@@ -18,12 +19,19 @@ std::vector<uint32_t> HashesOf(std::span<const std::string_view> texts) {
     return hashes;
 }
 
+// At most three slots in four in use: linear probing stays short, and a large index is a
+// third smaller than at one in two.
+bool TooFull(size_t used, size_t slots) {
+    return 4 * used > 3 * slots;
+}
+
 size_t SlotCountFor(size_t texts) {
-    size_t count = 16;
-    while (count < 2 * texts) {
-        count *= 2;
-    }
-    return count;
+    return std::max<size_t>(16, texts + texts / 3 + 1);
+}
+
+// The hash mapped onto [0, slots) by its high bits, so that any count of slots works.
+size_t HomeSlot(uint32_t hash, size_t slots) {
+    return static_cast<size_t>((static_cast<uint64_t>(hash) * slots) >> 32);
 }
 
 }  // namespace
@@ -32,8 +40,8 @@ TextIndex::TextIndex(size_t expectedTexts) : m_slots(SlotCountFor(expectedTexts)
 
 // The slot that holds `text`, or the empty one where it would go.
 size_t TextIndex::slotOf(std::string_view text, uint32_t hash) const {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const size_t slots = m_slots.size();
+    for (size_t slot = HomeSlot(hash, slots);; slot = slot + 1 == slots ? 0 : slot + 1) {
         const Slot& candidate = m_slots[slot];
         if (candidate.number < 0 || (candidate.hash == hash && candidate.length == text.size() &&
                                      std::string_view(candidate.data, candidate.length) == text)) {
@@ -59,7 +67,7 @@ std::pair<int, bool> TextIndex::insert(std::string_view text, int number) {
         return {slot.number, false};
     }
     slot = {text.data(), static_cast<uint32_t>(text.size()), hash, number};
-    if (++m_used * 2 > m_slots.size()) {
+    if (TooFull(++m_used, m_slots.size())) {
         grow();
     }
     return {number, true};
@@ -69,12 +77,12 @@ std::pair<int, bool> TextIndex::insert(std::string_view text, int number) {
 void TextIndex::prefetchSlotAhead(const std::vector<uint32_t>& hashes, size_t i) const {
     constexpr size_t kAhead = 16;
     if (i + kAhead < hashes.size()) {
-        __builtin_prefetch(&m_slots[hashes[i + kAhead] & (m_slots.size() - 1)]);
+        __builtin_prefetch(&m_slots[HomeSlot(hashes[i + kAhead], m_slots.size())]);
     }
 }
 
-std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts) {
-    while (2 * (m_used + texts.size()) > m_slots.size()) {
+std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts, int firstNumber) {
+    while (TooFull(m_used + texts.size(), m_slots.size())) {
         grow();
     }
     const std::vector<uint32_t> hashes = HashesOf(texts);
@@ -83,7 +91,8 @@ std::vector<int> TextIndex::insertAll(std::span<const std::string_view> texts) {
         prefetchSlotAhead(hashes, i);
         Slot& slot = m_slots[slotOf(texts[i], hashes[i])];
         if (slot.number < 0) {
-            slot = {texts[i].data(), static_cast<uint32_t>(texts[i].size()), hashes[i], static_cast<int>(i)};
+            slot = {texts[i].data(), static_cast<uint32_t>(texts[i].size()), hashes[i],
+                    firstNumber + static_cast<int>(i)};
             ++m_used;
         }
         numbers[i] = slot.number;

@@ -19,9 +19,9 @@ public:
     // Gives `text` the number `number` (0 or more) unless it has one: returns the text's
     // number, and true when it is the one just given.
     std::pair<int, bool> insert(std::string_view text, int number);
-    // insert(texts[i], i) for every i in order, faster than one after the other: the numbers
-    // of the texts, each its own index unless an earlier text was the same.
-    std::vector<int> insertAll(std::span<const std::string_view> texts);
+    // insert(texts[i], firstNumber + i) for every i in order, faster than one after the other:
+    // the numbers of the texts, each the one given to it unless an earlier text was the same.
+    std::vector<int> insertAll(std::span<const std::string_view> texts, int firstNumber = 0);
     std::optional<int> find(std::string_view text) const;
     // The numbers of many texts (-1 for a text without one). Faster than one find after the
     // other: each text's slot is fetched from memory while earlier texts are compared.
@@ -39,7 +39,7 @@ private:
     void prefetchSlotAhead(const std::vector<uint32_t>& hashes, size_t i) const;
     void grow();
 
-    std::vector<Slot> m_slots;  // a power of two of them, at most half in use
+    std::vector<Slot> m_slots;  // at most three in four in use
     size_t m_used = 0;
 };
 

@@ -38,5 +38,25 @@ TEST(TextIndexTest, KeepsTheFirstNumberOfEveryTextThroughGrowth) {
     EXPECT_EQ(index.find("B"), std::nullopt);
 }
 
+// Each text is numbered by its place after the first number, unless it was there before; pieces
+// inserted one after the other grow the index past what it expected.
+TEST(TextIndexTest, InsertAllNumbersFromTheFirstNumberGiven) {
+    TextIndex index(2);
+    index.insert("a", 7);
+    const std::vector<std::string_view> piece{"a", "b", "b", "c"};
+    EXPECT_EQ(index.insertAll(piece, 50), (std::vector<int>{7, 51, 51, 53}));
+    std::vector<std::string> more;
+    for (int i = 0; i < 100; ++i) {
+        more.push_back("t" + std::to_string(i));
+    }
+    const std::vector<std::string_view> views(more.begin(), more.end());
+    const std::vector<int> numbers = index.insertAll(views, 1000);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(numbers[i], 1000 + i);
+        EXPECT_EQ(index.find(more[i]), 1000 + i);
+    }
+    EXPECT_EQ(index.find("c"), 53);
+}
+
 }  // namespace
 }  // namespace tallyforge
