@@ -175,10 +175,11 @@ bool ComesBefore(const std::string& a, const std::string& b) {
     return foldedA != foldedB ? CompareBytes(foldedA, foldedB) < 0 : CompareBytes(a, b) < 0;
 }
 
-void CheckListCheck(const Targets& targets, const Table& functionSizes) {
+void CheckListCheck(Targets& targets, const Table& functionSizes) {
     CountingInteraction interaction;
-    const std::vector<std::string> lines = CheckFunctionSizesFile(
-        targets, functionSizes, MatchFunctionNames(targets, functionSizes), kLocale, interaction);
+    const FunctionNameMatch match = MatchFunctionNames(targets, functionSizes);
+    const std::vector<std::string> lines =
+        CheckFunctionSizesFile(targets, functionSizes, match, kLocale, interaction);
     const std::vector<std::string> functions = BuildFunctionList(targets, kLocale);
     std::vector<std::string> sizes = NamesOfColumn0(functionSizes, false);
     std::stable_sort(sizes.begin(), sizes.end(), ComesBefore);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -96,13 +97,16 @@ std::vector<std::string_view> FunctionNames(const Targets& targets) {
     return names;
 }
 
-// Column 0 of every row of the sizes table, repeats included. A file's data line always has a
-// name, so an empty one is a row that Load All blanked: it names no function. (As names, the
-// blank rows of a large table left blank would give a "Duplicate" line for every pair of them.)
-std::vector<std::string_view> SizesNames(const Table& functionSizes, std::vector<int>* rows = nullptr) {
+// Column 0 of the sizes table's rows `first` to `end` (all by default), repeats included. A
+// file's data line always has a name, so an empty one is a row that Load All blanked: it names
+// no function. (As names, the blank rows of a large table left blank would give a "Duplicate"
+// line for every pair of them.) `rows` gets the rows of the names.
+std::vector<std::string_view> SizesNames(const Table& functionSizes, int first = 0, int end = INT_MAX,
+                                         std::vector<int>* rows = nullptr) {
     std::vector<std::string_view> names;
-    names.reserve(static_cast<size_t>(functionSizes.rowCount()));
-    for (int row = 0; row < functionSizes.rowCount(); ++row) {
+    end = std::min(end, functionSizes.rowCount());
+    names.reserve(static_cast<size_t>(std::max(0, end - first)));
+    for (int row = first; row < end; ++row) {
         if (!functionSizes.cell(0, row).empty()) {
             names.push_back(functionSizes.cell(0, row));
             if (rows != nullptr) {
@@ -117,32 +121,6 @@ std::vector<std::string> SortedList(const std::vector<std::string_view>& names, 
     std::vector<std::string> list(names.begin(), names.end());
     SortNames(locale, list);
     return list;
-}
-
-// Whether the sizes list holds each distinct name of the target tables exactly once, and
-// nothing else: then the two sorted lists are equal.
-bool HoldsEachNameOnce(const FunctionNameMatch& match, const Targets& targets) {
-    for (size_t i = 0; i < match.firsts.size(); ++i) {
-        if (match.firsts[i] != static_cast<int>(i)) {
-            return false;
-        }
-    }
-    std::vector<bool> matched(match.sizesRows.size(), false);
-    size_t matches = 0;
-    for (size_t t = 0; t < targets.size(); ++t) {
-        const Table& table = targets[t].table;
-        for (int row = 0; row < table.rowCount(); ++row) {
-            const int position = match.positions[t][row];
-            if (position < 0 && !table.cell(0, row).empty()) {
-                return false;
-            }
-            if (position >= 0 && !matched[position]) {
-                matched[position] = true;
-                ++matches;
-            }
-        }
-    }
-    return matches == match.sizesRows.size();
 }
 
 void SetColumnWidths(Table& table) {
@@ -170,6 +148,51 @@ void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output
     if (!output.fieldWritten) {
         throw Error("No PenaltyForSizeConstant found in " + fileName);
     }
+}
+
+// The names are listed a piece at a time, so that their views stay few.
+constexpr int kPieceRows = 1 << 12;
+
+// Numbers the sizes table's names in `index` in row order; `sizesRows` gets their rows. True
+// when no name stands twice.
+bool IndexSizesNames(const Table& functionSizes, TextIndex& index, std::vector<int>& sizesRows) {
+    bool distinct = true;
+    for (int first = 0; first < functionSizes.rowCount(); first += kPieceRows) {
+        const int number = static_cast<int>(sizesRows.size());
+        const std::vector<int> numbers =
+            index.insertAll(SizesNames(functionSizes, first, first + kPieceRows, &sizesRows), number);
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            distinct = distinct && numbers[i] == number + static_cast<int>(i);
+        }
+    }
+    return distinct;
+}
+
+// Makes the target's name cells hold the sizes table's texts where `index` finds them, and
+// marks those in `used`. True when it finds every name of the target.
+bool MatchTargetNames(Table& table, const Table& functionSizes, const TextIndex& index,
+                      const std::vector<int>& sizesRows, std::vector<bool>& used) {
+    table.useTextOf(functionSizes);
+    bool listed = true;
+    std::vector<std::string_view> names;
+    for (int first = 0; first < table.rowCount(); first += kPieceRows) {
+        names.clear();
+        for (int row = first; row < std::min(table.rowCount(), first + kPieceRows); ++row) {
+            names.push_back(table.cell(0, row));
+        }
+        const std::vector<int> found = index.findAll(names);
+        for (size_t i = 0; i < found.size(); ++i) {
+            listed = listed && (found[i] >= 0 || names[i].empty());
+        }
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (found[i] >= 0) {
+                used[found[i]] = true;
+                table.copyCell(0, first + static_cast<int>(i), functionSizes, 0, sizesRows[found[i]]);
+            }
+        }
+    }
+    table.releaseUnusedText();
+    return listed;
 }
 
 // Asks whether to show the comparison, and shows it on yes.
@@ -243,33 +266,30 @@ ListComparison CompareLists(std::vector<std::string> functionList, std::vector<s
     return comparison;
 }
 
-FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes) {
+FunctionNameMatch MatchFunctionNames(Targets& targets, const Table& functionSizes) {
     FunctionNameMatch match;
-    TextIndex sizes(static_cast<size_t>(functionSizes.rowCount()));
-    match.firsts = sizes.insertAll(SizesNames(functionSizes, &match.sizesRows));
+    TextIndex index(static_cast<size_t>(functionSizes.rowCount()));
+    std::vector<int> sizesRows;
+    match.sizesNamesDistinct = IndexSizesNames(functionSizes, index, sizesRows);
+    std::array<std::vector<bool>, kTargetCount> used;
+    std::array<bool, kTargetCount> listed{};
     ParallelFor(kTargetCount, [&](size_t t) {
-        const Table& table = targets[t].table;
-        std::vector<int>& positions = match.positions[t];
-        positions.reserve(static_cast<size_t>(table.rowCount()));
-        // A piece at a time, so that the six targets' names are not listed whole at once.
-        constexpr int kPieceRows = 1 << 16;
-        std::vector<std::string_view> names;
-        for (int first = 0; first < table.rowCount(); first += kPieceRows) {
-            names.clear();
-            for (int row = first; row < std::min(table.rowCount(), first + kPieceRows); ++row) {
-                names.push_back(table.cell(0, row));
-            }
-            const std::vector<int> found = sizes.findAll(names);
-            positions.insert(positions.end(), found.begin(), found.end());
-        }
+        used[t].assign(sizesRows.size(), false);
+        listed[t] = MatchTargetNames(targets[t].table, functionSizes, index, sizesRows, used[t]);
     });
+    match.targetNamesListed = std::all_of(listed.begin(), listed.end(), [](bool each) { return each; });
+    for (size_t position = 0; position < sizesRows.size() && match.sizesNamesUsed; ++position) {
+        match.sizesNamesUsed = std::any_of(used.begin(), used.end(),
+                                           [position](const std::vector<bool>& on) { return on[position]; });
+    }
     return match;
 }
 
 std::vector<std::string> CheckFunctionSizesFile(const Targets& targets, const Table& functionSizes,
                                                 const FunctionNameMatch& match, const TextLocale& locale,
                                                 Interaction& interaction) {
-    if (HoldsEachNameOnce(match, targets)) {
+    // Then the two sorted lists are equal.
+    if (match.sizesNamesDistinct && match.targetNamesListed && match.sizesNamesUsed) {
         return {};
     }
     const ListComparison comparison = CompareLists(SortedList(FunctionNames(targets), locale),

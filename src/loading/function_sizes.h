@@ -37,14 +37,16 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
 // not a function, "<name><TAB>Missing" for each function that the sizes list lacks.
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList);
 
-// Where the target tables' names stand among the sizes table's names.
+// What matching the target tables' names with the sizes table's names found.
 struct FunctionNameMatch {
-    std::vector<int> sizesRows;  // the sizes rows that have a name
-    std::vector<int> firsts;     // for each of them, the index of the first of its name
-    // For each target row the index of the first sizes row of its name, -1 for none.
-    std::array<std::vector<int>, kTargetCount> positions;
+    bool sizesNamesDistinct = true;  // no name stands twice in the sizes table
+    bool targetNamesListed = true;   // every name of a target row is in the sizes table
+    bool sizesNamesUsed = true;      // every name of the sizes table is on a target row
 };
-FunctionNameMatch MatchFunctionNames(const Targets& targets, const Table& functionSizes);
+// Matches the names, and makes the targets' name cells hold the texts of the sizes table's
+// shared block where they match, giving up their own; the cells read as before. Each function
+// name is then kept once.
+FunctionNameMatch MatchFunctionNames(Targets& targets, const Table& functionSizes);
 
 // Compares the loaded names with the sizes table's (`match` of the two) as lists sorted like
 // BuildFunctionList and, when they differ, asks once through `interaction` whether to show the

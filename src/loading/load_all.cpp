@@ -19,7 +19,6 @@
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"
-#include "loading/shared_names.h"
 #include "names/speed_up.h"
 
 namespace tallyforge {
@@ -304,7 +303,6 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         // cells then hold.
         workspace.functionSizes.shareText();
         const FunctionNameMatch match = MatchFunctionNames(workspace.targets, workspace.functionSizes);
-        ShareFunctionNames(workspace.targets, workspace.functionSizes, match);
         workspace.listCheck =
             CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, match, locale, interaction);
     } else {

@@ -274,9 +274,9 @@ protected:
                                  Names{}, Names{}})) {}
 
     void check(Interaction& interaction) {
-        workspace.listCheck = CheckFunctionSizesFile(
-            workspace.targets, workspace.functionSizes,
-            MatchFunctionNames(workspace.targets, workspace.functionSizes), testing::kLocale, interaction);
+        const FunctionNameMatch match = MatchFunctionNames(workspace.targets, workspace.functionSizes);
+        workspace.listCheck = CheckFunctionSizesFile(workspace.targets, workspace.functionSizes, match,
+                                                     testing::kLocale, interaction);
     }
 
     Workspace workspace;
@@ -321,6 +321,27 @@ TEST_F(CheckFunctionSizesFileTest, ListsOfEqualLengthThatDifferAskOnce) {
     EXPECT_EQ(yes.comparisons()[0].lines, lines);
     EXPECT_EQ(yes.comparisons()[0].functionList, (Names{"Move_A_SSE", "Move_b_SSE", "Move_C_SSE"}));
     EXPECT_EQ(yes.comparisons()[0].sizesList, (Names{"Move_A_SSE", "Move_B_MMX", "Move_D_SSE"}));
+}
+
+// Each way that the lists can differ on its own: a name twice, a function missing, a name that
+// is no function.
+TEST_F(CheckFunctionSizesFileTest, EachKindOfDifferenceAlonePromptsTheCheck) {
+    const struct {
+        Names sizes;
+        Names lines;
+    } cases[] = {
+        {{"Move_A_SSE", "Move_A_SSE", "Move_C_SSE", "Move_b_SSE"}, {"Move_A_SSE\tDuplicate"}},
+        {{"Move_A_SSE", "Move_C_SSE"}, {"Move_b_SSE\tMissing"}},
+        {{"Move_A_SSE", "Move_C_SSE", "Move_Z_SSE", "Move_b_SSE"}, {"Move_Z_SSE\tRemove"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        SetSizes(workspace, c.sizes);
+        ScriptedInteraction interaction;
+        check(interaction);
+        EXPECT_EQ(interaction.questions().size(), 1u);
+        EXPECT_EQ(workspace.listCheck, c.lines);
+    }
 }
 
 // A sizes table left blank by Load All lists no names, however many blank rows it keeps.
