@@ -392,6 +392,22 @@ void Table::setRowCells(int row, std::span<const std::string_view> cells) {
     }
 }
 
+void Table::copyRows(const std::vector<Cell>& from, int fromCols, std::span<const int> rows,
+                     std::vector<Cell>& to, int toCols, int cols) {
+    constexpr size_t kBlockRows = 1 << 14;
+    const size_t fromRows = fromCols > 0 ? from.size() / static_cast<size_t>(fromCols) : 0;
+    ParallelFor((rows.size() + kBlockRows - 1) / kBlockRows, [&](size_t block) {
+        const size_t end = std::min(rows.size(), (block + 1) * kBlockRows);
+        for (size_t i = block * kBlockRows; i < end; ++i) {
+            const size_t row = static_cast<size_t>(rows[i]);
+            if (row < fromRows) {
+                std::copy_n(from.begin() + static_cast<std::ptrdiff_t>(row * fromCols), cols,
+                            to.begin() + static_cast<std::ptrdiff_t>(i * toCols));
+            }
+        }
+    });
+}
+
 void Table::reorderRows(const std::vector<int>& order, int colCount) {
     const int cols = std::min(colCount, m_storedCols);
     if (order.empty() || cols <= 0) {
@@ -401,26 +417,29 @@ void Table::reorderRows(const std::vector<int>& order, int colCount) {
         m_storedRows = static_cast<int>(order.size());
         m_cells.resize(static_cast<size_t>(m_storedRows) * m_storedCols);
     }
-    // Into a new layout, blocks of rows on threads of their own.
-    constexpr size_t kBlockRows = 1 << 14;
-    std::vector<Cell> cells(m_cells.size());
-    const size_t rowCells = static_cast<size_t>(m_storedCols);
-    ParallelFor((static_cast<size_t>(m_storedRows) + kBlockRows - 1) / kBlockRows, [&](size_t block) {
-        const size_t end = std::min(static_cast<size_t>(m_storedRows), (block + 1) * kBlockRows);
-        for (size_t row = block * kBlockRows; row < end; ++row) {
-            const auto to = cells.begin() + static_cast<std::ptrdiff_t>(row * rowCells);
-            const auto own = m_cells.begin() + static_cast<std::ptrdiff_t>(row * rowCells);
-            std::copy_n(own, rowCells, to);
-            if (row < order.size()) {
-                std::copy_n(
-                    m_cells.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(order[row]) * rowCells),
-                    cols, to);
-            }
-        }
-    });
+    // Into a new layout; the cells further right stay.
+    std::vector<Cell> cells(m_cells);
+    copyRows(m_cells, m_storedCols, order, cells, m_storedCols, cols);
     m_cells = std::move(cells);
     // Texts in row order again, so that reading the rows in turn reads the buffer in turn.
     compact();
+}
+
+Table Table::withRowsInOrder(std::span<const int> rows, int storedCols) const {
+    Table copy(m_colCount, static_cast<int>(rows.size()));
+    copy.m_storedCols = std::max(storedCols, m_storedCols);
+    copy.m_storedRows = static_cast<int>(rows.size());
+    copy.m_cells.assign(rows.size() * static_cast<size_t>(copy.m_storedCols), 0);
+    copyRows(m_cells, m_storedCols, rows, copy.m_cells, copy.m_storedCols, m_storedCols);
+    copy.m_text = m_text;
+    copy.m_unused = m_unused;
+    copy.m_shared = m_shared;
+    copy.m_shortTexts = m_shortTexts;
+    copy.m_shortKeys = m_shortKeys;
+    copy.m_shortIndex = m_shortIndex;
+    copy.m_shortIndexBits = m_shortIndexBits;
+    copy.m_widths = m_widths;
+    return copy;
 }
 
 void Table::takeCells(Table&& other) {

@@ -54,6 +54,10 @@ public:
     // where they are.
     void reorderRows(const std::vector<int>& order, int colCount);
 
+    // A copy whose row i holds the cells of row rows[i], as many rows as `rows` lists, with room
+    // for at least `storedCols` columns; texts, counts but the row count, and widths as here.
+    Table withRowsInOrder(std::span<const int> rows, int storedCols) const;
+
     // Whether no stored cell, hidden or not, holds text.
     bool isBlank() const;
 
@@ -86,6 +90,10 @@ private:
     static constexpr Cell kShared = 0x40000000u;
     static constexpr size_t kShortBytes = 7;
 
+    // Row i of `to` (rows of `toCols` cells) gets the first `cols` cells of row rows[i] of `from`
+    // (rows of `fromCols`; none for a row beyond them), on threads a block of rows each.
+    static void copyRows(const std::vector<Cell>& from, int fromCols, std::span<const int> rows,
+                         std::vector<Cell>& to, int toCols, int cols);
     Cell& storedCell(int col, int row);
     void widen(int storedCols);
     std::string_view shortText(Cell cell) const;

@@ -1,9 +1,13 @@
 #include "scoring/blended_size_penalty.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string_view>
 #include <vector>
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/row_order.h"
 #include "names/size_lookup.h"
 #include "scoring/ranking.h"
 
@@ -14,29 +18,52 @@ namespace {
 constexpr int kSizeCol = 8;
 constexpr int kPenalisedCol = 9;
 
-void FillSizes(Table& table, const Table& functionSizes) {
+// The blended rows in ascending name order, with the sizes and then the penalised totals of
+// as many of them as were worked out.
+struct Penalised {
+    std::vector<int> byName;
+    std::vector<std::string_view> sizes;  // cells of the sizes table
+    std::vector<int32_t> totals;
+};
+
+void FindSizes(const Table& blended, const Table& functionSizes, Penalised& penalised) {
     const SizeLookup sizes(functionSizes);
-    for (int row = 0; row < table.rowCount(); ++row) {
-        NamingPlace(FunctionAt(table, row),
-                    [&] { table.setCell(kSizeCol, row, sizes.sizeText(table.cell(0, row))); });
+    penalised.sizes.reserve(penalised.byName.size());
+    for (const int row : penalised.byName) {
+        penalised.sizes.push_back(
+            NamingPlace(FunctionAt(blended, row), [&] { return sizes.sizeText(blended.cell(0, row)); }));
     }
 }
 
-// Column 9 of every row, returned as integers too.
-std::vector<int32_t> FillPenalisedTotals(Table& table, int32_t penalty, bool largerIsBetter) {
-    std::vector<int32_t> penalisedTotals;
-    penalisedTotals.reserve(static_cast<size_t>(table.rowCount()));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        NamingPlace(FunctionAt(table, row), [&] {
-            const int32_t total = StrToInt(table.cell(kTotalCol, row));
-            const int32_t sizePenalty = CheckedMul(StrToInt(table.cell(kSizeCol, row)), penalty);
-            const int32_t penalised =
-                largerIsBetter ? CheckedSub(total, sizePenalty) : CheckedAdd(total, sizePenalty);
-            table.setCell(kPenalisedCol, row, std::to_string(penalised));
-            penalisedTotals.push_back(penalised);
-        });
+void PenaliseTotals(const Table& blended, int32_t penalty, bool largerIsBetter, Penalised& penalised) {
+    penalised.totals.reserve(penalised.byName.size());
+    for (size_t i = 0; i < penalised.byName.size(); ++i) {
+        const int row = penalised.byName[i];
+        penalised.totals.push_back(NamingPlace(FunctionAt(blended, row), [&] {
+            const int32_t total = StrToInt(blended.cell(kTotalCol, row));
+            const int32_t sizePenalty = CheckedMul(StrToInt(penalised.sizes[i]), penalty);
+            return largerIsBetter ? CheckedSub(total, sizePenalty) : CheckedAdd(total, sizePenalty);
+        }));
     }
-    return penalisedTotals;
+}
+
+// The blended rows in the order of `ranked` (places in the name order), each with its size and
+// penalised total where there is one.
+Table PenalisedTable(const Table& blended, const Penalised& penalised, const std::vector<int>& ranked) {
+    std::vector<int> rows(ranked.size());
+    std::transform(ranked.begin(), ranked.end(), rows.begin(), [&](int i) { return penalised.byName[i]; });
+    Table table = blended.withRowsInOrder(rows, kPenalisedCol + 1);
+    table.setColCount(kPenalisedCol + 1);
+    for (size_t row = 0; row < ranked.size(); ++row) {
+        const size_t i = static_cast<size_t>(ranked[row]);
+        if (i < penalised.sizes.size()) {
+            table.setCell(kSizeCol, static_cast<int>(row), penalised.sizes[i]);
+        }
+        if (i < penalised.totals.size()) {
+            table.setCell(kPenalisedCol, static_cast<int>(row), std::to_string(penalised.totals[i]));
+        }
+    }
+    return table;
 }
 
 // The size penalty constant; an empty one most often means that no sizes file was loaded.
@@ -52,12 +79,22 @@ std::string PenaltyPlace(const Workspace& workspace) {
 void RankWithSizePenalty(const Workspace& workspace, int32_t penalty, const TextLocale& locale, Table& table,
                          std::string& speedUpOverRtl) {
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
-    table = workspace.rankings.blended;
-    SortRowsByText(table, 0, Order::Ascending);
-    table.setColCount(kPenalisedCol + 1);
-    FillSizes(table, workspace.functionSizes);
-    const std::vector<int32_t> penalisedTotals = FillPenalisedTotals(table, penalty, largerIsBetter);
-    SortRowsByInteger(table, penalisedTotals, largerIsBetter ? Order::Descending : Order::Ascending);
+    const Table& blended = workspace.rankings.blended;
+    // Every size comes first, then the penalised totals, in name order; a failure leaves the rows
+    // in that order with what was worked out.
+    Penalised penalised{RowOrderByText(blended, 0, Order::Ascending), {}, {}};
+    try {
+        FindSizes(blended, workspace.functionSizes, penalised);
+        PenaliseTotals(blended, penalty, largerIsBetter, penalised);
+    } catch (...) {
+        std::vector<int> nameOrder(penalised.byName.size());
+        std::iota(nameOrder.begin(), nameOrder.end(), 0);
+        table = PenalisedTable(blended, penalised, nameOrder);
+        throw;
+    }
+    table = PenalisedTable(
+        blended, penalised,
+        RowOrderByInteger(penalised.totals, largerIsBetter ? Order::Descending : Order::Ascending));
     SetColumnWidths(table, 160, 50);
     speedUpOverRtl.clear();
     speedUpOverRtl = SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());

@@ -90,6 +90,33 @@ TEST(TableTest, ReorderRowsMovesTheFirstColumnsOnly) {
     EXPECT_EQ(testing::Cells(table), expected);
 }
 
+// Rows taken in any order, repeated or left out, with short, own and shared texts; the copy has
+// room for more columns, keeps its texts once the table is gone, and writes without moving them.
+TEST(TableTest, WithRowsInOrderCopiesTheRowsAsked) {
+    Table table(2, 4);
+    table.setCell(0, 0, "a shared function name");
+    table.shareText();
+    table.setCell(1, 0, "7");
+    table.setCell(0, 1, "b");
+    table.setCell(1, 1, "a long text of its own");
+    table.setCell(0, 2, "c");
+    table.setColWidth(0, 160);
+    Table copy = table.withRowsInOrder(std::vector<int>{2, 0, 1, 3, 0}, 4);
+    table.clearAll();
+    EXPECT_EQ(copy.rowCount(), 5);
+    EXPECT_EQ(copy.colCount(), 2);
+    EXPECT_EQ(copy.colWidth(0), 160);
+    copy.setColCount(4);
+    copy.setCell(3, 1, "a text written after the copy");
+    const std::vector<std::vector<std::string>> expected{
+        {"c", "", "", ""},
+        {"a shared function name", "7", "", "a text written after the copy"},
+        {"b", "a long text of its own", "", ""},
+        {"", "", "", ""},
+        {"a shared function name", "7", "", ""}};
+    EXPECT_EQ(testing::Cells(copy), expected);
+}
+
 // Overwritten texts are given up now and then; what the cells hold never changes.
 TEST(TableTest, CellsKeepTheirTextsThroughManyOverwrites) {
     Table table(3, 2);
