@@ -134,8 +134,8 @@ private:
 // own, so that the pieces in turn are the whole order.
 constexpr size_t kPiecesFrom = size_t{1} << 16;
 
-// The entries (in position order, their first chunks taken) moved into pieces by ranges of
-// chunks, in position order within each; equal chunks share a piece.
+// The entries (their first chunks taken) moved into pieces by ranges of chunks; equal chunks
+// share a piece.
 std::vector<std::span<Keyed>> CutIntoPieces(std::vector<Keyed>& entries, size_t pieceCount) {
     constexpr size_t kSamplesPerPiece = 16;
     std::vector<Chunk> splitters;
@@ -163,12 +163,22 @@ std::vector<std::span<Keyed>> CutIntoPieces(std::vector<Keyed>& entries, size_t 
         ++starts[piece + 1];
     }
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<Keyed> moved(entries.size());
+    // In place, so that the entries are not held twice: each swap puts one entry in its piece.
+    // The order within a piece is lost, and sorting by chunk and position restores it.
     std::vector<size_t> next(starts.begin(), starts.end() - 1);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        moved[next[pieceOf[i]]++] = entries[i];
+    for (size_t piece = 0; piece < next.size(); ++piece) {
+        while (next[piece] < starts[piece + 1]) {
+            const size_t i = next[piece];
+            const uint32_t belongs = pieceOf[i];
+            if (belongs == piece) {
+                ++next[piece];
+                continue;
+            }
+            const size_t there = next[belongs]++;
+            std::swap(entries[i], entries[there]);
+            std::swap(pieceOf[i], pieceOf[there]);
+        }
     }
-    entries = std::move(moved);
     std::vector<std::span<Keyed>> pieces;
     for (size_t piece = 0; piece + 1 < starts.size(); ++piece) {
         pieces.emplace_back(entries.data() + starts[piece], starts[piece + 1] - starts[piece]);
