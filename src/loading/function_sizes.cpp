@@ -181,6 +181,7 @@ bool MatchTargetNames(Table& table, const Table& functionSizes, const TextIndex&
             names.push_back(table.cell(0, row));
         }
         const std::vector<int> found = index.findAll(names);
+        // Before any cell is written, which may move the texts of the views.
         for (size_t i = 0; i < found.size(); ++i) {
             listed = listed && (found[i] >= 0 || names[i].empty());
         }

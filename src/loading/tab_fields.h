@@ -59,8 +59,8 @@ struct ParseOutput {
     int rowsPut = 0;
 };
 
-// A file parsed on a thread of its own, into a table of its own, to be put where it belongs later, in the
-// order that reading one file after the other takes.
+// A file parsed on a thread of its own, into a table of its own, to be put where it belongs
+// later, in the order that reading one file after the other takes.
 struct ParsedFile {
     Table table;
     std::string field;

@@ -262,9 +262,7 @@ Totals TotalsOf(size_t rowCount, const std::vector<std::string_view>& names,
                 };
                 int32_t total = 0;
                 for (const std::vector<int32_t>& target : values) {
-                    if (row < target.size()) {
-                        total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
-                    }
+                    total = NamingPlace(function, [&] { return CheckedAdd(total, target[row]); });
                 }
                 totals.totals.push_back(total);
             }
@@ -302,11 +300,7 @@ void WriteRows(Table& blended, const std::vector<std::string_view>& names, const
         ends[1] = text.size();
         for (int col = 1, next = 0; col < kTotalCol; ++col) {
             if (next < static_cast<int>(rows.columns.size()) && rows.columns[next] == col) {
-                const std::vector<int32_t>& values = rows.values[next++];
-                // With every function left out, the one row left has no values.
-                if (static_cast<size_t>(row) < values.size()) {
-                    appendNumber(values[row]);
-                }
+                appendNumber(rows.values[next++][row]);
             }
             ends[col + 1] = text.size();
         }
@@ -341,7 +335,12 @@ void CalculateBlended(Workspace& workspace, const TextLocale& locale) {
     Included included = SameIncludedRows(workspace.targets, loaded);
     // What writing the targets' columns one after the other and then the Totals would leave,
     // also when one of them fails: row by row, at once.
-    const RowValues rows = ValuesOf(workspace.targets, loaded, included.rows);
+    RowValues rows = ValuesOf(workspace.targets, loaded, included.rows);
+    if (included.names.empty()) {
+        // Every function is left out: the one row the table keeps has no values, as without targets.
+        rows.columns.clear();
+        rows.values.clear();
+    }
     static const std::vector<std::string_view> kNoNames;
     const std::vector<std::string_view>& names = rows.values.empty() ? kNoNames : included.names;
     if (!rows.values.empty()) {
