@@ -15,10 +15,13 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/command_progress.h"
@@ -145,6 +148,14 @@ std::vector<QWidget*> TabStopsOf(QWidget& page) {
     return stops;
 }
 
+// The widget that `receiver` is or belongs to: a shortcut or an action lives on a widget.
+const QWidget* OwningWidget(const QObject* receiver) {
+    while (receiver != nullptr && !receiver->isWidgetType()) {
+        receiver = receiver->parent();
+    }
+    return static_cast<const QWidget*>(receiver);
+}
+
 const QString kOutOfDate =
     u"Out of date: computed from inputs that have changed since (another load, folder, penalty or "
     u"Exclude RTL Function). Calculate again."_s;
@@ -193,6 +204,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::chooseFolder(const QString& folder) {
+    if (m_busy) {
+        return;
+    }
     m_optionsForm->enterFolder(folder);
 }
 
@@ -257,6 +271,9 @@ void TMainForm::markOutOfDatePages() {
 }
 
 void TMainForm::loadFile() {
+    if (m_busy) {
+        return;
+    }
     const int page = m_pageControl->currentIndex();
     if (!PageTakesFile(page)) {
         m_prompts.showInformation(this, u"Load File"_s, u"Nothing to load for this page"_s);
@@ -276,6 +293,9 @@ void TMainForm::loadAll() {
 }
 
 void TMainForm::rankAndGivePoints() {
+    if (m_busy) {
+        return;
+    }
     m_pageControl->setCurrentWidget(m_winnersPage);
     runCommand([this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
@@ -308,11 +328,15 @@ void TMainForm::closeWindow() {
 }
 
 void TMainForm::openOptions() {
-    m_optionsForm->exec();
+    if (!m_busy) {
+        m_optionsForm->exec();
+    }
 }
 
 void TMainForm::showAbout() {
-    m_aboutForm->exec();
+    if (!m_busy) {
+        m_aboutForm->exec();
+    }
 }
 
 void TMainForm::calculateBlended() {
@@ -371,11 +395,17 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (m_busy ||
-        (analysesWouldBeLost() &&
-         !m_prompts.askYesNo(this, u"Close"_s,
-                             u"The speed-versus-size table, the functions to remove and the weights "
-                             u"are not kept anywhere: closing loses them. Close all the same?"_s))) {
+    if (m_busy) {
+        event->ignore();
+        m_closeWhenDone = m_closeWhenDone ||
+                          m_prompts.askYesNo(this, u"Close"_s,
+                                             u"A command is running. Close the window when it has ended?"_s);
+        return;
+    }
+    if (analysesWouldBeLost() &&
+        !m_prompts.askYesNo(this, u"Close"_s,
+                            u"The speed-versus-size table, the functions to remove and the weights "
+                            u"are not kept anywhere: closing loses them. Close all the same?"_s)) {
         event->ignore();
         return;
     }
@@ -533,9 +563,9 @@ QWidget* TMainForm::makeBottomBar() {
     m_createReportButton =
         makeConnectedButton(u"CreateReportButton"_s, u"Create &Report"_s,
                             u"Write the results as one web page"_s, &TMainForm::createReport);
-    QPushButton* closeButton =
+    m_closeButton =
         makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
@@ -555,7 +585,7 @@ QWidget* TMainForm::makeBottomBar() {
     m_progress = new CommandProgress;
     layout->addWidget(m_progress);
     layout->addStretch();
-    layout->addWidget(closeButton);
+    layout->addWidget(m_closeButton);
     return bar;
 }
 
@@ -570,11 +600,15 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
 // command runs; then the window shows and paints at once whatever the command wrote, also
 // when it failed, before any box that follows.
 // While it runs, its progress lets the window repaint and handle events, but the user's
-// input to the window waits: no button starts another command meanwhile.
+// input waits: nothing starts another command or changes what the command reads meanwhile.
 bool TMainForm::runCommand(const std::function<void()>& command) {
+    if (m_busy) {
+        return false;
+    }
     return RunReportingErrors(m_prompts, this, [this, &command] {
         const OverrideCursor waiting(Qt::WaitCursor);
         m_busy = true;
+        m_modalBeforeCommand = QApplication::activeModalWidget();
         qApp->installEventFilter(this);
         const auto shown = qScopeGuard([this] {
             qApp->removeEventFilter(this);
@@ -582,17 +616,44 @@ bool TMainForm::runCommand(const std::function<void()>& command) {
             m_progress->finish();
             refresh();
             repaint();
+            if (std::exchange(m_closeWhenDone, false)) {
+                QTimer::singleShot(0, this, &TMainForm::closeOnceIdle);
+            }
         });
         command();
     });
 }
 
+// A close asked for during a command follows once the command and the boxes that report on it
+// have ended.
+void TMainForm::closeOnceIdle() {
+    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(CommandProgress::kIntervalMs, this, &TMainForm::closeOnceIdle);
+        return;
+    }
+    close();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (m_busy && widget != nullptr && widget->window() == this && IsUserInput(*event)) {
+    if (m_busy && IsUserInput(*event) && !takesInputWhileBusy(*watched, *event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Input reaches the widgets through their window, which only passes it on; a shortcut or an
+// action is judged by the widget it lives on.
+bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event) const {
+    if (!receiver.isWidgetType() && event.type() != QEvent::Shortcut) {
+        return true;
+    }
+    const QWidget* widget = OwningWidget(&receiver);
+    if (widget == nullptr) {
+        return false;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget == m_closeButton ||
+           (modal != nullptr && modal != m_modalBeforeCommand && widget->window() == modal);
 }
 
 // No spreadsheet application opens the workbook, so the window says where it went.
@@ -630,6 +691,9 @@ bool TMainForm::analysesWouldBeLost() const {
 }
 
 void TMainForm::saveSpeedVersusSizeChart() {
+    if (m_busy) {
+        return;
+    }
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
         RunReportingErrors(m_prompts, this, [this, &fileName] {
