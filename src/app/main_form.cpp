@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "app/qt_text_locale.h"
 #include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
+#include "core/files.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
@@ -154,6 +156,14 @@ const QWidget* OwningWidget(const QObject* receiver) {
         receiver = receiver->parent();
     }
     return static_cast<const QWidget*>(receiver);
+}
+
+// The folder whose file a save of `path` replaces, when it replaces one.
+std::vector<std::string> FolderReplacedBy(const std::string& path) {
+    if (std::optional<std::string> folder = FolderOfSave(path)) {
+        return {std::move(*folder)};
+    }
+    return {};
 }
 
 const QString kOutOfDate =
@@ -288,7 +298,8 @@ void TMainForm::loadFile() {
 
 void TMainForm::loadAll() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -301,20 +312,22 @@ void TMainForm::rankAndGivePoints() {
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
+                   FolderReplacedBy(WorkbookFileName(m_workspace)))) {
         reportWorkbookWritten();
     }
 }
 
 void TMainForm::createReport() {
-    if (runCommand([this] { CreateReport(m_workspace); })) {
+    if (runCommand([this] { CreateReport(m_workspace); }, FolderReplacedBy(ReportFileName(m_workspace)))) {
         reportPageWritten();
     }
 }
 
 void TMainForm::doAll() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
+    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
+                   {m_workspace.settings.resultFolder})) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -362,10 +375,12 @@ void TMainForm::calculateSpeedVersusSize() {
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] {
-        LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
-                                        m_locale);
-    });
+    runCommand(
+        [this] {
+            LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
+                                            m_locale);
+        },
+        {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -375,13 +390,15 @@ void TMainForm::findFunctionsToRemove() {
 
 void TMainForm::loadAndFindFunctionsToRemove() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -601,11 +618,12 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
 // when it failed, before any box that follows.
 // While it runs, its progress lets the window repaint and handle events, but the user's
 // input waits: nothing starts another command or changes what the command reads meanwhile.
-bool TMainForm::runCommand(const std::function<void()>& command) {
+bool TMainForm::runCommand(const std::function<void()>& command,
+                           const std::vector<std::string>& outputFolders) {
     if (m_busy) {
         return false;
     }
-    return RunReportingErrors(m_prompts, this, [this, &command] {
+    return RunReportingErrors(m_prompts, this, [this, &command, &outputFolders] {
         const OverrideCursor waiting(Qt::WaitCursor);
         m_busy = true;
         m_modalBeforeCommand = QApplication::activeModalWidget();
@@ -620,6 +638,13 @@ bool TMainForm::runCommand(const std::function<void()>& command) {
                 QTimer::singleShot(0, this, &TMainForm::closeOnceIdle);
             }
         });
+        const OutputLock lock(
+            outputFolders,
+            [this](const std::string& folder) {
+                m_progress->showProgress(
+                    u"Waiting for another run that writes to %1 ..."_s.arg(ToQString(folder)), 0, 0);
+            },
+            [this] { m_progress->pause(); });
         command();
     });
 }
@@ -696,9 +721,11 @@ void TMainForm::saveSpeedVersusSizeChart() {
     }
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
-        RunReportingErrors(m_prompts, this, [this, &fileName] {
-            SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
-        });
+        runCommand(
+            [this, &fileName] {
+                SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
+            },
+            FolderReplacedBy(FromQString(fileName)));
     }
 }
 

@@ -113,8 +113,9 @@ private:
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
                                      void (TMainForm::*onClick)());
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
-    // No command starts while another runs.
-    bool runCommand(const std::function<void()>& command);
+    // A command that writes into `outputFolders` holds their output lock while it runs, after
+    // waiting, as it says, for another run that holds one. No command starts while another runs.
+    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
     void reportWorkbookWritten();

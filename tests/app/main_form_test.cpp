@@ -36,6 +36,7 @@
 
 #include "app/command_progress.h"
 #include "app/options_form.h"
+#include "core/files.h"
 #include "core/provenance.h"
 #include "generated_challenge.h"
 #include "loading/load_all.h"
@@ -101,6 +102,7 @@ private slots:
     void doAllShowsItsProgressAndKeepsHandlingEvents();
     void aBusyWindowStartsNothingAndWritesTheLoadedFolder();
     void closingDuringACommandAsksAndClosesWhenItHasEnded();
+    void theWindowWaitsForARunThatWritesToTheFolder();
     void fitsTheScreen();
     void closingAsksWhenAnalysesWouldBeLost();
     void pagesTurnWithTheKeyboardAlsoFromATable();
@@ -1337,6 +1339,32 @@ void TestMainForm::closingDuringACommandAsksAndClosesWhenItHasEnded() {
     QCOMPARE(m_window->prompts.informations.size(), 1);
     QTRY_VERIFY(!form->isVisible());
     QVERIFY(std::filesystem::exists(m_window->folder.path() + "/Tallyforge.Ini"));
+}
+
+// A batch run holds the folder's output lock: Do All says that it waits, handles events
+// meanwhile and writes nothing, then writes once the lock is free.
+void TestMainForm::theWindowWaitsForARunThatWritesToTheFolder() {
+    openExample();
+    const std::string workbook = m_window->folder.path() + "/MoveBenchmark13.xls";
+    std::optional<OutputLock> otherRun;
+    otherRun.emplace(std::vector{m_window->folder.path()}, [](const std::string&) {});
+    struct {
+        QString stage;
+        bool written = true;
+    } whileHeld;
+    QTimer::singleShot(0, &m_window->form(), [&] {
+        whileHeld.stage = m_window->form().progress().stage();
+        whileHeld.written = std::filesystem::exists(workbook);
+        otherRun.reset();
+    });
+
+    click(u"DoAllButton"_s);
+
+    QCOMPARE(whileHeld.stage,
+             u"Waiting for another run that writes to "_s + ToQString(m_window->folder.path()) + u" ..."_s);
+    QVERIFY(!whileHeld.written);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(std::filesystem::exists(workbook));
 }
 
 // The window opens at its designed size where the screen has room, grows with the tables and
