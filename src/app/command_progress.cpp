@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEventLoop>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 
 namespace tallyforge {
 
@@ -45,6 +47,13 @@ void CommandProgress::showProgress(const QString& stage, long long done, long lo
     m_sinceShown.start();
     ++m_eventRounds;
     QApplication::processEvents();
+}
+
+void CommandProgress::pause() {
+    QEventLoop interval;
+    QTimer::singleShot(kIntervalMs, &interval, &QEventLoop::quit);
+    interval.exec();
+    ++m_eventRounds;
 }
 
 void CommandProgress::finish() {

@@ -22,6 +22,8 @@ public:
 
     // `total` 0: the bar only says that work goes on.
     void showProgress(const QString& stage, long long done, long long total);
+    // Lets the window handle its events for one interval, while the command waits.
+    void pause();
     // The command has ended: nothing shows.
     void finish();
 

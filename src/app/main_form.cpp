@@ -15,10 +15,14 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "app/about_form.h"
 #include "app/command_progress.h"
@@ -32,6 +36,7 @@
 #include "app/qt_text_locale.h"
 #include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
+#include "core/files.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
@@ -145,6 +150,22 @@ std::vector<QWidget*> TabStopsOf(QWidget& page) {
     return stops;
 }
 
+// The widget that `receiver` is or belongs to: a shortcut or an action lives on a widget.
+const QWidget* OwningWidget(const QObject* receiver) {
+    while (receiver != nullptr && !receiver->isWidgetType()) {
+        receiver = receiver->parent();
+    }
+    return static_cast<const QWidget*>(receiver);
+}
+
+// The folder whose file a save of `path` replaces, when it replaces one.
+std::vector<std::string> FolderReplacedBy(const std::string& path) {
+    if (std::optional<std::string> folder = FolderOfSave(path)) {
+        return {std::move(*folder)};
+    }
+    return {};
+}
+
 const QString kOutOfDate =
     u"Out of date: computed from inputs that have changed since (another load, folder, penalty or "
     u"Exclude RTL Function). Calculate again."_s;
@@ -193,6 +214,9 @@ TMainForm::~TMainForm() {
 }
 
 void TMainForm::chooseFolder(const QString& folder) {
+    if (m_busy) {
+        return;
+    }
     m_optionsForm->enterFolder(folder);
 }
 
@@ -257,6 +281,9 @@ void TMainForm::markOutOfDatePages() {
 }
 
 void TMainForm::loadFile() {
+    if (m_busy) {
+        return;
+    }
     const int page = m_pageControl->currentIndex();
     if (!PageTakesFile(page)) {
         m_prompts.showInformation(this, u"Load File"_s, u"Nothing to load for this page"_s);
@@ -271,30 +298,36 @@ void TMainForm::loadFile() {
 
 void TMainForm::loadAll() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::rankAndGivePoints() {
+    if (m_busy) {
+        return;
+    }
     m_pageControl->setCurrentWidget(m_winnersPage);
     runCommand([this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); })) {
+    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
+                   FolderReplacedBy(WorkbookFileName(m_workspace)))) {
         reportWorkbookWritten();
     }
 }
 
 void TMainForm::createReport() {
-    if (runCommand([this] { CreateReport(m_workspace); })) {
+    if (runCommand([this] { CreateReport(m_workspace); }, FolderReplacedBy(ReportFileName(m_workspace)))) {
         reportPageWritten();
     }
 }
 
 void TMainForm::doAll() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); })) {
+    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
+                   {m_workspace.settings.resultFolder})) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -308,11 +341,15 @@ void TMainForm::closeWindow() {
 }
 
 void TMainForm::openOptions() {
-    m_optionsForm->exec();
+    if (!m_busy) {
+        m_optionsForm->exec();
+    }
 }
 
 void TMainForm::showAbout() {
-    m_aboutForm->exec();
+    if (!m_busy) {
+        m_aboutForm->exec();
+    }
 }
 
 void TMainForm::calculateBlended() {
@@ -338,10 +375,12 @@ void TMainForm::calculateSpeedVersusSize() {
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] {
-        LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
-                                        m_locale);
-    });
+    runCommand(
+        [this] {
+            LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
+                                            m_locale);
+        },
+        {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -351,13 +390,15 @@ void TMainForm::findFunctionsToRemove() {
 
 void TMainForm::loadAndFindFunctionsToRemove() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
     const std::string templateBefore = m_workspace.functionSizesTemplate;
-    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); });
+    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
+               {m_workspace.settings.resultFolder});
     reportPlaceholderSizes(templateBefore);
 }
 
@@ -371,11 +412,17 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (m_busy ||
-        (analysesWouldBeLost() &&
-         !m_prompts.askYesNo(this, u"Close"_s,
-                             u"The speed-versus-size table, the functions to remove and the weights "
-                             u"are not kept anywhere: closing loses them. Close all the same?"_s))) {
+    if (m_busy) {
+        event->ignore();
+        m_closeWhenDone = m_closeWhenDone ||
+                          m_prompts.askYesNo(this, u"Close"_s,
+                                             u"A command is running. Close the window when it has ended?"_s);
+        return;
+    }
+    if (analysesWouldBeLost() &&
+        !m_prompts.askYesNo(this, u"Close"_s,
+                            u"The speed-versus-size table, the functions to remove and the weights "
+                            u"are not kept anywhere: closing loses them. Close all the same?"_s)) {
         event->ignore();
         return;
     }
@@ -533,9 +580,9 @@ QWidget* TMainForm::makeBottomBar() {
     m_createReportButton =
         makeConnectedButton(u"CreateReportButton"_s, u"Create &Report"_s,
                             u"Write the results as one web page"_s, &TMainForm::createReport);
-    QPushButton* closeButton =
+    m_closeButton =
         makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
@@ -555,7 +602,7 @@ QWidget* TMainForm::makeBottomBar() {
     m_progress = new CommandProgress;
     layout->addWidget(m_progress);
     layout->addStretch();
-    layout->addWidget(closeButton);
+    layout->addWidget(m_closeButton);
     return bar;
 }
 
@@ -570,11 +617,16 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
 // command runs; then the window shows and paints at once whatever the command wrote, also
 // when it failed, before any box that follows.
 // While it runs, its progress lets the window repaint and handle events, but the user's
-// input to the window waits: no button starts another command meanwhile.
-bool TMainForm::runCommand(const std::function<void()>& command) {
-    return RunReportingErrors(m_prompts, this, [this, &command] {
+// input waits: nothing starts another command or changes what the command reads meanwhile.
+bool TMainForm::runCommand(const std::function<void()>& command,
+                           const std::vector<std::string>& outputFolders) {
+    if (m_busy) {
+        return false;
+    }
+    return RunReportingErrors(m_prompts, this, [this, &command, &outputFolders] {
         const OverrideCursor waiting(Qt::WaitCursor);
         m_busy = true;
+        m_modalBeforeCommand = QApplication::activeModalWidget();
         qApp->installEventFilter(this);
         const auto shown = qScopeGuard([this] {
             qApp->removeEventFilter(this);
@@ -582,17 +634,51 @@ bool TMainForm::runCommand(const std::function<void()>& command) {
             m_progress->finish();
             refresh();
             repaint();
+            if (std::exchange(m_closeWhenDone, false)) {
+                QTimer::singleShot(0, this, &TMainForm::closeOnceIdle);
+            }
         });
+        const OutputLock lock(
+            outputFolders,
+            [this](const std::string& folder) {
+                m_progress->showProgress(
+                    u"Waiting for another run that writes to %1 ..."_s.arg(ToQString(folder)), 0, 0);
+            },
+            [this] { m_progress->pause(); });
         command();
     });
 }
 
+// A close asked for during a command follows once the command and the boxes that report on it
+// have ended.
+void TMainForm::closeOnceIdle() {
+    if (m_busy || QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(CommandProgress::kIntervalMs, this, &TMainForm::closeOnceIdle);
+        return;
+    }
+    close();
+}
+
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (m_busy && widget != nullptr && widget->window() == this && IsUserInput(*event)) {
+    if (m_busy && IsUserInput(*event) && !takesInputWhileBusy(*watched, *event)) {
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Input reaches the widgets through their window, which only passes it on; a shortcut or an
+// action is judged by the widget it lives on.
+bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event) const {
+    if (!receiver.isWidgetType() && event.type() != QEvent::Shortcut) {
+        return true;
+    }
+    const QWidget* widget = OwningWidget(&receiver);
+    if (widget == nullptr) {
+        return false;
+    }
+    const QWidget* modal = QApplication::activeModalWidget();
+    return widget == m_closeButton ||
+           (modal != nullptr && modal != m_modalBeforeCommand && widget->window() == modal);
 }
 
 // No spreadsheet application opens the workbook, so the window says where it went.
@@ -630,11 +716,16 @@ bool TMainForm::analysesWouldBeLost() const {
 }
 
 void TMainForm::saveSpeedVersusSizeChart() {
+    if (m_busy) {
+        return;
+    }
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
-        RunReportingErrors(m_prompts, this, [this, &fileName] {
-            SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
-        });
+        runCommand(
+            [this, &fileName] {
+                SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
+            },
+            FolderReplacedBy(FromQString(fileName)));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -54,7 +55,8 @@ public:
     TOptionsForm& optionsForm() { return *m_optionsForm; }
     THelperForm& helperForm() { return *m_helperForm; }
 
-    // The folder is taken as if the user had opened it in the options dialog.
+    // The folder is taken as if the user had opened it in the options dialog; not while a
+    // command runs.
     void chooseFolder(const QString& folder);
 
     // Shows every table, field, caption and enabled state of the workspace again.
@@ -80,16 +82,20 @@ public:
     void loadAndCalculateSubBenchWeights();
 
     CommandProgress& progress() { return *m_progress; }
-    // A command is running: no other can start.
+    // A command is running: nothing else of the program can start, no dialog opens and no
+    // setting changes until it has ended.
     bool busy() const { return m_busy; }
 
-    // Whether the window holds the user's input away from itself: while a command runs.
+    // While a command runs, the user's input to every window of the program, its shortcuts
+    // and mnemonics included, waits; only the boxes the command itself opens take it, and the
+    // Close button, which asks.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
     // Closing, by any means, asks first when analyses would be lost, and writes the settings
-    // file; when that fails the window stays. It waits for a running command.
+    // file; when that fails the window stays. While a command runs it asks whether to close
+    // once the command has ended, and then does.
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -107,7 +113,11 @@ private:
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
                                      void (TMainForm::*onClick)());
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
-    bool runCommand(const std::function<void()>& command);
+    // A command that writes into `outputFolders` holds their output lock while it runs, after
+    // waiting, as it says, for another run that holds one. No command starts while another runs.
+    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
+    bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
+    void closeOnceIdle();
     void reportWorkbookWritten();
     void reportPageWritten();
     void reportPlaceholderSizes(const std::string& templateBefore);
@@ -132,6 +142,7 @@ private:
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     QPushButton* m_createReportButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
     CommandProgress* m_progress = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;
@@ -140,6 +151,8 @@ private:
     Interaction* m_interaction = nullptr;
     bool m_shownBefore = false;
     bool m_busy = false;
+    QPointer<QWidget> m_modalBeforeCommand;  // a modal window open when the command started
+    bool m_closeWhenDone = false;
 };
 
 }  // namespace tallyforge

@@ -609,7 +609,8 @@ std::optional<std::string> FolderOfSave(const std::string& path) {
 }
 
 OutputLock::OutputLock(const std::vector<std::string>& folders,
-                       const std::function<void(const std::string&)>& waiting) {
+                       const std::function<void(const std::string&)>& waiting,
+                       const std::function<void()>& pause) {
     struct Folder {
         std::string path;
         dev_t device;
@@ -641,7 +642,14 @@ OutputLock::OutputLock(const std::vector<std::string>& folders,
         m_fds.push_back(opened[i].fd);
         if (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0) {
             waiting(opened[i].path);
-            while (::flock(opened[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+            if (pause) {
+                do {
+                    pause();
+                } while (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0 &&
+                         (errno == EWOULDBLOCK || errno == EINTR));
+            } else {
+                while (::flock(opened[i].fd, LOCK_EX) != 0 && errno == EINTR) {
+                }
             }
         }
     }

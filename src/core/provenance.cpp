@@ -87,6 +87,11 @@ void MarkComputed(Workspace& workspace, Result result) {
     StampOf(workspace, result) = std::move(stamp);
 }
 
+void MarkLoadedFrom(Workspace& workspace, const std::string& folder) {
+    MarkComputed(workspace, Result::Tables);
+    StampOf(workspace, Result::Tables).folder = folder;
+}
+
 void MarkEmptied(Workspace& workspace, Result result) {
     StampOf(workspace, result) = Stamp{};
 }

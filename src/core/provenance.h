@@ -46,6 +46,10 @@ void MarkStarted(Workspace& workspace, Result result);
 void MarkComputed(Workspace& workspace, Result result);
 void MarkEmptied(Workspace& workspace, Result result);
 void MarkChanged(Workspace& workspace, Result result);
+// Load All ends by MarkLoadedFrom: the tables are stamped with the folder they were read from,
+// which need not be the folder setting when the command ends: then they are not current, and
+// nothing made of them is written where the setting points.
+void MarkLoadedFrom(Workspace& workspace, const std::string& folder);
 
 // Computed, and every input it was computed from is current and unchanged since.
 bool IsCurrent(const Workspace& workspace, Result result);

@@ -311,7 +311,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         workspace.listCheck = CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     }
     workspace.challenge.versionEdit = workspace.challenge.version;
-    MarkComputed(workspace, Result::Tables);
+    MarkLoadedFrom(workspace, folder);
 }
 
 }  // namespace tallyforge

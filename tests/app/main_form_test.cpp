@@ -36,7 +36,9 @@
 
 #include "app/command_progress.h"
 #include "app/options_form.h"
+#include "core/files.h"
 #include "core/provenance.h"
+#include "generated_challenge.h"
 #include "loading/load_all.h"
 
 #include "app/main_form.h"
@@ -98,6 +100,9 @@ private slots:
     void placeholderSizesAreSaidOnceAfterTheRun();
     void withoutSizesFileOnlyTheTemplateIsAsked();
     void doAllShowsItsProgressAndKeepsHandlingEvents();
+    void aBusyWindowStartsNothingAndWritesTheLoadedFolder();
+    void closingDuringACommandAsksAndClosesWhenItHasEnded();
+    void theWindowWaitsForARunThatWritesToTheFolder();
     void fitsTheScreen();
     void closingAsksWhenAnalysesWouldBeLost();
     void pagesTurnWithTheKeyboardAlsoFromATable();
@@ -1211,6 +1216,155 @@ void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
     QVERIFY(!form->busy());
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(m_window->prompts.informations.size(), 1);
+}
+
+namespace {
+
+// Every key of the main window that starts something: its shortcuts and the mnemonics of
+// its buttons.
+QList<QKeyCombination> KeysOf(const TMainForm& form) {
+    QList<QKeyCombination> keys{Qt::CTRL | Qt::Key_O,      Qt::Key_F1,
+                                Qt::CTRL | Qt::Key_Tab,    Qt::CTRL | Qt::Key_PageDown,
+                                Qt::CTRL | Qt::Key_PageUp, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab};
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>()) {
+        if (const QKeySequence mnemonic = QKeySequence::mnemonic(button->text()); !mnemonic.isEmpty()) {
+            keys.append(mnemonic[0]);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+// While Do All runs on a large folder, every key, button and dialog of the window is tried:
+// nothing opens or starts, no setting changes, and the workbook goes into the folder loaded.
+void TestMainForm::aBusyWindowStartsNothingAndWritesTheLoadedFolder() {
+    WriteGeneratedChallenge(m_window->folder.path(), 100'000);
+    testing::TempFolder other;
+    other.copyExample();
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    form->workspace().settings.workbookFormat = WorkbookFormat::Xlsx;
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* pages = testing::FindControl<QTabWidget>(*form, u"PageControl1"_s);
+    const int page = pages->currentIndex();
+    const QString caption = form->windowTitle();
+
+    QStringList opened;  // the windows that opened meanwhile, closed again at once
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, form.get(), [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened.append(modal->objectName());
+            modal->close();
+        }
+    });
+    watch.start(5);
+    struct {
+        QString stage;
+        int keys = 0;
+        int buttons = 0;
+    } tried;
+    QTimer::singleShot(0, form.get(), [&] {
+        tried.stage = form->progress().stage();
+        for (const QKeyCombination key : KeysOf(*form)) {
+            QTest::keyClick(form.get(), key.key(), key.keyboardModifiers());
+            ++tried.keys;
+        }
+        // The buttons shown are clicked, those of the other pages pressed as a chain would.
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (button->objectName() == u"CloseBitBtn"_s) {
+                continue;
+            }
+            if (button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+            button->click();
+            ++tried.buttons;
+        }
+        form->openOptions();
+        form->showAbout();
+        form->loadFile();
+        form->chooseFolder(ToQString(other.path()));
+        ContextMenuAction(*testing::FindControl<QChartView>(*form, u"SpeedVersusSizeChart"_s),
+                          u"Save Chart As..."_s)
+            ->trigger();
+        form->rankAndGivePoints();
+        form->createSpreadsheets();
+    });
+
+    form->doAll();
+
+    QVERIFY2(tried.stage.startsWith(u"Loading"_s), qPrintable(tried.stage));
+    QVERIFY(tried.keys > 10);
+    QVERIFY(tried.buttons > 10);
+    QCOMPARE(opened, QStringList());
+    QCOMPARE(m_window->prompts.chooserFolders, QStringList());
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QCOMPARE(pages->currentIndex(), page);
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->workspace().settings.resultFolder, m_window->folder.path());
+    const std::string workbook = m_window->folder.path() + "/FillBenchmark10.xlsx";
+    QCOMPARE(m_window->prompts.informations,
+             QStringList({u"Create Spreadsheets: Workbook written to "_s + ToQString(workbook)}));
+    QVERIFY(std::filesystem::exists(workbook));
+    QVERIFY(!std::filesystem::exists(other.path() + "/FillBenchmark10.xlsx"));
+    QVERIFY(!std::filesystem::exists(other.path() + "/MoveBenchmark13.xls"));
+    QVERIFY(testing::FindControl<QAbstractButton>(*form, u"CreateSpreadsheetsButton"_s)->isEnabled());
+    for (int index = 0; index < pages->count(); ++index) {
+        QVERIFY2(!MarkedOutOfDate(*pages, index), qPrintable(pages->tabText(index)));
+    }
+}
+
+// Close while a command runs asks; the window closes once the command has ended and said
+// what it wrote, not before.
+void TestMainForm::closingDuringACommandAsksAndClosesWhenItHasEnded() {
+    m_window->folder.copyExample();
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    struct {
+        QStringList questions;
+        bool visible = false;
+    } seen;
+    QTimer::singleShot(0, form.get(), [&] {
+        QTest::mouseClick(testing::FindControl<QAbstractButton>(*form, u"CloseBitBtn"_s), Qt::LeftButton);
+        form->close();
+        seen.questions = m_window->prompts.questions;
+        seen.visible = form->isVisible();
+    });
+
+    form->doAll();
+
+    QCOMPARE(seen.questions,
+             QStringList({u"Close: A command is running. Close the window when it has ended?"_s}));
+    QVERIFY(seen.visible);
+    QCOMPARE(m_window->prompts.informations.size(), 1);
+    QTRY_VERIFY(!form->isVisible());
+    QVERIFY(std::filesystem::exists(m_window->folder.path() + "/Tallyforge.Ini"));
+}
+
+// A batch run holds the folder's output lock: Do All says that it waits, handles events
+// meanwhile and writes nothing, then writes once the lock is free.
+void TestMainForm::theWindowWaitsForARunThatWritesToTheFolder() {
+    openExample();
+    const std::string workbook = m_window->folder.path() + "/MoveBenchmark13.xls";
+    std::optional<OutputLock> otherRun;
+    otherRun.emplace(std::vector{m_window->folder.path()}, [](const std::string&) {});
+    struct {
+        QString stage;
+        bool written = true;
+    } whileHeld;
+    QTimer::singleShot(0, &m_window->form(), [&] {
+        whileHeld.stage = m_window->form().progress().stage();
+        whileHeld.written = std::filesystem::exists(workbook);
+        otherRun.reset();
+    });
+
+    click(u"DoAllButton"_s);
+
+    QCOMPARE(whileHeld.stage,
+             u"Waiting for another run that writes to "_s + ToQString(m_window->folder.path()) + u" ..."_s);
+    QVERIFY(!whileHeld.written);
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(std::filesystem::exists(workbook));
 }
 
 // The window opens at its designed size where the screen has room, grows with the tables and

@@ -426,6 +426,38 @@ public:
     std::set<std::thread::id> threads;
 };
 
+// Another folder chosen while the files load (the window handles events at each progress
+// report): the tables are stamped with the folder they were read from, so they are not current
+// for the one now set, and nothing is made of them until that one is loaded.
+TEST(ExampleChallengeTest, TablesAreStampedWithTheFolderTheyWereReadFrom) {
+    TempFolder folder;
+    folder.copyExample();
+    TempFolder other;
+    other.copyExample();
+    Workspace workspace;
+    workspace.settings.resultFolder = folder.path();
+    class ChoosingAnotherFolder : public ScriptedInteraction {
+    public:
+        explicit ChoosingAnotherFolder(Workspace& workspace, std::string folder)
+            : m_workspace(workspace), m_folder(std::move(folder)) {}
+        void showProgress(const std::string& stage, long long done, long long total) override {
+            m_workspace.settings.resultFolder = m_folder;
+            ScriptedInteraction::showProgress(stage, done, total);
+        }
+
+    private:
+        Workspace& m_workspace;
+        std::string m_folder;
+    } interaction(workspace, other.path());
+
+    LoadAll(workspace, interaction, testing::kLocale);
+
+    EXPECT_FALSE(IsCurrent(workspace, Result::Tables));
+    EXPECT_TRUE(IsOutOfDate(workspace, Result::Tables));
+    workspace.settings.resultFolder = folder.path();
+    EXPECT_TRUE(IsCurrent(workspace, Result::Tables));
+}
+
 TEST(ExampleChallengeTest, LoadsAllSixTargetsAndTheSizesWithoutAQuestion) {
     for (const char* threads : {"1", "8"}) {
         SCOPED_TRACE(std::string("threads ") + threads);
