@@ -207,7 +207,7 @@ TEST_F(BatchRunTest, ALongListCheckShowsItsFirstLinesAndTheJsonAll) {
 
 TEST_F(BatchRunTest, QuietDropsTheWarningsButNotTheErrors) {
     WriteSizesOfUnknownFunctions(folder, 1);
-    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    std::filesystem::remove(options.authorsFile);  // the result folder's, where it is looked for first
     options.quiet = true;
     options.errIsTerminal = true;
     ASSERT_EQ(run(), 0);
@@ -227,7 +227,7 @@ TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
     EXPECT_EQ(err.str().rfind("\rLoading Phenom 0/7\x1b[K", 0), 0u) << err.str();
     EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K") << err.str();
 
-    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    std::filesystem::remove(options.authorsFile);  // the result folder's, where it is looked for first
     err.str("");
     ASSERT_EQ(run(), 0);
     EXPECT_NE(err.str().find("\x1b[K\r\x1b[Kwarning: "), std::string::npos) << err.str();
