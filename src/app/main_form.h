@@ -110,7 +110,6 @@ private:
     bool runCommand(const std::function<void()>& command);
     void reportWorkbookWritten();
     void reportPageWritten();
-    void reportPlaceholderSizes(const std::string& templateBefore);
     bool analysesWouldBeLost() const;
     void saveSpeedVersusSizeChart();
 

@@ -108,9 +108,6 @@ struct Workspace {
     Settings settings;
     ViewState view;
     Provenance provenance;  // what each result was computed from
-    // The function sizes template the last Load All wrote and loaded, when it wrote one: its
-    // sizes are placeholders.
-    std::string functionSizesTemplate;
 };
 
 }  // namespace tallyforge

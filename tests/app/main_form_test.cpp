@@ -95,7 +95,7 @@ private slots:
     void loadFileOfANonResultFileChangesNothing();
     void everyEnabledButtonReadsOnlyCurrentResults();
     void pagesShowWhenTheirResultsAreOutOfDate();
-    void placeholderSizesAreSaidOnceAfterTheRun();
+    void placeholderSizesAreSaidOnEveryRunBeforeTheWrite();
     void withoutSizesFileOnlyTheTemplateIsAsked();
     void doAllShowsItsProgressAndKeepsHandlingEvents();
     void fitsTheScreen();
@@ -1129,23 +1129,48 @@ void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
     QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
 }
 
-// The template's sizes are all 9999: after the run the window says so once, naming the file.
-void TestMainForm::placeholderSizesAreSaidOnceAfterTheRun() {
+namespace {
+
+// The window with its own answers (GuiInteraction) on `folder`, which asks nothing.
+std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harness,
+                                                 const std::string& folder) {
+    auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
+    form->show();
+    form->chooseFolder(ToQString(folder));
+    form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
+    return form;
+}
+
+}  // namespace
+
+// The template's sizes are all 9999: every run that loads them says so, naming the file, before
+// it writes the workbook; the window's own warning boxes repeat it each time.
+void TestMainForm::placeholderSizesAreSaidOnEveryRunBeforeTheWrite() {
     openExample();
     const std::string sizes = m_window->folder.path() + "/Move_1.3_FunctionSizes.txt";
     std::filesystem::remove(sizes);
     m_window->interaction = testing::ScriptedInteraction({true});
+    click(u"LoadAllButton"_s);
+    const std::string warning =
+        "The sizes in " + sizes +
+        " are the template's placeholders: the size-penalty "
+        "results (the size-penalised ranking, its winners and points, speed versus "
+        "size) mean nothing until the real sizes are entered there and it is loaded again";
+    QCOMPARE(m_window->interaction.warnings(), std::vector<std::string>{warning});
+    QVERIFY2(m_window->prompts.informations.isEmpty(), "one box for one fact");
 
-    click(u"DoAllButton"_s);
-
-    const QStringList& told = m_window->prompts.informations;
-    QCOMPARE(told.size(), 2);
-    QVERIFY(told[0].startsWith(u"Create Spreadsheets: Workbook written to "_s));
-    QVERIFY2(told[1].startsWith(u"Function Sizes: The sizes in "_s + ToQString(sizes) +
-                                u" are the template's placeholders."_s),
-             qPrintable(told[1]));
-    click(u"CalcWinnerButton"_s);
-    QCOMPARE(told.size(), 2);
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    const std::string workbook = m_window->folder.path() + "/MoveBenchmark13.xls";
+    QList<bool> writtenBeforeWarning;
+    m_window->prompts.onWarning = [&] { writtenBeforeWarning.append(std::filesystem::exists(workbook)); };
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove(workbook);
+        form->doAll();
+        QVERIFY(std::filesystem::exists(workbook));
+    }
+    QCOMPARE(m_window->prompts.warnings, QStringList({ToQString(warning), ToQString(warning)}));
+    QCOMPARE(writtenBeforeWarning, QList<bool>({false, false}));
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 // Without a sizes file the only question is whether to create the template; the list check's
@@ -1162,20 +1187,6 @@ void TestMainForm::withoutSizesFileOnlyTheTemplateIsAsked() {
         QVERIFY(!m_window->form().workspace().listCheck.empty());
     }
 }
-
-namespace {
-
-// The window with its own answers (GuiInteraction) on `folder`, which asks nothing.
-std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harness,
-                                                 const std::string& folder) {
-    auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
-    form->show();
-    form->chooseFolder(ToQString(folder));
-    form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
-    return form;
-}
-
-}  // namespace
 
 // While Do All runs the window shows its stage and handles events (timers, painting), and
 // the user's clicks start no other command.

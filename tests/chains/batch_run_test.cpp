@@ -252,6 +252,27 @@ TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/Move_1.3_FunctionSizes.txt"));
 }
 
+// A target without a file and the template's placeholder sizes are said on every run that has
+// them, and the run goes on to its workbook.
+TEST_F(BatchRunTest, TheWarningsOfTheInputsAreSaidOnEveryRun) {
+    std::filesystem::remove(folder.path() + "/Move_1.3_Benchmark_Conroe.txt");
+    const std::string sizes = folder.path() + "/Move_1.3_FunctionSizes.txt";
+    std::filesystem::remove(sizes);
+    options.createTemplate = true;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the run that writes the template" : "a later run");
+        err.str("");
+        EXPECT_EQ(this->run(), 0);
+        EXPECT_NE(err.str().find("warning: The folder " + folder.path() + " has no result file for Conroe: "),
+                  std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find("warning: The sizes in " + sizes + " are the template's placeholders: "),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    }
+}
+
 TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
     ASSERT_EQ(run(), 0) << err.str();
     for (const char* key : {"speedVersusSize", "functionsToKeep", "functionsToRemove", "subBenchWeights"}) {
