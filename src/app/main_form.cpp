@@ -247,6 +247,9 @@ void TMainForm::markOutOfDatePages() {
         for (Result result : m_pageResults[page]) {
             outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
         }
+        // A target page's speed-up field has its own mark.
+        outOfDate = outOfDate || (page < size_t{kTargetCount} &&
+                                  IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page)));
         outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
                                   IsCurrent(m_workspace, Result::SpeedVersusSize) &&
                                   m_speedVersusSizePage->showsOtherChoices());

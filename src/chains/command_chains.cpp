@@ -30,6 +30,7 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
     interaction.showProgress("Ranking", 0, 0);
+    SetOutOfDateSpeedUpsOverRtl(workspace, locale);
     CalculateBlended(workspace, locale);
     interaction.showProgress("Ranking with the size penalty", 0, 0);
     CalculateBlendedSizePenalty(workspace, locale);

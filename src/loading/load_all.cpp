@@ -304,6 +304,17 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
     target.speedUpOverRtl = TargetSpeedUpOverRtl(target, challenge, locale);
 }
 
+void SetOutOfDateSpeedUpsOverRtl(Workspace& workspace, const TextLocale& locale) {
+    for (TargetIndex target : kFileOrder) {
+        if (IsSpeedUpOutOfDate(workspace, target)) {
+            NamingTable(kTargets[target].caption, [&] {
+                SetTargetSpeedUpOverRtl(workspace.targets[target], workspace.challenge, locale);
+            });
+            MarkSpeedUpComputed(workspace, target);
+        }
+    }
+}
+
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     MarkStarted(workspace, Result::Tables);
     MarkEmptied(workspace, Result::Blended);

@@ -31,6 +31,7 @@ void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName, 
         DetectColumnLayout(target, challenge);
         workspace.targets[pageIndex] = std::move(target);
         workspace.challenge = std::move(challenge);
+        MarkSpeedUpOutOfDate(workspace, static_cast<TargetIndex>(pageIndex));
     } else if (pageIndex == kFunctionSizesPage) {
         Table sizes = workspace.functionSizes;
         std::string penalty = workspace.rankings.penaltyForSize;

@@ -73,6 +73,7 @@ private slots:
     void doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnalyses();
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
+    void loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners();
     void editableControlsWriteBackIntoTheWorkspace();
     void loadAndDoFillsTheSpeedVersusSizePage();
     void speedVersusSizeFollowsTheRadioChoices();
@@ -500,6 +501,42 @@ void TestMainForm::loadFileLoadsIntoTheVisibleTargetPage() {
     QVERIFY(control<QTableView>(u"PenrynStringGrid"_s)->model()->rowCount() > 1);
     QVERIFY(m_window->form().workspace().targets[kConroe].table.cell(0, 0).empty());
     QCOMPARE(control<QLineEdit>(u"ChallengeVersionNumberEdit"_s)->text(), QString());
+}
+
+// A file loaded into the Penryn page leaves its speed-up field's text, worked out from the table
+// before: the page is marked and no workbook is written until "Get Winners" works it out again,
+// also after every page's own step has run.
+void TestMainForm::loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners() {
+    const std::string workbook = doAllOnExample();
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    auto* speedUp = control<QLineEdit>(u"PenrynSpeedUpOverRTLLabeledEdit"_s);
+    QCOMPARE(speedUp->text(), u"2.26"_s);
+    std::string penryn = testing::ReadFile(SourcePath("examples/Move/Move_1.3_Benchmark_Penryn.txt"));
+    const std::string rtlRow = "Move_RTL_IA32\t\t590\t835\t1047\t";
+    penryn.replace(penryn.find(rtlRow + "2472"), rtlRow.size() + 4, rtlRow + "4944");
+    testing::TempFolder other;
+    m_window->prompts.nextFile = ToQString(other.write("Move_1.3_Benchmark_Penryn.txt", penryn));
+    pages->setCurrentIndex(kPenryn);
+    click(u"LoadFileButton"_s);
+
+    QCOMPARE(speedUp->text(), u"2.26"_s);
+    QVERIFY(MarkedOutOfDate(*pages, kPenryn));
+    QVERIFY(!MarkedOutOfDate(*pages, kNorthwood));
+    TMainForm& form = m_window->form();
+    form.calculateBlended();
+    form.calculateBlendedSizePenalty();
+    form.getWinners();
+    form.givePoints();
+    QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QVERIFY(!control(u"CreateReportButton"_s)->isEnabled());
+    expectNoWorkbookWritten(workbook, u"the speed-up over RTL of Penryn is"_s);
+
+    m_window->prompts.errors.clear();
+    click(u"CalcWinnerButton"_s);
+    QCOMPARE(speedUp->text(), u"1.13"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kPenryn));
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 void TestMainForm::editableControlsWriteBackIntoTheWorkspace() {

@@ -46,6 +46,12 @@ TEST_F(LoadFileTest, AnyResultFileGoesIntoTheVisibleTargetPage) {
     EXPECT_EQ(workspace.challenge.versionEdit, "1.2");
     EXPECT_EQ(penryn.speedUpOverRtl, "3.00");
     EXPECT_FALSE(EnabledCommands(workspace).rankAndGivePoints);
+    // The speed-up's text stays, worked out from the table before: it is out of date, and only
+    // Penryn's.
+    for (int target = 0; target < kTargetCount; ++target) {
+        EXPECT_EQ(IsSpeedUpOutOfDate(workspace, static_cast<TargetIndex>(target)), target == kPenryn)
+            << target;
+    }
 }
 
 TEST_F(LoadFileTest, AShorterFileHidesTheRowsOfTheLongerOne) {
