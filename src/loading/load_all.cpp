@@ -219,8 +219,8 @@ LoadedFiles LoadFiles(Workspace& workspace, const std::vector<std::string>& path
     return loaded;
 }
 
-// A target without a result file is left out of the blended rankings and wins nothing, which
-// the result allows; the user is told which targets those are.
+// A target without a result file wins nothing and is left out of the blended rankings; the
+// load goes on, and the user is told which targets those are.
 void WarnOfTargetsWithoutFile(const std::array<bool, kTargetCount>& loaded, const std::string& folder,
                               Interaction& interaction) {
     std::vector<std::string_view> missing;
