@@ -13,11 +13,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TE
 cmake --build "$build" -j "$(nproc)" --target tallyforge
 
 program=$build/src/app/tallyforge
-# The authors file is looked for beside the program first; start with the example's.
-if [[ ! -e $build/src/app/Authors.Ini ]]; then
-  cp examples/Move/Authors.Ini "$build/src/app/Authors.Ini"
-fi
-# The example's input files, fresh each time; a workbook of an earlier run stays beside them.
+# The example's input files, its authors file among them, fresh each time; a workbook of an
+# earlier run stays beside them.
 folder=$build/example/Move
 mkdir -p "$folder"
 cp examples/Move/Authors.Ini examples/Move/*.txt "$folder"/

@@ -87,7 +87,7 @@ struct Options {
                                         QStringLiteral("Tick \"Exclude RTL Function\" for this run.")};
     const QCommandLineOption authors{
         QStringLiteral("authors"),
-        QStringLiteral("The authors file (default: Authors.Ini beside the program, else "
+        QStringLiteral("The authors file (default: Authors.Ini in FOLDER, else beside the program, else "
                        "Tallyforge/Authors.Ini in $XDG_CONFIG_HOME or ~/.config)."),
         QStringLiteral("FILE")};
     const QCommandLineOption createTemplate{

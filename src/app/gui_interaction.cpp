@@ -6,6 +6,7 @@
 #include "app/controls.h"
 #include "app/helper_form.h"
 #include "app/qt_text.h"
+#include "app/window_prompts.h"
 
 namespace tallyforge {
 
@@ -22,11 +23,8 @@ void GuiInteraction::showListComparison(const ListComparison& comparison) {
 }
 
 void GuiInteraction::showWarning(const std::string& text) {
-    if (!m_shownWarnings.insert(text).second) {
-        return;
-    }
     const OverrideCursor answering(Qt::ArrowCursor);
-    QMessageBox::warning(&m_parent, QStringLiteral("Warning"), ToQString(text));
+    m_prompts.showWarning(&m_parent, ToQString(text));
 }
 
 void GuiInteraction::showProgress(const std::string& stage, long long done, long long total) {

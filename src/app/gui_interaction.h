@@ -1,6 +1,5 @@
 #pragma once
 
-#include <set>
 #include <string>
 
 #include "core/interaction.h"
@@ -11,17 +10,19 @@ namespace tallyforge {
 
 class CommandProgress;
 class THelperForm;
+class WindowPrompts;
 
 // The window's answers to a command: yes/no message boxes, the list comparison window,
-// warning boxes and the progress in the main window.
+// warning boxes (through the window's prompts) and the progress in the main window.
 class GuiInteraction : public Interaction {
 public:
-    GuiInteraction(QWidget& parent, THelperForm& helperForm, CommandProgress& progress)
-        : m_parent(parent), m_helperForm(helperForm), m_progress(progress) {}
+    GuiInteraction(QWidget& parent, WindowPrompts& prompts, THelperForm& helperForm,
+                   CommandProgress& progress)
+        : m_parent(parent), m_prompts(prompts), m_helperForm(helperForm), m_progress(progress) {}
 
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
-    // Each warning is shown once: a command run again does not repeat it.
+    // Every time: a run again with the same fault says so again.
     void showWarning(const std::string& text) override;
     // Shown in the main window, which meanwhile repaints and handles its events; the main
     // window lets no other command start until this one has ended.
@@ -29,9 +30,9 @@ public:
 
 private:
     QWidget& m_parent;
+    WindowPrompts& m_prompts;
     THelperForm& m_helperForm;
     CommandProgress& m_progress;
-    std::set<std::string> m_shownWarnings;
 };
 
 }  // namespace tallyforge

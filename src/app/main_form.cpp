@@ -200,7 +200,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     connect(m_optionsForm.get(), &TOptionsForm::workspaceChanged, this, &TMainForm::refresh);
     connect(m_optionsForm.get(), &TOptionsForm::settingsEdited, this, &TMainForm::showWhatIsCurrent);
     m_helperForm = std::make_unique<THelperForm>();
-    m_ownInteraction = std::make_unique<GuiInteraction>(*this, *m_helperForm, *m_progress);
+    m_ownInteraction = std::make_unique<GuiInteraction>(*this, m_prompts, *m_helperForm, *m_progress);
     m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
 
     m_pageControl->setCurrentWidget(m_winnersPage);
@@ -271,6 +271,9 @@ void TMainForm::markOutOfDatePages() {
         for (Result result : m_pageResults[page]) {
             outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
         }
+        // A target page's speed-up field has its own mark.
+        outOfDate = outOfDate || (page < size_t{kTargetCount} &&
+                                  IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page)));
         outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
                                   IsCurrent(m_workspace, Result::SpeedVersusSize) &&
                                   m_speedVersusSizePage->showsOtherChoices());
@@ -293,14 +296,13 @@ void TMainForm::loadFile() {
     if (fileName.isEmpty()) {
         return;
     }
-    runCommand([this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName)); });
+    runCommand(
+        [this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName), *m_interaction); });
 }
 
 void TMainForm::loadAll() {
-    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); },
                {m_workspace.settings.resultFolder});
-    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::rankAndGivePoints() {
@@ -325,7 +327,6 @@ void TMainForm::createReport() {
 }
 
 void TMainForm::doAll() {
-    const std::string templateBefore = m_workspace.functionSizesTemplate;
     if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
                    {m_workspace.settings.resultFolder})) {
         reportWorkbookWritten();
@@ -333,7 +334,6 @@ void TMainForm::doAll() {
             reportPageWritten();
         }
     }
-    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::closeWindow() {
@@ -374,14 +374,12 @@ void TMainForm::calculateSpeedVersusSize() {
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
-    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand(
         [this] {
             LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
                                             m_locale);
         },
         {m_workspace.settings.resultFolder});
-    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::findFunctionsToRemove() {
@@ -389,17 +387,13 @@ void TMainForm::findFunctionsToRemove() {
 }
 
 void TMainForm::loadAndFindFunctionsToRemove() {
-    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
                {m_workspace.settings.resultFolder});
-    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
-    const std::string templateBefore = m_workspace.functionSizesTemplate;
     runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
                {m_workspace.settings.resultFolder});
-    reportPlaceholderSizes(templateBefore);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -690,20 +684,6 @@ void TMainForm::reportWorkbookWritten() {
 void TMainForm::reportPageWritten() {
     m_prompts.showInformation(this, u"Create Report"_s,
                               u"Report written to %1"_s.arg(ToQString(ReportFileName(m_workspace))));
-}
-
-// A template's sizes are all the same placeholder, so whatever was ranked by size says nothing
-// until real sizes are entered; the window says so once, after the command that wrote it.
-void TMainForm::reportPlaceholderSizes(const std::string& templateBefore) {
-    const std::string& written = m_workspace.functionSizesTemplate;
-    if (written.empty() || written == templateBefore) {
-        return;
-    }
-    m_prompts.showInformation(
-        this, u"Function Sizes"_s,
-        u"The sizes in %1 are the template's placeholders. The size-penalty results (the size-penalised "
-        u"ranking, its winners and points, speed versus size) mean nothing until the real sizes are "
-        u"entered there and the folder is loaded again."_s.arg(ToQString(written)));
 }
 
 bool TMainForm::analysesWouldBeLost() const {

@@ -120,7 +120,6 @@ private:
     void closeOnceIdle();
     void reportWorkbookWritten();
     void reportPageWritten();
-    void reportPlaceholderSizes(const std::string& templateBefore);
     bool analysesWouldBeLost() const;
     void saveSpeedVersusSizeChart();
 

@@ -53,6 +53,10 @@ void WindowPrompts::showInformation(QWidget* parent, const QString& caption, con
     QMessageBox::information(parent, caption, text);
 }
 
+void WindowPrompts::showWarning(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, u"Warning"_s, text);
+}
+
 bool WindowPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
     return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;

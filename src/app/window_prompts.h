@@ -17,6 +17,8 @@ public:
     // `text` is the message as the user reads it, full stop included.
     virtual void showError(QWidget* parent, const QString& text);
     virtual void showInformation(QWidget* parent, const QString& caption, const QString& text);
+    // Something a command tells the user that does not stop it.
+    virtual void showWarning(QWidget* parent, const QString& text);
     // A question the window asks on its own account, such as before closing.
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text);
     // The chosen text file, or empty text when the user cancels.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/files.h"
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
 #include "report/report_page.h"
@@ -29,6 +30,7 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
     interaction.showProgress("Ranking", 0, 0);
+    SetOutOfDateSpeedUpsOverRtl(workspace, locale);
     CalculateBlended(workspace, locale);
     interaction.showProgress("Ranking with the size penalty", 0, 0);
     CalculateBlendedSizePenalty(workspace, locale);
@@ -39,10 +41,14 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
 }
 
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
+    const Settings& settings = workspace.settings;
+    // A challenge's folder may bring its own authors, as the example does.
+    const std::string inResultFolder =
+        settings.resultFolder.empty() ? std::string() : JoinPath(settings.resultFolder, kAuthorsFileName);
     AuthorsFile file =
-        workspace.settings.authorsFileNamed
-            ? ReadAuthors(workspace.settings.authorsFileName, AuthorsFileOrigin::Named)
-            : ReadDefaultAuthors(workspace.settings.authorsFileName, workspace.settings.userAuthorsFileName);
+        settings.authorsFileNamed
+            ? ReadAuthors(settings.authorsFileName, AuthorsFileOrigin::Named)
+            : ReadDefaultAuthors({inResultFolder, settings.authorsFileName, settings.userAuthorsFileName});
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }

@@ -19,13 +19,15 @@ inline constexpr std::string_view kResultsPageStage = "Writing the results page"
 // when the settings ask for it. A failure ends the chain with its error.
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
-// The bottom bar's "Get Winners": both blended rankings, winners and points from the
-// tables already loaded, each step's stage shown as progress. `interaction` is told when the authors file is
-// missing or unreadable (nobody is told without one).
+// The bottom bar's "Get Winners": the speed-ups a single file has left out of date, both blended
+// rankings, winners and points from the tables already loaded, each step's stage shown as progress.
+// `interaction` is told when the authors file is missing or unreadable (nobody is told without one).
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
-// "Give Points" for the authors of the workspace's authors file; a missing or unreadable file
-// counts as no authors, and `interaction` (when there is one) is told so once.
+// "Give Points" for the authors of the workspace's authors file: the one named, or else the
+// first Authors.Ini found in the result folder, beside the program or in the user's
+// configuration folder. A missing or unreadable file counts as no authors, and `interaction` is
+// told so.
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 
 // The analyses' chains, which load and score first and show the analysis' stage as progress.

@@ -1,5 +1,8 @@
 #include "core/provenance.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "core/error.h"
 #include "core/workspace.h"
 
@@ -55,6 +58,23 @@ void ForEachInput(Result result, Visit visit) {
     }
 }
 
+// What of `results` is not current, as a message names it; nothing when all are.
+std::optional<std::string> FirstNotCurrent(const Workspace& workspace, std::span<const Result> results) {
+    for (Result result : results) {
+        if (!IsCurrent(workspace, result)) {
+            return std::string(kSayings[static_cast<int>(result)]);
+        }
+    }
+    if (std::find(results.begin(), results.end(), Result::Tables) != results.end()) {
+        for (int target = 0; target < kTargetCount; ++target) {
+            if (IsSpeedUpOutOfDate(workspace, static_cast<TargetIndex>(target))) {
+                return "the speed-up over RTL of " + std::string(kTargets[target].caption) + " is";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool SettingsStillHold(const Workspace& workspace, Result result, const Stamp& stamp) {
     switch (result) {
         case Result::Tables:
@@ -102,6 +122,18 @@ void MarkChanged(Workspace& workspace, Result result) {
     }
 }
 
+void MarkSpeedUpOutOfDate(Workspace& workspace, TargetIndex target) {
+    StampOf(workspace, Result::Tables).speedUpsOutOfDate[target] = true;
+}
+
+void MarkSpeedUpComputed(Workspace& workspace, TargetIndex target) {
+    StampOf(workspace, Result::Tables).speedUpsOutOfDate[target] = false;
+}
+
+bool IsSpeedUpOutOfDate(const Workspace& workspace, TargetIndex target) {
+    return StampOf(workspace, Result::Tables).speedUpsOutOfDate[target];
+}
+
 bool IsCurrent(const Workspace& workspace, Result result) {
     const Stamp& stamp = StampOf(workspace, result);
     if (stamp.serial == 0 || !SettingsStillHold(workspace, result, stamp)) {
@@ -121,21 +153,13 @@ bool IsOutOfDate(const Workspace& workspace, Result result) {
 }
 
 bool AllCurrent(const Workspace& workspace, std::span<const Result> results) {
-    for (Result result : results) {
-        if (!IsCurrent(workspace, result)) {
-            return false;
-        }
-    }
-    return true;
+    return !FirstNotCurrent(workspace, results);
 }
 
 void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what) {
-    for (Result result : results) {
-        if (!IsCurrent(workspace, result)) {
-            throw Error(
-                std::string(what) + " was not written: " + std::string(kSayings[static_cast<int>(result)]) +
-                " out of date or missing. Run \"Do All\", or \"Load All\" and \"Get Winners\", first");
-        }
+    if (const std::optional<std::string> saying = FirstNotCurrent(workspace, results)) {
+        throw Error(std::string(what) + " was not written: " + *saying +
+                    " out of date or missing. Run \"Do All\", or \"Load All\" and \"Get Winners\", first");
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/targets.h"
+
 namespace tallyforge {
 
 struct Workspace;
@@ -28,7 +30,9 @@ struct Stamp {
     long long serial = 0;     // 0: not computed, or emptied since
     bool unfinished = false;  // its command wrote part of it and then failed
     std::array<long long, kResultCount> inputs{};
-    std::string folder;               // Tables
+    std::string folder;  // Tables
+    // Tables: the targets whose speed-up field shows what an earlier table gave.
+    std::array<bool, kTargetCount> speedUpsOutOfDate{};
     std::string penaltyForSize;       // BlendedSizePenalty
     bool excludeRtlFunction = false;  // Winners, SpeedVersusSize
 };
@@ -51,19 +55,26 @@ void MarkChanged(Workspace& workspace, Result result);
 // nothing made of them is written where the setting points.
 void MarkLoadedFrom(Workspace& workspace, const std::string& folder);
 
+// A single file loaded into a target's table leaves the target's speed-up field with the text
+// the table before it gave, out of date until it is worked out again. Load All works out every
+// one.
+void MarkSpeedUpOutOfDate(Workspace& workspace, TargetIndex target);
+void MarkSpeedUpComputed(Workspace& workspace, TargetIndex target);
+bool IsSpeedUpOutOfDate(const Workspace& workspace, TargetIndex target);
+
 // Computed, and every input it was computed from is current and unchanged since.
 bool IsCurrent(const Workspace& workspace, Result result);
 // Shows something that is not current: computed from inputs that have changed, or left
 // unfinished by a failure.
 bool IsOutOfDate(const Workspace& workspace, Result result);
+// Every one of `results` is current, and with the loaded tables every target's speed-up.
 bool AllCurrent(const Workspace& workspace, std::span<const Result> results);
 
 // What the workbook's sheets show.
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,
                                              Result::Winners, Result::Points};
 
-// Throws "<what> was not written: <result> is out of date or missing. ..." unless every one of
-// `results` is current.
+// Throws "<what> was not written: <result> is out of date or missing. ..." unless AllCurrent.
 void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what);
 
 // The commands whose button can be disabled: each is enabled exactly when everything it reads

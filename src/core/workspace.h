@@ -68,11 +68,14 @@ struct Settings {
     std::string resultFolder;         // FilePathLabeledEdit
     bool excludeRtlFunction = false;  // ExcludeRTLFunctionCheckBox
     WorkbookFormat workbookFormat = WorkbookFormat::Xls;
-    std::string authorsFileName;    // AuthorsFileName: beside the executable, not in the settings file
+    // AuthorsFileName: beside the executable, looked at after the result folder's; not in the
+    // settings file
+    std::string authorsFileName;
     bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
     bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
     std::string workbookFile;       // where the workbook goes; empty: in the result folder, by its name
-    // The user's authors file, read when the default one is not at authorsFileName; empty for none.
+    // The user's authors file, read when there is none in the result folder or at authorsFileName;
+    // empty for none.
     std::string userAuthorsFileName = {};
 };
 
@@ -105,9 +108,6 @@ struct Workspace {
     Settings settings;
     ViewState view;
     Provenance provenance;  // what each result was computed from
-    // The function sizes template the last Load All wrote and loaded, when it wrote one: its
-    // sizes are placeholders.
-    std::string functionSizesTemplate;
 };
 
 }  // namespace tallyforge

@@ -1,5 +1,6 @@
 #include "loading/authors_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/error.h"
@@ -40,6 +41,15 @@ std::string WhyNoAuthors(const IniFile::Loaded& loaded, const IniFile& ini,
     return authors.empty() ? "holds no author" : "";
 }
 
+// "neither at A nor at B", "neither at A, nor at B, nor at C", ...
+std::string NeitherAt(const std::vector<std::string>& places) {
+    std::string text = "neither";
+    for (size_t i = 0; i < places.size(); ++i) {
+        text += (i == 0 ? " at " : places.size() > 2 ? ", nor at " : " nor at ") + places[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin) {
@@ -59,17 +69,25 @@ AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin) {
     return file;
 }
 
-AuthorsFile ReadDefaultAuthors(const std::string& path, const std::string& userPath) {
-    std::error_code unknown;  // a place that cannot be looked into counts as holding nothing
-    if (userPath.empty() || std::filesystem::exists(path, unknown)) {
-        return ReadAuthors(path, AuthorsFileOrigin::Default);
+AuthorsFile ReadDefaultAuthors(const std::vector<std::string>& places) {
+    std::vector<std::string> looked;
+    for (const std::string& place : places) {
+        if (!place.empty() && std::find(looked.begin(), looked.end(), place) == looked.end()) {
+            looked.push_back(place);
+        }
     }
-    if (std::filesystem::exists(userPath, unknown)) {
-        return ReadAuthors(userPath, AuthorsFileOrigin::Default);
+    // One place: the warning says why the file there gives no authors.
+    if (looked.size() == 1) {
+        return ReadAuthors(looked.front(), AuthorsFileOrigin::Default);
+    }
+    std::error_code unknown;  // a place that cannot be looked into counts as holding nothing
+    for (const std::string& place : looked) {
+        if (std::filesystem::exists(place, unknown)) {
+            return ReadAuthors(place, AuthorsFileOrigin::Default);
+        }
     }
     AuthorsFile none;
-    none.warning =
-        "The authors file is neither at " + path + " nor at " + userPath + ": no author gets points";
+    none.warning = "The authors file is " + NeitherAt(looked) + ": no author gets points";
     return none;
 }
 

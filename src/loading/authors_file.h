@@ -1,11 +1,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "names/authors.h"
 
 namespace tallyforge {
+
+// The authors file's name in each folder where the program looks for it.
+inline constexpr std::string_view kAuthorsFileName = "Authors.Ini";
 
 // What the authors file gave.
 struct AuthorsFile {
@@ -22,9 +26,9 @@ enum class AuthorsFileOrigin { Default, Named };
 // warning that names it and the reason; when the user named it, that is an Error instead.
 AuthorsFile ReadAuthors(const std::string& path, AuthorsFileOrigin origin);
 
-// The authors of the file the program finds by default: the one at `path`, or, when there is
-// none there and `userPath` is not empty, the user's at `userPath`; read as ReadAuthors does for
-// AuthorsFileOrigin::Default. When neither exists the warning names both.
-AuthorsFile ReadDefaultAuthors(const std::string& path, const std::string& userPath);
+// The authors of the file the program finds by default: the first of `places` where there is
+// one, read as ReadAuthors does for AuthorsFileOrigin::Default. Empty places and repeats are
+// passed over; when none holds a file the warning names every place looked at.
+AuthorsFile ReadDefaultAuthors(const std::vector<std::string>& places);
 
 }  // namespace tallyforge

@@ -238,6 +238,26 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
     SaveFileAtomically(fileName, text, FixedFailure("Cannot create file \"" + fileName + "\""));
 }
 
+void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileName,
+                            Interaction& interaction) {
+    bool anyFunction = false;
+    for (int row = 0; row < functionSizes.rowCount(); ++row) {
+        if (!functionSizes.cell(0, row).empty()) {
+            if (functionSizes.cell(1, row) != kTemplateValue) {
+                return;
+            }
+            anyFunction = true;
+        }
+    }
+    if (anyFunction) {
+        interaction.showWarning(
+            "The sizes in " + fileName +
+            " are the template's placeholders: the size-penalty results (the size-penalised "
+            "ranking, its winners and points, speed versus size) mean nothing until the "
+            "real sizes are entered there and it is loaded again");
+    }
+}
+
 ListComparison CompareLists(std::vector<std::string> functionList, std::vector<std::string> sizesList) {
     ListComparison comparison{std::move(functionList), std::move(sizesList), {}};
     const auto& functions = comparison.functionList;

@@ -32,6 +32,12 @@ std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLoc
 void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
                                 const std::string& fileName);
 
+// Tells `interaction` when every size of the sizes table is the template's placeholder, as the
+// template leaves them: then whatever is ranked by size says nothing. `fileName` is where the
+// sizes came from.
+void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileName,
+                            Interaction& interaction);
+
 // The lines of two lists, each group in list order: "<name><TAB>Duplicate" at each sizes entry
 // once for every later entry of the same name, "<name><TAB>Remove" for each sizes entry that is
 // not a function, "<name><TAB>Missing" for each function that the sizes list lacks.

@@ -188,15 +188,20 @@ private:
     std::thread m_thread;
 };
 
-// Loads every file that it recognises, in order, telling `interaction` which as it comes to it;
-// true when one was a sizes file.
-bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
+// What LoadFiles loaded.
+struct LoadedFiles {
+    std::array<bool, kTargetCount> targets{};  // which targets got a result file
+    std::string sizesFile;                     // the last function sizes file; empty for none
+};
+
+// Loads every file that it recognises, in order, telling `interaction` which as it comes to it.
+LoadedFiles LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Interaction& interaction) {
     FileParses parses(paths);
     const long long total = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
         return IsResultFile(path) || IsSizesFile(path);
     });
     long long done = 0;
-    bool sizesLoaded = false;
+    LoadedFiles loaded;
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string& path = paths[i];
         ParsedFile parsed = parses.take(i);
@@ -204,25 +209,50 @@ bool LoadFiles(Workspace& workspace, const std::vector<std::string>& paths, Inte
             const TargetIndex target = KnownTargetOfResultFile(path);
             interaction.showProgress("Loading " + std::string(kTargets[target].caption), done++, total);
             NamingFile(path, [&] { LoadTargetFile(workspace, target, path, std::move(parsed)); });
+            loaded.targets[target] = true;
         } else if (IsSizesFile(path)) {
             interaction.showProgress("Loading the function sizes", done++, total);
             NamingFile(path, [&] { LoadSizesFile(workspace, path, std::move(parsed)); });
-            sizesLoaded = true;
+            loaded.sizesFile = path;
         }
     }
-    return sizesLoaded;
+    return loaded;
 }
 
-void OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const TextLocale& locale,
-                        const std::string& folder) {
-    if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
+// A target without a result file wins nothing and is left out of the blended rankings; the
+// load goes on, and the user is told which targets those are.
+void WarnOfTargetsWithoutFile(const std::array<bool, kTargetCount>& loaded, const std::string& folder,
+                              Interaction& interaction) {
+    std::vector<std::string_view> missing;
+    for (int target = 0; target < kTargetCount; ++target) {
+        if (!loaded[target]) {
+            missing.push_back(kTargets[target].caption);
+        }
+    }
+    if (missing.empty()) {
         return;
+    }
+    std::string names(missing.front());
+    for (size_t i = 1; i < missing.size(); ++i) {
+        names += (i + 1 == missing.size() ? " or " : ", ") + std::string(missing[i]);
+    }
+    interaction.showWarning(
+        "The folder " + folder + " has no result file for " + names +
+        (missing.size() == 1 ? ": its winner stays empty" : ": their winners stay empty") +
+        " and the blended rankings are over the other targets");
+}
+
+// The template's path when the user lets it be written (and it is loaded), else empty.
+std::string OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const TextLocale& locale,
+                               const std::string& folder) {
+    if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
+        return {};
     }
     const std::string path =
         JoinPath(folder, workspace.challenge.name + "_" + workspace.challenge.version + "_FunctionSizes.txt");
     WriteFunctionSizesTemplate(workspace.targets, locale, path);
-    workspace.functionSizesTemplate = path;
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
+    return path;
 }
 
 // The target's speed-up of its first row over its first RTL function.
@@ -274,11 +304,21 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
     target.speedUpOverRtl = TargetSpeedUpOverRtl(target, challenge, locale);
 }
 
+void SetOutOfDateSpeedUpsOverRtl(Workspace& workspace, const TextLocale& locale) {
+    for (TargetIndex target : kFileOrder) {
+        if (IsSpeedUpOutOfDate(workspace, target)) {
+            NamingTable(kTargets[target].caption, [&] {
+                SetTargetSpeedUpOverRtl(workspace.targets[target], workspace.challenge, locale);
+            });
+            MarkSpeedUpComputed(workspace, target);
+        }
+    }
+}
+
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     MarkStarted(workspace, Result::Tables);
     MarkEmptied(workspace, Result::Blended);
     MarkEmptied(workspace, Result::BlendedSizePenalty);
-    workspace.functionSizesTemplate.clear();
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
     }
@@ -292,13 +332,13 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     if (folder.empty()) {
         throw Error("No file path selected - please go to options and select one");
     }
-    const bool sizesFileFound = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder), interaction);
-    if (!sizesFileFound) {
-        OfferSizesTemplate(workspace, interaction, locale, folder);
-    }
+    const LoadedFiles loaded = LoadFiles(workspace, TextFilesOfResultFolder(workspace, folder), interaction);
+    const std::string sizesFile = loaded.sizesFile.empty()
+                                      ? OfferSizesTemplate(workspace, interaction, locale, folder)
+                                      : loaded.sizesFile;
     SetTargetSpeedUpsOverRtl(workspace.targets, workspace.challenge, locale);
     interaction.showProgress("Checking the function sizes", 0, 0);
-    if (sizesFileFound || !workspace.functionSizesTemplate.empty()) {
+    if (!sizesFile.empty()) {
         // The names are matched in the sizes table's shared block, which the targets' name
         // cells then hold.
         workspace.functionSizes.shareText();
@@ -311,6 +351,8 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
         workspace.listCheck = CompareLists(BuildFunctionList(workspace.targets, locale), {}).lines;
     }
     workspace.challenge.versionEdit = workspace.challenge.version;
+    WarnOfTargetsWithoutFile(loaded.targets, folder, interaction);
+    WarnOfPlaceholderSizes(workspace.functionSizes, sizesFile, interaction);
     MarkLoadedFrom(workspace, folder);
 }
 

@@ -21,10 +21,14 @@ void BlankTable(Table& table);
 // The target's speed-up of its first row over its first RTL function, into its field.
 void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale);
 
+// Works out again each target's speed-up that a single file loaded since has left out of date.
+void SetOutOfDateSpeedUpsOverRtl(Workspace& workspace, const TextLocale& locale);
+
 // "Load All": reads every result file and the function sizes file of the result folder. A
 // folder that does not exist fails with "Folder <folder> does not exist", one without a result
 // file with "No result files found in <folder>"; either leaves nothing of an earlier folder.
-// Both rankings are emptied, their speed-ups with them.
+// Both rankings are emptied, their speed-ups with them. `interaction` is told which targets
+// have no result file, and when the sizes are the template's placeholders.
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

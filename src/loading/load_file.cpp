@@ -18,7 +18,7 @@ bool PageTakesFile(int pageIndex) {
     return IsTargetPage(pageIndex) || pageIndex == kFunctionSizesPage;
 }
 
-void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName) {
+void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName, Interaction& interaction) {
     if (IsTargetPage(pageIndex)) {
         // Any target's file goes into the visible page; the version of the last Load All stays.
         // A file that fails changes nothing, so it is read into copies first.
@@ -31,12 +31,14 @@ void LoadFile(Workspace& workspace, int pageIndex, const std::string& fileName) 
         DetectColumnLayout(target, challenge);
         workspace.targets[pageIndex] = std::move(target);
         workspace.challenge = std::move(challenge);
+        MarkSpeedUpOutOfDate(workspace, static_cast<TargetIndex>(pageIndex));
     } else if (pageIndex == kFunctionSizesPage) {
         Table sizes = workspace.functionSizes;
         std::string penalty = workspace.rankings.penaltyForSize;
         LoadFunctionSizesFile(fileName, sizes, penalty);
         workspace.functionSizes = std::move(sizes);
         workspace.rankings.penaltyForSize = std::move(penalty);
+        WarnOfPlaceholderSizes(workspace.functionSizes, fileName, interaction);
     } else {
         throw Error("Nothing to load for this page");
     }

@@ -48,7 +48,7 @@ private slots:
     void batchModeDrawsTheChartWithoutADisplay();
     void onlyTheWindowAndTheChartLoadTheGuiLibraries();
     void aMissingWindowModuleIsSaid();
-    void batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram();
+    void batchModeLooksForTheAuthorsFileInTheResultFolderFirst();
     void batchModeWritesTheUsersDecimalSeparator();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
@@ -517,9 +517,10 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
     }
 }
 
-// Without --authors the batch run looks beside the program, then in the user's configuration
-// folder, and says where it looked when neither holds the file.
-void CommandLineTest::batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgram() {
+// Without --authors the batch run looks in the result folder, beside the program, then in the
+// user's configuration folder, and says where it looked when none holds the file. A copy of the
+// example scores as it is.
+void CommandLineTest::batchModeLooksForTheAuthorsFileInTheResultFolderFirst() {
     testing::TempFolder results;
     results.copyExample();
     testing::TempFolder folder;
@@ -528,34 +529,44 @@ void CommandLineTest::batchModeTakesTheUsersAuthorsFileWhenNoneIsBesideTheProgra
             QDir(path).mkpath(QStringLiteral("config/Tallyforge")));
     const QString program = path + QStringLiteral("/bin/tallyforge");
     QVERIFY(QFile::copy(QStringLiteral(TALLYFORGE_PROGRAM), program));
+    const QString inResults = QString::fromStdString(results.path() + "/Authors.Ini");
+    const QString beside = path + QStringLiteral("/bin/Authors.Ini");
     const QString userAuthors = path + QStringLiteral("/config/Tallyforge/Authors.Ini");
-    const auto run = [&] {
+    // The first author's name in the points table, with nothing said on stderr.
+    const auto firstAuthorScored = [&] {
         QProcess* process =
             StartProgram(this,
                          {QStringLiteral("--batch"), QString::fromStdString(results.path()),
                           QStringLiteral("--no-workbook"), QStringLiteral("--json"), QStringLiteral("-")},
                          {{QStringLiteral("XDG_CONFIG_HOME"), path + QStringLiteral("/config")}}, program);
         process->waitForFinished(60000);
-        return process;
+        const QByteArray said = process->readAllStandardError();
+        const QJsonArray points =
+            QJsonDocument::fromJson(process->readAllStandardOutput())[QStringLiteral("points")].toArray();
+        return std::pair(said, points[0][0].toString());
+    };
+    // An authors file whose one author has the initials of the example's first.
+    const auto writeAuthor = [](const QString& file, const QString& name) {
+        QFile ini(file);
+        return ini.open(QIODevice::WriteOnly) &&
+               ini.write("[Authors]\nInitials1=KRT\nName1=" + name.toUtf8() + "\n") > 0;
     };
 
-    QProcess* withoutFile = run();
-    QCOMPARE(withoutFile->exitCode(), 0);
-    QVERIFY(QString::fromLocal8Bit(withoutFile->readAllStandardError())
-                .contains(
-                    QStringLiteral(
-                        "The authors file is neither at %1/bin/Authors.Ini nor at %2: no author gets points")
-                        .arg(path, userAuthors)));
-
-    QVERIFY(
-        QFile::copy(QString::fromStdString(testing::SourcePath("examples/Move/Authors.Ini")), userAuthors));
-    QProcess* withFile = run();
-    QCOMPARE(withFile->exitCode(), 0);
-    QCOMPARE(withFile->readAllStandardError(), QByteArray());
-    const QJsonArray points =
-        QJsonDocument::fromJson(withFile->readAllStandardOutput())[QStringLiteral("points")].toArray();
-    QVERIFY(!points.isEmpty());
-    QCOMPARE(points[0][0].toString(), QStringLiteral("Karin Trevelyan"));
+    QVERIFY(writeAuthor(beside, QStringLiteral("Beside")) &&
+            writeAuthor(userAuthors, QStringLiteral("User")));
+    QCOMPARE(firstAuthorScored(), std::pair(QByteArray(), QStringLiteral("Karin Trevelyan")));
+    QVERIFY(QFile::remove(inResults));
+    QCOMPARE(firstAuthorScored(), std::pair(QByteArray(), QStringLiteral("Beside")));
+    QVERIFY(QFile::remove(beside));
+    QCOMPARE(firstAuthorScored(), std::pair(QByteArray(), QStringLiteral("User")));
+    QVERIFY(QFile::remove(userAuthors));
+    const auto [said, author] = firstAuthorScored();
+    QVERIFY2(
+        QString::fromLocal8Bit(said).contains(
+            QStringLiteral("The authors file is neither at %1, nor at %2, nor at %3: no author gets points")
+                .arg(inResults, beside, userAuthors)),
+        said.constData());
+    QCOMPARE(author, QString());
 }
 
 void CommandLineTest::helpEndsWithExamplesAndExitCodes() {

@@ -75,6 +75,7 @@ private slots:
     void doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnalyses();
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
+    void loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners();
     void editableControlsWriteBackIntoTheWorkspace();
     void loadAndDoFillsTheSpeedVersusSizePage();
     void speedVersusSizeFollowsTheRadioChoices();
@@ -97,7 +98,7 @@ private slots:
     void loadFileOfANonResultFileChangesNothing();
     void everyEnabledButtonReadsOnlyCurrentResults();
     void pagesShowWhenTheirResultsAreOutOfDate();
-    void placeholderSizesAreSaidOnceAfterTheRun();
+    void placeholderSizesAreSaidOnEveryRunBeforeTheWrite();
     void withoutSizesFileOnlyTheTemplateIsAsked();
     void doAllShowsItsProgressAndKeepsHandlingEvents();
     void aBusyWindowStartsNothingAndWritesTheLoadedFolder();
@@ -505,6 +506,42 @@ void TestMainForm::loadFileLoadsIntoTheVisibleTargetPage() {
     QVERIFY(control<QTableView>(u"PenrynStringGrid"_s)->model()->rowCount() > 1);
     QVERIFY(m_window->form().workspace().targets[kConroe].table.cell(0, 0).empty());
     QCOMPARE(control<QLineEdit>(u"ChallengeVersionNumberEdit"_s)->text(), QString());
+}
+
+// A file loaded into the Penryn page leaves its speed-up field's text, worked out from the table
+// before: the page is marked and no workbook is written until "Get Winners" works it out again,
+// also after every page's own step has run.
+void TestMainForm::loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners() {
+    const std::string workbook = doAllOnExample();
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    auto* speedUp = control<QLineEdit>(u"PenrynSpeedUpOverRTLLabeledEdit"_s);
+    QCOMPARE(speedUp->text(), u"2.26"_s);
+    std::string penryn = testing::ReadFile(SourcePath("examples/Move/Move_1.3_Benchmark_Penryn.txt"));
+    const std::string rtlRow = "Move_RTL_IA32\t\t590\t835\t1047\t";
+    penryn.replace(penryn.find(rtlRow + "2472"), rtlRow.size() + 4, rtlRow + "4944");
+    testing::TempFolder other;
+    m_window->prompts.nextFile = ToQString(other.write("Move_1.3_Benchmark_Penryn.txt", penryn));
+    pages->setCurrentIndex(kPenryn);
+    click(u"LoadFileButton"_s);
+
+    QCOMPARE(speedUp->text(), u"2.26"_s);
+    QVERIFY(MarkedOutOfDate(*pages, kPenryn));
+    QVERIFY(!MarkedOutOfDate(*pages, kNorthwood));
+    TMainForm& form = m_window->form();
+    form.calculateBlended();
+    form.calculateBlendedSizePenalty();
+    form.getWinners();
+    form.givePoints();
+    QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QVERIFY(!control(u"CreateReportButton"_s)->isEnabled());
+    expectNoWorkbookWritten(workbook, u"the speed-up over RTL of Penryn is"_s);
+
+    m_window->prompts.errors.clear();
+    click(u"CalcWinnerButton"_s);
+    QCOMPARE(speedUp->text(), u"1.13"_s);
+    QVERIFY(!MarkedOutOfDate(*pages, kPenryn));
+    QVERIFY(control(u"CreateSpreadsheetsButton"_s)->isEnabled());
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 void TestMainForm::editableControlsWriteBackIntoTheWorkspace() {
@@ -1134,23 +1171,48 @@ void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
     QVERIFY(MarkedOutOfDate(*pages, kSpeedVersusSize));
 }
 
-// The template's sizes are all 9999: after the run the window says so once, naming the file.
-void TestMainForm::placeholderSizesAreSaidOnceAfterTheRun() {
+namespace {
+
+// The window with its own answers (GuiInteraction) on `folder`, which asks nothing.
+std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harness,
+                                                 const std::string& folder) {
+    auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
+    form->show();
+    form->chooseFolder(ToQString(folder));
+    form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
+    return form;
+}
+
+}  // namespace
+
+// The template's sizes are all 9999: every run that loads them says so, naming the file, before
+// it writes the workbook; the window's own warning boxes repeat it each time.
+void TestMainForm::placeholderSizesAreSaidOnEveryRunBeforeTheWrite() {
     openExample();
     const std::string sizes = m_window->folder.path() + "/Move_1.3_FunctionSizes.txt";
     std::filesystem::remove(sizes);
     m_window->interaction = testing::ScriptedInteraction({true});
+    click(u"LoadAllButton"_s);
+    const std::string warning =
+        "The sizes in " + sizes +
+        " are the template's placeholders: the size-penalty "
+        "results (the size-penalised ranking, its winners and points, speed versus "
+        "size) mean nothing until the real sizes are entered there and it is loaded again";
+    QCOMPARE(m_window->interaction.warnings(), std::vector<std::string>{warning});
+    QVERIFY2(m_window->prompts.informations.isEmpty(), "one box for one fact");
 
-    click(u"DoAllButton"_s);
-
-    const QStringList& told = m_window->prompts.informations;
-    QCOMPARE(told.size(), 2);
-    QVERIFY(told[0].startsWith(u"Create Spreadsheets: Workbook written to "_s));
-    QVERIFY2(told[1].startsWith(u"Function Sizes: The sizes in "_s + ToQString(sizes) +
-                                u" are the template's placeholders."_s),
-             qPrintable(told[1]));
-    click(u"CalcWinnerButton"_s);
-    QCOMPARE(told.size(), 2);
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    const std::string workbook = m_window->folder.path() + "/MoveBenchmark13.xls";
+    QList<bool> writtenBeforeWarning;
+    m_window->prompts.onWarning = [&] { writtenBeforeWarning.append(std::filesystem::exists(workbook)); };
+    for (int run = 0; run < 2; ++run) {
+        std::filesystem::remove(workbook);
+        form->doAll();
+        QVERIFY(std::filesystem::exists(workbook));
+    }
+    QCOMPARE(m_window->prompts.warnings, QStringList({ToQString(warning), ToQString(warning)}));
+    QCOMPARE(writtenBeforeWarning, QList<bool>({false, false}));
+    QCOMPARE(m_window->prompts.errors, QStringList());
 }
 
 // Without a sizes file the only question is whether to create the template; the list check's
@@ -1167,20 +1229,6 @@ void TestMainForm::withoutSizesFileOnlyTheTemplateIsAsked() {
         QVERIFY(!m_window->form().workspace().listCheck.empty());
     }
 }
-
-namespace {
-
-// The window with its own answers (GuiInteraction) on `folder`, which asks nothing.
-std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harness,
-                                                 const std::string& folder) {
-    auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
-    form->show();
-    form->chooseFolder(ToQString(folder));
-    form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
-    return form;
-}
-
-}  // namespace
 
 // While Do All runs the window shows its stage and handles events (timers, painting), and
 // the user's clicks start no other command.

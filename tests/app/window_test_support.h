@@ -20,7 +20,7 @@
 namespace tallyforge::testing {
 
 // Records the boxes a window would show, and answers both file choosers with `nextFile`.
-// `onError` looks at the windows as the error box would show over them.
+// `onError` and `onWarning` look at the windows as the box would show over them.
 class RecordingPrompts : public WindowPrompts {
 public:
     void showError(QWidget*, const QString& text) override {
@@ -31,6 +31,12 @@ public:
     }
     void showInformation(QWidget*, const QString& caption, const QString& text) override {
         informations.append(caption + QStringLiteral(": ") + text);
+    }
+    void showWarning(QWidget*, const QString& text) override {
+        warnings.append(text);
+        if (onWarning) {
+            onWarning();
+        }
     }
     bool askYesNo(QWidget*, const QString& caption, const QString& text) override {
         questions.append(caption + QStringLiteral(": ") + text);
@@ -47,11 +53,13 @@ public:
 
     QStringList errors;
     QStringList informations;  // "caption: text"
-    QStringList questions;     // likewise
+    QStringList warnings;
+    QStringList questions;  // likewise
     bool answer = true;
     QStringList chooserFolders;
     QString nextFile;
     std::function<void()> onError;
+    std::function<void()> onWarning;
 };
 
 // Keeps the window tests away from the user's settings and locale.

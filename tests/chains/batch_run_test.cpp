@@ -207,7 +207,7 @@ TEST_F(BatchRunTest, ALongListCheckShowsItsFirstLinesAndTheJsonAll) {
 
 TEST_F(BatchRunTest, QuietDropsTheWarningsButNotTheErrors) {
     WriteSizesOfUnknownFunctions(folder, 1);
-    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    std::filesystem::remove(options.authorsFile);  // the result folder's, where it is looked for first
     options.quiet = true;
     options.errIsTerminal = true;
     ASSERT_EQ(run(), 0);
@@ -227,7 +227,7 @@ TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
     EXPECT_EQ(err.str().rfind("\rLoading Phenom 0/7\x1b[K", 0), 0u) << err.str();
     EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K") << err.str();
 
-    options.authorsFile = folder.path() + "/NoSuchAuthors.Ini";
+    std::filesystem::remove(options.authorsFile);  // the result folder's, where it is looked for first
     err.str("");
     ASSERT_EQ(run(), 0);
     EXPECT_NE(err.str().find("\x1b[K\r\x1b[Kwarning: "), std::string::npos) << err.str();
@@ -250,6 +250,27 @@ TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
     err.str("");
     EXPECT_EQ(run(), 0) << err.str();
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/Move_1.3_FunctionSizes.txt"));
+}
+
+// A target without a file and the template's placeholder sizes are said on every run that has
+// them, and the run goes on to its workbook.
+TEST_F(BatchRunTest, TheWarningsOfTheInputsAreSaidOnEveryRun) {
+    std::filesystem::remove(folder.path() + "/Move_1.3_Benchmark_Conroe.txt");
+    const std::string sizes = folder.path() + "/Move_1.3_FunctionSizes.txt";
+    std::filesystem::remove(sizes);
+    options.createTemplate = true;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "the run that writes the template" : "a later run");
+        err.str("");
+        EXPECT_EQ(this->run(), 0);
+        EXPECT_NE(err.str().find("warning: The folder " + folder.path() + " has no result file for Conroe: "),
+                  std::string::npos)
+            << err.str();
+        EXPECT_NE(err.str().find("warning: The sizes in " + sizes + " are the template's placeholders: "),
+                  std::string::npos)
+            << err.str();
+        EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    }
 }
 
 TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {

@@ -60,6 +60,8 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME/Tallyforge"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cp "$share/tallyforge/Authors.Ini" "$XDG_CONFIG_HOME/Tallyforge/Authors.Ini"
 cp -r "$share/tallyforge/examples/Move" "$scratch/Move"
+# The example's own, which the result folder's place would find first.
+rm "$scratch/Move/Authors.Ini"
 output=$("$program" --batch "$scratch/Move" --speed-versus-size SSE2 --chart "$scratch/chart.png" 2>"$scratch/stderr") ||
   fail "the batch run failed: $(cat "$scratch/stderr")"
 [[ ! -s $scratch/stderr ]] || fail "the batch run warned: $(cat "$scratch/stderr")"

@@ -132,41 +132,52 @@ TEST(AuthorsFileTest, AnUnusableFileIsAWarningOrWhenNamedAnError) {
     }
 }
 
-// The user's file stands in only where there is none at the first place.
-TEST(AuthorsFileTest, TheOtherPlaceIsReadWhenTheFirstHasNoFile) {
+// The first place that holds a file is read, whatever the later ones hold.
+TEST(AuthorsFileTest, TheFirstPlaceWithAFileIsRead) {
     TempFolder folder;
-    const std::string first = folder.path() + "/beside/Authors.Ini";
-    const std::string other = folder.path() + "/config/Authors.Ini";
-    std::filesystem::create_directories(folder.path() + "/beside");
-    std::filesystem::create_directories(folder.path() + "/config");
+    const std::vector<std::string> names{"RESULT", "BESIDE", "CONFIG"};  // each place's author
+    std::vector<std::string> places;
+    for (const std::string& name : names) {
+        std::filesystem::create_directories(folder.path() + "/" + name);
+        places.push_back(folder.path() + "/" + name + "/Authors.Ini");
+    }
     struct Case {
-        bool atFirst;
-        bool atOther;
-        std::string authors;
-        std::string warning;
+        std::vector<bool> held;  // at each place
+        std::string authors;     // the initials read
     };
     const Case cases[] = {
-        {true, true, "FIRST", ""},
-        {true, false, "FIRST", ""},
-        {false, true, "OTHER", ""},
-        {false, false, "",
-         "The authors file is neither at " + first + " nor at " + other + ": no author gets points"},
+        {{true, true, true}, "RESULT"},   {{false, true, true}, "BESIDE"},  {{false, false, true}, "CONFIG"},
+        {{true, false, false}, "RESULT"}, {{false, true, false}, "BESIDE"}, {{false, false, false}, ""},
     };
     for (const Case& c : cases) {
-        std::filesystem::remove(first);
-        std::filesystem::remove(other);
-        if (c.atFirst) {
-            folder.write("beside/Authors.Ini", "[Authors]\nInitials1=FIRST\n");
+        std::string held;
+        for (size_t i = 0; i < names.size(); ++i) {
+            std::filesystem::remove(places[i]);
+            if (c.held[i]) {
+                folder.write(names[i] + "/Authors.Ini", "[Authors]\nInitials1=" + names[i] + "\n");
+                held += " " + names[i];
+            }
         }
-        if (c.atOther) {
-            folder.write("config/Authors.Ini", "[Authors]\nInitials1=OTHER\n");
-        }
-        const AuthorsFile file = ReadDefaultAuthors(first, other);
-        SCOPED_TRACE(std::string(c.atFirst ? "a file" : "no file") + " at the first place, " +
-                     (c.atOther ? "a file" : "no file") + " at the other");
-        EXPECT_EQ(file.warning, c.warning);
+        SCOPED_TRACE("files at:" + held);
+        const AuthorsFile file = ReadDefaultAuthors(places);
         EXPECT_EQ(file.authors.empty() ? "" : file.authors[0].initials, c.authors);
+        EXPECT_EQ(file.warning, c.authors.empty()
+                                    ? "The authors file is neither at " + places[0] + ", nor at " +
+                                          places[1] + ", nor at " + places[2] + ": no author gets points"
+                                    : "");
     }
+}
+
+// Places not known (empty) or given twice are looked at once; a single place says why it gives
+// no authors.
+TEST(AuthorsFileTest, EachPlaceIsLookedAtOnce) {
+    TempFolder folder;
+    const std::string only = folder.path() + "/Authors.Ini";
+    const std::string other = folder.path() + "/other/Authors.Ini";
+    EXPECT_EQ(ReadDefaultAuthors({only, "", only}).warning,
+              "The authors file " + only + " does not exist: no author gets points");
+    EXPECT_EQ(ReadDefaultAuthors({only, other, only, ""}).warning,
+              "The authors file is neither at " + only + " nor at " + other + ": no author gets points");
 }
 
 TEST(AuthorsFileTest, ReadsEveryNumberedAuthor) {

@@ -76,6 +76,11 @@ TEST_F(LoadAllTest, LoadsTheResultFilesAndSizesOfTheFolder) {
     EXPECT_EQ(workspace.rankings.penaltyForSize, "2");
     EXPECT_TRUE(interaction.questions().empty());
     EXPECT_TRUE(workspace.listCheck.empty());
+    EXPECT_EQ(
+        interaction.warnings(),
+        std::vector<std::string>{"The folder " + folder.path() +
+                                 " has no result file for Northwood, Yonah, Phenom or AMD 64 X2: their "
+                                 "winners stay empty and the blended rankings are over the other targets"});
 
     EXPECT_EQ(workspace.challenge.name, "Move");
     EXPECT_EQ(workspace.challenge.version, "1.3");
@@ -208,6 +213,43 @@ TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
     EXPECT_EQ(workspace.functionSizes.cell(1, 2), "9999");
     EXPECT_EQ(workspace.rankings.penaltyForSize, "9999");
     EXPECT_TRUE(workspace.listCheck.empty());
+    EXPECT_EQ(
+        interaction.warnings().back(),
+        "The sizes in " + pathOf("Move_1.3_FunctionSizes.txt") +
+            " are the template's placeholders: the size-penalty results (the size-penalised ranking, its "
+            "winners and points, speed versus size) mean nothing until the real sizes are entered there "
+            "and it is loaded again");
+}
+
+// A target without a result file leaves the load as it is, and is named.
+TEST_F(LoadAllTest, TheTargetsWithoutAResultFileAreSaid) {
+    const struct {
+        std::vector<std::string> removed;
+        std::string said;  // after "has no result file for "; empty for no warning
+    } cases[] = {
+        {{}, ""},
+        {{"Move_1.3_Benchmark_Conroe.txt"},
+         "Conroe: its winner stays empty and the blended rankings are over the other targets"},
+        {{"Move_1.3_Benchmark_Conroe.txt", "Move_1.3_Benchmark_AMD_64.txt"},
+         "Conroe or Phenom: their winners stay empty and the blended rankings are over the other targets"},
+    };
+    for (const auto& c : cases) {
+        TempFolder example;
+        example.copyExample();
+        for (const std::string& name : c.removed) {
+            std::filesystem::remove(example.path() + "/" + name);
+        }
+        Workspace loaded;
+        loaded.settings.resultFolder = example.path();
+        ScriptedInteraction told;
+        LoadAll(loaded, told, testing::kLocale);
+        SCOPED_TRACE(c.said);
+        EXPECT_EQ(told.warnings(), c.said.empty()
+                                       ? std::vector<std::string>{}
+                                       : std::vector<std::string>{"The folder " + example.path() +
+                                                                  " has no result file for " + c.said});
+        EXPECT_TRUE(IsCurrent(loaded, Result::Tables));
+    }
 }
 
 // Only the template question is asked: the list check has no sizes file to ask about, but
