@@ -30,8 +30,8 @@ QString WithoutClosingSeparator(QString folder) {
 CommandLine UsageError(const QString& message) {
     CommandLine result;
     result.mode = CommandLine::Mode::Exit;
-    result.exitCode = 2;
-    result.text = message + QStringLiteral("\nTry 'tallyforge --help'.\n");
+    result.exitCode = kUsageExitCode;
+    result.text = ToQString(kMessagePrefix) + message + QLatin1Char('\n') + ToQString(kUsageHint);
     return result;
 }
 
@@ -100,8 +100,8 @@ struct Options {
                                         QStringLiteral("Leave the workbook out.")};
     const QCommandLineOption output{
         QStringLiteral("output"),
-        QStringLiteral("Write the workbook to FILE instead of the result folder, in the format of "
-                       "--format or else of its extension (.xls, .xlsx)."),
+        QStringLiteral("Write the workbook to FILE (- for stdout) instead of the result folder, in the "
+                       "format of --format or else of its extension (.xls, .xlsx)."),
         QStringLiteral("FILE")};
     const QCommandLineOption json{
         QStringLiteral("json"),
@@ -110,8 +110,8 @@ struct Options {
         QStringLiteral("FILE")};
     const QCommandLineOption html{
         QStringLiteral("html"),
-        QStringLiteral("Write the results as one web page to FILE, with the analyses asked for; "
-                       "not after a failure."),
+        QStringLiteral("Write the results as one web page to FILE (- for stdout), with the analyses "
+                       "asked for; not after a failure."),
         QStringLiteral("FILE")};
     const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
@@ -133,7 +133,7 @@ struct Options {
         QStringLiteral("FILE")};
     const QCommandLineOption quiet{
         QStringLiteral("quiet"),
-        QStringLiteral("Write no progress line and no warnings on stderr; errors still show.")};
+        QStringLiteral("Write no progress line, notes or warnings on stderr; errors still show.")};
 
     // Every option but --version and --batch, which the others need, in the order --help lists them.
     QList<QCommandLineOption> batchOnly() const {

@@ -388,9 +388,9 @@ void CommandLineTest::batchModeRunsWithoutADisplay() {
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 0);
     QVERIFY(QFile::exists(path + QStringLiteral("/MoveBenchmark13.xls")));
-    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardOutput()),
-             QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n").arg(path));
-    QCOMPARE(process->readAllStandardError(), QByteArray());
+    QCOMPARE(process->readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("tallyforge: Workbook written to %1/MoveBenchmark13.xls\n").arg(path));
 }
 
 void CommandLineTest::batchModeFailureExitsWithOne() {
@@ -398,7 +398,7 @@ void CommandLineTest::batchModeFailureExitsWithOne() {
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
-             QStringLiteral("No file path selected - please go to options and select one\n"));
+             QStringLiteral("tallyforge: No file path selected - please go to options and select one\n"));
 }
 
 namespace {
@@ -503,8 +503,8 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
     const QString module = prefix + QStringLiteral("/" TALLYFORGE_MODULE_IN_PREFIX);
     const QString expected =
         QStringLiteral(
-            "Cannot load the window module %1: %1: cannot open shared object file: No such file or "
-            "directory\n")
+            "tallyforge: Cannot load the window module %1: %1: cannot open shared object file: No such "
+            "file or directory\n")
             .arg(module);
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--batch"), QString::fromStdString(folder.path()),
@@ -628,9 +628,10 @@ void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(process->readAllStandardError());
-    QVERIFY2(err.startsWith(QStringLiteral("Cannot open the window: there is no display to show it on (could "
-                                           "not connect to display")),
-             qPrintable(err));
+    QVERIFY2(
+        err.startsWith(QStringLiteral("tallyforge: Cannot open the window: there is no display to show it "
+                                      "on (could not connect to display")),
+        qPrintable(err));
     QVERIFY2(err.endsWith(QStringLiteral(
                  "Run tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n")),
              qPrintable(err));
@@ -646,11 +647,11 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
                                        folder.path() + "/Authors.Ini"};
     const testing::ProcessResult shown = testing::RunProcess(run, {}, testing::Stderr::Terminal);
     QCOMPARE(shown.exitCode, 0);
-    QCOMPARE(QString::fromStdString(shown.out), QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n")
-                                                    .arg(QString::fromStdString(folder.path())));
+    QCOMPARE(QString::fromStdString(shown.out), QString());
+    const std::string note = "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\r\n";
     QVERIFY2(shown.err.rfind("\rLoading ", 0) == 0, shown.err.c_str());
-    QVERIFY2(shown.err.find("\x1b[K") < shown.err.size() - 4, shown.err.c_str());
-    QVERIFY2(shown.err.ends_with("\r\x1b[K"), shown.err.c_str());
+    QVERIFY2(shown.err.find("\x1b[K") < shown.err.size() - note.size() - 4, shown.err.c_str());
+    QVERIFY2(shown.err.ends_with("\r\x1b[K" + note), shown.err.c_str());
 
     std::vector<std::string> quiet = run;
     quiet.push_back("--quiet");
@@ -659,7 +660,7 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
     QCOMPARE(QString::fromStdString(silent.err), QString());
     const testing::ProcessResult dumb = testing::RunProcess(run, {"TERM=dumb"}, testing::Stderr::Terminal);
     QCOMPARE(dumb.exitCode, 0);
-    QCOMPARE(QString::fromStdString(dumb.err), QString());
+    QCOMPARE(QString::fromStdString(dumb.err), QString::fromStdString(note));
 }
 
 void CommandLineTest::theVersionIsTheProjectVersion() {
