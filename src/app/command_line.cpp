@@ -157,6 +157,29 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "  1  a command failed, or the window could not open (the message on stderr)\n"
     "  2  a usage error\n");
 
+// The options that the window's application takes out of the arguments: Qt's own, its widgets'
+// and those of the X11 platform. Whether one takes a value does not matter here: the arguments
+// are read again once Qt has taken them.
+QStringList WithoutQtOptions(QStringList names) {
+    static const QStringList kQtOptions{
+        QStringLiteral("qmljsdebugger"), QStringLiteral("platform"),    QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),      QStringLiteral("qwindowicon"), QStringLiteral("icon"),
+        QStringLiteral("qwindowtitle"),  QStringLiteral("title"),       QStringLiteral("reverse"),
+        QStringLiteral("session"),       QStringLiteral("testability"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("style"),       QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),   QStringLiteral("display"),     QStringLiteral("name"),
+        QStringLiteral("visual"),        QStringLiteral("sync")};
+    names.removeIf([](const QString& name) { return kQtOptions.contains(name); });
+    return names;
+}
+
+// The parser's words for unknown options, as they are when Qt's are left out.
+QString UnknownOptionsText(const QStringList& names) {
+    return names.size() == 1 ? QStringLiteral("Unknown option '%1'.").arg(names.constFirst())
+                             : QStringLiteral("Unknown options: %1.").arg(names.join(QStringLiteral(", ")));
+}
+
 void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     // Long options may take one dash, as Qt's own (-style, -platform) do.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -320,11 +343,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
     const bool helpAll = parser.isSet(QStringLiteral("help-all"));
     if (!parsed) {
         // Options of Qt's (-style, -reverse, ...) are unknown here. The window's application
-        // takes them out of the arguments, and the rest is read again then.
-        const bool mayBeQts = qtOptions == QtOptions::MayFollow && !parser.unknownOptionNames().isEmpty() &&
-                              !parser.isSet(options.batch) && !help && !helpAll &&
-                              !parser.isSet(options.version);
-        return mayBeQts ? CommandLine{} : UsageError(parser.errorText());
+        // takes them out of the arguments, and the rest is read again then. Any other option
+        // is a usage error before a display is looked for.
+        const bool forTheWindow = qtOptions == QtOptions::MayFollow && !parser.isSet(options.batch) &&
+                                  !help && !helpAll && !parser.isSet(options.version);
+        const QStringList unknown = parser.unknownOptionNames();
+        const QStringList unknownToQt = WithoutQtOptions(unknown);
+        if (!forTheWindow || unknown.isEmpty()) {
+            return UsageError(parser.errorText());
+        }
+        return unknownToQt.isEmpty() ? CommandLine{} : UsageError(UnknownOptionsText(unknownToQt));
     }
     if (helpAll) {
         CommandLine result;

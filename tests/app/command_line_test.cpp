@@ -41,6 +41,8 @@ private slots:
     void theWindowTakesQtsStandardOptions();
     void theWindowWithoutADisplaySaysSoAndNamesBatch_data();
     void theWindowWithoutADisplaySaysSoAndNamesBatch();
+    void aMistypedOptionIsAUsageErrorWithOrWithoutADisplay_data();
+    void aMistypedOptionIsAUsageErrorWithOrWithoutADisplay();
     void progressShowsOnATerminalOnly();
     void theVersionIsTheProjectVersion();
     void batchModeRunsWithoutADisplay();
@@ -337,6 +339,10 @@ void CommandLineTest::unknownOptionsAreLeftToQtOnlyForTheWindow_data() {
                                   << true;
     QTest::newRow("with a double dash")
         << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen")} << true;
+    QTest::newRow("with its value after =") << QStringList{QStringLiteral("-style=fusion")} << true;
+    QTest::newRow("an option of neither") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                                                         QStringLiteral("--batchh"), QStringLiteral("x")}
+                                          << false;
     QTest::newRow("with --batch") << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),
                                                  QStringLiteral("-reverse")}
                                   << false;
@@ -361,17 +367,17 @@ namespace {
 
 using Variables = QList<std::pair<QString, QString>>;
 
-// The built program (or a copy of it) with no display at all.
+// The built program (or a copy of it) with no display at all, unless `variables` give one.
 QProcess* StartProgram(QObject* parent, const QStringList& arguments, const Variables& variables = {},
                        const QString& program = QStringLiteral(TALLYFORGE_PROGRAM)) {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : variables) {
-        environment.insert(name, value);
-    }
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [name, value] : variables) {
+        environment.insert(name, value);
+    }
     process->setProcessEnvironment(environment);
     process->start(program, arguments);
     return process;
@@ -635,6 +641,31 @@ void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
     QVERIFY2(err.endsWith(QStringLiteral(
                  "Run tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n")),
              qPrintable(err));
+}
+
+void CommandLineTest::aMistypedOptionIsAUsageErrorWithOrWithoutADisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Variables>("variables");
+    const Variables offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    for (const auto& [option, name] : {std::pair{"--batchh", "batchh"}, {"-V", "V"}, {"--bogus", "bogus"}}) {
+        QTest::addRow("%s without a display", option)
+            << QString::fromLatin1(option) << QString::fromLatin1(name) << Variables{};
+        QTest::addRow("%s on a display", option)
+            << QString::fromLatin1(option) << QString::fromLatin1(name) << offscreen;
+    }
+}
+
+// The options are judged before a display is looked for.
+void CommandLineTest::aMistypedOptionIsAUsageErrorWithOrWithoutADisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(Variables, variables);
+    QProcess* process = StartProgram(this, {option, QStringLiteral("/data/Move")}, variables);
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("tallyforge: Unknown option '%1'.\nTry 'tallyforge --help'.\n").arg(name));
 }
 
 // Under a pseudo-terminal the batch mode shows its progress line and clears it at the end;
