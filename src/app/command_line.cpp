@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QList>
 
@@ -249,33 +248,6 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     return *ofExtension;
 }
 
-// The file a path names: its canonical path when it exists, else its absolute path made
-// clean. (QFileInfo's own comparison takes any two missing files for the same.)
-QString FileNamed(const QString& path) {
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
-}
-
-// Two outputs named on the command line that are one file would leave only the one written
-// last.
-std::optional<CommandLine> OutputsClash(const QCommandLineParser& parser, const Options& o) {
-    QList<const QCommandLineOption*> named;
-    for (const QCommandLineOption* option : {&o.output, &o.json, &o.chart, &o.html}) {
-        if (parser.isSet(*option) && parser.value(*option) != QLatin1String("-")) {
-            for (const QCommandLineOption* earlier : named) {
-                if (FileNamed(parser.value(*earlier)) == FileNamed(parser.value(*option))) {
-                    return UsageError(QStringLiteral("--%1 and --%2 name the same file '%3'.")
-                                          .arg(earlier->names().constFirst(), option->names().constFirst(),
-                                               parser.value(*option)));
-                }
-            }
-            named.append(option);
-        }
-    }
-    return std::nullopt;
-}
-
 CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
@@ -285,9 +257,6 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     auto format = ReadWorkbookFormat(parser, o);
     if (CommandLine* error = std::get_if<CommandLine>(&format)) {
         return *error;
-    }
-    if (std::optional<CommandLine> clash = OutputsClash(parser, o)) {
-        return *clash;
     }
     CommandLine result;
     result.mode = CommandLine::Mode::Batch;

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "chains/batch_outputs.h"
 #include "chains/command_chains.h"
 #include "chains/progress_line.h"
 #include "core/error.h"
@@ -194,6 +195,10 @@ std::vector<std::string> OutputFolders(const BatchOptions& options) {
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::ostream& err) {
+    if (const std::optional<std::string> clash = OutputsClash(options)) {
+        err << kMessagePrefix << EscapeForTerminal(*clash) << '\n' << kUsageHint;
+        return kUsageExitCode;
+    }
     Workspace workspace;
     workspace.settings.resultFolder = options.resultFolder;
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;

@@ -53,7 +53,8 @@ inline constexpr int kListCheckLinesShown = 20;
 // finds differences is printed to `err` as a warning instead of asking (its first
 // kListCheckLinesShown lines; the JSON holds all). As the window does when first shown, the
 // challenge fields are first filled from the folder. Returns 0 on success, 1 when a command
-// failed (its message on `err`). Every message goes to `err`, each beginning with kMessagePrefix, with
+// failed (its message on `err`), kUsageExitCode, before anything is read, when its outputs
+// clash (OutputsClash). Every message goes to `err`, each beginning with kMessagePrefix, with
 // its control bytes escaped; the notes of what was written and the warnings only unless
 // quiet. The JSON document, written also after a failure, keeps every text exact. While it
 // runs it holds a lock on the folders it saves into; a second run that saves into one of them

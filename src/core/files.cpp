@@ -642,6 +642,13 @@ std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
     return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::string PathWithLinksFollowed(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(FollowLinks(path).path, error);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal().string();
+}
+
 std::optional<std::string> FolderOfSave(const std::string& path) {
     if (path == kStandardOutput) {
         return std::nullopt;

@@ -105,6 +105,10 @@ struct FileIdentity {
 };
 std::optional<FileIdentity> IdentityOfFile(const std::string& path);
 
+// The path that a save of `path` writes once links are followed as a save follows them, made
+// absolute and clean; also for a path at which nothing is yet.
+std::string PathWithLinksFollowed(const std::string& path);
+
 // The folder in which a save of `path` replaces a file (its links followed); nothing when the
 // save writes in place.
 std::optional<std::string> FolderOfSave(const std::string& path);

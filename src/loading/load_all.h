@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/interaction.h"
 #include "core/table.h"
@@ -26,5 +28,16 @@ void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const T
 // file with "No result files found in <folder>"; either leaves nothing of an earlier folder.
 // Both rankings are emptied, their speed-ups with them.
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+
+// The files in `folder` that Load All reads, each kind in the order it loads them; none when
+// the folder cannot be read.
+struct FolderInputs {
+    std::vector<std::string> resultFiles;
+    std::vector<std::string> sizesFiles;
+};
+FolderInputs InputFilesOfFolder(const std::string& folder);
+
+// Where Load All writes the function sizes template of `challenge` in `folder`.
+std::string SizesTemplatePath(const std::string& folder, const Challenge& challenge);
 
 }  // namespace tallyforge

@@ -304,11 +304,6 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
         << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--output"),
                        QStringLiteral("s.xls"), QStringLiteral("--no-workbook")}
         << QStringLiteral("--output and --no-workbook exclude each other.");
-    QTest::newRow("two outputs in one file")
-        << QStringList{QStringLiteral("--batch"),  QStringLiteral("x"),
-                       QStringLiteral("--json"),   QStringLiteral("out/s.xls"),
-                       QStringLiteral("--output"), QStringLiteral("out/../out/s.xls")}
-        << QStringLiteral("--output and --json name the same file 'out/s.xls'.");
     QTest::newRow("output without batch") << QStringList{QStringLiteral("--output"), QStringLiteral("s.xls")}
                                           << QStringLiteral("--output needs --batch");
     QTest::newRow("quiet without batch")

@@ -143,5 +143,15 @@ TEST(StandardOutputTest, APipeTakesTheOutputAndStderrTheNote) {
     }
 }
 
+TEST(StandardOutputTest, TwoOutputsOnStdoutAreAUsageError) {
+    const StdoutRun run;
+    const testing::ProcessResult result = testing::RunProcess(
+        {TALLYFORGE_PROGRAM, "--batch", run.folder(), "--no-workbook", "--json", "-", "--html", "-"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "tallyforge: --html '-' and --json '-' name the same file.\nTry 'tallyforge --help'.\n");
+}
+
 }  // namespace
 }  // namespace tallyforge
