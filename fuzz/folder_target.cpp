@@ -40,7 +40,7 @@ BatchOptions OptionsFromByte(unsigned char bits, const std::string& folder, bool
     return options;
 }
 
-void CheckRun(const BatchOptions& options, int exitCode, const std::string& out, const std::string& err) {
+void CheckRun(const BatchOptions& options, int exitCode, const std::string& err) {
     Require(exitCode == 0 || exitCode == 1, "the batch run exited with " + std::to_string(exitCode));
     const std::string json = ReadWholeFile(*options.jsonFile);
     Require(IsValidJson(json), "the JSON document is not valid JSON");
@@ -58,13 +58,17 @@ void CheckRun(const BatchOptions& options, int exitCode, const std::string& out,
         Require(!err.empty(), "a failed run said nothing");
         return;
     }
+    // The note of the workbook is the last line on stderr.
+    const std::string said = std::string(kMessagePrefix) + "Workbook written to ";
+    const size_t note = err.rfind(said);
     if (!options.writeWorkbook) {
-        Require(out.empty(), "a run without a workbook printed " + out);
+        Require(note == std::string::npos, "a run without a workbook said it wrote one");
         return;
     }
-    const std::string said = "Workbook written to ";
-    Require(out.starts_with(said) && out.ends_with("\n"), "the run did not say where the workbook went");
-    CheckWorkbookHeader(out.substr(said.size(), out.size() - said.size() - 1), options.format);
+    Require(note != std::string::npos && (note == 0 || err[note - 1] == '\n') && err.ends_with("\n"),
+            "the run did not say where the workbook went");
+    const size_t path = note + said.size();
+    CheckWorkbookHeader(err.substr(path, err.size() - path - 1), options.format);
 }
 
 }  // namespace
@@ -81,10 +85,9 @@ void Folder(std::string_view input) {
             Scratch::write(file.name, file.content);
         }
         const BatchOptions options = OptionsFromByte(bits, folder, writeWorkbook);
-        std::ostringstream out;
         std::ostringstream err;
-        const int exitCode = RunBatch(options, out, err);
-        CheckRun(options, exitCode, out.str(), err.str());
+        const int exitCode = RunBatch(options, err);
+        CheckRun(options, exitCode, err.str());
     }
 }
 

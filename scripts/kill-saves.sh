@@ -73,8 +73,8 @@ for format in "${formats[@]}"; do
   case $format in
     xls | xlsx)
       arguments=("${base[@]}" --format "$format")
-      output=$("$program" "${arguments[@]}")
-      output=${output#Workbook written to }
+      output=$("$program" "${arguments[@]}" 2>&1 >/dev/null)
+      output=${output#tallyforge: Workbook written to }
       ;;
     json)
       output=$work/out.json

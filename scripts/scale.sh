@@ -47,8 +47,8 @@ row() {
   median=$(printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}')
   if ((status != 0)); then
     result="exit $status: $(head -c 120 "$work/stderr.txt" | tr '\n\t' '  ')"
-  elif [[ -s $work/stderr.txt ]]; then
-    result="ok, warning: $(head -c 80 "$work/stderr.txt" | tr '\n\t' '  ')"
+  elif grep -q '^tallyforge: warning: ' "$work/stderr.txt"; then
+    result="ok, $(grep -m 1 '^tallyforge: warning: ' "$work/stderr.txt" | cut -c 13- | head -c 89 | tr '\t' ' ')"
   fi
   printf '| %s | %s | %s ms | %s MiB | %s |\n' "$size" "$label" "$median" "$(((peak + 512) / 1024))" "$result"
 }

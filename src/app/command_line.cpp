@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QList>
 
@@ -30,8 +29,8 @@ QString WithoutClosingSeparator(QString folder) {
 CommandLine UsageError(const QString& message) {
     CommandLine result;
     result.mode = CommandLine::Mode::Exit;
-    result.exitCode = 2;
-    result.text = message + QStringLiteral("\nTry 'tallyforge --help'.\n");
+    result.exitCode = kUsageExitCode;
+    result.text = ToQString(kMessagePrefix) + message + QLatin1Char('\n') + ToQString(kUsageHint);
     return result;
 }
 
@@ -100,8 +99,8 @@ struct Options {
                                         QStringLiteral("Leave the workbook out.")};
     const QCommandLineOption output{
         QStringLiteral("output"),
-        QStringLiteral("Write the workbook to FILE instead of the result folder, in the format of "
-                       "--format or else of its extension (.xls, .xlsx)."),
+        QStringLiteral("Write the workbook to FILE (- for stdout) instead of the result folder, in the "
+                       "format of --format or else of its extension (.xls, .xlsx)."),
         QStringLiteral("FILE")};
     const QCommandLineOption json{
         QStringLiteral("json"),
@@ -110,8 +109,8 @@ struct Options {
         QStringLiteral("FILE")};
     const QCommandLineOption html{
         QStringLiteral("html"),
-        QStringLiteral("Write the results as one web page to FILE, with the analyses asked for; "
-                       "not after a failure."),
+        QStringLiteral("Write the results as one web page to FILE (- for stdout), with the analyses "
+                       "asked for; not after a failure."),
         QStringLiteral("FILE")};
     const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
@@ -133,7 +132,7 @@ struct Options {
         QStringLiteral("FILE")};
     const QCommandLineOption quiet{
         QStringLiteral("quiet"),
-        QStringLiteral("Write no progress line and no warnings on stderr; errors still show.")};
+        QStringLiteral("Write no progress line, notes or warnings on stderr; errors still show.")};
 
     // Every option but --version and --batch, which the others need, in the order --help lists them.
     QList<QCommandLineOption> batchOnly() const {
@@ -156,6 +155,29 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "  0  success\n"
     "  1  a command failed, or the window could not open (the message on stderr)\n"
     "  2  a usage error\n");
+
+// The options that the window's application takes out of the arguments: Qt's own, its widgets'
+// and those of the X11 platform. Whether one takes a value does not matter here: the arguments
+// are read again once Qt has taken them.
+QStringList WithoutQtOptions(QStringList names) {
+    static const QStringList kQtOptions{
+        QStringLiteral("qmljsdebugger"), QStringLiteral("platform"),    QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),
+        QStringLiteral("geometry"),      QStringLiteral("qwindowicon"), QStringLiteral("icon"),
+        QStringLiteral("qwindowtitle"),  QStringLiteral("title"),       QStringLiteral("reverse"),
+        QStringLiteral("session"),       QStringLiteral("testability"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("style"),       QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),   QStringLiteral("display"),     QStringLiteral("name"),
+        QStringLiteral("visual"),        QStringLiteral("sync")};
+    names.removeIf([](const QString& name) { return kQtOptions.contains(name); });
+    return names;
+}
+
+// The parser's words for unknown options, as they are when Qt's are left out.
+QString UnknownOptionsText(const QStringList& names) {
+    return names.size() == 1 ? QStringLiteral("Unknown option '%1'.").arg(names.constFirst())
+                             : QStringLiteral("Unknown options: %1.").arg(names.join(QStringLiteral(", ")));
+}
 
 void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     // Long options may take one dash, as Qt's own (-style, -platform) do.
@@ -226,33 +248,6 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     return *ofExtension;
 }
 
-// The file a path names: its canonical path when it exists, else its absolute path made
-// clean. (QFileInfo's own comparison takes any two missing files for the same.)
-QString FileNamed(const QString& path) {
-    const QFileInfo file(path);
-    const QString canonical = file.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : canonical;
-}
-
-// Two outputs named on the command line that are one file would leave only the one written
-// last.
-std::optional<CommandLine> OutputsClash(const QCommandLineParser& parser, const Options& o) {
-    QList<const QCommandLineOption*> named;
-    for (const QCommandLineOption* option : {&o.output, &o.json, &o.chart, &o.html}) {
-        if (parser.isSet(*option) && parser.value(*option) != QLatin1String("-")) {
-            for (const QCommandLineOption* earlier : named) {
-                if (FileNamed(parser.value(*earlier)) == FileNamed(parser.value(*option))) {
-                    return UsageError(QStringLiteral("--%1 and --%2 name the same file '%3'.")
-                                          .arg(earlier->names().constFirst(), option->names().constFirst(),
-                                               parser.value(*option)));
-                }
-            }
-            named.append(option);
-        }
-    }
-    return std::nullopt;
-}
-
 CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
@@ -262,9 +257,6 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     auto format = ReadWorkbookFormat(parser, o);
     if (CommandLine* error = std::get_if<CommandLine>(&format)) {
         return *error;
-    }
-    if (std::optional<CommandLine> clash = OutputsClash(parser, o)) {
-        return *clash;
     }
     CommandLine result;
     result.mode = CommandLine::Mode::Batch;
@@ -320,11 +312,16 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
     const bool helpAll = parser.isSet(QStringLiteral("help-all"));
     if (!parsed) {
         // Options of Qt's (-style, -reverse, ...) are unknown here. The window's application
-        // takes them out of the arguments, and the rest is read again then.
-        const bool mayBeQts = qtOptions == QtOptions::MayFollow && !parser.unknownOptionNames().isEmpty() &&
-                              !parser.isSet(options.batch) && !help && !helpAll &&
-                              !parser.isSet(options.version);
-        return mayBeQts ? CommandLine{} : UsageError(parser.errorText());
+        // takes them out of the arguments, and the rest is read again then. Any other option
+        // is a usage error before a display is looked for.
+        const bool forTheWindow = qtOptions == QtOptions::MayFollow && !parser.isSet(options.batch) &&
+                                  !help && !helpAll && !parser.isSet(options.version);
+        const QStringList unknown = parser.unknownOptionNames();
+        const QStringList unknownToQt = WithoutQtOptions(unknown);
+        if (!forTheWindow || unknown.isEmpty()) {
+            return UsageError(parser.errorText());
+        }
+        return unknownToQt.isEmpty() ? CommandLine{} : UsageError(UnknownOptionsText(unknownToQt));
     }
     if (helpAll) {
         CommandLine result;

@@ -69,7 +69,8 @@ std::optional<WindowModule> LoadWindowModule() {
         Resolve(library, "tallyforge_save_chart", module.saveChart);
     }
     if (!module.makeApplication || !module.runWindow || !module.saveChart) {
-        std::cerr << "Cannot load the window module " << path.constData() << ": " << dlerror() << '\n';
+        std::cerr << tallyforge::kMessagePrefix << "Cannot load the window module " << path.constData()
+                  << ": " << dlerror() << '\n';
         return std::nullopt;
     }
     return module;
@@ -106,7 +107,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
         }
         qputenv("QT_QPA_PLATFORM", "offscreen");
         application.reset(module->makeApplication(argc, argv));
-        commandLine.batch.callbackOutputs.push_back(tallyforge::FromQString(commandLine.chartFile));
+        commandLine.batch.chartFile = tallyforge::FromQString(commandLine.chartFile);
         commandLine.batch.afterSpeedVersusSize =
             [saveChart = module->saveChart, file = commandLine.chartFile](const tallyforge::Workspace& done) {
                 std::string error;
@@ -122,7 +123,7 @@ int RunBatchMode(int argc, char* argv[], tallyforge::CommandLine& commandLine) {
     }
     commandLine.batch.locale = std::make_shared<tallyforge::QtTextLocale>();
     commandLine.batch.errIsTerminal = StderrIsATerminalThatClearsLines();
-    return tallyforge::RunBatch(commandLine.batch, std::cout, std::cerr);
+    return tallyforge::RunBatch(commandLine.batch, std::cerr);
 }
 
 // Qt's messages while the window's application starts, held back. When Qt finds no display
@@ -144,7 +145,7 @@ void ExitForWantOfADisplay() {
             reason = QStringLiteral(" (%1)").arg(message.text.trimmed());
         }
     }
-    std::cerr << "Cannot open the window: there is no display to show it on"
+    std::cerr << tallyforge::kMessagePrefix << "Cannot open the window: there is no display to show it on"
               << reason.toLocal8Bit().constData()
               << ".\nRun tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n"
               << std::flush;

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <vector>
 
+#include "chains/batch_outputs.h"
 #include "chains/command_chains.h"
 #include "chains/progress_line.h"
 #include "core/error.h"
@@ -24,8 +25,8 @@ namespace {
 
 // Answers the template question from the options, never opens the list comparison (the
 // batch mode reports the comparison's lines itself), and writes everything the run says on
-// `err`: warnings unless quiet, errors always, and on a terminal the progress line, which is
-// cleared before anything else is written there.
+// `err`, each message after kMessagePrefix: notes and warnings unless quiet, errors always,
+// and on a terminal the progress line, which is cleared before anything else is written there.
 class BatchInteraction : public Interaction {
 public:
     BatchInteraction(const BatchOptions& options, std::ostream& err)
@@ -54,7 +55,7 @@ public:
 
     void printError(const Error& error) { print(EscapeForTerminal(MessageWithWhere(error)) + '\n'); }
     void printListCheck(const Workspace& workspace, bool jsonWritten);
-    // A note on what the run waits for; none when quiet.
+    // A note on what the run waits for or has written; none when quiet.
     void printNote(const std::string& text) {
         if (!m_quiet) {
             print(EscapeForTerminal(text) + '\n');
@@ -67,7 +68,8 @@ public:
     }
 
 private:
-    void print(const std::string& text) {
+    void print(std::string text) {
+        text.insert(0, kMessagePrefix);
         if (m_progress) {
             m_progress->write(text);
         } else {
@@ -151,8 +153,7 @@ std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspa
     return std::nullopt;
 }
 
-void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
-               std::ostream& out) {
+void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error) {
     if (!options.jsonFile) {
         return;
     }
@@ -160,31 +161,28 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
         WriteWorkspaceJson(workspace, error ? std::optional(error->message()) : std::nullopt,
                            ChosenAnalyses(options), error ? error->where() : std::string(), sink);
     };
-    if (*options.jsonFile == "-") {
-        json([&out](std::string_view piece) {
-            out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-        });
-    } else {
-        const std::string& path = *options.jsonFile;
-        SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
-    }
+    const std::string& path = *options.jsonFile;
+    SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
 }
 
 // The folders whose files the run replaces.
 std::vector<std::string> OutputFolders(const BatchOptions& options) {
     std::vector<std::string> folders;
-    std::vector<std::string> files = options.callbackOutputs;
+    std::vector<std::string> files;
     if (options.createTemplate || (options.writeWorkbook && options.workbookFile.empty())) {
         folders.push_back(options.resultFolder);
     }
     if (options.writeWorkbook && !options.workbookFile.empty()) {
         files.push_back(options.workbookFile);
     }
-    if (options.jsonFile && *options.jsonFile != "-") {
+    if (options.jsonFile) {
         files.push_back(*options.jsonFile);
     }
     if (options.htmlFile) {
         files.push_back(*options.htmlFile);
+    }
+    if (!options.chartFile.empty()) {
+        files.push_back(options.chartFile);
     }
     for (const std::string& file : files) {
         if (std::optional<std::string> folder = FolderOfSave(file)) {
@@ -196,7 +194,11 @@ std::vector<std::string> OutputFolders(const BatchOptions& options) {
 
 }  // namespace
 
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+int RunBatch(const BatchOptions& options, std::ostream& err) {
+    if (const std::optional<std::string> clash = OutputsClash(options)) {
+        err << kMessagePrefix << EscapeForTerminal(*clash) << '\n' << kUsageHint;
+        return kUsageExitCode;
+    }
     Workspace workspace;
     workspace.settings.resultFolder = options.resultFolder;
     workspace.settings.excludeRtlFunction = options.excludeRtlFunction;
@@ -219,7 +221,7 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     }
 
     try {
-        WriteJson(options, workspace, failure, out);
+        WriteJson(options, workspace, failure);
     } catch (const Error& error) {
         interaction.printError(error);
         return 1;
@@ -227,12 +229,11 @@ int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err) 
     if (failure) {
         return 1;
     }
-    const bool jsonOnStdout = options.jsonFile && *options.jsonFile == "-";
-    if (options.writeWorkbook && !jsonOnStdout) {
-        out << "Workbook written to " << WorkbookFileName(workspace) << '\n';
+    if (options.writeWorkbook) {
+        interaction.printNote("Workbook written to " + WorkbookFileName(workspace));
     }
-    if (options.htmlFile && !jsonOnStdout) {
-        out << "Report written to " << *options.htmlFile << '\n';
+    if (options.htmlFile) {
+        interaction.printNote("Report written to " + *options.htmlFile);
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/text_locale.h"
 #include "core/workspace.h"
@@ -13,6 +13,12 @@
 
 namespace tallyforge {
 
+// What begins each message the program writes on stderr, and what follows a usage error.
+inline constexpr std::string_view kMessagePrefix = "tallyforge: ";
+inline constexpr std::string_view kUsageHint = "Try 'tallyforge --help'.\n";
+inline constexpr int kUsageExitCode = 2;
+
+// Every output named "-" (kStandardOutput), or leading to the standard output, is written there.
 struct BatchOptions {
     std::string resultFolder;
     std::string authorsFile;
@@ -22,8 +28,8 @@ struct BatchOptions {
     bool createTemplate = false;  // the answer to the template question
     bool writeWorkbook = true;
     WorkbookFormat format = WorkbookFormat::Xls;
-    std::string workbookFile;             // empty: in the result folder, by its name
-    std::optional<std::string> jsonFile;  // "-" for `out`
+    std::string workbookFile;  // empty: in the result folder, by its name
+    std::optional<std::string> jsonFile;
     // The results page, with the analyses asked for; written only when every command succeeded.
     std::optional<std::string> htmlFile;
     // The analyses to run after "Do All", in the order of their pages.
@@ -31,12 +37,12 @@ struct BatchOptions {
     // Called once the speed-versus-size table is calculated, before the next analysis; the
     // program saves its chart here. An Error it throws fails the run.
     std::function<void(const Workspace&)> afterSpeedVersusSize;
-    std::vector<std::string> callbackOutputs;  // the files those callbacks save, locked as the others
+    std::string chartFile;  // where that callback saves the chart, if anywhere: one of the outputs
     bool functionsToRemove = false;
     bool subBenchWeights = false;  // loads the folder again first, as its button does
     // The user's locale, for the same speed-up texts and name order as in the window.
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
-    bool quiet = false;          // nothing on `err` but errors
+    bool quiet = false;          // nothing on `err` but errors: no notes, warnings or progress
     bool errIsTerminal = false;  // then, unless quiet, a progress line shows there while it works
 };
 
@@ -47,10 +53,12 @@ inline constexpr int kListCheckLinesShown = 20;
 // finds differences is printed to `err` as a warning instead of asking (its first
 // kListCheckLinesShown lines; the JSON holds all). As the window does when first shown, the
 // challenge fields are first filled from the folder. Returns 0 on success, 1 when a command
-// failed (its message on `err`). What goes to `err` has its control bytes escaped; the JSON
-// document, written also after a failure, keeps every text exact. While it runs it holds a
-// lock on the folders it saves into; a second run that saves into one of them waits, saying
-// so on `err` (unless quiet).
-int RunBatch(const BatchOptions& options, std::ostream& out, std::ostream& err);
+// failed (its message on `err`), kUsageExitCode, before anything is read, when its outputs
+// clash (OutputsClash). Every message goes to `err`, each beginning with kMessagePrefix, with
+// its control bytes escaped; the notes of what was written and the warnings only unless
+// quiet. The JSON document, written also after a failure, keeps every text exact. While it
+// runs it holds a lock on the folders it saves into; a second run that saves into one of them
+// waits, saying so on `err` (unless quiet).
+int RunBatch(const BatchOptions& options, std::ostream& err);
 
 }  // namespace tallyforge

@@ -370,6 +370,9 @@ FollowedPath FollowLinks(std::string path) {
 // A link is followed and the file it leads to replaced; a FIFO, a character device or a
 // descriptor such as /dev/stdout is written in place; anything else is refused.
 SaveTarget ResolveSaveTarget(const std::string& path, const SaveFailure& failure) {
+    if (path == kStandardOutput) {
+        return {path, true};
+    }
     // The kernel follows the links, also those of /proc that name a pipe or a terminal (as
     // /dev/stdout does), which are no paths to read.
     struct stat status {};
@@ -407,8 +410,41 @@ void WriteAll(int fd, std::string_view bytes, const SaveFailure& failure) {
     }
 }
 
+bool IsStandardOutput(const std::string& path) {
+    if (path == kStandardOutput) {
+        return true;
+    }
+    const std::optional<FileIdentity> file = IdentityOfFile(path);
+    return file && file == IdentityOfFile(std::string(kStandardOutput));
+}
+
+// The standard output takes the pieces through its own descriptor, as a path opened again would
+// write from a start of its own: a regular file from its start, cut after the last piece, so
+// that it holds them alone (unless it was opened to append to it); a pipe or a terminal as they
+// come.
+void WriteToStandardOutput(const TextPieces& produce, const SaveFailure& failure) {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    const bool wholeFile = S_ISREG(status.st_mode) && flags >= 0 && (flags & O_APPEND) == 0;
+    if (wholeFile && ::lseek(STDOUT_FILENO, 0, SEEK_SET) != 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    produce([&](std::string_view piece) { WriteAll(STDOUT_FILENO, piece, failure); });
+    const off_t end = wholeFile ? ::lseek(STDOUT_FILENO, 0, SEEK_CUR) : 0;
+    if (wholeFile && (end < 0 || ::ftruncate(STDOUT_FILENO, end) != 0)) {
+        throw Error(failure(std::strerror(errno)));
+    }
+}
+
 // A FIFO or a device takes the bytes as they come: there is nothing to replace.
 void WriteDirectly(const std::string& path, const TextPieces& produce, const SaveFailure& failure) {
+    if (IsStandardOutput(path)) {
+        WriteToStandardOutput(produce, failure);
+        return;
+    }
     const FileDescriptor file(::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC));
     if (file.get() < 0) {
         throw Error(failure(std::strerror(errno)));
@@ -596,7 +632,27 @@ void SaveFileAtomically(const std::string& path, const TextPieces& produce, cons
         failure);
 }
 
+std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
+    struct stat status {};
+    const int found =
+        path == kStandardOutput ? ::fstat(STDOUT_FILENO, &status) : ::stat(path.c_str(), &status);
+    if (found != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+std::string PathWithLinksFollowed(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(FollowLinks(path).path, error);
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal().string();
+}
+
 std::optional<std::string> FolderOfSave(const std::string& path) {
+    if (path == kStandardOutput) {
+        return std::nullopt;
+    }
     const FollowedPath followed = FollowLinks(path);
     if (followed.error != 0 || followed.throughProc) {
         return std::nullopt;

@@ -12,6 +12,9 @@ namespace tallyforge {
 
 inline constexpr char kPathSeparator = '/';
 
+// "-" stands for the standard output wherever a file to save is named.
+inline constexpr std::string_view kStandardOutput = "-";
+
 // Folder text, separator, file name; the folder text has no closing separator.
 std::string JoinPath(std::string_view folder, std::string_view fileName);
 
@@ -75,9 +78,11 @@ SaveFailure FixedFailure(std::string message);
 // file keeps its permissions; one that cannot be written is not replaced. A link is followed
 // and the file it leads to replaced in its own folder. A FIFO, a character device or a
 // descriptor such as /dev/stdout is written in place, with no temporary file; a folder or
-// anything else is refused. The temporary file's name holds the process id, so that the next
-// save of the file removes what a killed run left. Throws Error with `failure` of the reason
-// when anything fails.
+// anything else is refused. "-", and a target written in place that is the standard output,
+// go through the standard output's own descriptor, so that a regular file there holds the
+// output alone (unless it was opened to append). The temporary file's name holds the process
+// id, so that the next save of the file removes what a killed run left. Throws Error with
+// `failure` of the reason when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 // Text made piece by piece: hands each piece, in order, to the sink it is given.
 using TextPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;
@@ -90,6 +95,19 @@ void SaveFileAtomically(const std::string& path, const TextPieces& produce, cons
 // writer writes a private file in the temporary folder whose bytes then go to the target.
 void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
                            const SaveFailure& failure);
+
+// Which file a path names, its links followed by the kernel; "-" names the standard output's.
+// Nothing when nothing is there.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> IdentityOfFile(const std::string& path);
+
+// The path that a save of `path` writes once links are followed as a save follows them, made
+// absolute and clean; also for a path at which nothing is yet.
+std::string PathWithLinksFollowed(const std::string& path);
 
 // The folder in which a save of `path` replaces a file (its links followed); nothing when the
 // save writes in place.

@@ -248,8 +248,7 @@ std::string OfferSizesTemplate(Workspace& workspace, Interaction& interaction, c
     if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
         return {};
     }
-    const std::string path =
-        JoinPath(folder, workspace.challenge.name + "_" + workspace.challenge.version + "_FunctionSizes.txt");
+    const std::string path = SizesTemplatePath(folder, workspace.challenge);
     WriteFunctionSizesTemplate(workspace.targets, locale, path);
     LoadFunctionSizesFile(path, workspace.functionSizes, workspace.rankings.penaltyForSize);
     return path;
@@ -354,6 +353,23 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     WarnOfTargetsWithoutFile(loaded.targets, folder, interaction);
     WarnOfPlaceholderSizes(workspace.functionSizes, sizesFile, interaction);
     MarkLoadedFrom(workspace, folder);
+}
+
+FolderInputs InputFilesOfFolder(const std::string& folder) {
+    FolderInputs inputs;
+    for (const std::string& name : FindTextFiles(folder)) {
+        std::string path = JoinPath(folder, name);
+        if (IsResultFile(path)) {
+            inputs.resultFiles.push_back(std::move(path));
+        } else if (IsSizesFile(path)) {
+            inputs.sizesFiles.push_back(std::move(path));
+        }
+    }
+    return inputs;
+}
+
+std::string SizesTemplatePath(const std::string& folder, const Challenge& challenge) {
+    return JoinPath(folder, challenge.name + "_" + challenge.version + "_FunctionSizes.txt");
 }
 
 }  // namespace tallyforge

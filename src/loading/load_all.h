@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/interaction.h"
 #include "core/table.h"
@@ -30,5 +32,16 @@ void SetOutOfDateSpeedUpsOverRtl(Workspace& workspace, const TextLocale& locale)
 // Both rankings are emptied, their speed-ups with them. `interaction` is told which targets
 // have no result file, and when the sizes are the template's placeholders.
 void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+
+// The files in `folder` that Load All reads, each kind in the order it loads them; none when
+// the folder cannot be read.
+struct FolderInputs {
+    std::vector<std::string> resultFiles;
+    std::vector<std::string> sizesFiles;
+};
+FolderInputs InputFilesOfFolder(const std::string& folder);
+
+// Where Load All writes the function sizes template of `challenge` in `folder`.
+std::string SizesTemplatePath(const std::string& folder, const Challenge& challenge);
 
 }  // namespace tallyforge

@@ -41,6 +41,8 @@ private slots:
     void theWindowTakesQtsStandardOptions();
     void theWindowWithoutADisplaySaysSoAndNamesBatch_data();
     void theWindowWithoutADisplaySaysSoAndNamesBatch();
+    void aMistypedOptionIsAUsageErrorWithOrWithoutADisplay_data();
+    void aMistypedOptionIsAUsageErrorWithOrWithoutADisplay();
     void progressShowsOnATerminalOnly();
     void theVersionIsTheProjectVersion();
     void batchModeRunsWithoutADisplay();
@@ -302,11 +304,6 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
         << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--output"),
                        QStringLiteral("s.xls"), QStringLiteral("--no-workbook")}
         << QStringLiteral("--output and --no-workbook exclude each other.");
-    QTest::newRow("two outputs in one file")
-        << QStringList{QStringLiteral("--batch"),  QStringLiteral("x"),
-                       QStringLiteral("--json"),   QStringLiteral("out/s.xls"),
-                       QStringLiteral("--output"), QStringLiteral("out/../out/s.xls")}
-        << QStringLiteral("--output and --json name the same file 'out/s.xls'.");
     QTest::newRow("output without batch") << QStringList{QStringLiteral("--output"), QStringLiteral("s.xls")}
                                           << QStringLiteral("--output needs --batch");
     QTest::newRow("quiet without batch")
@@ -337,6 +334,10 @@ void CommandLineTest::unknownOptionsAreLeftToQtOnlyForTheWindow_data() {
                                   << true;
     QTest::newRow("with a double dash")
         << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen")} << true;
+    QTest::newRow("with its value after =") << QStringList{QStringLiteral("-style=fusion")} << true;
+    QTest::newRow("an option of neither") << QStringList{QStringLiteral("-style"), QStringLiteral("fusion"),
+                                                         QStringLiteral("--batchh"), QStringLiteral("x")}
+                                          << false;
     QTest::newRow("with --batch") << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),
                                                  QStringLiteral("-reverse")}
                                   << false;
@@ -361,17 +362,17 @@ namespace {
 
 using Variables = QList<std::pair<QString, QString>>;
 
-// The built program (or a copy of it) with no display at all.
+// The built program (or a copy of it) with no display at all, unless `variables` give one.
 QProcess* StartProgram(QObject* parent, const QStringList& arguments, const Variables& variables = {},
                        const QString& program = QStringLiteral(TALLYFORGE_PROGRAM)) {
     auto* process = new QProcess(parent);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto& [name, value] : variables) {
-        environment.insert(name, value);
-    }
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    for (const auto& [name, value] : variables) {
+        environment.insert(name, value);
+    }
     process->setProcessEnvironment(environment);
     process->start(program, arguments);
     return process;
@@ -388,9 +389,9 @@ void CommandLineTest::batchModeRunsWithoutADisplay() {
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 0);
     QVERIFY(QFile::exists(path + QStringLiteral("/MoveBenchmark13.xls")));
-    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardOutput()),
-             QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n").arg(path));
-    QCOMPARE(process->readAllStandardError(), QByteArray());
+    QCOMPARE(process->readAllStandardOutput(), QByteArray());
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("tallyforge: Workbook written to %1/MoveBenchmark13.xls\n").arg(path));
 }
 
 void CommandLineTest::batchModeFailureExitsWithOne() {
@@ -398,7 +399,7 @@ void CommandLineTest::batchModeFailureExitsWithOne() {
     QVERIFY(process->waitForFinished(60000));
     QCOMPARE(process->exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
-             QStringLiteral("No file path selected - please go to options and select one\n"));
+             QStringLiteral("tallyforge: No file path selected - please go to options and select one\n"));
 }
 
 namespace {
@@ -503,8 +504,8 @@ void CommandLineTest::aMissingWindowModuleIsSaid() {
     const QString module = prefix + QStringLiteral("/" TALLYFORGE_MODULE_IN_PREFIX);
     const QString expected =
         QStringLiteral(
-            "Cannot load the window module %1: %1: cannot open shared object file: No such file or "
-            "directory\n")
+            "tallyforge: Cannot load the window module %1: %1: cannot open shared object file: No such "
+            "file or directory\n")
             .arg(module);
     for (const QStringList& arguments :
          {QStringList{}, QStringList{QStringLiteral("--batch"), QString::fromStdString(folder.path()),
@@ -639,12 +640,38 @@ void CommandLineTest::theWindowWithoutADisplaySaysSoAndNamesBatch() {
     QCOMPARE(process->exitStatus(), QProcess::NormalExit);
     QCOMPARE(process->exitCode(), 1);
     const QString err = QString::fromLocal8Bit(process->readAllStandardError());
-    QVERIFY2(err.startsWith(QStringLiteral("Cannot open the window: there is no display to show it on (could "
-                                           "not connect to display")),
-             qPrintable(err));
+    QVERIFY2(
+        err.startsWith(QStringLiteral("tallyforge: Cannot open the window: there is no display to show it "
+                                      "on (could not connect to display")),
+        qPrintable(err));
     QVERIFY2(err.endsWith(QStringLiteral(
                  "Run tallyforge --batch FOLDER to work without a window; tallyforge --help tells more.\n")),
              qPrintable(err));
+}
+
+void CommandLineTest::aMistypedOptionIsAUsageErrorWithOrWithoutADisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Variables>("variables");
+    const Variables offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    for (const auto& [option, name] : {std::pair{"--batchh", "batchh"}, {"-V", "V"}, {"--bogus", "bogus"}}) {
+        QTest::addRow("%s without a display", option)
+            << QString::fromLatin1(option) << QString::fromLatin1(name) << Variables{};
+        QTest::addRow("%s on a display", option)
+            << QString::fromLatin1(option) << QString::fromLatin1(name) << offscreen;
+    }
+}
+
+// The options are judged before a display is looked for.
+void CommandLineTest::aMistypedOptionIsAUsageErrorWithOrWithoutADisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, name);
+    QFETCH(Variables, variables);
+    QProcess* process = StartProgram(this, {option, QStringLiteral("/data/Move")}, variables);
+    QVERIFY(process->waitForFinished(60000));
+    QCOMPARE(process->exitCode(), 2);
+    QCOMPARE(QString::fromLocal8Bit(process->readAllStandardError()),
+             QStringLiteral("tallyforge: Unknown option '%1'.\nTry 'tallyforge --help'.\n").arg(name));
 }
 
 // Under a pseudo-terminal the batch mode shows its progress line and clears it at the end;
@@ -657,11 +684,11 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
                                        folder.path() + "/Authors.Ini"};
     const testing::ProcessResult shown = testing::RunProcess(run, {}, testing::Stderr::Terminal);
     QCOMPARE(shown.exitCode, 0);
-    QCOMPARE(QString::fromStdString(shown.out), QStringLiteral("Workbook written to %1/MoveBenchmark13.xls\n")
-                                                    .arg(QString::fromStdString(folder.path())));
+    QCOMPARE(QString::fromStdString(shown.out), QString());
+    const std::string note = "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\r\n";
     QVERIFY2(shown.err.rfind("\rLoading ", 0) == 0, shown.err.c_str());
-    QVERIFY2(shown.err.find("\x1b[K") < shown.err.size() - 4, shown.err.c_str());
-    QVERIFY2(shown.err.ends_with("\r\x1b[K"), shown.err.c_str());
+    QVERIFY2(shown.err.find("\x1b[K") < shown.err.size() - note.size() - 4, shown.err.c_str());
+    QVERIFY2(shown.err.ends_with("\r\x1b[K" + note), shown.err.c_str());
 
     std::vector<std::string> quiet = run;
     quiet.push_back("--quiet");
@@ -670,7 +697,7 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
     QCOMPARE(QString::fromStdString(silent.err), QString());
     const testing::ProcessResult dumb = testing::RunProcess(run, {"TERM=dumb"}, testing::Stderr::Terminal);
     QCOMPARE(dumb.exitCode, 0);
-    QCOMPARE(QString::fromStdString(dumb.err), QString());
+    QCOMPARE(QString::fromStdString(dumb.err), QString::fromStdString(note));
 }
 
 void CommandLineTest::theVersionIsTheProjectVersion() {

@@ -32,7 +32,7 @@ TEST(PathsTest, AFolderNameThatIsNoUtf8IsOpenedAndShownEscaped) {
     const testing::ProcessResult missing =
         testing::RunProcess({TALLYFORGE_PROGRAM, "--batch", folder.path() + "/Gone \xFF", "--no-workbook"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_EQ(missing.err, "Folder " + folder.path() + "/Gone \\xFF does not exist\n");
+    EXPECT_EQ(missing.err, "tallyforge: Folder " + folder.path() + "/Gone \\xFF does not exist\n");
 }
 
 }  // namespace

@@ -47,8 +47,9 @@ public:
     const TempFolder& elsewhere() const { return m_elsewhere; }
 
     testing::ProcessResult run(const Output& output) const {
-        std::vector<std::string> argv{TALLYFORGE_PROGRAM, "--batch", m_results.path(), "--authors",
-                                      m_results.path() + "/Authors.Ini"};
+        std::vector<std::string> argv{
+            TALLYFORGE_PROGRAM, "--batch", m_results.path(), "--authors", m_results.path() + "/Authors.Ini",
+            "--quiet"};
         for (const std::string& argument : output.arguments) {
             argv.push_back(argument == "PATH" ? path(output) : argument);
         }

@@ -188,9 +188,8 @@ TEST(BadInputTest, EveryRunEndsAndSaysWhatIsWrong) {
 
         // A read that blocks ends the test binary instead of hanging it.
         ::alarm(60);
-        std::ostringstream out;
         std::ostringstream err;
-        const int exitCode = RunBatch(options, out, err);
+        const int exitCode = RunBatch(options, err);
         ::alarm(0);
 
         EXPECT_EQ(exitCode, bad.exitCode) << err.str().substr(0, 1000);
@@ -265,16 +264,17 @@ TEST(BadInputTest, AFailureSaysWhereItHappened) {
         options.authorsFile = copy.path("Authors.Ini");
         options.jsonFile = copy.path("workspace.json");
         options.subBenchWeights = failure.weights;
-        std::ostringstream out;
         std::ostringstream err;
-        EXPECT_EQ(RunBatch(options, out, err), 1);
+        EXPECT_EQ(RunBatch(options, err), 1);
         std::string message = failure.message;
         if (const size_t folder = message.find("FOLDER"); folder != std::string::npos) {
             message.replace(folder, 6, copy.folder());
         }
         const std::string where = failure.where(copy);
         const std::string said = err.str();
-        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1), where + ": " + message + "\n") << said;
+        EXPECT_EQ(said.substr(said.rfind('\n', said.size() - 2) + 1),
+                  "tallyforge: " + where + ": " + message + "\n")
+            << said;
         const std::string json = ReadFile(*options.jsonFile);
         EXPECT_NE(json.find(",\"error\":\"" + message + "\",\"errorWhere\":\"" + where + "\"}"),
                   std::string::npos)

@@ -29,11 +29,10 @@ protected:
         options.jsonFile = folder.path() + "/workspace.json";
     }
 
-    int run() { return RunBatch(options, out, err); }
+    int run() { return RunBatch(options, err); }
 
     TempFolder folder;
     BatchOptions options;
-    std::ostringstream out;
     std::ostringstream err;
 };
 
@@ -41,7 +40,11 @@ TEST_F(BatchRunTest, WritesTheWorkbookAndSaysWhere) {
     ASSERT_EQ(run(), 0) << err.str();
     const std::string workbook = folder.path() + "/MoveBenchmark13.xls";
     EXPECT_TRUE(std::filesystem::exists(workbook));
-    EXPECT_EQ(out.str(), "Workbook written to " + workbook + "\n");
+    EXPECT_EQ(err.str(), "tallyforge: Workbook written to " + workbook + "\n");
+
+    options.quiet = true;
+    err.str("");
+    ASSERT_EQ(run(), 0) << err.str();
     EXPECT_EQ(err.str(), "");
 }
 
@@ -50,7 +53,7 @@ TEST_F(BatchRunTest, AnOutputFileTakesTheWorkbookInsteadOfTheFolder) {
     options.workbookFile = elsewhere.path() + "/Scores.xlsx";
     options.format = WorkbookFormat::Xlsx;
     ASSERT_EQ(run(), 0) << err.str();
-    EXPECT_EQ(out.str(), "Workbook written to " + options.workbookFile + "\n");
+    EXPECT_EQ(err.str(), "tallyforge: Workbook written to " + options.workbookFile + "\n");
     EXPECT_EQ(testing::ReadFile(options.workbookFile).substr(0, 2), "PK");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xlsx"));
 
@@ -71,16 +74,16 @@ TEST_F(BatchRunTest, WorkbookFormatAndNoWorkbook) {
     other.copyExample();
     options.resultFolder = other.path();
     options.writeWorkbook = false;
-    out.str("");
+    err.str("");
     ASSERT_EQ(run(), 0) << err.str();
     EXPECT_FALSE(std::filesystem::exists(other.path() + "/MoveBenchmark13.xlsx"));
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(BatchRunTest, AFailureExitsWithOneAndTheJsonCarriesTheMessage) {
     options.resultFolder.clear();
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "No file path selected - please go to options and select one\n");
+    EXPECT_EQ(err.str(), "tallyforge: No file path selected - please go to options and select one\n");
     const std::string json = testing::ReadFile(*options.jsonFile);
     EXPECT_NE(json.find(",\"error\":\"No file path selected - please go to options and select one\"}"),
               std::string::npos)
@@ -92,14 +95,15 @@ TEST_F(BatchRunTest, ANamedAuthorsFileWithoutAuthorsFailsTheRun) {
     const std::string garbled = folder.write("Authors.Ini", "Initials1=KRT\n");
     options.authorsFileNamed = true;
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "The authors file " + garbled + " holds no [Authors] section\n");
+    EXPECT_EQ(err.str(), "tallyforge: The authors file " + garbled + " holds no [Authors] section\n");
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
 
     options.authorsFileNamed = false;
     err.str("");
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(err.str(), "warning: The authors file " + garbled +
-                             " holds no [Authors] section: no author gets points\n");
+    EXPECT_EQ(err.str(), "tallyforge: warning: The authors file " + garbled +
+                             " holds no [Authors] section: no author gets points\n" +
+                             "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
 }
 
 // Two runs on one folder at once: the second waits for the first, saying so, and then writes
@@ -118,7 +122,10 @@ void ExpectARunWaitsWhileLocked(const std::string& lockedFolder, const std::func
     char byte = 0;
     ASSERT_EQ(::read(ready[0], &byte, 1), 1);
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(err.str(), "Waiting for another run that writes to " + lockedFolder + " ...\n");
+    EXPECT_EQ(
+        err.str().rfind("tallyforge: Waiting for another run that writes to " + lockedFolder + " ...\n", 0),
+        0u)
+        << err.str();
     ::waitpid(first, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
@@ -149,8 +156,9 @@ TEST_F(BatchRunTest, ListCheckDifferencesArePrintedAsAWarning) {
     options.writeWorkbook = false;
 
     run();
-    EXPECT_NE(err.str().find("warning: the function sizes file does not match the result files:\n"),
-              std::string::npos)
+    EXPECT_NE(
+        err.str().find("tallyforge: warning: the function sizes file does not match the result files:\n"),
+        std::string::npos)
         << err.str();
     EXPECT_NE(err.str().find("  " + name + "\tMissing\n"), std::string::npos) << err.str();
 }
@@ -216,7 +224,7 @@ TEST_F(BatchRunTest, QuietDropsTheWarningsButNotTheErrors) {
 
     options.resultFolder.clear();
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "No file path selected - please go to options and select one\n");
+    EXPECT_EQ(err.str(), "tallyforge: No file path selected - please go to options and select one\n");
 }
 
 // On a terminal, one line says what the run is doing, and it is gone when the run is; a
@@ -224,20 +232,21 @@ TEST_F(BatchRunTest, QuietDropsTheWarningsButNotTheErrors) {
 TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
     options.errIsTerminal = true;
     ASSERT_EQ(run(), 0);
+    const std::string note = "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n";
     EXPECT_EQ(err.str().rfind("\rLoading Phenom 0/7\x1b[K", 0), 0u) << err.str();
-    EXPECT_EQ(err.str().substr(err.str().size() - 4), "\r\x1b[K") << err.str();
+    EXPECT_EQ(err.str().substr(err.str().size() - note.size() - 4), "\r\x1b[K" + note) << err.str();
 
     std::filesystem::remove(options.authorsFile);  // the result folder's, where it is looked for first
     err.str("");
     ASSERT_EQ(run(), 0);
-    EXPECT_NE(err.str().find("\x1b[K\r\x1b[Kwarning: "), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("\x1b[K\r\x1b[Ktallyforge: warning: "), std::string::npos) << err.str();
     EXPECT_EQ(Count(err.str(), "warning: "), 1u);
 
     options.errIsTerminal = false;
     err.str("");
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(err.str().find('\r'), std::string::npos);
-    EXPECT_EQ(err.str().rfind("warning: ", 0), 0u) << err.str();
+    EXPECT_EQ(err.str().rfind("tallyforge: warning: ", 0), 0u) << err.str();
 }
 
 TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
@@ -281,9 +290,9 @@ TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
 
     options.speedVersusSize = SpeedVersusSizeChoices{5, 1};  // SSE2:KRT
     options.functionsToRemove = true;
-    out.str("");
+    err.str("");
     ASSERT_EQ(run(), 0) << err.str();
-    EXPECT_EQ(out.str(), "Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
+    EXPECT_EQ(err.str(), "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
     const std::string json = testing::ReadFile(*options.jsonFile);
     const std::string summary =
         "\"speedVersusSize\":{\"table\":[[\"0\",\"Move_KRT_SSE2_3_a\",\"356\",\"5888\",\"100\"],";
@@ -311,7 +320,7 @@ TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
     options.speedVersusSize = SpeedVersusSizeChoices{1, 9};  // IA32:ZIV, who has no function here
     options.subBenchWeights = true;
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "No function matches the chosen instruction set and author\n");
+    EXPECT_EQ(err.str(), "tallyforge: No function matches the chosen instruction set and author\n");
     EXPECT_TRUE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
     const std::string json = testing::ReadFile(*options.jsonFile);
     EXPECT_NE(json.find("\"subBenchWeights\":[[\"\",\"\"],"), std::string::npos) << "not run: " << json;
@@ -335,8 +344,9 @@ TEST_F(BatchRunTest, TheSpeedVersusSizeHookRunsBetweenTheAnalyses) {
     EXPECT_EQ(keptBefore, "");
 
     options.afterSpeedVersusSize = [](const Workspace&) { throw Error("Unable to write to chart.png"); };
+    err.str("");
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "Unable to write to chart.png\n");
+    EXPECT_EQ(err.str(), "tallyforge: Unable to write to chart.png\n");
 }
 
 // Like the window when first shown, the batch run fills the challenge fields from the folder's
@@ -346,7 +356,7 @@ TEST_F(BatchRunTest, AFailedLoadStillShowsTheChallengeFields) {
     const std::string path = broken.write("Move_1.3_Benchmark_Unknown.txt", "Move Benchmark 1.3\r\n");
     options.resultFolder = broken.path();
     EXPECT_EQ(run(), 1);
-    EXPECT_EQ(err.str(), "Unknown benchmark file found: " + path + "\n");
+    EXPECT_EQ(err.str(), "tallyforge: Unknown benchmark file found: " + path + "\n");
     const std::string json = testing::ReadFile(*options.jsonFile);
     EXPECT_NE(json.find("\"challengeName\":\"\",\"challengeVersion\":\"\",\"subBenchCount\":0,"
                         "\"challengeNameEdit\":\"Move\",\"challengeVersionEdit\":\"1.3\","),

@@ -32,10 +32,9 @@ void ExpectGolden(BatchOptions options, const std::string& name) {
     options.resultFolder = folder.path();
     options.authorsFile = folder.path() + "/Authors.Ini";
     options.jsonFile = folder.path() + "/workspace.json";
-    std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
-    EXPECT_EQ(err.str(), "");
+    ASSERT_EQ(RunBatch(options, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
 
     const std::string json = testing::ReadFile(*options.jsonFile);
     const std::string golden = testing::TestData("golden/" + name);

@@ -28,9 +28,8 @@ struct Outcome {
 Outcome RunWithThreads(const std::string& threads, BatchOptions options, const TempFolder& folder) {
     ::setenv("TALLYFORGE_THREADS", threads.c_str(), 1);
     options.jsonFile = folder.path() + "/workspace-" + threads + ".json";
-    std::ostringstream out;
     std::ostringstream err;
-    const int exitCode = RunBatch(options, out, err);
+    const int exitCode = RunBatch(options, err);
     ::unsetenv("TALLYFORGE_THREADS");
     return {exitCode, ReadFile(*options.jsonFile), err.str()};
 }

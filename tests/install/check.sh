@@ -64,8 +64,9 @@ cp -r "$share/tallyforge/examples/Move" "$scratch/Move"
 rm "$scratch/Move/Authors.Ini"
 output=$("$program" --batch "$scratch/Move" --speed-versus-size SSE2 --chart "$scratch/chart.png" 2>"$scratch/stderr") ||
   fail "the batch run failed: $(cat "$scratch/stderr")"
-[[ ! -s $scratch/stderr ]] || fail "the batch run warned: $(cat "$scratch/stderr")"
-[[ $output == "Workbook written to $scratch/Move/MoveBenchmark13.xls" ]] || fail "the batch run said: $output"
+[[ -z $output ]] || fail "the batch run wrote on stdout: $output"
+[[ $(cat "$scratch/stderr") == "tallyforge: Workbook written to $scratch/Move/MoveBenchmark13.xls" ]] ||
+  fail "the batch run said: $(cat "$scratch/stderr")"
 file -b "$scratch/chart.png" | grep -q '^PNG image data, 1000 x 600,' || fail "no chart: $(file -b "$scratch/chart.png")"
 
 # The window runs its event loop until the time is up.

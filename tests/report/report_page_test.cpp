@@ -203,14 +203,13 @@ protected:
 
     TempFolder folder;
     BatchOptions options;
-    std::ostringstream out;
     std::ostringstream err;
 };
 
 TEST_F(ReportBatchTest, WritesThePageWithTheAnalysesAskedFor) {
     options.functionsToRemove = true;
-    ASSERT_EQ(RunBatch(options, out, err), 0) << err.str();
-    EXPECT_EQ(out.str(), "Report written to " + *options.htmlFile + "\n");
+    ASSERT_EQ(RunBatch(options, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "tallyforge: Report written to " + *options.htmlFile + "\n");
     const std::string data = DataBlock(testing::ReadFile(*options.htmlFile));
     EXPECT_NE(data.find("\"id\":\"winners\""), std::string::npos);
     EXPECT_NE(data.find("\"id\":\"function-sizes\""), std::string::npos);
@@ -223,14 +222,15 @@ TEST_F(ReportBatchTest, AFailedRunLeavesAnEarlierPageAlone) {
     testing::TempFolder empty;
     options.resultFolder = empty.path();
     folder.write("page.html", "earlier");
-    EXPECT_EQ(RunBatch(options, out, err), 1);
+    EXPECT_EQ(RunBatch(options, err), 1);
     EXPECT_EQ(testing::ReadFile(*options.htmlFile), "earlier");
 }
 
 TEST_F(ReportBatchTest, APageThatCannotBeSavedFailsTheRun) {
     options.htmlFile = folder.path() + "/missing/page.html";
-    EXPECT_EQ(RunBatch(options, out, err), 1);
-    EXPECT_EQ(err.str().rfind("Cannot write the report " + *options.htmlFile + ": ", 0), 0u) << err.str();
+    EXPECT_EQ(RunBatch(options, err), 1);
+    EXPECT_EQ(err.str().rfind("tallyforge: Cannot write the report " + *options.htmlFile + ": ", 0), 0u)
+        << err.str();
 }
 
 class CreateReportTest : public ::testing::Test {
