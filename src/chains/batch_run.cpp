@@ -166,7 +166,7 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
         });
     } else {
         const std::string& path = *options.jsonFile;
-        SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
+        SaveFileAtomically(path, json, SaveFailureOf("Unable to write to", path));
     }
 }
 

@@ -568,8 +568,19 @@ void ReplaceFileAtomically(const std::string& path, const PathWriter& write, con
     }
 }
 
-SaveFailure FixedFailure(std::string message) {
-    return [message = std::move(message)](const std::string&) { return message; };
+std::string SaveFailureText(std::string_view what, std::string_view path, std::string_view reason) {
+    std::string text(what);
+    text += ' ';
+    text += Excerpt(path);
+    text += ": ";
+    text += reason;
+    return text;
+}
+
+SaveFailure SaveFailureOf(std::string what, std::string path) {
+    return [what = std::move(what), path = std::move(path)](const std::string& reason) {
+        return SaveFailureText(what, path, reason);
+    };
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {

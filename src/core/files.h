@@ -66,8 +66,12 @@ std::optional<std::string> WhyCannotWrite(const std::string& path);
 
 // Builds the message of a failed save from the reason it failed.
 using SaveFailure = std::function<std::string(const std::string& reason)>;
-// A failure message that names no reason.
-SaveFailure FixedFailure(std::string message);
+// "<what> <path>: <reason>", the message of a failed save that says what failed, where and why,
+// with the path as a message quotes a text (its Excerpt), so that a path of any length stays
+// readable.
+std::string SaveFailureText(std::string_view what, std::string_view path, std::string_view reason);
+// The failure that SaveFailureText gives for `what` and `path`.
+SaveFailure SaveFailureOf(std::string what, std::string path);
 
 // Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
 // flushed to disk, then renamed over `path`, and the folder flushed after the rename. A

@@ -200,6 +200,25 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");
 }
 
+// A failed save says why, and quotes a path of any length only in part.
+TEST(FilesTest, ASaveFailureGivesTheReasonAndShortensThePath) {
+    TempFolder folder;
+    const std::string missing = folder.path() + "/no/such/folder.txt";
+    EXPECT_THROW_MSG(SaveFileAtomically(missing, "x", SaveFailureOf("Unable to write to", missing)),
+                     "Unable to write to " + missing + ": the folder does not exist");
+    const std::string longPath = folder.path() + "/" + std::string(120'000, 'a');
+    try {
+        SaveFileAtomically(longPath, "x", SaveFailureOf("Unable to write to", longPath));
+        ADD_FAILURE() << "saved";
+    } catch (const Error& error) {
+        const std::string& message = error.message();
+        EXPECT_LT(message.size(), 300u);
+        EXPECT_EQ(message.rfind("Unable to write to " + longPath.substr(0, 100), 0), 0u) << message;
+        const std::string end = "...: File name too long";
+        EXPECT_EQ(message.substr(message.size() - std::min(end.size(), message.size())), end) << message;
+    }
+}
+
 // In a sticky folder that everyone may write to, another user's link is not followed: it could
 // point a save at any file.
 TEST(FilesTest, AStrangersLinkInASharedStickyFolderIsNotFollowed) {
