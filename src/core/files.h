@@ -73,15 +73,15 @@ std::string SaveFailureText(std::string_view what, std::string_view path, std::s
 // The failure that SaveFailureText gives for `what` and `path`.
 SaveFailure SaveFailureOf(std::string what, std::string path);
 
-// Writes `text` to `path` durably: into a uniquely named temporary file in the same folder,
-// flushed to disk, then renamed over `path`, and the folder flushed after the rename. A
-// failure never leaves a half-written or emptied file, nor the temporary file. An existing
-// file keeps its permissions; one that cannot be written is not replaced. A link is followed
-// and the file it leads to replaced in its own folder. A FIFO, a character device or a
-// descriptor such as /dev/stdout is written in place, with no temporary file; a folder or
-// anything else is refused. The temporary file's name holds the process id, so that the next
-// save of the file removes what a killed run left. Throws Error with `failure` of the reason
-// when anything fails.
+// Writes `text` to `path` durably: into a uniquely named temporary file in the same folder
+// (a Temporary, which the stop signals remove), flushed to disk, then renamed over `path`, and
+// the folder flushed after the rename. A failure never leaves a half-written or emptied file,
+// nor the temporary file. An existing file keeps its permissions; one that cannot be written
+// is not replaced. A link is followed and the file it leads to replaced in its own folder. A FIFO, a
+// character device or a descriptor such as /dev/stdout is written in place, with no temporary file; a folder
+// or anything else is refused. The temporary file's name holds the process id, and every save removes from
+// its folder the temporary files, of any name, that killed runs left. Throws Error with `failure` of the
+// reason when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 // Text made piece by piece: hands each piece, in order, to the sink it is given.
 using TextPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;
@@ -91,7 +91,8 @@ void SaveFileAtomically(const std::string& path, const TextPieces& produce, cons
 
 // The same for a writer that makes the file itself: `write` writes the temporary path it is
 // given and returns false (or throws) when it failed. For a target written in place, the
-// writer writes a private file in the temporary folder whose bytes then go to the target.
+// writer writes a file in memory (memfd_create(2), gone with the process whatever ends it)
+// whose bytes then go to the target.
 void ReplaceFileAtomically(const std::string& path, const std::function<bool(const std::string&)>& write,
                            const SaveFailure& failure);
 
