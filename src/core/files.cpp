@@ -505,12 +505,18 @@ void RemoveLeftoversOfKilledRuns(const std::filesystem::path& folder) {
     }
 }
 
-// The permissions the saved file gets: those of the file it replaces, or what a new file gets
-// under the process's umask (the temporary file starts private to its owner).
+// The saved file keeps the owner, group and mode of the file it replaces as far as the saver
+// may set them: root gives it back to its owner, anyone else at least to a group of theirs; a
+// set-ID bit goes only with the owner and group it was set for. A new file gets the mode that
+// the process's umask gives (the temporary file starts private to its owner).
 void SetFinalAttributes(int temporary, const std::string& path) {
     struct stat replaced {};
     if (::stat(path.c_str(), &replaced) == 0) {
-        ::fchmod(temporary, replaced.st_mode & 07777);
+        const bool ownerKept = ::fchown(temporary, replaced.st_uid, replaced.st_gid) == 0;
+        const bool groupKept = ownerKept || ::fchown(temporary, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+        const mode_t setIds = (ownerKept ? S_ISUID : 0) | (groupKept ? S_ISGID : 0);
+        // After the owner: a change of owner clears the set-ID bits.
+        ::fchmod(temporary, replaced.st_mode & (0777 | S_ISVTX | setIds));
         return;
     }
     const mode_t mask = ::umask(0);

@@ -76,12 +76,13 @@ SaveFailure SaveFailureOf(std::string what, std::string path);
 // Writes `text` to `path` durably: into a uniquely named temporary file in the same folder
 // (a Temporary, which the stop signals remove), flushed to disk, then renamed over `path`, and
 // the folder flushed after the rename. A failure never leaves a half-written or emptied file,
-// nor the temporary file. An existing file keeps its permissions; one that cannot be written
-// is not replaced. A link is followed and the file it leads to replaced in its own folder. A FIFO, a
-// character device or a descriptor such as /dev/stdout is written in place, with no temporary file; a folder
-// or anything else is refused. The temporary file's name holds the process id, and every save removes from
-// its folder the temporary files, of any name, that killed runs left. Throws Error with `failure` of the
-// reason when anything fails.
+// nor the temporary file. An existing file keeps its owner, group and mode as far as the saver
+// may set them; one that cannot be written is not replaced. A link is followed and the file it
+// leads to replaced in its own folder. A FIFO, a character device or a descriptor such as
+// /dev/stdout is written in place, with no temporary file; a folder or anything else is
+// refused. The temporary file's name holds the process id, and every save removes from its
+// folder the temporary files, of any name, that killed runs left. Throws Error with `failure`
+// of the reason when anything fails.
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure);
 // Text made piece by piece: hands each piece, in order, to the sink it is given.
 using TextPieces = std::function<void(const std::function<void(std::string_view)>& sink)>;

@@ -209,6 +209,28 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     EXPECT_EQ(testing::ReadFile(readOnly), "kept");
 }
 
+// Root saving over another user's file gives the new file back to that user and group, with
+// the old mode, set-ID bits included.
+TEST(FilesTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving a file to another user needs root";
+    }
+    for (const mode_t mode : {mode_t{0664}, mode_t{06755}}) {
+        SCOPED_TRACE(::testing::Message() << std::oct << mode);
+        TempFolder folder;
+        const std::string path = folder.write("out.txt", "old");
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        SaveFileAtomically(path, "new", Failed);
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(testing::ReadFile(path), "new");
+        EXPECT_EQ(status.st_uid, 65534u);
+        EXPECT_EQ(status.st_gid, 65534u);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+    }
+}
+
 // A failed save says why, and quotes a path of any length only in part.
 TEST(FilesTest, ASaveFailureGivesTheReasonAndShortensThePath) {
     TempFolder folder;
