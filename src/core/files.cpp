@@ -465,7 +465,7 @@ pid_t MakerOfTemporary(std::string_view name) {
     const std::string_view number = rest.substr(rest.size() - digits);
     rest.remove_suffix(digits);
     const bool namesAFile = rest.size() > 1 + kTemporaryMark.size();
-    if (digits == 0 || digits > 9 || !namesAFile ||
+    if (digits == 0 || digits > 7 || !namesAFile ||
         rest.substr(rest.size() - kTemporaryMark.size()) != kTemporaryMark) {
         return 0;
     }
@@ -482,11 +482,14 @@ pid_t MakerOfTemporary(std::string_view name) {
 // a container that saves into the same folder would be. A number that a later process took
 // again keeps the file only until that process ends too, so no start time is needed.
 bool LeftByAKilledRun(const std::string& path, pid_t maker) {
-    if (::kill(maker, 0) == 0 || errno != ESRCH) {
+    struct stat status {};
+    // Only a regular file is opened: opening a device can have effects of its own.
+    if ((::kill(maker, 0) == 0 || errno != ESRCH) || ::lstat(path.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
         return false;
     }
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat status {};
+    // Open for writing, as NFS takes the lock only then.
+    const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
            ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
 }
