@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Kills batch runs with SIGKILL at random moments around their saves and checks what is left:
-# the output must be the old file or the new one, whole, and the next save must leave no
-# temporary file behind.
+# Stops batch runs with a signal at random moments around their saves and checks what is left:
+# the output must be the old file or the new one, whole, and the run must end by the signal
+# (exit status 128 and its number) unless it was done before. SIGINT and SIGTERM must leave no
+# temporary file; SIGKILL cannot be caught, so after it the next save in the folder, of another
+# file, must remove what the killed run left.
 #   scripts/kill-saves.sh [FORMATS...]     formats: xls xlsx json (default all three)
-# TRIES (default 50) kills per format, SIZE (default 10000) functions in the generated
-# challenge, BUILD_DIR (default build-bench) the Release build folder. Prints one line per
-# format and exits 1 when a file was damaged or a leftover survived the next save.
+# SIGNALS (default "KILL INT TERM") the signals sent, TRIES (default 50) stops per format and
+# signal, SIZE (default 10000) functions in the generated challenge, BUILD_DIR (default
+# build-bench) the Release build folder. Prints one line per format and signal and exits 1 when
+# a file was damaged, a run ended otherwise, or a temporary file was left where none may be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+read -ra signals <<<"${SIGNALS:-KILL INT TERM}"
 tries=${TRIES:-50}
 size=${SIZE:-10000}
 build=${BUILD_DIR:-build-bench}
@@ -62,9 +66,9 @@ median_ms() {
   printf '%s\n' "${times[@]}" | sort -n | sed -n 2p
 }
 
-# The number of temporary files beside FILE.
+# The number of temporary files of saves, of any file, in the folder of FILE.
 leftovers() {
-  find "$(dirname "$1")" -maxdepth 1 -name ".$(basename "$1").*" | wc -l
+  find "$(dirname "$1")" -maxdepth 1 -name '.*.tallyforge-*' | wc -l
 }
 
 failed=0
@@ -73,8 +77,8 @@ for format in "${formats[@]}"; do
   case $format in
     xls | xlsx)
       arguments=("${base[@]}" --format "$format")
-      output=$("$program" "${arguments[@]}" 2>&1 >/dev/null)
-      output=${output#tallyforge: Workbook written to }
+      # The note that names the workbook, wherever it is printed.
+      output=$("$program" "${arguments[@]}" 2>&1 | sed -n 's/^.*Workbook written to //p')
       ;;
     json)
       output=$work/out.json
@@ -92,28 +96,45 @@ for format in "${formats[@]}"; do
   # Kill between the end of the work before the save and a little after the whole run.
   from=$(($(median_ms "${base[@]}" --no-workbook) * 8 / 10))
   to=$(($(median_ms "${arguments[@]}") * 11 / 10))
-  declare -A count=([old]=0 [new]=0 [damaged]=0)
-  killed=0 left=0 left_after=0 wrong_after=0
-  for ((try = 0; try < tries; try++)); do
-    cp "$work/old.$format" "$output"
-    "$program" "${arguments[@]}" >/dev/null 2>&1 &
-    pid=$!
-    sleep "$(awk -v a="$from" -v b="$to" -v r="$RANDOM" 'BEGIN { printf "%.3f", (a + (b - a) * r / 32767) / 1000 }')"
-    if kill -9 "$pid" 2>/dev/null; then killed=$((killed + 1)); fi
-    wait "$pid" 2>/dev/null || true
-    state=$(classify "$output" "$work/old.$format" "$work/new.$format" "$format")
-    count[$state]=$((count[$state] + 1))
-    if (($(leftovers "$output") > 0)); then left=$((left + 1)); fi
-    "$program" "${arguments[@]}" >/dev/null
-    if (($(leftovers "$output") > 0)); then left_after=$((left_after + 1)); fi
-    if [[ $(classify "$output" "$work/old.$format" "$work/new.$format" "$format") != new ]]; then
-      wrong_after=$((wrong_after + 1))
-    fi
+  for signal in "${signals[@]}"; do
+    stopped_status=$((128 + $(kill -l "$signal")))
+    declare -A count=([old]=0 [new]=0 [damaged]=0)
+    signalled=0 stopped=0 other_status=0 left=0 left_after=0 wrong_after=0
+    for ((try = 0; try < tries; try++)); do
+      cp "$work/old.$format" "$output"
+      # A background job of a script ignores SIGINT unless told otherwise.
+      env --default-signal=INT,TERM,HUP "$program" "${arguments[@]}" >/dev/null 2>&1 &
+      pid=$!
+      sleep "$(awk -v a="$from" -v b="$to" -v r="$RANDOM" 'BEGIN { printf "%.3f", (a + (b - a) * r / 32767) / 1000 }')"
+      if kill -s "$signal" "$pid" 2>/dev/null; then signalled=$((signalled + 1)); fi
+      status=0
+      wait "$pid" 2>/dev/null || status=$?
+      if ((status == stopped_status)); then
+        stopped=$((stopped + 1))
+      elif ((status != 0)); then
+        other_status=$((other_status + 1))
+      fi
+      state=$(classify "$output" "$work/old.$format" "$work/new.$format" "$format")
+      count[$state]=$((count[$state] + 1))
+      if (($(leftovers "$output") > 0)); then left=$((left + 1)); fi
+      if [[ $signal == KILL ]]; then
+        "$program" "${base[@]}" --no-workbook --json "$(dirname "$output")/next.json" >/dev/null
+        if (($(leftovers "$output") > 0)); then left_after=$((left_after + 1)); fi
+      fi
+      "$program" "${arguments[@]}" >/dev/null
+      if [[ $(classify "$output" "$work/old.$format" "$work/new.$format" "$format") != new ]]; then
+        wrong_after=$((wrong_after + 1))
+      fi
+    done
+    after_next=""
+    if [[ $signal == KILL ]]; then after_next=", after the next save of another file $left_after"; fi
+    echo "$format SIG$signal: $tries tries (signal after ${from}-${to} ms), $signalled signalled while" \
+      "running, $stopped ended by it ($stopped_status), $other_status with another status; old kept" \
+      "${count[old]}, new whole ${count[new]}, damaged ${count[damaged]}; temporary file left by the run" \
+      "$left$after_next (not the new file after the next run $wrong_after)"
+    if [[ $signal == KILL ]]; then unsafe=$left_after; else unsafe=$left; fi
+    if ((count[damaged] + other_status + unsafe + wrong_after > 0)); then failed=1; fi
+    unset count
   done
-  echo "$format: $tries tries (kill after ${from}-${to} ms), $killed killed while running;" \
-    "old kept ${count[old]}, new whole ${count[new]}, damaged ${count[damaged]};" \
-    "temporary file left by the kill $left, after the next save $left_after (not the new file $wrong_after)"
-  if ((count[damaged] + left_after + wrong_after > 0)); then failed=1; fi
-  unset count
 done
 exit $failed

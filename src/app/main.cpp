@@ -22,6 +22,7 @@
 #include "app/qt_text_locale.h"
 #include "app/window_module.h"
 #include "core/error.h"
+#include "core/temporaries.h"
 #include "core/version.h"
 
 namespace {
@@ -220,6 +221,7 @@ int main(int argc, char* argv[]) {
     // makes the .xls sheets, prepared on threads with many small blocks, wait on its lock
     // (10,000 functions: 0.26 s against 0.11 s with eight arenas, for 12% more peak memory).
     mallopt(M_ARENA_MAX, 8);
+    tallyforge::RemoveTemporariesOnStopSignals();
     QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
     QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
     tallyforge::CommandLine commandLine =

@@ -205,7 +205,7 @@ void SaveSpeedVersusSizeChart(const std::vector<WinnerRun>& runs, const QString&
     chart.showRuns(runs);
     const std::string path = FromQString(fileName);
     SaveFileAtomically(path, Encode(chart, fileName).toStdString(),
-                       FixedFailure("Unable to write to " + path));
+                       SaveFailureOf("Unable to write to", path));
 }
 
 }  // namespace tallyforge

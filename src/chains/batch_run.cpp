@@ -162,7 +162,7 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
                            ChosenAnalyses(options), error ? error->where() : std::string(), sink);
     };
     const std::string& path = *options.jsonFile;
-    SaveFileAtomically(path, json, FixedFailure("Unable to write to " + path));
+    SaveFileAtomically(path, json, SaveFailureOf("Unable to write to", path));
 }
 
 // The folders whose files the run replaces.

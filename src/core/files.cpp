@@ -12,10 +12,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error.h"
+#include "core/temporaries.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -452,73 +454,113 @@ void WriteDirectly(const std::string& path, const TextPieces& produce, const Sav
     produce([&](std::string_view piece) { WriteAll(file.get(), piece, failure); });
 }
 
-// "<pid>-" after this beside the file's name marks the temporary files of a save.
-std::string TemporaryPrefix(const std::string& path) {
-    std::string prefix = ".";
-    prefix += std::filesystem::path(path).filename().string();
-    prefix += ".tallyforge-";
-    return prefix;
+constexpr std::string_view kTemporaryMark = ".tallyforge-";
+// What mkstemp(3) puts in place of "XXXXXX": letters and digits.
+constexpr size_t kUniquePartLength = 6;
+
+// ".<name>.tallyforge-<pid>-XXXXXX" beside `path`: the hidden temporary file of a save of
+// <name> by the process <pid>.
+std::string TemporaryPattern(const std::string& path) {
+    std::string hidden = ".";
+    hidden += std::filesystem::path(path).filename().string();
+    hidden += kTemporaryMark;
+    hidden += std::to_string(::getpid());
+    hidden += '-';
+    hidden.append(kUniquePartLength, 'X');
+    return (FolderOf(path) / hidden).string();
 }
 
-// The process that made a temporary file, from its name; 0 when the name does not say.
-pid_t MakerOfTemporary(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) {
+bool IsAsciiDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// The process that made a temporary file of a save, read from its name (TemporaryPattern's, of
+// any file); 0 when the name is not one that a save gives.
+pid_t MakerOfTemporary(std::string_view name) {
+    if (name.size() <= kUniquePartLength || name.front() != '.') {
+        return 0;
+    }
+    const std::string_view unique = name.substr(name.size() - kUniquePartLength);
+    if (!std::all_of(unique.begin(), unique.end(), IsAsciiLetterOrDigit)) {
+        return 0;
+    }
+    std::string_view rest = name.substr(0, name.size() - kUniquePartLength);
+    if (rest.back() != '-') {
+        return 0;
+    }
+    rest.remove_suffix(1);
+    size_t digits = 0;
+    while (digits < rest.size() && IsAsciiDigit(rest[rest.size() - 1 - digits])) {
+        ++digits;
+    }
+    // A process number has at most seven digits (pid_max is at most 2^22).
+    const std::string_view number = rest.substr(rest.size() - digits);
+    rest.remove_suffix(digits);
+    const bool namesAFile = rest.size() > 1 + kTemporaryMark.size();
+    if (digits == 0 || digits > 7 || !namesAFile ||
+        rest.substr(rest.size() - kTemporaryMark.size()) != kTemporaryMark) {
         return 0;
     }
     pid_t pid = 0;
-    for (size_t i = prefix.size(); i < name.size() && name[i] != '-'; ++i) {
-        if (name[i] < '0' || name[i] > '9' || pid > 1'000'000'000) {
-            return 0;
-        }
-        pid = pid * 10 + (name[i] - '0');
+    for (const char digit : number) {
+        pid = pid * 10 + (digit - '0');
     }
     return pid;
 }
 
-// Removes the temporary files that saves of `path` by runs no longer alive left behind when
-// they were killed. A file whose maker still runs (or another process now has its number)
-// stays.
-void RemoveLeftoversOfDeadRuns(const std::string& path) {
-    const std::string prefix = TemporaryPrefix(path);
+// Whether the temporary file at `path` that `maker` made is one that a killed run left: no
+// process has that number, and none holds the file's lock (which a Temporary holds while it
+// lives). The lock keeps the file of a run with the same number in another PID namespace, as
+// a container that saves into the same folder would be. A number that a later process took
+// again keeps the file only until that process ends too, so no start time is needed.
+bool LeftByAKilledRun(const std::string& path, pid_t maker) {
+    struct stat status {};
+    // Only a regular file is opened: opening a device can have effects of its own.
+    if ((::kill(maker, 0) == 0 || errno != ESRCH) || ::lstat(path.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode)) {
+        return false;
+    }
+    // Open for writing, as NFS takes the lock only then.
+    const FileDescriptor file(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    return file.get() >= 0 && ::fstat(file.get(), &status) == 0 && S_ISREG(status.st_mode) &&
+           ::flock(file.get(), LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes from `folder` the temporary files that saves, of any file, left when their runs were
+// killed.
+void RemoveLeftoversOfKilledRuns(const std::filesystem::path& folder) {
     std::error_code error;
-    for (std::filesystem::directory_iterator it(FolderOf(path), error), end; !error && it != end;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        const pid_t maker = MakerOfTemporary(name, prefix);
-        std::error_code ignored;
-        if (maker > 0 && ::kill(maker, 0) != 0 && errno == ESRCH && it->is_regular_file(ignored) &&
-            !it->is_symlink(ignored)) {
-            std::filesystem::remove(it->path(), ignored);
+        const std::string path = it->path().string();
+        const pid_t maker = MakerOfTemporary(it->path().filename().string());
+        if (maker > 0 && LeftByAKilledRun(path, maker)) {
+            ::unlink(path.c_str());
         }
     }
 }
 
-// A new, empty file beside `path` with a name no other file has, that names this process.
-std::string MakeTemporaryBeside(const std::string& path) {
-    std::string hidden = TemporaryPrefix(path);
-    hidden += std::to_string(::getpid());
-    hidden += "-XXXXXX";
-    std::string pattern = (FolderOf(path) / hidden).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        return {};
-    }
-    ::close(fd);
-    return pattern;
-}
-
-// The permissions the saved file gets: those of the file it replaces, or what a new file gets
-// under the process's umask (the temporary file starts private to its owner).
-void SetFinalPermissions(const std::string& temporary, const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status existing = std::filesystem::status(path, error);
-    if (!error && std::filesystem::exists(existing)) {
-        std::filesystem::permissions(temporary, existing.permissions(), error);
+// The saved file keeps the owner, group and mode of the file it replaces as far as the saver
+// may set them: root gives it back to its owner, anyone else at least to a group of theirs; a
+// set-ID bit goes only with the owner and group it was set for. A new file gets the mode that
+// the process's umask gives (the temporary file starts private to its owner).
+void SetFinalAttributes(int temporary, const std::string& path) {
+    struct stat replaced {};
+    if (::stat(path.c_str(), &replaced) == 0) {
+        const bool ownerKept = ::fchown(temporary, replaced.st_uid, replaced.st_gid) == 0;
+        const bool groupKept = ownerKept || ::fchown(temporary, static_cast<uid_t>(-1), replaced.st_gid) == 0;
+        const mode_t setIds = (ownerKept ? S_ISUID : 0) | (groupKept ? S_ISGID : 0);
+        // After the owner: a change of owner clears the set-ID bits.
+        ::fchmod(temporary, replaced.st_mode & (0777 | S_ISVTX | setIds));
         return;
     }
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::chmod(temporary.c_str(), 0666 & ~mask);
+    ::fchmod(temporary, 0666 & ~mask);
 }
 
 bool SyncToDisk(const std::string& path, int flags) {
@@ -528,67 +570,60 @@ bool SyncToDisk(const std::string& path, int flags) {
 
 using PathWriter = std::function<bool(const std::string&)>;
 
-void RemoveQuietly(const std::string& path) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-}
-
 // Writes a temporary file beside `path` and renames it over `path`.
 void ReplaceRegularFile(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
     if (const std::optional<std::string> reason = WhyCannotWrite(path)) {
         throw Error(failure(*reason));
     }
-    RemoveLeftoversOfDeadRuns(path);
-    const std::string temporary = MakeTemporaryBeside(path);
-    if (temporary.empty()) {
+    const std::filesystem::path folder = FolderOf(path);
+    RemoveLeftoversOfKilledRuns(folder);
+    Temporary temporary(TemporaryPattern(path));
+    if (!temporary.made()) {
         throw Error(failure(WhyCannotWrite(path).value_or(kIncomplete)));
     }
-    const auto fail = [&](const std::string& reason) {
-        RemoveQuietly(temporary);
-        throw Error(failure(reason));
-    };
-    bool written = false;
-    try {
-        written = write(temporary);
-    } catch (...) {
-        RemoveQuietly(temporary);
-        throw;
-    }
-    if (!written || !SyncToDisk(temporary, O_RDONLY)) {
-        fail(kIncomplete);
-    }
-    SetFinalPermissions(temporary, path);
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        fail(WhyCannotWrite(path).value_or(std::strerror(errno)));
-    }
-    // The rename lasts once the folder's entry is on disk; the file is in place either way.
-    SyncToDisk(FolderOf(path).string(), O_RDONLY | O_DIRECTORY);
-}
-
-// What a writer that makes a file itself writes, by way of a private file in the temporary
-// folder, removed again.
-std::string BytesOfWriter(const PathWriter& write, const SaveFailure& failure) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tallyforge-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        throw Error(failure(std::strerror(errno)));
-    }
-    ::close(fd);
-    FileBytes file;
-    try {
-        if (!write(pattern)) {
-            throw Error(failure(kIncomplete));
-        }
-        file = ReadRegularFile(pattern);
-    } catch (...) {
-        RemoveQuietly(pattern);
-        throw;
-    }
-    RemoveQuietly(pattern);
-    if (file.failure != ReadFailure::None) {
+    if (!write(temporary.path()) || ::fsync(temporary.fd()) != 0) {
         throw Error(failure(kIncomplete));
     }
-    return std::move(file.bytes);
+    SetFinalAttributes(temporary.fd(), path);
+    if (!temporary.renameTo(path)) {
+        const std::string reason = std::strerror(errno);
+        throw Error(failure(WhyCannotWrite(path).value_or(reason)));
+    }
+    // The rename lasts once the folder's entry is on disk; the file is in place either way.
+    SyncToDisk(folder.string(), O_RDONLY | O_DIRECTORY);
+}
+
+// Hands `sink` the bytes of the file open at `fd`, from its start.
+void ProduceFromFile(int fd, const std::function<void(std::string_view)>& sink, const SaveFailure& failure) {
+    char buffer[1 << 16];
+    for (off_t offset = 0;;) {
+        const ssize_t count = ::pread(fd, buffer, sizeof buffer, offset);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            throw Error(failure(std::strerror(errno)));
+        }
+        if (count == 0) {
+            return;
+        }
+        sink(std::string_view(buffer, static_cast<size_t>(count)));
+        offset += count;
+    }
+}
+
+// A target written in place gets what a writer that makes a file itself writes by way of a
+// file in memory, which no folder holds and which ends with the process however it ends.
+void WriteDirectlyFromWriter(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
+    const FileDescriptor memory(::memfd_create("tallyforge-save", MFD_CLOEXEC));
+    if (memory.get() < 0) {
+        throw Error(failure(std::strerror(errno)));
+    }
+    if (!write("/proc/self/fd/" + std::to_string(memory.get()))) {
+        throw Error(failure(kIncomplete));
+    }
+    WriteDirectly(
+        path, [&](const auto& sink) { ProduceFromFile(memory.get(), sink, failure); }, failure);
 }
 
 }  // namespace
@@ -596,16 +631,25 @@ std::string BytesOfWriter(const PathWriter& write, const SaveFailure& failure) {
 void ReplaceFileAtomically(const std::string& path, const PathWriter& write, const SaveFailure& failure) {
     const SaveTarget target = ResolveSaveTarget(path, failure);
     if (target.direct) {
-        const std::string bytes = BytesOfWriter(write, failure);
-        WriteDirectly(
-            target.path, [&bytes](const auto& sink) { sink(bytes); }, failure);
+        WriteDirectlyFromWriter(target.path, write, failure);
     } else {
         ReplaceRegularFile(target.path, write, failure);
     }
 }
 
-SaveFailure FixedFailure(std::string message) {
-    return [message = std::move(message)](const std::string&) { return message; };
+std::string SaveFailureText(std::string_view what, std::string_view path, std::string_view reason) {
+    std::string text(what);
+    text += ' ';
+    text += Excerpt(path);
+    text += ": ";
+    text += reason;
+    return text;
+}
+
+SaveFailure SaveFailureOf(std::string what, std::string path) {
+    return [what = std::move(what), path = std::move(path)](const std::string& reason) {
+        return SaveFailureText(what, path, reason);
+    };
 }
 
 void SaveFileAtomically(const std::string& path, std::string_view text, const SaveFailure& failure) {

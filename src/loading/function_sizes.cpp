@@ -235,7 +235,9 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
     for (const std::string& name : BuildFunctionList(targets, locale)) {
         text += name + '\t' + std::string(kTemplateValue) + "\r\n";
     }
-    SaveFileAtomically(fileName, text, FixedFailure("Cannot create file \"" + fileName + "\""));
+    SaveFileAtomically(fileName, text, [&fileName](const std::string& reason) {
+        return "Cannot create file \"" + Excerpt(fileName) + "\": " + reason;
+    });
 }
 
 void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileName,

@@ -75,12 +75,12 @@ void RequireEnterableFolder(Workspace& workspace, const std::string& folder) {
 }
 
 // A folder or a FIFO at the settings path is a mistake to point out, not a missing file.
-IniFile::State LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
-    const IniFile::Loaded loaded = ini.load(path);
+IniFile::Loaded LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
+    IniFile::Loaded loaded = ini.load(path);
     if (!loaded.regularFile) {
         throw Error(path + " " + loaded.failure);
     }
-    return loaded.state;
+    return loaded;
 }
 
 }  // namespace
@@ -99,12 +99,13 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
-    const std::string failure = "Unable to write to " + path;
+    const SaveFailure failure = SaveFailureOf("Unable to write to", path);
     IniFile ini;
     // Other sections and keys of an existing file are written back as they were, so a file
     // that exists but cannot be read is not replaced.
-    if (LoadUnlessNoRegularFile(ini, path) == IniFile::State::Unreadable) {
-        throw Error(failure);
+    if (const IniFile::Loaded loaded = LoadUnlessNoRegularFile(ini, path);
+        loaded.state == IniFile::State::Unreadable) {
+        throw Error(failure("the file " + loaded.failure));
     }
     const Settings& settings = workspace.settings;
     ini.setValue(kSection, kFolderKey, settings.resultFolder);
@@ -114,9 +115,9 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     ini.setValue(kSection, kWebPageKey, settings.alsoWriteWebPage ? "1" : "0");
     const std::optional<std::string> text = ini.text();
     if (!text) {
-        throw Error(failure);
+        throw Error(failure("the settings cannot be put into the file's text"));
     }
-    SaveFileAtomically(path, *text, FixedFailure(failure));
+    SaveFileAtomically(path, *text, failure);
 }
 
 void FolderChanged(Workspace& workspace, const std::string& folder) {

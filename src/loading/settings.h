@@ -11,7 +11,7 @@ inline constexpr std::string_view kSettingsFileName = "Tallyforge.Ini";
 
 // Reads section "Settings" of the settings file into workspace.settings and sets the caption.
 void ReadSettings(Workspace& workspace, const std::string& path);
-// Writes the settings; other sections and keys stay. Throws "Unable to write to <path>".
+// Writes the settings; other sections and keys stay. Throws "Unable to write to <path>: <reason>".
 void WriteSettings(const Workspace& workspace, const std::string& path);
 
 // The options dialog's folder list entered `folder`.

@@ -95,9 +95,7 @@ public:
     }
 
     void save(const std::string& path) override {
-        SaveFileAtomically(path, page(), [path](const std::string& reason) {
-            return "Cannot write the report " + path + ": " + reason;
-        });
+        SaveFileAtomically(path, page(), SaveFailureOf("Cannot write the report", path));
     }
 
 private:

@@ -455,7 +455,7 @@ uint32_t PaletteRgb(int paletteIndex) {
 }
 
 std::string WorkbookWriteFailure(const std::string& path, const std::string& reason) {
-    return "Cannot write the workbook " + path + ": " + reason;
+    return SaveFailureText("Cannot write the workbook", path, reason);
 }
 
 SaveFailure WorkbookWriteFailure(const std::string& path) {

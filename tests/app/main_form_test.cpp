@@ -727,8 +727,8 @@ void TestMainForm::theChartSavesFromItsContextMenu() {
 
     m_window->prompts.nextFile = ToQString(m_window->folder.path() + "/missing/chart.png");
     ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
-    QCOMPARE(m_window->prompts.errors,
-             QStringList({u"Unable to write to "_s + m_window->prompts.nextFile + u'.'}));
+    QCOMPARE(m_window->prompts.errors, QStringList({u"Unable to write to "_s + m_window->prompts.nextFile +
+                                                    u": the folder does not exist."_s}));
 }
 
 namespace {
@@ -815,7 +815,8 @@ void TestMainForm::closingStaysOpenWhenTheSettingsCannotBeWritten() {
     QVERIFY(!m_window->form().close());
 
     QVERIFY(m_window->form().isVisible());
-    QCOMPARE(m_window->prompts.errors, QStringList({u"Unable to write to "_s + settingsPath + u'.'}));
+    QCOMPARE(m_window->prompts.errors,
+             QStringList({u"Unable to write to "_s + settingsPath + u": the folder does not exist."_s}));
 }
 
 namespace {

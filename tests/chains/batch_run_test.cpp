@@ -328,6 +328,15 @@ TEST_F(BatchRunTest, AFailingAnalysisExitsWithOneAfterTheWorkbook) {
               std::string::npos);
 }
 
+TEST_F(BatchRunTest, AJsonFileThatCannotBeWrittenSaysWhy) {
+    options.jsonFile = folder.path() + "/missing/workspace.json";
+    options.writeWorkbook = false;
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.str().find("Unable to write to " + *options.jsonFile + ": the folder does not exist\n"),
+              std::string::npos)
+        << err.str();
+}
+
 // The program saves the chart at this seam: after the speed-versus-size table, before the
 // next analysis; a failure there fails the run.
 TEST_F(BatchRunTest, TheSpeedVersusSizeHookRunsBetweenTheAnalyses) {

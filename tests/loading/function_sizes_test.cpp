@@ -194,11 +194,11 @@ TEST(WriteFunctionSizesTemplateTest, WritesThePenaltyAndEveryFunctionWithCrLf) {
               "Move_RTL_IA32\t9999\r\n");
 }
 
-TEST(WriteFunctionSizesTemplateTest, AnUnwritablePathFails) {
+TEST(WriteFunctionSizesTemplateTest, AnUnwritablePathFailsWithTheReason) {
     TempFolder folder;
-    EXPECT_THROW(WriteFunctionSizesTemplate(Targets{}, testing::kLocale,
-                                            folder.path() + "/missing/Move_1.3_FunctionSizes.txt"),
-                 Error);
+    const std::string path = folder.path() + "/missing/Move_1.3_FunctionSizes.txt";
+    EXPECT_THROW_MSG(WriteFunctionSizesTemplate(Targets{}, testing::kLocale, path),
+                     "Cannot create file \"" + path + "\": the folder does not exist");
 }
 
 TEST(CompareListsTest, ListsDuplicatesThenRemoveThenMissing) {

@@ -156,7 +156,8 @@ TEST_F(SettingsTest, AWrittenValueReadsBackTheSame) {
 
 TEST_F(SettingsTest, AnUnwritableFileFails) {
     const std::string path = folder.path() + "/missing/Tallyforge.Ini";
-    EXPECT_THROW_MSG(WriteSettings(workspace, path), "Unable to write to " + path);
+    EXPECT_THROW_MSG(WriteSettings(workspace, path),
+                     "Unable to write to " + path + ": the folder does not exist");
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
@@ -169,7 +170,8 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNotReplaced) {
             WriteSettings(workspace, path);
             return false;
         } catch (const Error& error) {
-            return error.message() == "Unable to write to " + path;
+            return error.message() ==
+                   "Unable to write to " + path + ": the file cannot be read (Permission denied)";
         }
     }));
     EXPECT_EQ(ReadFile(path), "[Other]\nKey=kept\n");
