@@ -321,8 +321,10 @@ void CellStore::write(size_t at, std::string_view text) {
 
 void CellStore::write(size_t at, std::span<const std::string_view> texts) {
     if (std::any_of(texts.begin(), texts.end(), [this](std::string_view text) { return holds(text); })) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            write(at + i, texts[i]);
+        // Each text is read before writing one can move the buffer.
+        const std::vector<std::string> copies(texts.begin(), texts.end());
+        for (size_t i = 0; i < copies.size(); ++i) {
+            write(at + i, copies[i]);
         }
         return;
     }

@@ -18,7 +18,8 @@ namespace tallyforge {
 // cells moves no text. The longer texts can be made a shared block, which copies of the store
 // and stores told to use it hold instead of copies of the texts.
 //
-// A text read from a cell stays valid until the store is next changed, assigned, moved from or
+// A text read from a cell stays valid until the store's texts next change (by any call but
+// grow() and arrange(), which move cells only), or the store is assigned, moved from or
 // destroyed. A text passed in may be one of the store's own: it is read before it would move.
 class CellStore {
 public:
