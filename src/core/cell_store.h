@@ -33,7 +33,7 @@ public:
     void grow(size_t cells);
     std::span<const Cell> cells() const { return m_cells; }
     // Lays the cells out anew: `cells` holds cells of this store, in any order, any of them
-    // repeated or left out. The texts of those left out are given up at the next compaction.
+    // repeated or left out. The texts of those left out stay until compact().
     void arrange(std::vector<Cell> cells);
     // A store holding `cells`, cells of this one, with copies of its texts.
     CellStore withCells(std::vector<Cell> cells) const;

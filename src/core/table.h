@@ -13,8 +13,8 @@ namespace tallyforge {
 
 // A grid of text cells addressed [column, row] from 0. Cells are stored apart from the
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
-// least 1, and reading outside them (or an unwritten cell) gives empty text. What the cells
-// hold is kept by a CellStore: texts packed once each, and rows that move without their text.
+// least 1, and reading outside them (or an unwritten cell) gives empty text. The texts are
+// kept, packed and shared between tables, by a CellStore.
 //
 // A view from cell() is valid until the table is next changed (by any call but setColCount,
 // setRowCount and setColWidth), assigned, moved from or destroyed. A view passed back in to
@@ -98,7 +98,7 @@ private:
     int m_rowCount;
     int m_storedCols = 0;  // cells per stored row
     int m_storedRows = 0;
-    CellStore m_store;  // row by row
+    CellStore m_store;  // row by row, m_storedCols cells a row
     std::vector<int> m_widths;
 };
 
