@@ -18,19 +18,6 @@ void Table::setRowCount(int count) {
     m_rowCount = std::max(1, count);
 }
 
-bool Table::isVisible(int col, int row) const {
-    return col >= 0 && row >= 0 && col < m_colCount && row < m_rowCount && col < m_storedCols &&
-           row < m_storedRows;
-}
-
-size_t Table::indexOf(int col, int row) const {
-    return static_cast<size_t>(row) * m_storedCols + col;
-}
-
-std::string_view Table::cell(int col, int row) const {
-    return isVisible(col, row) ? m_store.text(indexOf(col, row)) : std::string_view();
-}
-
 bool Table::isBlank() const {
     return m_store.isBlank();
 }

@@ -30,7 +30,9 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    std::string_view cell(int col, int row) const;
+    std::string_view cell(int col, int row) const {
+        return isVisible(col, row) ? m_store.text(indexOf(col, row)) : std::string_view();
+    }
     // Writes the stored cell, also beyond the counts.
     // Throws Error when the table would hold more than 1 GiB of text of its own.
     void setCell(int col, int row, std::string_view text);
@@ -87,8 +89,11 @@ private:
     // (rows of `fromCols`; none for a row beyond them), on threads a block of rows each.
     static void copyRows(std::span<const Cell> from, int fromCols, std::span<const int> rows,
                          std::vector<Cell>& to, int toCols, int cols);
-    bool isVisible(int col, int row) const;
-    size_t indexOf(int col, int row) const;
+    bool isVisible(int col, int row) const {
+        return col >= 0 && row >= 0 && col < m_colCount && row < m_rowCount && col < m_storedCols &&
+               row < m_storedRows;
+    }
+    size_t indexOf(int col, int row) const { return static_cast<size_t>(row) * m_storedCols + col; }
     // The index of the stored cell, which is added when there is none yet.
     size_t storedCell(int col, int row);
     void widen(int storedCols);
