@@ -1,25 +1,24 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/cell_store.h"
 #include "core/text.h"
 
 namespace tallyforge {
 
 // A grid of text cells addressed [column, row] from 0. Cells are stored apart from the
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
-// least 1, and reading outside them (or an unwritten cell) gives empty text.
+// least 1, and reading outside them (or an unwritten cell) gives empty text. The texts are
+// kept, packed and shared between tables, by a CellStore.
 //
-// A cell is four bytes. Texts of up to seven bytes, as figures are, are kept once per table
-// however many cells hold them; longer texts lie end to end in one buffer, each after its
-// length. Rows move without copying text. A table's longer texts can be made a shared block,
-// which copies of the table and tables told to use it hold instead of copies of the texts.
+// A view from cell() is valid until the table is next changed (by any call but setColCount,
+// setRowCount and setColWidth), assigned, moved from or destroyed. A view passed back in to
+// write a cell of the same table is read before it would move.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
@@ -31,18 +30,20 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    // The cell's text: one of up to seven bytes, or one in the shared block, stays valid until
-    // the table is cleared or replaced whole, any other until the table is next changed.
-    std::string_view cell(int col, int row) const;
-    // Writes the stored cell, also beyond the counts; `text` may be a cell of this table.
+    std::string_view cell(int col, int row) const {
+        return isVisible(col, row) ? m_store.text(indexOf(col, row)) : std::string_view();
+    }
+    // Writes the stored cell, also beyond the counts.
     // Throws Error when the table would hold more than 1 GiB of text of its own.
     void setCell(int col, int row, std::string_view text);
     // Makes room for `cols` by `rows` stored cells and `textBytes` more text, so that
     // filling a large table does not move it again and again.
     void reserve(int cols, int rows, size_t textBytes);
-    // Makes room for `rows` stored rows of the visible columns, and for as much more text a row
-    // as the rows within the count hold now.
-    void reserveRowsLikeThese(int rows);
+    // For a table filled a row at a time from a source of `sourceBytes` bytes, called with
+    // each row put: once `rowsRead` rows from its first `bytesRead` bytes are in, enough to
+    // tell their rate, makes room for the rows of the rest at that rate, with as much text a
+    // row as the rows within the count hold.
+    void reserveAtReadRate(int rowsRead, uintmax_t bytesRead, uintmax_t sourceBytes);
     // Writes the text of `other`'s cell [otherCol, otherRow]. One that lies in a shared block
     // both tables use is held there without its text being read.
     void copyCell(int col, int row, const Table& other, int otherCol, int otherRow);
@@ -82,50 +83,27 @@ public:
     void setColWidth(int col, int width);
 
 private:
-    // 0 for an empty cell; with kShort set, the index of a short text; else one more than
-    // where the cell's text begins (its length first, seven bits to a byte): with kShared set
-    // in m_shared, without in m_text.
-    using Cell = uint32_t;
-    static constexpr Cell kShort = 0x80000000u;
-    static constexpr Cell kShared = 0x40000000u;
-    static constexpr size_t kShortBytes = 7;
+    using Cell = CellStore::Cell;
 
     // Row i of `to` (rows of `toCols` cells) gets the first `cols` cells of row rows[i] of `from`
     // (rows of `fromCols`; none for a row beyond them), on threads a block of rows each.
-    static void copyRows(const std::vector<Cell>& from, int fromCols, std::span<const int> rows,
+    static void copyRows(std::span<const Cell> from, int fromCols, std::span<const int> rows,
                          std::vector<Cell>& to, int toCols, int cols);
-    Cell& storedCell(int col, int row);
+    bool isVisible(int col, int row) const {
+        return col >= 0 && row >= 0 && col < m_colCount && row < m_rowCount && col < m_storedCols &&
+               row < m_storedRows;
+    }
+    size_t indexOf(int col, int row) const { return static_cast<size_t>(row) * m_storedCols + col; }
+    // The index of the stored cell, which is added when there is none yet.
+    size_t storedCell(int col, int row);
     void widen(int storedCols);
-    std::string_view shortText(Cell cell) const;
-    std::string_view longText(Cell cell) const;
-    static bool isOwnLong(Cell cell);
-    static bool isSharedLong(Cell cell);
-    Cell sharedCellFor(std::string_view text) const;
-    void copySharedCells();
-    std::string_view textOf(Cell cell) const;
-    Cell shortCell(std::string_view text);
-    void growShortIndex();
-    bool holds(std::string_view text) const;
-    void forget(Cell& cell);
-    void makeRoom(size_t bytes);
-    Cell place(std::string_view text);
-    Cell cellFor(std::string_view text);
-    void compact();
+    void storeRows(int rows);
 
     int m_colCount;
     int m_rowCount;
     int m_storedCols = 0;  // cells per stored row
     int m_storedRows = 0;
-    std::vector<Cell> m_cells;                    // row by row
-    std::string m_text;                           // every longer text, and the texts overwritten since
-    size_t m_unused = 0;                          // bytes of m_text that no cell points at
-    std::shared_ptr<const std::string> m_shared;  // never changed while shared
-    // The short texts, each in the bytes of one element with its length in the last; a deque,
-    // so that they never move.
-    std::deque<uint64_t> m_shortTexts;
-    std::vector<uint64_t> m_shortKeys;   // the same, for looking them up
-    std::vector<uint32_t> m_shortIndex;  // open addressing: 0 or 1 + an index in m_shortTexts
-    int m_shortIndexBits = 0;
+    CellStore m_store;  // row by row, m_storedCols cells a row
     std::vector<int> m_widths;
 };
 

@@ -130,9 +130,9 @@ void SetColumnWidths(Table& table) {
 
 // The rows of the file's text, sorted, and its penalty text; fails without one.
 void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    RoomForFile room(fileName);
+    FileProgress progress(fileName);
     ForEachLine(fileName, [&](std::string_view line) {
-        room.lineRead(line);
+        progress.lineRead(line);
         if (IsComment(line)) {
             return;
         }
@@ -141,7 +141,7 @@ void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output
             output.fieldWritten = true;
         } else if (Contains(line, "\t")) {
             PutSizeRow(fileName, line, table, output.rowsPut++);
-            room.rowPut(table, output.rowsPut);
+            table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
         }
     });
     SortByName(table);

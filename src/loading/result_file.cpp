@@ -68,16 +68,16 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
 }
 
 void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    RoomForFile room(fileName);
-    ForEachLine(fileName, [&table, &output, &room](std::string_view line) {
-        room.lineRead(line);
+    FileProgress progress(fileName);
+    ForEachLine(fileName, [&table, &output, &progress](std::string_view line) {
+        progress.lineRead(line);
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
             output.fieldWritten = true;
         }
         if (IsDataLine(line)) {
             PutLine(table, output.rowsPut++, SplitAtTabs(line));
-            room.rowPut(table, output.rowsPut);
+            table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.

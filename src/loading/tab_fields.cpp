@@ -1,7 +1,5 @@
 #include "loading/tab_fields.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -38,24 +36,10 @@ void PutLine(Table& table, int row, const LineFields& fields) {
     table.setRowCells(row, fields.all());
 }
 
-RoomForFile::RoomForFile(const std::string& path) {
+FileProgress::FileProgress(const std::string& path) {
     std::error_code error;
     const uintmax_t bytes = std::filesystem::file_size(path, error);
-    m_fileBytes = error ? 0 : bytes;
-}
-
-void RoomForFile::rowPut(Table& table, int rowsPut) const {
-    constexpr int kSampleRows = 4096;
-    if (rowsPut != kSampleRows || m_bytesRead == 0 || m_bytesRead >= m_fileBytes) {
-        return;
-    }
-    // A little more than the rate gives, so that a rest of slightly longer lines does not make
-    // the table grow once more; never more cells than the file has bytes, whatever its first
-    // lines were like.
-    const double atRate = static_cast<double>(rowsPut) * static_cast<double>(m_fileBytes) /
-                          static_cast<double>(m_bytesRead) * 1.02;
-    const double mostRows = static_cast<double>(m_fileBytes) / (4.0 * table.colCount());
-    table.reserveRowsLikeThese(static_cast<int>(std::min({atRate, mostRows, double{INT_MAX}})));
+    fileBytes = error ? 0 : bytes;
 }
 
 void ParsedFile::moveInto(Table& target, std::string& targetField) {

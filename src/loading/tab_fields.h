@@ -38,18 +38,13 @@ LineFields SplitAtTabs(std::string_view line);
 // and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
 
-// Makes room in a table for the rows of the rest of a file once its first rows are in, at the
-// rate of bytes a row they read, so that a large table is not moved again and again as it grows.
-class RoomForFile {
-public:
-    explicit RoomForFile(const std::string& path);
-    // Called with each line read and, for a data line, after its row is put.
-    void lineRead(std::string_view line) { m_bytesRead += line.size() + 1; }
-    void rowPut(Table& table, int rowsPut) const;
+// How far a parser has read a file, for Table::reserveAtReadRate.
+struct FileProgress {
+    explicit FileProgress(const std::string& path);
+    void lineRead(std::string_view line) { bytesRead += line.size() + 1; }
 
-private:
-    uintmax_t m_fileBytes = 0;  // 0 when the size cannot be told
-    uintmax_t m_bytesRead = 0;
+    uintmax_t fileBytes = 0;  // 0 when the size cannot be told
+    uintmax_t bytesRead = 0;
 };
 
 // Where a parser puts what it reads besides the rows.
