@@ -249,8 +249,8 @@ const PlacedFailure kPlacedFailures[] = {
      [](const ChallengeCopy& copy) {
          copy.replaceEverywhere("Move_MVN_SSE3_1\t", std::string(40000, 'N') + "\t");
      },
-     [](const ChallengeCopy&) { return "sheet Penryn, cell (row 6, column 1)"s; },
-     "The text for cell (row 6, column 1) is longer than 32767 characters"},
+     [](const ChallengeCopy&) { return "sheet Penryn, cell A6"s; },
+     "The text is 40,000 characters long, over the 32,767 a cell holds"},
 };
 
 // A failure names where it happened apart from its message: stderr says "WHERE: message",
