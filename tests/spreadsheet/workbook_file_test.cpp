@@ -174,13 +174,9 @@ TEST_P(OverlongTextTest, FailsTheWorkbookNamingTheCell) {
         folder.write(c.file, text.replace(text.find(c.from), c.from.size(), c.to));
         const std::set<std::string> inputs = filesIn(folder.path());
         Workspace workspace;
-        try {
-            ScoreAndCreateSpreadsheets(workspace, folder.path(), GetParam());
-            ADD_FAILURE() << "the workbook was written";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.message(), "The text is 40,000 characters long, over the 32,767 a cell holds");
-            EXPECT_EQ(error.where(), c.where(workspace));
-        }
+        EXPECT_THROW_AT(ScoreAndCreateSpreadsheets(workspace, folder.path(), GetParam()),
+                        "The text is 40,000 characters long, over the 32,767 a cell holds",
+                        c.where(workspace));
         EXPECT_EQ(filesIn(folder.path()), inputs) << "no file was written";
     }
 }

@@ -378,15 +378,13 @@ TEST_P(WorkbookTest, TextsOverTheCellLimitFailTheSaveNamingTheCell) {
             std::filesystem::remove(path());
             continue;
         }
-        try {
+        const auto writeAndSave = [&] {
             c.write(*workbook, table);
             workbook->save(path());
-            ADD_FAILURE() << "nothing failed";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.message(),
-                      "The text is " + c.length + " characters long, over the 32,767 a cell holds");
-            EXPECT_EQ(error.where(), c.where);
-        }
+        };
+        EXPECT_THROW_AT(writeAndSave(),
+                        "The text is " + c.length + " characters long, over the 32,767 a cell holds",
+                        c.where);
         EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
     }
 }
