@@ -281,6 +281,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     workspace.functionSizesTemplate.clear();
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
+        target.file.clear();
     }
     BlankTable(workspace.rankings.blended);
     BlankTable(workspace.rankings.blendedSizePenalty);
