@@ -116,9 +116,15 @@ QByteArray Encode(QChartView& view, const QString& fileName) {
     svg.setOutputDevice(&buffer);
     svg.setSize(view.size());
     svg.setViewBox(view.rect());
+    // The view laid its texts out at its own resolution; at the generator's 72 dots an inch
+    // they would be drawn smaller than the room they were given.
+    svg.setResolution(view.logicalDpiY());
     svg.setTitle(view.chart()->title());
     QPainter painter(&svg);
-    view.render(&painter);
+    // Drawn as a widget, as grab() draws the PNG: that lays out a view that was never shown at
+    // its size first. QGraphicsView::render would scale the viewport, still at its default
+    // size, onto the whole file.
+    static_cast<QWidget&>(view).render(&painter);
     painter.end();
     return bytes;
 }

@@ -21,6 +21,7 @@ struct Target {
     std::string speedUpOverRtl;        // PenrynSpeedUpOverRTLLabeledEdit
     std::array<std::string, 7> labels  // PenrynCol2Label .. PenrynCol8Label
         {"Subbench 1", "Subbench 2", "Subbench 3", "Subbench 4", "Subbench 5", "Subbench 6", "Benchmark"};
+    std::string file{};  // the result file the table was loaded from, for the place of a failure
 };
 
 using Targets = std::array<Target, kTargetCount>;

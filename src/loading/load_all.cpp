@@ -320,6 +320,7 @@ void LoadAll(Workspace& workspace, Interaction& interaction, const TextLocale& l
     MarkEmptied(workspace, Result::BlendedSizePenalty);
     for (Target& target : workspace.targets) {
         ResetTargetTable(target.table);
+        target.file.clear();
     }
     BlankTable(workspace.rankings.blended);
     BlankTable(workspace.rankings.blendedSizePenalty);

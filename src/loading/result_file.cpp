@@ -69,7 +69,10 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
 
 void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& output) {
     FileProgress progress(fileName);
-    ForEachLine(fileName, [&table, &output, &progress](std::string_view line) {
+    long long lineNumber = 0;
+    long long lastDataLine = 0;
+    ForEachLine(fileName, [&](std::string_view line) {
+        ++lineNumber;
         progress.lineRead(line);
         if (Contains(line, "CPU")) {
             output.field = CpuTypeOf(line);
@@ -78,11 +81,14 @@ void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& outp
         if (IsDataLine(line)) {
             PutLine(table, output.rowsPut++, SplitAtTabs(line));
             table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
+            lastDataLine = lineNumber;
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.
     if (table.colCount() > kMaxFields) {
-        throw Error("Unsupported number of collums in file");
+        Error tooWide("Unsupported number of collums in file");
+        tooWide.setWhere(fileName + ":" + std::to_string(lastDataLine));
+        throw tooWide;
     }
 }
 
@@ -97,6 +103,7 @@ void SetColumnWidths(Table& table) {
 
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge) {
     const std::string version = NameChallenge(fileName, challenge);
+    target.file = fileName;
     ParseOutput output{target.cpuType};
     ReadResultRows(fileName, target.table, output);
     SetColumnWidths(target.table);
@@ -113,6 +120,7 @@ std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileNam
         return LoadResultFile(fileName, target, challenge);
     }
     const std::string version = NameChallenge(fileName, challenge);
+    target.file = fileName;
     parsed.moveInto(target.table, target.cpuType);
     SetColumnWidths(target.table);
     return version;

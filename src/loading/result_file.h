@@ -7,11 +7,11 @@
 
 namespace tallyforge {
 
-// Reads one result file into the target's table (not reset first) and CPU type, sets the
-// challenge's name and its field from the file name, and returns the version part of the
-// file name. When the last data line has more than eight fields it fails with "Unsupported
-// number of collums in file" after the rows are written, before the column widths are set. A
-// line's fields beyond the ninth are not kept.
+// Reads one result file into the target's table (not reset first) and CPU type, notes it as
+// the target's file, sets the challenge's name and its field from the file name, and returns
+// the version part of the file name. When the last data line has more than eight fields it
+// fails with "Unsupported number of collums in file", placed at that line, after the rows are
+// written, before the column widths are set. A line's fields beyond the ninth are not kept.
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
 
 // LoadResultFile in two steps, so that files can be parsed at once: the file parsed on its own

@@ -28,7 +28,9 @@ std::string SpeedUpOverRtl(const Table& table, int figureCol, bool largerIsBette
     for (int row = 0; row < table.rowCount(); ++row) {
         if (IsRtlFunction(table.cell(0, row))) {
             const int32_t rtl = FigureOf(table, figureCol, row);
-            const double speedUp = NamingPlace(FunctionAt(table, row), [&] {
+            // A failed division names the function whose figure it divided by.
+            const int divisorRow = largerIsBetter ? row : 0;
+            const double speedUp = NamingPlace(FunctionAt(table, divisorRow), [&] {
                 return static_cast<double>(largerIsBetter ? Divide(best, rtl) : Divide(rtl, best));
             });
             return FormatFixed(speedUp, 7, decimalSeparator);

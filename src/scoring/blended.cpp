@@ -132,8 +132,10 @@ void CheckSameFunctions(const Targets& targets, const std::vector<Rows>& include
         }
         for (int t : loaded) {
             if (next[t] == included[t].size() || nameAt(t) != *greatest) {
-                throw Error("Function " + Excerpt(*greatest) + " has no result on " +
-                            std::string(kTargets[t].caption));
+                Error missing("Function " + Excerpt(*greatest) + " has no result on " +
+                              std::string(kTargets[t].caption));
+                missing.setWhere(targets[t].file);
+                throw missing;
             }
         }
         for (int t : loaded) {

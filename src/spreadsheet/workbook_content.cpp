@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "core/parallel.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -47,10 +48,51 @@ std::string SheetNameProblem(const std::string& name) {
     return {};
 }
 
+// Text bytes are never fewer than the UTF-16 code units they decode to, as UTF-8 or as Latin-1,
+// so only a text of more bytes than a cell holds needs to be counted.
+void CheckTextLength(const std::string& sheet, int row, int col, std::string_view text) {
+    constexpr size_t kLimit = WorkbookContent::kMaxTextLength;
+    if (text.size() <= kLimit) {
+        return;
+    }
+    const size_t length = Utf16Length(ToUtf8(text));
+    if (length > kLimit) {
+        Error tooLong("The text is " + WithThousandsSeparators(length) + " characters long, over the " +
+                      WithThousandsSeparators(kLimit) + " a cell holds");
+        tooLong.setWhere("sheet " + sheet + ", cell " + CellReference(row, col));
+        throw tooLong;
+    }
+}
+
 }  // namespace
 
 std::string CellName(int row, int col) {
     return "(row " + std::to_string(row) + ", column " + std::to_string(col) + ")";
+}
+
+void AppendColumnName(std::string& out, int col) {
+    char letters[4];
+    int count = 0;
+    for (; col > 0; col = (col - 1) / 26) {
+        letters[count++] = static_cast<char>('A' + (col - 1) % 26);
+    }
+    while (count > 0) {
+        out += letters[--count];
+    }
+}
+
+std::string CellReference(int row, int col) {
+    std::string reference;
+    AppendColumnName(reference, col);
+    return reference + std::to_string(row);
+}
+
+std::string WithThousandsSeparators(size_t value) {
+    std::string digits = std::to_string(value);
+    for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(digits.begin() + i, ',');
+    }
+    return digits;
 }
 
 void StoredCell::setText(uint32_t start) {
@@ -159,6 +201,35 @@ void SheetContent::finish() {
             cell.setText(storeText(ToUtf8(tableText)));
         }
     }
+    checkTextLengths();
+}
+
+bool SheetContent::hasRecord(int row, int col) const {
+    const StoredCell wanted(row, col);
+    const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), wanted,
+                                     [](const StoredCell& a, const StoredCell& b) { return a.before(b); });
+    return at != m_cells.end() && at->sameCell(wanted);
+}
+
+// Every text the sheet shows: the records' own, then each block's cells that no record and no
+// later block stands in for.
+void SheetContent::checkTextLengths() const {
+    for (const StoredCell& cell : m_cells) {
+        CheckTextLength(name, cell.row(), cell.col(), text(cell));
+    }
+    for (const TableBlock& block : m_blocks) {
+        for (int r = 0; r < block.rowCount; ++r) {
+            for (int c = 0; c < block.colCount; ++c) {
+                const std::string_view tableText = block.table->cell(c, r);
+                const int row = block.firstRow + r;
+                const int col = block.firstCol + c;
+                if (tableText.size() > WorkbookContent::kMaxTextLength &&
+                    lastBlockCovering(row, col) == &block && !hasRecord(row, col)) {
+                    CheckTextLength(name, row, col, tableText);
+                }
+            }
+        }
+    }
 }
 
 CellView SheetContent::view(const StoredCell& record) const {
@@ -252,21 +323,6 @@ private:
     std::deque<std::string> m_converted;
 };
 
-// The failure of a text too long for a cell, which names the sheet and the cell as its place.
-Error TextTooLong(const std::string& sheet, int row, int col) {
-    Error tooLong("The text for cell " + CellName(row, col) + " is longer than " +
-                  std::to_string(WorkbookContent::kMaxTextLength) + " characters");
-    tooLong.setWhere("sheet " + sheet + ", cell " + CellName(row, col));
-    return tooLong;
-}
-
-void CheckTextLength(const std::string& sheet, int row, const CellView& cell) {
-    if (cell.text.size() > WorkbookContent::kMaxTextLength &&
-        Utf16Length(cell.text) > WorkbookContent::kMaxTextLength) {
-        throw TextTooLong(sheet, row, cell.col);
-    }
-}
-
 }  // namespace
 
 int SheetContent::lastRow() const {
@@ -302,10 +358,8 @@ void SheetContent::forEachRow(const RowVisitor& visit, int firstRow, int lastRow
         const auto blockEnd = blockRow.cells().end();
         const auto addFromBlocksBefore = [&](int col) {
             for (; fromBlock != blockEnd && fromBlock->col < col; ++fromBlock) {
-                CellView cell{
-                    fromBlock->col, fromBlock->text, {}, ReadCellNumber(fromBlock->text, decimalSeparator)};
-                CheckTextLength(name, row, cell);
-                cells.push_back(cell);
+                cells.push_back(
+                    {fromBlock->col, fromBlock->text, {}, ReadCellNumber(fromBlock->text, decimalSeparator)});
             }
             if (fromBlock != blockEnd && fromBlock->col == col) {
                 ++fromBlock;
@@ -381,9 +435,7 @@ StoredCell& WorkbookContent::changeCell(int sheet, int row, int col) {
 }
 
 const std::vector<SheetContent>& WorkbookContent::finishedSheets() {
-    for (SheetContent& sheet : m_sheets) {
-        sheet.finish();
-    }
+    ParallelFor(m_sheets.size(), [this](size_t i) { m_sheets[i].finish(); });
     return m_sheets;
 }
 
@@ -403,13 +455,9 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
 }
 
 void WorkbookContent::setCell(int sheet, int row, int col, const std::string& text) {
-    const std::string utf8 = ToUtf8(text);
     SheetContent& content = sheetAt(sheet);
-    if (Utf16Length(utf8) > kMaxTextLength) {
-        throw TextTooLong(content.name.empty() ? std::to_string(sheet) : content.name, row, col);
-    }
     checkCell(row, col);
-    content.setText(row, col, utf8);
+    content.setText(row, col, ToUtf8(text));
 }
 
 void WorkbookContent::setBold(int sheet, int row, int col) {

@@ -133,13 +133,13 @@ public:
 
     // Sorts the records by row and column, merges those of one cell in the order they were
     // made and gives each record within a block the block's text when it set none later.
+    // Throws Error, naming the cell, for a text too long for a cell.
     void finish();
     // After finish(): the records, row by row, columns ascending, each with its final text.
     const std::deque<StoredCell>& records() const { return m_cells; }
     CellView view(const StoredCell& record) const;
     // After finish(): calls `visit` for each row from `firstRow` to `lastRow` that holds a text
-    // or a style, in ascending order, with its cells by column. Throws Error for a table text
-    // too long for a cell.
+    // or a style, in ascending order, with its cells by column.
     void forEachRow(const RowVisitor& visit, int firstRow = 1, int lastRow = INT_MAX) const;
     // The last row that a record or a block reaches, 0 for none.
     int lastRow() const;
@@ -148,6 +148,8 @@ private:
     uint32_t storeText(std::string_view utf8);
     std::string_view text(const StoredCell& cell) const;
     const TableBlock* lastBlockCovering(int row, int col) const;
+    bool hasRecord(int row, int col) const;
+    void checkTextLengths() const;
     int nextRowFrom(int row, size_t record) const;
 
     std::deque<StoredCell> m_cells;  // grows without copying or spare room
@@ -162,7 +164,8 @@ struct SheetLimits {
 };
 
 // Holds everything the operations put into the workbook, checked against the limits of the
-// file format, until a writer turns it into a file on save.
+// file format, until a writer turns it into a file on save. The texts are checked against the
+// cell limit as the sheets are finished, before a writer begins.
 class WorkbookContent : public Workbook {
 public:
     static constexpr int kMaxTextLength = 32767;  // UTF-16 code units
@@ -217,6 +220,12 @@ private:
 
 // "(row <row>, column <col>)", as messages name a cell.
 std::string CellName(int row, int col);
+// "A", "Z", "AA", ... for columns 1, 26, 27, ...
+void AppendColumnName(std::string& out, int col);
+// "D5": the cell as the spreadsheet application names it.
+std::string CellReference(int row, int col);
+// "65,536"
+std::string WithThousandsSeparators(size_t value);
 
 // Red, green and blue of an entry of the default palette, as 0xRRGGBB.
 uint32_t PaletteRgb(int paletteIndex);

@@ -6,6 +6,7 @@
 
 #include "core/error.h"
 #include "core/files.h"
+#include "spreadsheet/workbook_content.h"
 #include "spreadsheet/workbook_formats.h"
 
 namespace tallyforge {
@@ -148,15 +149,6 @@ int RowsNeeded(const Workspace& workspace) {
         rows = std::max(rows, target.table.rowCount());
     }
     return rows + kFirstTableRow - 1;
-}
-
-// "65,536"
-std::string WithThousandsSeparators(int value) {
-    std::string digits = std::to_string(value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) {
-        digits.insert(digits.begin() + i, ',');
-    }
-    return digits;
 }
 
 // Before any sheet is written: a challenge taller than the format's sheets fails whole, and

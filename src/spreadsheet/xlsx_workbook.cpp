@@ -113,18 +113,6 @@ void AppendUnsigned(std::string& out, unsigned value) {
     out.append(at, static_cast<size_t>(end - at));
 }
 
-// "A", "Z", "AA", ... for columns 1, 26, 27, ...
-void AppendColumnName(std::string& out, int col) {
-    char letters[4];
-    int count = 0;
-    for (; col > 0; col = (col - 1) / 26) {
-        letters[count++] = static_cast<char>('A' + (col - 1) % 26);
-    }
-    while (count > 0) {
-        out += letters[--count];
-    }
-}
-
 // A width of `characters` digits of the default font with the 5 pixels of padding the
 // spreadsheet application adds to digits 7 pixels wide, in 1/256 of a digit.
 std::string ColumnWidth(int characters) {

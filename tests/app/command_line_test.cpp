@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "chart_files.h"
 #include "support/process.h"
 #include "support/test_files.h"
 
@@ -444,6 +445,9 @@ void CommandLineTest::batchModeDrawsTheChartWithoutADisplay() {
     QVERIFY(svg.contains("\n<svg width="));
     QVERIFY(svg.trimmed().endsWith("</svg>"));
     QVERIFY(svg.contains("Move_NQD_IA32_1"));
+    const QString unlike = testing::SvgDrawnUnlikeThePng(path + QStringLiteral("/chart.svg"),
+                                                         path + QStringLiteral("/chart.png"));
+    QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
 }
 
 namespace {

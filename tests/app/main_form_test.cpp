@@ -43,6 +43,7 @@
 
 #include "app/main_form.h"
 #include "app/qt_text.h"
+#include "chart_files.h"
 #include "core/text.h"
 #include "core/workspace_json.h"
 #include "window_test_support.h"
@@ -724,6 +725,11 @@ void TestMainForm::theChartSavesFromItsContextMenu() {
 
     QCOMPARE(m_window->prompts.chooserFolders, QStringList({ToQString(m_window->folder.path())}));
     QVERIFY(Contains(testing::ReadFile(svg), "Move_NQD_IA32_1"));
+    const QString png = ToQString(m_window->folder.path() + "/chart.png");
+    m_window->prompts.nextFile = png;
+    ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();
+    const QString unlike = testing::SvgDrawnUnlikeThePng(ToQString(svg), png);
+    QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
 
     m_window->prompts.nextFile = ToQString(m_window->folder.path() + "/missing/chart.png");
     ContextMenuAction(*chart, u"Save Chart As..."_s)->trigger();

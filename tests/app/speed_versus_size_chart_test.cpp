@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/speed_versus_size_chart.h"
+#include "chart_files.h"
 #include "core/error.h"
 #include "support/test_files.h"
 
@@ -128,6 +129,8 @@ void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {
     const QByteArray text = svgFile.readAll();
     QVERIFY(text.contains("<svg"));
     QVERIFY(text.contains("Move_KRT_IA32_2"));
+    const QString unlike = testing::SvgDrawnUnlikeThePng(svg, png);
+    QVERIFY2(unlike.isEmpty(), qPrintable(unlike));
 
     QVERIFY_THROWS_EXCEPTION(Error, SaveSpeedVersusSizeChart(kRuns, u"chart.jpg"_s));
     QCOMPARE(ChartFormatOf(u"a.Svg"_s), std::optional(ChartFormat::Svg));

@@ -248,8 +248,21 @@ const PlacedFailure kPlacedFailures[] = {
      [](const ChallengeCopy& copy) {
          copy.replaceEverywhere("Move_MVN_SSE3_1\t", std::string(40000, 'N') + "\t");
      },
-     [](const ChallengeCopy&) { return "sheet Penryn, cell (row 6, column 1)"s; },
-     "The text for cell (row 6, column 1) is longer than 32767 characters"},
+     [](const ChallengeCopy&) { return "sheet Penryn, cell A6"s; },
+     "The text is 40,000 characters long, over the 32,767 a cell holds"},
+    {"a last data line of nine fields",
+     [](const ChallengeCopy& copy) {
+         copy.replace(kResultFiles[3], "Move_RTL_Pas\t\t338\t436\t598\t1372\r\n",
+                      "Move_RTL_Pas\t\t338\t436\t598\t1372\t1\t2\t3\r\n");
+     },
+     [](const ChallengeCopy& copy) { return copy.path(kResultFiles[3]) + ":40"; },
+     "Unsupported number of collums in file"},
+    {"a function missing from one result file",
+     [](const ChallengeCopy& copy) {
+         copy.replace(kResultFiles[3], "Move_KRT_SSE2_3\tc\t809\t1325\t2083\t4217\r\n", "");
+     },
+     [](const ChallengeCopy& copy) { return copy.path(kResultFiles[3]); },
+     "Function Move_KRT_SSE2_3 has no result on Conroe"},
 };
 
 // A failure names where it happened apart from its message: stderr says "WHERE: message",

@@ -410,23 +410,41 @@ TEST(ComputeSpeedUpOverRTLTest, DividesTheFirstFigureByTheFirstRtlFigure) {
     }
 }
 
+// A failure names the function whose figure failed: the one divided by when a division does.
 TEST(ComputeSpeedUpOverRTLTest, BadFiguresFailAfterTheFieldIsEmptied) {
     const struct {
         const char* challenge;
         testing::Rows rows;
         const char* message;
+        const char* where;
     } cases[] = {
-        {"Move", {{"A_KRT_1", "2400"}, {"A_RTL_IA32", "0"}}, "Floating point division by zero"},
-        {"Fill", {{"A_KRT_1", "0"}, {"A_RTL_IA32", "0"}}, "Invalid floating point operation"},
-        {"Move", {{"A_KRT_1", "24.5"}, {"A_RTL_IA32", "10"}}, "'24.5' is not a valid integer value"},
-        {"Move", {{"A_KRT_1", "2400"}, {"A_RTL_IA32", ""}}, "'' is not a valid integer value"},
+        {"Move",
+         {{"A_KRT_1", "2400"}, {"A_RTL_IA32", "0"}},
+         "Floating point division by zero",
+         "function A_RTL_IA32"},
+        {"Fill",
+         {{"A_KRT_1", "0"}, {"A_RTL_IA32", "500"}},
+         "Floating point division by zero",
+         "function A_KRT_1"},
+        {"Fill",
+         {{"A_KRT_1", "0"}, {"A_RTL_IA32", "0"}},
+         "Invalid floating point operation",
+         "function A_KRT_1"},
+        {"Move",
+         {{"A_KRT_1", "24.5"}, {"A_RTL_IA32", "10"}},
+         "'24.5' is not a valid integer value",
+         "function A_KRT_1"},
+        {"Move",
+         {{"A_KRT_1", "2400"}, {"A_RTL_IA32", ""}},
+         "'' is not a valid integer value",
+         "function A_RTL_IA32"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(std::string(c.challenge) + ": " + c.message);
         Challenge challenge;
         challenge.name = c.challenge;
         Target target = TargetWithRows(c.rows);
-        EXPECT_THROW_MSG(SetTargetSpeedUpOverRtl(target, challenge, testing::kLocale), c.message);
+        EXPECT_THROW_AT(SetTargetSpeedUpOverRtl(target, challenge, testing::kLocale), c.message, c.where);
         EXPECT_EQ(target.speedUpOverRtl, "");
     }
 }

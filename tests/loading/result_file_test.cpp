@@ -152,34 +152,36 @@ std::string FieldsLine(int count) {
 }
 
 // The column count is the last data line's: a wider line before it loads, its extra cells
-// hidden, and only a last line of more than eight fields fails, with the rows written. No line
-// widens the table past nine columns.
+// hidden, and only a last line of more than eight fields fails, with the rows written, naming
+// that line. No line widens the table past nine columns.
 TEST_F(LoadResultFileTest, OnlyALastLineOfMoreThanEightFieldsFails) {
     const struct {
         const char* name;
         std::string lines;  // after a first line of three fields
-        bool fails;
+        int failingLine;    // 0 when the file loads
         int colCount;
         const char* ninthCell;  // of row 1, once nine columns are shown
     } cases[] = {
-        {"a trailing tab in the middle", "A\t1\t2\t3\t4\t5\t6\t7\t\r\nC\t3", false, 2, ""},
-        {"nine fields in the middle", FieldsLine(9) + "\r\nC\t3", false, 2, "x8"},
-        {"a million fields in the middle", FieldsLine(1'000'000) + "\r\nC\t3", false, 2, "x8"},
-        {"a million tabs in the middle", std::string(1'000'000, '\t') + "\r\nC\t3", false, 2, ""},
-        {"eight fields last", FieldsLine(8), false, 8, ""},
-        {"nine fields last", FieldsLine(9), true, 9, "x8"},
-        {"a million fields last", FieldsLine(1'000'000), true, 9, "x8"},
+        {"a trailing tab in the middle", "A\t1\t2\t3\t4\t5\t6\t7\t\r\nC\t3", 0, 2, ""},
+        {"nine fields in the middle", FieldsLine(9) + "\r\nC\t3", 0, 2, "x8"},
+        {"a million fields in the middle", FieldsLine(1'000'000) + "\r\nC\t3", 0, 2, "x8"},
+        {"a million tabs in the middle", std::string(1'000'000, '\t') + "\r\nC\t3", 0, 2, ""},
+        {"eight fields last", FieldsLine(8), 0, 8, ""},
+        {"nine fields last", FieldsLine(9), 2, 9, "x8"},
+        {"a million fields last", FieldsLine(1'000'000), 2, 9, "x8"},
+        {"nine fields last, after a short line", "C\t3\r\n" + FieldsLine(9), 3, 9, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         target.table = Table();
-        const std::string content = "B\t1\t2\r\n" + c.lines + "\r\n";
-        if (c.fails) {
-            EXPECT_THROW_MSG(load("Move_1.3_Benchmark_Penryn.txt", content),
-                             "Unsupported number of collums in file");
+        const std::string name = "Move_1.3_Benchmark_Penryn.txt";
+        const std::string content = "B\t1\t2\r\n" + c.lines + "\r\nDone\r\n";
+        if (c.failingLine > 0) {
+            EXPECT_THROW_AT(load(name, content), "Unsupported number of collums in file",
+                            folder.path() + "/" + name + ":" + std::to_string(c.failingLine));
             EXPECT_EQ(table.colWidth(0), Table::kDefaultColumnWidth);
         } else {
-            load("Move_1.3_Benchmark_Penryn.txt", content);
+            load(name, content);
             EXPECT_EQ(table.colWidth(0), 160);
         }
         EXPECT_EQ(table.colCount(), c.colCount);

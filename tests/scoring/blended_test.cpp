@@ -16,7 +16,10 @@ using testing::Rows;
 
 class BlendedTest : public ::testing::Test {
 protected:
-    void load(int target, const Rows& rows) { workspace.targets[target].table = MakeTable(rows); }
+    void load(int target, const Rows& rows) {
+        workspace.targets[target].table = MakeTable(rows);
+        workspace.targets[target].file = std::string(kTargets[target].caption) + ".txt";
+    }
 
     // The worked example: only Penryn and Northwood loaded.
     void loadWorkedExample() {
@@ -158,45 +161,52 @@ TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
         Rows yonah;
         Rows phenom;
         const char* message;
+        const char* where;  // the file that lacks the function
     };
     const Case cases[] = {
         {"missing later",
          {{"A", "1"}, {"B", "1"}, {"C", "1"}},
          {{"A", "1"}, {"C", "1"}},
          {},
-         "Function B has no result on Yonah"},
+         "Function B has no result on Yonah",
+         "Yonah.txt"},
         {"missing earlier",
          {{"A", "1"}, {"C", "1"}},
          {{"A", "1"}, {"B", "1"}, {"C", "1"}},
          {},
-         "Function B has no result on Penryn"},
+         "Function B has no result on Penryn",
+         "Penryn.txt"},
         {"greatest name first",
          {{"A", "1"}, {"B", "1"}},
          {{"A", "1"}, {"C", "1"}},
          {},
-         "Function C has no result on Penryn"},
+         "Function C has no result on Penryn",
+         "Penryn.txt"},
         {"first target in page order",
          {{"A", "1"}},
          {{"B", "1"}},
          {{"B", "1"}},
-         "Function B has no result on Penryn"},
+         "Function B has no result on Penryn",
+         "Penryn.txt"},
         {"repeated name",
          {{"A", "1"}, {"B", "1"}, {"A", "1"}},
          {{"B", "1"}, {"A", "1"}},
          {},
-         "Function A has no result on Yonah"},
+         "Function A has no result on Yonah",
+         "Yonah.txt"},
         {"last target empty of functions",
          {{"A", "1"}},
          {{"A", "1"}},
          {{"Move_X_SSE3", "1"}},
-         "Function A has no result on Phenom"},
+         "Function A has no result on Phenom",
+         "Phenom.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(kPenryn, c.penryn);
         load(kYonah, c.yonah);
         load(kPhenom, c.phenom);
-        EXPECT_THROW_MSG(CalculateBlended(workspace, testing::kLocale), c.message);
+        EXPECT_THROW_AT(CalculateBlended(workspace, testing::kLocale), c.message, c.where);
     }
 }
 

@@ -486,7 +486,7 @@ TEST(SpeedVersusSizeFailureAtPenaltyZero, NamesThePlaceThatRankingNames) {
         {"a best Total of 0",
          {{"Move_KRT_IA32_1", "0", "3"}, {"Move_RTL_Pas", "200", "1"}},
          false,
-         "function Move_RTL_Pas: Floating point division by zero"},
+         "function Move_KRT_IA32_1: Floating point division by zero"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

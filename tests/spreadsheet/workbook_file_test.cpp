@@ -1,5 +1,7 @@
 #include <filesystem>
+#include <functional>
 #include <regex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -17,19 +19,25 @@ namespace {
 using testing::ReadBack;
 using testing::ReadCell;
 using testing::ReadWorkbook;
+using namespace std::string_literals;
+
+// The challenge in `folder` loaded, ranked and given points, then its workbook in `format` made.
+void ScoreAndCreateSpreadsheets(Workspace& workspace, const std::string& folder, WorkbookFormat format) {
+    workspace.settings.resultFolder = folder;
+    workspace.settings.workbookFormat = format;
+    workspace.settings.authorsFileName = folder + "/Authors.Ini";
+    testing::ScriptedInteraction interaction;
+    LoadAll(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    CreateSpreadsheets(workspace, interaction, testing::kLocale);
+}
 
 // The example challenge scored and written in each format, read back by the independent reader.
 class WorkbookFileTest : public ::testing::TestWithParam<WorkbookFormat> {
 protected:
     void SetUp() override {
         folder.copyExample();
-        workspace.settings.resultFolder = folder.path();
-        workspace.settings.workbookFormat = GetParam();
-        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
-        testing::ScriptedInteraction interaction;
-        LoadAll(workspace, interaction, testing::kLocale);
-        RankAndGivePoints(workspace, interaction, testing::kLocale);
-        CreateSpreadsheets(workspace, interaction, testing::kLocale);
+        ScoreAndCreateSpreadsheets(workspace, folder.path(), GetParam());
         book = ReadBack(WorkbookFileName(workspace), GetParam());
     }
 
@@ -122,6 +130,62 @@ TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
     EXPECT_EQ(book.cell(9, pointsLastRow + 1, 4).type, "none") << "the points block ends at its last row";
     EXPECT_EQ(book.cell(9, 20, 1).type, "none") << "the winners block ends at row 19";
 }
+
+// An input text longer than a cell holds fails the workbook before a file is written, naming
+// the sheet and the cell: an author's name from the authors file and a target's CPU text.
+class OverlongTextTest : public ::testing::TestWithParam<WorkbookFormat> {};
+
+TEST_P(OverlongTextTest, FailsTheWorkbookNamingTheCell) {
+    const std::string overlong(40000, 'K');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string from;
+        std::string to;
+        // The cell, found in the scored workspace.
+        std::function<std::string(const Workspace&)> where;
+    };
+    const Case cases[] = {
+        {"an author's name", "Authors.Ini", "Name1=Karin Trevelyan", "Name1=" + overlong,
+         [&overlong](const Workspace& workspace) {
+             const Table& points = workspace.rankings.points;
+             int row = 0;
+             while (row < points.rowCount() && points.cell(0, row) != overlong) {
+                 ++row;
+             }
+             return "sheet Winners, cell D" + std::to_string(row + 4);
+         }},
+        {"a CPU text", "Move_1.3_Benchmark_Penryn.txt", "CPU : Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz",
+         "CPU : " + overlong, [](const Workspace&) { return "sheet Penryn, cell A1"s; }},
+    };
+    const auto filesIn = [](const std::string& folder) {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        folder.copyExample();
+        std::string text = testing::ReadFile(folder.path() + "/" + c.file);
+        ASSERT_NE(text.find(c.from), std::string::npos);
+        folder.write(c.file, text.replace(text.find(c.from), c.from.size(), c.to));
+        const std::set<std::string> inputs = filesIn(folder.path());
+        Workspace workspace;
+        EXPECT_THROW_AT(ScoreAndCreateSpreadsheets(workspace, folder.path(), GetParam()),
+                        "The text is 40,000 characters long, over the 32,767 a cell holds",
+                        c.where(workspace));
+        EXPECT_EQ(filesIn(folder.path()), inputs) << "no file was written";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, OverlongTextTest,
+                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
+                         [](const ::testing::TestParamInfo<WorkbookFormat>& info) {
+                             return std::string(info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFileTest,
                          ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),

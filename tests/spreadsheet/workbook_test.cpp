@@ -310,6 +310,85 @@ TEST_P(WorkbookTest, TextsThatOutgrowTheXlsxLimitWhenEscapedFailTheSave) {
     EXPECT_EQ(saveAndRead().cell(1, 1, 1).text, fits);
 }
 
+// A cell holds 32,767 UTF-16 code units of the text as it is decoded. A text over that fails the
+// save before anything is written, naming the sheet and the cell, wherever the text came from;
+// a text that a later one replaces is not written, so it cannot fail.
+TEST_P(WorkbookTest, TextsOverTheCellLimitFailTheSaveNamingTheCell) {
+    const std::string tooLong(40000, 'x');
+    std::string latin1(32768, '\xE9');
+    std::string surrogatePairs;
+    for (int i = 0; i < 16384; ++i) {
+        surrogatePairs += "\xF0\x9F\x98\x80";
+    }
+    std::string twoBytesEach;
+    for (int i = 0; i < 20000; ++i) {
+        twoBytesEach += "\xC3\xA9";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<void(Workbook&, const Table&)> write;
+        std::string where;  // empty when the text fits
+        std::string length;
+    };
+    // The table puts its text at E6 of the sheet named Points.
+    const auto asCell = [](Workbook& book, const Table& table) {
+        book.setTable(2, 4, 4, table);
+        book.setCell(2, 6, 5, std::string(table.cell(1, 2)));
+    };
+    const auto inTable = [](Workbook& book, const Table& table) { book.setTable(2, 4, 4, table); };
+    const Table later(1, 1);
+    const Case cases[] = {
+        {"a text of a cell", tooLong, asCell, "sheet Points, cell E6", "40,000"},
+        {"a table cell", tooLong, inTable, "sheet Points, cell E6", "40,000"},
+        {"a table cell under a style", tooLong,
+         [&](Workbook& book, const Table& table) {
+             book.setFillColour(2, 6, 5, 4);
+             inTable(book, table);
+             book.setThinBorder(2, 6, 5);
+         },
+         "sheet Points, cell E6", "40,000"},
+        {"Latin-1 bytes, one character each", latin1, inTable, "sheet Points, cell E6", "32,768"},
+        {"surrogate pairs, two characters each", surrogatePairs, asCell, "sheet Points, cell E6", "32,768"},
+        {"as long as a cell holds", std::string(32767, 'x'), inTable, "", ""},
+        {"40,000 bytes of 20,000 characters", twoBytesEach, inTable, "", ""},
+        {"a table cell that a later text replaces", tooLong,
+         [&](Workbook& book, const Table& table) {
+             inTable(book, table);
+             book.setCell(2, 6, 5, "later");
+         },
+         "", ""},
+        {"a table cell that a later table covers", tooLong,
+         [&](Workbook& book, const Table& table) {
+             inTable(book, table);
+             book.setTable(2, 6, 5, later);
+         },
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        workbook = MakeWorkbook(GetParam());
+        workbook->setSheetName(2, "Points");
+        Table table(2, 3);
+        table.setCell(0, 0, "Name");
+        table.setCell(1, 2, c.text);
+        if (c.where.empty()) {
+            c.write(*workbook, table);
+            EXPECT_EQ(saveAndRead().cell(2, 4, 4).text, "Name");
+            std::filesystem::remove(path());
+            continue;
+        }
+        const auto writeAndSave = [&] {
+            c.write(*workbook, table);
+            workbook->save(path());
+        };
+        EXPECT_THROW_AT(writeAndSave(),
+                        "The text is " + c.length + " characters long, over the 32,767 a cell holds",
+                        c.where);
+        EXPECT_EQ(filesInFolder(), std::vector<std::string>{});
+    }
+}
+
 // Also the .xlsx writer's temporary files of the sheets that hold nothing.
 TEST_P(WorkbookTest, ASaveLeavesNoFileOpen) {
     workbook->setCell(1, 1, 1, "only the first sheet holds a cell");
@@ -591,8 +670,6 @@ TEST_P(WorkbookTest, RefusesCellsOutsideTheFormatsSheet) {
 TEST_P(WorkbookTest, RefusesWhatNoWorkbookHolds) {
     EXPECT_THROW_MSG(workbook->setCell(10, 1, 1, "x"), "Worksheet 10 is outside 1 to 9");
     EXPECT_THROW_MSG(workbook->setSheetName(0, "Zero"), "Worksheet 0 is outside 1 to 9");
-    EXPECT_THROW_MSG(workbook->setCell(1, 1, 1, std::string(32768, 'x')),
-                     "The text for cell (row 1, column 1) is longer than 32767 characters");
     EXPECT_THROW_MSG(workbook->setFontSize(1, 1, 1, 0), "Font size 0 is outside 1 to 409");
     EXPECT_THROW_MSG(workbook->setFillColour(1, 1, 1, 57), "Palette index 57 is outside 1 to 56");
     EXPECT_THROW_MSG(workbook->setColumnWidth(1, 1, 256), "Column width 256 is outside 1 to 255");

@@ -47,13 +47,24 @@ bool HoldsUnprivileged(const std::function<bool()>& check);
 
 // Expects `statement` to throw tallyforge::Error with exactly the message `expected`. A statement that
 // throws nothing or another exception is a failure that names the statement.
-#define EXPECT_THROW_MSG(statement, expected)                                                \
+#define EXPECT_THROW_MSG(statement, expected)    \
+    TALLYFORGE_EXPECT_ERROR(statement, expected, \
+                            EXPECT_EQ(error_.message(), std::string(expected)) << #statement)
+
+// The same, and the Error names the place `place`.
+#define EXPECT_THROW_AT(statement, expected, place)                                           \
+    TALLYFORGE_EXPECT_ERROR(statement, expected,                                              \
+                            EXPECT_EQ(error_.message(), std::string(expected)) << #statement; \
+                            EXPECT_EQ(error_.where(), std::string(place)) << #statement)
+
+// Runs `checks` on the Error `error_` that `statement` throws.
+#define TALLYFORGE_EXPECT_ERROR(statement, expected, checks)                                 \
     do {                                                                                     \
         try {                                                                                \
             statement;                                                                       \
             ADD_FAILURE() << #statement << " threw nothing; expected Error: " << (expected); \
         } catch (const ::tallyforge::Error& error_) {                                        \
-            EXPECT_EQ(error_.message(), std::string(expected)) << #statement;                \
+            checks;                                                                          \
         } catch (const std::exception& other_) {                                             \
             ADD_FAILURE() << #statement << " threw another exception: " << other_.what();    \
         } catch (...) {                                                                      \
