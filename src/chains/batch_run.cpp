@@ -165,6 +165,11 @@ void WriteJson(const BatchOptions& options, const Workspace& workspace, const st
     SaveFileAtomically(path, json, SaveFailureOf("Unable to write to", path));
 }
 
+// How a note names an output: "-" is the standard output.
+std::string OutputName(const std::string& path) {
+    return path == kStandardOutput ? std::string("the standard output") : path;
+}
+
 // The folders whose files the run replaces.
 std::vector<std::string> OutputFolders(const BatchOptions& options) {
     std::vector<std::string> folders;
@@ -230,10 +235,10 @@ int RunBatch(const BatchOptions& options, std::ostream& err) {
         return 1;
     }
     if (options.writeWorkbook) {
-        interaction.printNote("Workbook written to " + WorkbookFileName(workspace));
+        interaction.printNote("Workbook written to " + OutputName(WorkbookFileName(workspace)));
     }
     if (options.htmlFile) {
-        interaction.printNote("Report written to " + *options.htmlFile);
+        interaction.printNote("Report written to " + OutputName(*options.htmlFile));
     }
     return 0;
 }

@@ -138,7 +138,7 @@ TEST(StandardOutputTest, APipeTakesTheOutputAndStderrTheNote) {
         TempFolder elsewhere;
         EXPECT_EQ(ReadBack(kind, elsewhere.write(std::string("out.") + kind.name, result.out)), "");
         if (kind.arguments.front() == "--format") {
-            EXPECT_EQ(result.err, "tallyforge: Workbook written to -\n");
+            EXPECT_EQ(result.err, "tallyforge: Workbook written to the standard output\n");
         }
     }
 }
