@@ -125,8 +125,8 @@ TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFileTest,
                          ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
-                         [](const ::testing::TestParamInfo<WorkbookFormat>& info) {
-                             return std::string(info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
+                         [](const ::testing::TestParamInfo<WorkbookFormat>& format) {
+                             return std::string(format.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
                          });
 
 }  // namespace
