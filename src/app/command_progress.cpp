@@ -43,7 +43,6 @@ void CommandProgress::showProgress(const QString& stage, long long done, long lo
     }
     show();
     m_sinceShown.start();
-    ++m_eventRounds;
     QApplication::processEvents();
 }
 

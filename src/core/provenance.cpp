@@ -115,6 +115,8 @@ bool IsOutOfDate(const Workspace& workspace, Result result) {
     return (stamp.serial != 0 || stamp.unfinished) && !IsCurrent(workspace, result);
 }
 
+namespace {
+
 bool AllCurrent(const Workspace& workspace, std::span<const Result> results) {
     for (Result result : results) {
         if (!IsCurrent(workspace, result)) {
@@ -123,6 +125,8 @@ bool AllCurrent(const Workspace& workspace, std::span<const Result> results) {
     }
     return true;
 }
+
+}  // namespace
 
 void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what) {
     for (Result result : results) {
