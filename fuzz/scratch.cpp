@@ -15,7 +15,9 @@ void Require(bool holds, const std::string& what) {
 
 namespace {
 
-constexpr std::string_view kMarker = "@@ ";
+// Each file of the input starts with a line that starts with the marker.
+constexpr std::string_view kSeparator = "\n@@ ";
+constexpr std::string_view kMarker = kSeparator.substr(1);
 
 bool IsNameCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
@@ -36,8 +38,7 @@ std::string SafeName(std::string_view line) {
 }  // namespace
 
 std::vector<InputFile> SplitIntoFiles(std::string_view input, const std::string& wholeName) {
-    const std::string separator = "\n" + std::string(kMarker);
-    size_t start = input.starts_with(kMarker) ? 0 : input.find(separator);
+    size_t start = input.starts_with(kMarker) ? 0 : input.find(kSeparator);
     if (start == std::string_view::npos) {
         return {{wholeName, input}};
     }
@@ -49,7 +50,7 @@ std::vector<InputFile> SplitIntoFiles(std::string_view input, const std::string&
         const size_t nameStart = start + kMarker.size();
         const size_t lineEnd = input.find('\n', nameStart);
         const size_t contentStart = lineEnd == std::string_view::npos ? input.size() : lineEnd + 1;
-        const size_t next = input.find(separator, nameStart);
+        const size_t next = input.find(kSeparator, nameStart);
         const size_t contentEnd =
             next == std::string_view::npos ? input.size() : std::max(next, contentStart);
         const std::string name = SafeName(input.substr(nameStart, contentStart - nameStart));

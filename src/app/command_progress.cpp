@@ -45,7 +45,6 @@ void CommandProgress::showProgress(const QString& stage, long long done, long lo
     }
     show();
     m_sinceShown.start();
-    ++m_eventRounds;
     QApplication::processEvents();
 }
 
@@ -53,7 +52,6 @@ void CommandProgress::pause() {
     QEventLoop interval;
     QTimer::singleShot(kIntervalMs, &interval, &QEventLoop::quit);
     interval.exec();
-    ++m_eventRounds;
 }
 
 void CommandProgress::finish() {

@@ -28,14 +28,11 @@ public:
     void finish();
 
     QString stage() const;
-    // How often the progress has let the window handle its events.
-    int eventRounds() const { return m_eventRounds; }
 
 private:
     QLabel* m_stage;
     QProgressBar* m_bar;
     QElapsedTimer m_sinceShown;
-    int m_eventRounds = 0;
 };
 
 }  // namespace tallyforge

@@ -556,7 +556,7 @@ void TMainForm::addPageShortcuts() {
                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
                                                  {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1}};
     for (const auto& [key, step] : keys) {
-        connect(new QShortcut(key, this), &QShortcut::activated, this, [turn, step] { turn(step); });
+        connect(new QShortcut(key, this), &QShortcut::activated, this, [turn, pages = step] { turn(pages); });
     }
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, this,
             &TMainForm::openOptions);

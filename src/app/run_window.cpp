@@ -10,11 +10,17 @@
 
 namespace tallyforge {
 
+namespace {
+
+// The settings file in the platform's folder for configuration files, which is created
+// when it is missing.
 QString DefaultSettingsPath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir().mkpath(folder);
     return folder + u'/' + ToQString(kSettingsFileName);
 }
+
+}  // namespace
 
 int RunWindow(QApplication& application, const QString& folder) {
     TMainForm mainForm(MainFormSetup{DefaultSettingsPath()});

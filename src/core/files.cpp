@@ -290,8 +290,8 @@ std::filesystem::path FolderOf(const std::string& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-}  // namespace
-
+// Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
+// or the file is read-only. Nothing when it can be written.
 std::optional<std::string> WhyCannotWrite(const std::string& path) {
     const std::filesystem::path folder = FolderOf(path);
     std::error_code ignored;
@@ -313,8 +313,6 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
     }
     return std::nullopt;
 }
-
-namespace {
 
 constexpr const char* kIncomplete = "the file could not be written in full";
 constexpr int kMaxLinks = 40;

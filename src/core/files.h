@@ -63,10 +63,6 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
 // read to its end.
 std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* error = nullptr);
 
-// Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
-// or the file is read-only. Nothing when it can be written.
-std::optional<std::string> WhyCannotWrite(const std::string& path);
-
 // Builds the message of a failed save from the reason it failed.
 using SaveFailure = std::function<std::string(const std::string& reason)>;
 // "<what> <path>: <reason>", the message of a failed save that says what failed, where and why,

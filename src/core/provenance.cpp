@@ -152,9 +152,13 @@ bool IsOutOfDate(const Workspace& workspace, Result result) {
     return (stamp.serial != 0 || stamp.unfinished) && !IsCurrent(workspace, result);
 }
 
+namespace {
+
 bool AllCurrent(const Workspace& workspace, std::span<const Result> results) {
     return !FirstNotCurrent(workspace, results);
 }
+
+}  // namespace
 
 void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what) {
     if (const std::optional<std::string> saying = FirstNotCurrent(workspace, results)) {

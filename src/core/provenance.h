@@ -67,8 +67,6 @@ bool IsCurrent(const Workspace& workspace, Result result);
 // Shows something that is not current: computed from inputs that have changed, or left
 // unfinished by a failure.
 bool IsOutOfDate(const Workspace& workspace, Result result);
-// Every one of `results` is current, and with the loaded tables every target's speed-up.
-bool AllCurrent(const Workspace& workspace, std::span<const Result> results);
 
 // What the workbook's sheets show.
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,

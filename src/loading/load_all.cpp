@@ -282,20 +282,21 @@ void SetTargetSpeedUpsOverRtl(Targets& targets, const Challenge& challenge, cons
     }
 }
 
-}  // namespace
-
-void ResetTargetTable(Table& table) {
-    BlankTable(table);
-    table.setColCount(0);
-    table.setRowCount(0);
-}
-
+// Empties every cell within the counts; the counts stay.
 void BlankTable(Table& table) {
     for (int row = 0; row < table.rowCount(); ++row) {
         for (int col = 0; col < table.colCount(); ++col) {
             table.setCell(col, row, {});
         }
     }
+}
+
+}  // namespace
+
+void ResetTargetTable(Table& table) {
+    BlankTable(table);
+    table.setColCount(0);
+    table.setRowCount(0);
 }
 
 void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale) {

@@ -17,8 +17,6 @@ inline constexpr std::string_view kTemplateQuestion =
 
 // Empties every cell within the counts, then sets both counts to 1.
 void ResetTargetTable(Table& table);
-// Empties every cell within the counts; the counts stay.
-void BlankTable(Table& table);
 
 // The target's speed-up of its first row over its first RTL function, into its field.
 void SetTargetSpeedUpOverRtl(Target& target, const Challenge& challenge, const TextLocale& locale);

@@ -67,6 +67,37 @@ std::optional<std::string> WhyCannotEnter(const std::string& folder) {
     return failure.message();
 }
 
+// Empties every row of the winners and points tables (the counts stay) and disables Create
+// Spreadsheets until the points are given again.
+void ClearWinnersAndPoints(Workspace& workspace) {
+    for (Table* table : {&workspace.rankings.winners, &workspace.rankings.points}) {
+        for (int row = 0; row < table->rowCount(); ++row) {
+            table->clearRow(row);
+        }
+    }
+    MarkEmptied(workspace, Result::Winners);
+    MarkEmptied(workspace, Result::Points);
+}
+
+// `folder` cannot be entered. It stays the result folder, so that every command fails on it,
+// and nothing of the folder before stays usable: the target tables, their fields, the
+// challenge fields, winners and points are emptied and the scoring buttons disabled, and the
+// caption asks for another folder.
+void FolderCannotBeEntered(Workspace& workspace, const std::string& folder) {
+    FolderChanged(workspace, folder);
+    for (Target& target : workspace.targets) {
+        target.table.clearAll();
+        target.table.setColCount(1);
+        target.table.setRowCount(1);
+        target.cpuType.clear();
+        target.speedUpOverRtl.clear();
+    }
+    workspace.view.caption =
+        CaptionWithFolder('"' + folder + "\" - Invalid directory, please select a new one!");
+    ClearWinnersAndPoints(workspace);
+    MarkEmptied(workspace, Result::Tables);
+}
+
 void RequireEnterableFolder(Workspace& workspace, const std::string& folder) {
     if (const std::optional<std::string> reason = WhyCannotEnter(folder)) {
         FolderCannotBeEntered(workspace, folder);
@@ -128,34 +159,9 @@ void FolderChanged(Workspace& workspace, const std::string& folder) {
     workspace.challenge.versionEdit.clear();
 }
 
-void FolderCannotBeEntered(Workspace& workspace, const std::string& folder) {
-    FolderChanged(workspace, folder);
-    for (Target& target : workspace.targets) {
-        target.table.clearAll();
-        target.table.setColCount(1);
-        target.table.setRowCount(1);
-        target.cpuType.clear();
-        target.speedUpOverRtl.clear();
-    }
-    workspace.view.caption =
-        CaptionWithFolder('"' + folder + "\" - Invalid directory, please select a new one!");
-    ClearWinnersAndPoints(workspace);
-    MarkEmptied(workspace, Result::Tables);
-}
-
 void EnterFolder(Workspace& workspace, const std::string& folder) {
     RequireEnterableFolder(workspace, folder);
     FolderChanged(workspace, folder);
-}
-
-void ClearWinnersAndPoints(Workspace& workspace) {
-    for (Table* table : {&workspace.rankings.winners, &workspace.rankings.points}) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            table->clearRow(row);
-        }
-    }
-    MarkEmptied(workspace, Result::Winners);
-    MarkEmptied(workspace, Result::Points);
 }
 
 void CloseOptions(Workspace& workspace, const std::string& settingsPath) {

@@ -16,17 +16,12 @@ void WriteSettings(const Workspace& workspace, const std::string& path);
 
 // The options dialog's folder list entered `folder`.
 void FolderChanged(Workspace& workspace, const std::string& folder);
-// `folder` cannot be entered. It stays the result folder, so that every command fails on it,
-// and nothing of the folder before stays usable: the target tables, their fields, the
-// challenge fields, winners and points are emptied and the scoring buttons disabled, and the
-// caption asks for another folder.
-void FolderCannotBeEntered(Workspace& workspace, const std::string& folder);
 // The user names `folder`, in the folder list or on the command line: FolderChanged when it
-// can be entered, else FolderCannotBeEntered and Error "Cannot enter folder "<folder>". <reason>".
+// can be entered. Else it stays the result folder, so that every command fails on it, and
+// nothing of the folder before stays usable: the target tables, their fields, the challenge
+// fields, winners and points are emptied and the scoring buttons disabled, the caption asks for
+// another folder, and Error "Cannot enter folder "<folder>". <reason>".
 void EnterFolder(Workspace& workspace, const std::string& folder);
-// Empties every row of the winners and points tables (the counts stay) and disables Create
-// Spreadsheets until the points are given again.
-void ClearWinnersAndPoints(Workspace& workspace);
 // Closing the options dialog: write the settings, set the caption, empty winners and points.
 // A folder typed that cannot be entered then fails as in EnterFolder.
 void CloseOptions(Workspace& workspace, const std::string& settingsPath);

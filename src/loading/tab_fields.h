@@ -67,9 +67,9 @@ struct ParsedFile {
     template <typename Parse>
     static ParsedFile Of(const std::string& fileName, Parse parse);
 
-    // Whether its table can stand for parsing into `table`: that holds no text, and a row was
+    // Whether its table can stand for parsing into `target`: that holds no text, and a row was
     // put, which sets both counts.
-    bool fits(const Table& table) const { return table.isBlank() && rowsPut > 0; }
+    bool fits(const Table& target) const { return target.isBlank() && rowsPut > 0; }
     // Puts the cells into `table` and the field into `field` when the file gave one, then
     // throws what the parse threw.
     void moveInto(Table& target, std::string& targetField);

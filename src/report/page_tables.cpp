@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kTitleRow = 1;
 constexpr int kHeadingRow = 3;
-constexpr int kFirstDataRow = 4;
 
 // A sheet's cells by column: the title, each column's heading and its texts from the first
 // data row down to its last text. The texts are copied into `store` as they are visited: a text

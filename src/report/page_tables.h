@@ -37,7 +37,8 @@ private:
 // One part of the page, a tab with its address.
 struct PagePart {
     PagePart() = default;
-    PagePart(std::string id, std::string label) : id(std::move(id)), label(std::move(label)) {}
+    PagePart(std::string partId, std::string partLabel)
+        : id(std::move(partId)), label(std::move(partLabel)) {}
 
     std::string id;     // "penryn", "blended-size-penalty"
     std::string label;  // the tab's text

@@ -122,6 +122,12 @@ private:
     const ReportContents& m_contents;
 };
 
+// The analyses whose results are current.
+JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
+    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
+            IsCurrent(workspace, Result::SubBenchWeights)};
+}
+
 }  // namespace
 
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
@@ -140,11 +146,6 @@ std::string ReportFileName(const Workspace& workspace) {
 
 void CreateReport(const Workspace& workspace) {
     SaveReport(workspace, {CurrentAnalyses(workspace), CurrentTimeText()}, ReportFileName(workspace));
-}
-
-JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
-    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
-            IsCurrent(workspace, Result::SubBenchWeights)};
 }
 
 std::string CurrentTimeText() {

@@ -31,9 +31,6 @@ std::string ReportFileName(const Workspace& workspace);
 // "Create Report": the page, made now, with the analyses that are current, at ReportFileName.
 void CreateReport(const Workspace& workspace);
 
-// The analyses whose results are current.
-JsonAnalyses CurrentAnalyses(const Workspace& workspace);
-
 // Now, as "YYYY-MM-DD HH:MM UTC".
 std::string CurrentTimeText();
 

@@ -96,6 +96,7 @@ void RankWithSizePenalty(const Workspace& workspace, int32_t penalty, const Text
         blended, penalised,
         RowOrderByInteger(penalised.totals, largerIsBetter ? Order::Descending : Order::Ascending));
     SetColumnWidths(table, 160, 50);
+    // Emptied first, so that a speed-up that fails leaves none of an earlier ranking.
     speedUpOverRtl.clear();
     speedUpOverRtl = SpeedUpOverRtl(table, kTotalCol, largerIsBetter, locale.decimalSeparator());
 }

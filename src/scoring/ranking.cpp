@@ -6,10 +6,6 @@ void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order ord
     table.reorderRows(RowOrderByInteger(keys, order), table.colCount());
 }
 
-void SortRowsByText(Table& table, int col, Order order) {
-    table.reorderRows(RowOrderByText(table, col, order), table.colCount());
-}
-
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth) {
     table.setColWidth(0, nameWidth);
     for (int col = 1; col < table.colCount(); ++col) {

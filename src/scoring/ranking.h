@@ -15,11 +15,10 @@ namespace tallyforge {
 // Column 7 of both blended tables holds each function's Total.
 inline constexpr int kTotalCol = 7;
 
-// Stable sorts of the rows within the counts; rows move whole, every column with them, and
-// rows with equal keys keep their order. By the integers keys[row] that the caller computed
-// (one for each row within the count), or by the texts of a column.
+// A stable sort of the rows within the counts by the integers keys[row] that the caller
+// computed (one for each row within the count); rows move whole, every column with them, and
+// rows with equal keys keep their order.
 void SortRowsByInteger(Table& table, const std::vector<int32_t>& keys, Order order);
-void SortRowsByText(Table& table, int col, Order order);
 
 // Column 0 gets `nameWidth`, every other column within the count `valueWidth`.
 void SetColumnWidths(Table& table, int nameWidth, int valueWidth);

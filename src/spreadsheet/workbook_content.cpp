@@ -237,12 +237,17 @@ CellView SheetContent::view(const StoredCell& record) const {
     return {record.col(), utf8, record.style(), ReadCellNumber(utf8, decimalSeparator)};
 }
 
+namespace {
+
+// The number format that shows the cell's value.
 int NumberFormatOf(const CellView& cell) {
     if (!cell.number) {
         return 0;
     }
     return cell.number->decimals == 0 ? 1 : cell.number->decimals;
 }
+
+}  // namespace
 
 int NumberFormatId(int numberFormat) {
     return numberFormat <= 2 ? numberFormat : kFirstCustomNumberFormat + numberFormat - 3;

@@ -83,7 +83,6 @@ struct CellView {
 
 // How a cell's value is shown: 0 as text, 1 as an integer, n >= 2 with n decimals.
 inline constexpr int kNumberFormatCount = CellNumber::kMaxDigits;
-int NumberFormatOf(const CellView& cell);
 // The id both formats give a number format: General (0) for text, the built-in "0" (1) and
 // "0.00" (2), and custom formats from 164 on for more decimals.
 inline constexpr int kFirstCustomNumberFormat = 164;

@@ -69,7 +69,6 @@ constexpr size_t kMaxFonts = 510;
 constexpr size_t kMaxXfs = 4050;
 constexpr uint16_t kStyleXfCount = 15;
 constexpr uint16_t kDefaultCellXf = 15;
-constexpr uint16_t kFirstCustomXf = 16;
 constexpr int kDefaultFontCount = 4;  // regular, bold, italic, bold italic
 constexpr uint16_t kFirstCustomFont = 5;
 constexpr size_t kActiveSheet = 0;

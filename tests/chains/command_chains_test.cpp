@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "loading/load_all.h"
+#include "support/gcc_string_restrict.h"
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
@@ -75,7 +76,9 @@ TEST_F(CommandChainsTest, AMissingAuthorsFileCountsAsNoAuthorsAndIsSaidOnce) {
 
 TEST_F(CommandChainsTest, GetWinnersChainStopsAtTheFirstFailure) {
     LoadAll(workspace, interaction, testing::kLocale);
+    TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
     workspace.rankings.penaltyForSize = "x";
+    TALLYFORGE_GCC_STRING_RESTRICT_END
     EXPECT_THROW_MSG(RankAndGivePoints(workspace, interaction, testing::kLocale),
                      "'x' is not a valid integer value");
     EXPECT_FALSE(workspace.rankings.blended.cell(7, 0).empty()) << "the blended ranking ran before";

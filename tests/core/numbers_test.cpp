@@ -31,7 +31,7 @@ TEST(NumbersTest, StrToIntRejectsEverythingElseWithTheText) {
     for (std::string_view text : {"", " ", "12 ", "1.5", "12.50", "abc", "-", "2147483648", "-2147483649",
                                   "99999999999999999999", "1e3", "\t1"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW_MSG(StrToInt(text), "'" + std::string(text) + "' is not a valid integer value");
+        EXPECT_THROW_MSG(StrToInt(text), std::string("'").append(text) + "' is not a valid integer value");
     }
     // The message keeps a NUL, and quotes no more than the first 200 bytes of a long text.
     using namespace std::string_literals;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 
 namespace tallyforge {
@@ -182,14 +183,18 @@ TEST(TableTest, ManyDifferentShortTextsStayApart) {
     for (int row = 0; row < 5000; ++row) {
         table.setCell(0, row, std::to_string(row));
         table.setCell(1, row, std::to_string(row % 7));
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         table.setCell(2, row, "x" + std::to_string(row));
+        TALLYFORGE_GCC_STRING_RESTRICT_END
         table.setCell(3, row, std::to_string(100000 + 1799 * row));
     }
     table.setRowCount(5000);
     for (int row = 0; row < 5000; ++row) {
         ASSERT_EQ(table.cell(0, row), std::to_string(row));
         ASSERT_EQ(table.cell(1, row), std::to_string(row % 7));
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         ASSERT_EQ(table.cell(2, row), "x" + std::to_string(row));
+        TALLYFORGE_GCC_STRING_RESTRICT_END
         ASSERT_EQ(table.cell(3, row), std::to_string(100000 + 1799 * row));
     }
 }

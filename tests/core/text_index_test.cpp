@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gcc_string_restrict.h"
+
 namespace tallyforge {
 namespace {
 
@@ -47,7 +49,9 @@ TEST(TextIndexTest, InsertAllNumbersFromTheFirstNumberGiven) {
     EXPECT_EQ(index.insertAll(piece, 50), (std::vector<int>{7, 51, 51, 53}));
     std::vector<std::string> more;
     for (int i = 0; i < 100; ++i) {
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         more.push_back("t" + std::to_string(i));
+        TALLYFORGE_GCC_STRING_RESTRICT_END
     }
     const std::vector<std::string_view> views(more.begin(), more.end());
     const std::vector<int> numbers = index.insertAll(views, 1000);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gcc_string_restrict.h"
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
 #include "support/test_files.h"
@@ -87,7 +88,9 @@ TEST_F(LoadFunctionSizesFileTest, AnEmptyFieldBeforeTheLastFailsWithRowsSoFarUns
 TEST_F(LoadFunctionSizesFileTest, AWideLineLoadsAndAnEmptyFieldBeforeItsLastFails) {
     std::string wide = "Move_C\t1";
     for (int i = 2; i < 500'000; ++i) {
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         wide += "\t" + std::to_string(i);
+        TALLYFORGE_GCC_STRING_RESTRICT_END
     }
     const struct {
         const char* name;

@@ -134,14 +134,14 @@ TEST_F(SettingsTest, MalformedSectionLinesWriteBackTheSameEachTime) {
 // Reading drops one pair of quotes and the blanks at the ends; what the program writes must
 // survive that, and what it did not write stays as it stood.
 TEST_F(SettingsTest, AWrittenValueReadsBackTheSame) {
-    for (const char* folder : {"'x'", "''x''", "\"x\"", "'", "''", "\"\"\"\"\"\"", " x ", "\tx", "a'", "'a\"",
-                               "it's", "/data/Move"}) {
-        SCOPED_TRACE(folder);
-        workspace.settings.resultFolder = folder;
+    for (const char* written : {"'x'", "''x''", "\"x\"", "'", "''", "\"\"\"\"\"\"", " x ", "\tx", "a'",
+                                "'a\"", "it's", "/data/Move"}) {
+        SCOPED_TRACE(written);
+        workspace.settings.resultFolder = written;
         WriteSettings(workspace, settingsPath());
         Workspace restarted;
         ReadSettings(restarted, settingsPath());
-        EXPECT_EQ(restarted.settings.resultFolder, folder);
+        EXPECT_EQ(restarted.settings.resultFolder, written);
     }
     for (const char* quoted : {"[Settings]\nFilePathLabeledEditText=''x''\n", "0=\"\"\"\"\"\"\n"}) {
         SCOPED_TRACE(quoted);

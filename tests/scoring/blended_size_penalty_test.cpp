@@ -174,6 +174,19 @@ TEST_F(BlendedSizePenaltyTest, FailuresKeepWhatWasWritten) {
     }
 }
 
+// The ranking is written when the speed-up over the RTL function fails: the speed-up of an
+// earlier ranking does not stay beside it.
+TEST_F(BlendedSizePenaltyTest, AFailedSpeedUpLeavesNoEarlierOne) {
+    setUpExample();
+    workspace.rankings.blended = Blended({{"Move_KRT_IA32_1", "0"}, {"Move_RTL_IA32", "2520"}});
+    workspace.functionSizes = MakeTable({{"Move_KRT_IA32_1", "0"}, {"Move_RTL_IA32", "0"}});
+    workspace.rankings.blendedSizePenaltySpeedUpOverRtl = "1.25";
+    EXPECT_THROW_MSG(CalculateBlendedSizePenalty(workspace, testing::kLocale),
+                     "Floating point division by zero");
+    EXPECT_EQ(ranking(), (Rows{{"Move_KRT_IA32_1", "0"}, {"Move_RTL_IA32", "2520"}}));
+    EXPECT_EQ(workspace.rankings.blendedSizePenaltySpeedUpOverRtl, "");
+}
+
 TEST_F(BlendedSizePenaltyTest, PenaltyThatIsNoIntegerChangesNothing) {
     setUpExample();
     workspace.rankings.blendedSizePenalty = MakeTable({{"earlier", "run"}});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -55,6 +56,7 @@ TEST_F(BlendedTest, MoveRanksTheLargerTotalFirst) {
     }
 }
 
+TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
 TEST_F(BlendedTest, EqualTotalsComeInDescendingNameOrder) {
     // Enough ties that an unstable sort would be seen to reorder them.
     Rows penryn;
@@ -69,6 +71,7 @@ TEST_F(BlendedTest, EqualTotalsComeInDescendingNameOrder) {
     CalculateBlended(workspace, testing::kLocale);
     EXPECT_EQ(Cells(workspace.rankings.blended), expected);
 }
+TALLYFORGE_GCC_STRING_RESTRICT_END
 
 TEST_F(BlendedTest, ScaledValuesRoundHalvesToEven) {
     load(kPenryn, {{"R", "16"}, {"P", "1"}, {"Q", "3"}, {"S", "5"}});
@@ -128,6 +131,7 @@ TEST_F(BlendedTest, RepeatedNamesAreMatchedOccurrenceByOccurrence) {
 
 // Enough functions that another target's names are looked up in several blocks, with a name
 // repeated from the first row to the last of one target and listed in reverse on the other.
+TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
 TEST_F(BlendedTest, ManyFunctionsInAnotherFileOrderGoWithTheirOwnFigures) {
     constexpr int kFunctions = 70000;
     const auto name = [](int i) { return "F" + std::to_string(i % (kFunctions - 1)); };
@@ -153,6 +157,7 @@ TEST_F(BlendedTest, ManyFunctionsInAnotherFileOrderGoWithTheirOwnFigures) {
         ASSERT_EQ(blended.cell(6, row), std::to_string(1000 + amdRow % 1000)) << row;
     }
 }
+TALLYFORGE_GCC_STRING_RESTRICT_END
 
 TEST_F(BlendedTest, AFunctionMissingFromALoadedTargetFails) {
     struct Case {

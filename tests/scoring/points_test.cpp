@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 
 namespace tallyforge {
@@ -65,7 +66,9 @@ TEST_F(PointsTest, WorkedExample) {
 TEST_F(PointsTest, MoreThanThirtyAuthorsCount) {
     std::vector<std::pair<std::string, std::string>> entries;
     for (int n = 1; n <= 40; ++n) {
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         entries.emplace_back("A" + std::to_string(n), "Author " + std::to_string(n));
+        TALLYFORGE_GCC_STRING_RESTRICT_END
     }
     setBlended({"Move_A40_SSE_1", "Move_A31_MMX_1"});
     setWinners({"Move_A31_MMX_1"});

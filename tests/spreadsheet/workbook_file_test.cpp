@@ -181,17 +181,15 @@ TEST_P(OverlongTextTest, FailsTheWorkbookNamingTheCell) {
     }
 }
 
+std::string FormatName(const ::testing::TestParamInfo<WorkbookFormat>& format) {
+    return format.param == WorkbookFormat::Xls ? "Xls" : "Xlsx";
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, OverlongTextTest,
-                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
-                         [](const ::testing::TestParamInfo<WorkbookFormat>& info) {
-                             return std::string(info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
-                         });
+                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx), FormatName);
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFileTest,
-                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx),
-                         [](const ::testing::TestParamInfo<WorkbookFormat>& info) {
-                             return std::string(info.param == WorkbookFormat::Xls ? "Xls" : "Xlsx");
-                         });
+                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx), FormatName);
 
 }  // namespace
 }  // namespace tallyforge
