@@ -27,6 +27,8 @@ IniFile::~IniFile() = default;
 
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // A section line without its closing bracket ends at the line end, as profile files read it.
 // The library would run the name on into the next lines and write them back doubled.
 std::string WithSectionLinesClosed(std::string_view text) {
@@ -117,6 +119,11 @@ std::optional<std::string> IniFile::text() {
     std::string text;
     if (ini.Save(text) < 0) {
         return std::nullopt;
+    }
+    // A key whose bytes begin with a byte order mark would lose it at the next reading, which
+    // takes those bytes at the file's start for the mark: a line break before keeps it.
+    if (text.starts_with(kByteOrderMark)) {
+        text.insert(0, "\n");
     }
     return text;
 }
