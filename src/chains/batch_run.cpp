@@ -130,19 +130,28 @@ JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
     return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
 }
 
-// Do All (or up to the points), the analyses and the results page; the failure that ended
-// them.
+// "Do All" with the analyses before the workbook, and the results page; the failure that
+// ended them.
 std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspace,
                                  Interaction& interaction) {
     const TextLocale& locale = *options.locale;
     try {
-        if (options.writeWorkbook) {
-            DoAll(workspace, interaction, locale);
-        } else {
-            LoadAll(workspace, interaction, locale);
-            RankAndGivePoints(workspace, interaction, locale);
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+        // The workbook comes after the analyses, whose sheets follow the nine, and also after
+        // one failed: the sheets of those that did not finish are left out.
+        std::optional<Error> analysisFailure;
+        try {
+            RunAnalyses(options, workspace, interaction, locale);
+        } catch (const Error& error) {
+            analysisFailure = error;
         }
-        RunAnalyses(options, workspace, interaction, locale);
+        if (options.writeWorkbook) {
+            CreateSpreadsheets(workspace, interaction, locale);
+        }
+        if (analysisFailure) {
+            return analysisFailure;
+        }
         if (options.htmlFile) {
             interaction.showProgress(std::string(kResultsPageStage), 0, 0);
             SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
