@@ -112,6 +112,11 @@ struct Options {
         QStringLiteral("Write the results as one web page to FILE (- for stdout), with the analyses "
                        "asked for; not after a failure."),
         QStringLiteral("FILE")};
+    const QCommandLineOption csv{
+        QStringLiteral("csv"),
+        QStringLiteral("Write each sheet of the workbook as a CSV file <sheet>.csv into the folder DIR; "
+                       "not after a failure."),
+        QStringLiteral("DIR")};
     const QCommandLineOption speedVersusSize{
         QStringLiteral("speed-versus-size"),
         QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
@@ -136,8 +141,8 @@ struct Options {
 
     // Every option but --version and --batch, which the others need, in the order --help lists them.
     QList<QCommandLineOption> batchOnly() const {
-        return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output, json,
-                html,       speedVersusSize, functionsToRemove, weights, chart,      quiet};
+        return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output, json, html,
+                csv,        speedVersusSize, functionsToRemove, weights, chart,      quiet};
     }
 };
 
@@ -278,6 +283,9 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     }
     if (parser.isSet(o.html)) {
         result.batch.htmlFile = FromQString(parser.value(o.html));
+    }
+    if (parser.isSet(o.csv)) {
+        result.batch.csvFolder = FromQString(WithoutClosingSeparator(parser.value(o.csv)));
     }
     if (parser.isSet(o.speedVersusSize)) {
         auto choices = ParseSpeedVersusSize(parser.value(o.speedVersusSize));

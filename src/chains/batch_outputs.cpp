@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
+#include "spreadsheet/csv_sheets.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -66,6 +67,12 @@ std::vector<NamedFile> Outputs(const BatchOptions& options, const FolderInputs& 
     }
     if (!options.chartFile.empty()) {
         outputs.push_back(Named("--chart", options.chartFile));
+    }
+    if (options.csvFolder) {
+        // The sheets' names, which an empty workspace lays out as well as the run's.
+        for (const SheetLayout& sheet : WorkbookSheets(Workspace{}, ChosenAnalyses(options))) {
+            outputs.push_back(Named("--csv", CsvFileName(*options.csvFolder, sheet)));
+        }
     }
     return outputs;
 }

@@ -17,6 +17,7 @@
 #include "scoring/functions_to_remove.h"
 #include "scoring/speed_versus_size.h"
 #include "scoring/sub_bench_weights.h"
+#include "spreadsheet/csv_sheets.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -126,23 +127,31 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
     }
 }
 
-JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
-    return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
-}
-
-// Do All (or up to the points), the analyses and the results page; the failure that ended
-// them.
+// "Do All" with the analyses before the workbook, and the results page; the failure that
+// ended them.
 std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspace,
                                  Interaction& interaction) {
     const TextLocale& locale = *options.locale;
     try {
-        if (options.writeWorkbook) {
-            DoAll(workspace, interaction, locale);
-        } else {
-            LoadAll(workspace, interaction, locale);
-            RankAndGivePoints(workspace, interaction, locale);
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+        // The workbook comes after the analyses, whose sheets follow the nine, and also after
+        // one failed: the sheets of those that did not finish are left out.
+        std::optional<Error> analysisFailure;
+        try {
+            RunAnalyses(options, workspace, interaction, locale);
+        } catch (const Error& error) {
+            analysisFailure = error;
         }
-        RunAnalyses(options, workspace, interaction, locale);
+        if (options.writeWorkbook) {
+            CreateSpreadsheets(workspace, interaction, locale);
+        }
+        if (analysisFailure) {
+            return analysisFailure;
+        }
+        if (options.csvFolder) {
+            SaveCsvSheets(workspace, *options.csvFolder, locale.decimalSeparator());
+        }
         if (options.htmlFile) {
             interaction.showProgress(std::string(kResultsPageStage), 0, 0);
             SaveReport(workspace, {ChosenAnalyses(options), CurrentTimeText()}, *options.htmlFile);
@@ -189,6 +198,9 @@ std::vector<std::string> OutputFolders(const BatchOptions& options) {
     if (!options.chartFile.empty()) {
         files.push_back(options.chartFile);
     }
+    if (options.csvFolder) {
+        folders.push_back(*options.csvFolder);
+    }
     for (const std::string& file : files) {
         if (std::optional<std::string> folder = FolderOfSave(file)) {
             folders.push_back(std::move(*folder));
@@ -198,6 +210,10 @@ std::vector<std::string> OutputFolders(const BatchOptions& options) {
 }
 
 }  // namespace
+
+JsonAnalyses ChosenAnalyses(const BatchOptions& options) {
+    return {options.speedVersusSize.has_value(), options.functionsToRemove, options.subBenchWeights};
+}
 
 int RunBatch(const BatchOptions& options, std::ostream& err) {
     if (const std::optional<std::string> clash = OutputsClash(options)) {

@@ -9,6 +9,7 @@
 
 #include "core/text_locale.h"
 #include "core/workspace.h"
+#include "core/workspace_json.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -32,6 +33,9 @@ struct BatchOptions {
     std::optional<std::string> jsonFile;
     // The results page, with the analyses asked for; written only when every command succeeded.
     std::optional<std::string> htmlFile;
+    // One CSV file a sheet into this folder (SaveCsvSheets), written only when every command
+    // succeeded.
+    std::optional<std::string> csvFolder;
     // The analyses to run after "Do All", in the order of their pages.
     std::optional<SpeedVersusSizeChoices> speedVersusSize;
     // Called once the speed-versus-size table is calculated, before the next analysis; the
@@ -47,6 +51,9 @@ struct BatchOptions {
 };
 
 inline constexpr int kListCheckLinesShown = 20;
+
+// The analyses the options ask for.
+JsonAnalyses ChosenAnalyses(const BatchOptions& options);
 
 // "Do All" without a window, and then the analyses asked for: the settings file is neither read
 // nor written, the template question is answered from the options, and a list check that

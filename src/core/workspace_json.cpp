@@ -1,6 +1,7 @@
 #include "core/workspace_json.h"
 
 #include "core/json_writer.h"
+#include "core/provenance.h"
 #include "core/version.h"
 
 namespace tallyforge {
@@ -133,6 +134,11 @@ void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::opt
 }
 
 }  // namespace
+
+JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
+    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
+            IsCurrent(workspace, Result::SubBenchWeights)};
+}
 
 std::string WorkspaceToJson(const Workspace& workspace, const std::optional<std::string>& error,
                             const JsonAnalyses& analyses, const std::string& errorWhere) {

@@ -15,6 +15,9 @@ struct JsonAnalyses {
     bool subBenchWeights = false;
 };
 
+// The analyses whose results are current.
+JsonAnalyses CurrentAnalyses(const Workspace& workspace);
+
 // Every table and field of the workspace as one JSON document (tables as lists of rows
 // within the visible counts, every cell a string, texts as UTF-8), with the results of the
 // chosen analyses. `error` adds the message of a failed command, `errorWhere` where it failed.

@@ -2,93 +2,46 @@
 
 #include <algorithm>
 #include <memory>
-#include <span>
+
+#include "core/text.h"
 
 namespace tallyforge {
 
 namespace {
 
-constexpr int kTitleRow = 1;
-constexpr int kHeadingRow = 3;
+// The text as UTF-8: itself when it is, else converted into `store`.
+std::string_view Utf8In(TextArena& store, std::string_view text) {
+    return IsValidUtf8(text) ? text : store.add(ToUtf8(text));
+}
 
-// A sheet's cells by column: the title, each column's heading and its texts from the first
-// data row down to its last text. The texts are copied into `store` as they are visited: a text
-// converted to UTF-8 lasts only for its row.
-class SheetColumns {
-public:
-    SheetColumns(const SheetContent& sheet, TextArena& store) : m_store(store) {
-        sheet.forEachRow([this](int row, std::span<const CellView> cells) {
-            for (const CellView& cell : cells) {
-                add(row, cell.col, cell.text);
+// The rows down to the last that holds a text.
+int RowsWithText(const Table& table) {
+    for (int row = table.rowCount() - 1; row >= 0; --row) {
+        for (int col = 0; col < table.colCount(); ++col) {
+            if (!table.cell(col, row).empty()) {
+                return row + 1;
             }
-        });
-    }
-
-    std::string_view title() const { return m_title; }
-    int cols() const { return static_cast<int>(m_columns.size()); }
-    std::string_view heading(int col) const { return m_columns[col - 1].heading; }
-    // The data rows down to the column's last text.
-    int dataRows(int col) const { return static_cast<int>(m_columns[col - 1].texts.size()); }
-    bool isGap(int col) const { return heading(col).empty() && dataRows(col) == 0; }
-    // The column's texts of `rows` data rows; the column gives them up.
-    std::vector<std::string_view> take(int col, int rows) {
-        std::vector<std::string_view> texts = std::move(m_columns[col - 1].texts);
-        texts.resize(static_cast<size_t>(rows));
-        return texts;
-    }
-
-private:
-    struct Column {
-        std::string_view heading;
-        std::vector<std::string_view> texts;
-    };
-
-    void add(int row, int col, std::string_view text) {
-        if (text.empty() || (row != kTitleRow && row < kHeadingRow) || (row == kTitleRow && col != 1)) {
-            return;
-        }
-        const std::string_view kept = m_store.add(text);
-        if (row == kTitleRow) {
-            m_title = kept;
-            return;
-        }
-        if (col > cols()) {
-            m_columns.resize(static_cast<size_t>(col));
-        }
-        Column& column = m_columns[col - 1];
-        if (row == kHeadingRow) {
-            column.heading = kept;
-        } else {
-            column.texts.resize(static_cast<size_t>(row - kHeadingRow));
-            column.texts.back() = kept;
         }
     }
+    return 0;
+}
 
-    TextArena& m_store;
-    std::string_view m_title;
-    std::vector<Column> m_columns;
-};
-
-// Columns first to last; the trailing columns whose only value is in the first data row become
-// facts when the columns before them go further down.
-PageTable ColumnsTable(SheetColumns& sheet, int first, int last) {
-    int rows = 0;
-    for (int col = first; col <= last; ++col) {
-        rows = std::max(rows, sheet.dataRows(col));
+// The table's columns under their headings; a column the layout heads none is headed "".
+PageTable LayoutTable(const SheetTable& layout, TextArena& store) {
+    const Table& table = *layout.table;
+    const int rows = RowsWithText(table);
+    PageTable part;
+    for (int col = 0; col < table.colCount(); ++col) {
+        const auto at = static_cast<size_t>(col);
+        part.headings.push_back(at < layout.columns.size() ? store.add(ToUtf8(layout.columns[at].heading))
+                                                           : "");
+        std::vector<std::string_view>& column = part.columns.emplace_back();
+        column.reserve(static_cast<size_t>(rows));
+        for (int row = 0; row < rows; ++row) {
+            column.push_back(Utf8In(store, table.cell(col, row)));
+        }
     }
-    int lastTableCol = last;
-    while (lastTableCol > first && rows > 1 && sheet.dataRows(lastTableCol) <= 1) {
-        --lastTableCol;
-    }
-    PageTable table;
-    for (int col = first; col <= lastTableCol; ++col) {
-        table.headings.push_back(sheet.heading(col));
-        table.columns.push_back(sheet.take(col, rows));
-    }
-    for (int col = lastTableCol + 1; col <= last; ++col) {
-        table.facts.emplace_back(sheet.heading(col), sheet.take(col, 1)[0]);
-    }
-    return table;
+    return part;
 }
 
 }  // namespace
@@ -118,24 +71,19 @@ std::string PartId(std::string_view sheetName) {
     return id;
 }
 
-PagePart SheetPart(const SheetContent& sheet) {
+PagePart SheetPart(const SheetLayout& sheet) {
     PagePart part(PartId(sheet.name), sheet.name);
     auto store = std::make_shared<TextArena>();
-    SheetColumns columns(sheet, *store);
-    part.store = store;
-    part.title = columns.title();
-    for (int col = 1; col <= columns.cols();) {
-        if (columns.isGap(col)) {
-            ++col;
-            continue;
-        }
-        int last = col;
-        while (last < columns.cols() && !columns.isGap(last + 1)) {
-            ++last;
-        }
-        part.tables.push_back(ColumnsTable(columns, col, last));
-        col = last + 1;
+    part.title = store->add(ToUtf8(sheet.title));
+    for (const SheetTable& table : sheet.tables) {
+        part.tables.push_back(LayoutTable(table, *store));
     }
+    // The facts stand above the last table, which they follow on the sheet.
+    for (const SheetFact& fact : sheet.facts) {
+        part.tables.back().facts.emplace_back(store->add(ToUtf8(fact.column.heading)),
+                                              store->add(ToUtf8(fact.value)));
+    }
+    part.store = std::move(store);
     return part;
 }
 

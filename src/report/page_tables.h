@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "core/table.h"
-#include "spreadsheet/workbook_content.h"
+#include "spreadsheet/sheet_layout.h"
 
 namespace tallyforge {
 
 // One table of the page: its headings, its cells column by column, and the single values
-// shown above it ("Speedup over RTL: 2.26"). The texts are views into the content it was
-// taken from.
+// shown above it ("Speedup over RTL: 2.26"). The texts are views into the tables it was taken
+// from or into its part's store.
 struct PageTable {
     std::vector<std::string_view> headings;
     std::vector<std::vector<std::string_view>> columns;  // all of the same length
@@ -46,14 +46,12 @@ struct PagePart {
     std::vector<PageTable> tables;
     std::vector<std::string> text;  // lines shown below the tables
     bool speedVersusSizeChart = false;
-    std::shared_ptr<const TextArena> store;  // the texts of a sheet that the views point into
+    std::shared_ptr<const TextArena> store;  // the converted texts the views point into
 };
 
-// A finished worksheet as the page shows it. Row 1 holds the title and row 3 the headings;
-// the rows below are the data. The columns split into tables at a column without heading or
-// data, and a table's last columns that hold a value in the first data row only, while other
-// columns go on, are facts.
-PagePart SheetPart(const SheetContent& sheet);
+// A worksheet as the page shows it: its title, its tables down to their last row that holds a
+// text, and its facts with its last table. The part points into the tables of the layout.
+PagePart SheetPart(const SheetLayout& sheet);
 
 // The address of a sheet: its name in lower case, a hyphen where a capital follows a small
 // letter ("BlendedSizePenalty" is "blended-size-penalty").

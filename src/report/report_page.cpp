@@ -5,11 +5,12 @@
 #include "core/files.h"
 #include "core/parallel.h"
 #include "core/provenance.h"
+#include "core/table_headings.h"
 #include "core/winner_runs.h"
 #include "report/page_assets.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
-#include "spreadsheet/workbook_content.h"
+#include "spreadsheet/sheet_layout.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -18,7 +19,8 @@ namespace {
 
 PagePart FunctionSizesPart(const Workspace& workspace) {
     PagePart part("function-sizes", "Function Sizes");
-    part.tables.push_back(TablePart(workspace.functionSizes, {"Function Name", "Size"}));
+    part.tables.push_back(
+        TablePart(workspace.functionSizes, {kFunctionSizesHeadings.begin(), kFunctionSizesHeadings.end()}));
     return part;
 }
 
@@ -26,9 +28,8 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
     PagePart part("speed-versus-size", "Speed Versus Size");
     part.text = SummaryLines(analyses.speedVersusSizeRuns);
     part.speedVersusSizeChart = true;
-    PageTable& table = part.tables.emplace_back(
-        TablePart(analyses.speedVersusSize,
-                  {"Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"}));
+    PageTable& table = part.tables.emplace_back(TablePart(
+        analyses.speedVersusSize, {kSpeedVersusSizeHeadings.begin(), kSpeedVersusSizeHeadings.end()}));
     table.facts.emplace_back("Instructionset",
                              kInstructionSetItems[analyses.speedVersusSizeChoices.instructionSet]);
     table.facts.emplace_back("Author", kAuthorItems[analyses.speedVersusSizeChoices.author]);
@@ -39,8 +40,8 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
     PagePart part("functions-to-remove", "Functions To Remove");
     part.text = analyses.removalText;
-    part.tables.push_back(TablePart(analyses.functionsToKeep, {"Keep"}));
-    part.tables.push_back(TablePart(analyses.functionsToRemove, {"Candidates for Removal"}));
+    part.tables.push_back(TablePart(analyses.functionsToKeep, {kFunctionsToKeepHeading}));
+    part.tables.push_back(TablePart(analyses.functionsToRemove, {kFunctionsToRemoveHeading}));
     return part;
 }
 
@@ -75,68 +76,36 @@ std::string PageHtml(std::string dataJson) {
     return dataJson;
 }
 
-// Keeps what the workbook's layout writes, in sheets as large as the cells address, and saves
-// it as the results page with the function sizes and the analyses.
-class PageWorkbook final : public WorkbookContent {
-public:
-    PageWorkbook(const Workspace& workspace, const ReportContents& contents)
-        : WorkbookContent({(1 << StoredCell::kRowBits) - 1, (1 << StoredCell::kColumnBits) - 1}, '.'),
-          m_workspace(workspace),
-          m_contents(contents) {
-        WriteWorkbook(*this, workspace);
+// Winners first, then the other sheets in tab order, the function sizes and the analyses.
+std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chosen) {
+    const std::vector<SheetLayout> sheets = WorkbookSheets(workspace);
+    std::vector<PagePart> parts(sheets.size());
+    ParallelFor(sheets.size(), [&](size_t i) { parts[(i + 1) % sheets.size()] = SheetPart(sheets[i]); });
+    parts.push_back(FunctionSizesPart(workspace));
+    const Analyses& analyses = workspace.analyses;
+    if (chosen.speedVersusSize) {
+        parts.push_back(SpeedVersusSizePart(analyses));
     }
-
-    std::string page() {
-        const PageHeading heading{m_workspace.challenge.name, m_workspace.challenge.version,
-                                  FileNamePart(m_workspace.settings.resultFolder), m_contents.madeAt};
-        // The parts go before the page is put together.
-        std::string dataJson = PageDataJson(heading, parts());
-        return PageHtml(std::move(dataJson));
+    if (chosen.functionsToRemove) {
+        parts.push_back(FunctionsToRemovePart(analyses));
     }
-
-    void save(const std::string& path) override {
-        SaveFileAtomically(path, page(), SaveFailureOf("Cannot write the report", path));
+    if (chosen.subBenchWeights) {
+        parts.push_back(WeightsPart(analyses));
     }
-
-private:
-    // Winners first, then the other sheets in tab order, the function sizes and the analyses.
-    std::vector<PagePart> parts() {
-        const std::vector<SheetContent>& sheets = finishedSheets();
-        std::vector<PagePart> parts(sheets.size());
-        ParallelFor(sheets.size(), [&](size_t i) { parts[(i + 1) % sheets.size()] = SheetPart(sheets[i]); });
-        parts.push_back(FunctionSizesPart(m_workspace));
-        const Analyses& analyses = m_workspace.analyses;
-        if (m_contents.analyses.speedVersusSize) {
-            parts.push_back(SpeedVersusSizePart(analyses));
-        }
-        if (m_contents.analyses.functionsToRemove) {
-            parts.push_back(FunctionsToRemovePart(analyses));
-        }
-        if (m_contents.analyses.subBenchWeights) {
-            parts.push_back(WeightsPart(analyses));
-        }
-        return parts;
-    }
-
-    const Workspace& m_workspace;
-    const ReportContents& m_contents;
-};
-
-// The analyses whose results are current.
-JsonAnalyses CurrentAnalyses(const Workspace& workspace) {
-    return {IsCurrent(workspace, Result::SpeedVersusSize), IsCurrent(workspace, Result::FunctionsToRemove),
-            IsCurrent(workspace, Result::SubBenchWeights)};
+    return parts;
 }
 
 }  // namespace
 
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
-    return PageWorkbook(workspace, contents).page();
+    const PageHeading heading{workspace.challenge.name, workspace.challenge.version,
+                              FileNamePart(workspace.settings.resultFolder), contents.madeAt};
+    return PageHtml(PageDataJson(heading, Parts(workspace, contents.analyses)));
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
     RequireCurrent(workspace, kWorkbookResults, "The report");
-    PageWorkbook(workspace, contents).save(path);
+    SaveFileAtomically(path, ReportPage(workspace, contents), SaveFailureOf("Cannot write the report", path));
 }
 
 std::string ReportFileName(const Workspace& workspace) {

@@ -6,13 +6,13 @@
 
 namespace tallyforge {
 
-// A workbook of nine worksheets, numbered 1 to 9 in tab order; rows and columns count from
-// 1. Texts are bytes as the tables hold them: UTF-8 when they are valid UTF-8, else Latin-1.
-// A text that is a number in the program's own form (see ReadCellNumber) is stored as that
+// A workbook of worksheets (nine unless it is made with more), numbered from 1 in tab order;
+// rows and columns count from 1. Texts are bytes as the tables hold them: UTF-8 when they are valid UTF-8,
+// else Latin-1. A text that is a number in the program's own form (see ReadCellNumber) is stored as that
 // number, with a number format that shows the same text again; every other text stays text.
 class Workbook {
 public:
-    static constexpr int kSheetCount = 9;
+    static constexpr int kSheetCount = 9;  // the targets, the blended rankings and the winners
 
     virtual ~Workbook() = default;
 

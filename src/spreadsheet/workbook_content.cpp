@@ -409,16 +409,16 @@ int CellFormats::indexOf(const CellView& cell) const {
     return cell.style.isDefault() ? numberFormat : m_indexes.at({cell.style, numberFormat});
 }
 
-WorkbookContent::WorkbookContent(SheetLimits limits, char decimalSeparator)
-    : m_limits(limits), m_sheets(kSheetCount) {
-    for (int i = 0; i < kSheetCount; ++i) {
+WorkbookContent::WorkbookContent(SheetLimits limits, char decimalSeparator, int sheetCount)
+    : m_limits(limits), m_sheets(static_cast<size_t>(sheetCount)) {
+    for (int i = 0; i < sheetCount; ++i) {
         m_sheets[i].name = "Sheet" + std::to_string(i + 1);
         m_sheets[i].decimalSeparator = decimalSeparator;
     }
 }
 
 SheetContent& WorkbookContent::sheetAt(int sheet) {
-    CheckRange(sheet, 1, kSheetCount, "Worksheet");
+    CheckRange(sheet, 1, static_cast<int>(m_sheets.size()), "Worksheet");
     return m_sheets[sheet - 1];
 }
 
@@ -448,7 +448,7 @@ void WorkbookContent::setSheetName(int sheet, const std::string& name) {
     SheetContent& content = sheetAt(sheet);
     const std::string utf8 = ToUtf8(name);
     std::string problem = SheetNameProblem(utf8);
-    for (int other = 1; other <= kSheetCount && problem.empty(); ++other) {
+    for (int other = 1; other <= static_cast<int>(m_sheets.size()) && problem.empty(); ++other) {
         if (other != sheet && AsciiLower(m_sheets[other - 1].name) == AsciiLower(utf8)) {
             problem = "worksheet " + std::to_string(other) + " has that name";
         }

@@ -175,7 +175,7 @@ public:
     static_assert(kMaxFontSize < (1 << 9) && kPaletteSize < (1 << 6),
                   "the style fields of StoredCell hold them");
 
-    WorkbookContent(SheetLimits limits, char decimalSeparator);
+    WorkbookContent(SheetLimits limits, char decimalSeparator, int sheetCount = kSheetCount);
 
     void setSheetName(int sheet, const std::string& name) override;
     void setCell(int sheet, int row, int col, const std::string& text) override;

@@ -5,11 +5,11 @@
 
 namespace tallyforge {
 
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator) {
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator, int sheetCount) {
     if (format == WorkbookFormat::Xlsx) {
-        return std::make_unique<XlsxWorkbook>(decimalSeparator);
+        return std::make_unique<XlsxWorkbook>(decimalSeparator, sheetCount);
     }
-    return std::make_unique<XlsWorkbook>(decimalSeparator);
+    return std::make_unique<XlsWorkbook>(decimalSeparator, sheetCount);
 }
 
 int MaxRows(WorkbookFormat format) {

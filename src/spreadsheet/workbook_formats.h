@@ -8,9 +8,10 @@
 
 namespace tallyforge {
 
-// The writer of the format; `decimalSeparator` is the one the ratios among the texts were
-// written with.
-std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator = '.');
+// The writer of the format, with `sheetCount` sheets; `decimalSeparator` is the one the ratios
+// among the texts were written with.
+std::unique_ptr<Workbook> MakeWorkbook(WorkbookFormat format, char decimalSeparator = '.',
+                                       int sheetCount = Workbook::kSheetCount);
 
 // The most rows a worksheet of the format holds.
 int MaxRows(WorkbookFormat format);

@@ -1,11 +1,11 @@
 #include "spreadsheet/workbook_layout.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "core/error.h"
 #include "core/files.h"
+#include "core/provenance.h"
 #include "spreadsheet/workbook_content.h"
 #include "spreadsheet/workbook_formats.h"
 
@@ -13,126 +13,58 @@ namespace tallyforge {
 
 namespace {
 
-// Every sheet has its title at (1, 1), headings in row 3 and the table from row 4 on.
-constexpr int kTitleRow = 1;
-constexpr int kHeadingRow = 3;
-constexpr int kFirstTableRow = 4;
 constexpr int kTitleFontSize = 16;
-
-struct Heading {
-    std::string_view text;
-    int width;
-};
-
-// Headings of the two blended sheets; the first eight stand on both.
-constexpr std::array<Heading, 11> kBlendedHeadings{{
-    {"Function Name", 25},
-    {"Penryn", 10},
-    {"Northwood", 12},
-    {"Yonah", 10},
-    {"Conroe", 10},
-    {"Phenom", 10},
-    {"Phenom X2", 12},
-    {"Total", 10},
-    {"Size", 10},
-    {"Benchmark", 12},
-    {"Size Penalty Constant", 20},
-}};
-
-constexpr int kBlendedSheet = 7;
-constexpr int kBlendedSizePenaltySheet = 8;
-constexpr int kWinnersSheet = 9;
-
-constexpr int kTurquoise = 8;
-constexpr int kBrightGreen = 4;
 
 void WriteBoldCell(Workbook& workbook, int sheet, int row, int col, const std::string& text) {
     workbook.setCell(sheet, row, col, text);
     workbook.setBold(sheet, row, col);
 }
 
-void WriteTitle(Workbook& workbook, int sheet, const std::string& title) {
-    WriteBoldCell(workbook, sheet, kTitleRow, 1, title);
+void WriteTitle(Workbook& workbook, int sheet, const SheetLayout& layout) {
+    if (!layout.largeTitle) {
+        workbook.setCell(sheet, kTitleRow, 1, layout.title);
+        return;
+    }
+    WriteBoldCell(workbook, sheet, kTitleRow, 1, layout.title);
     workbook.setFontSize(sheet, kTitleRow, 1, kTitleFontSize);
 }
 
-// (r + 4, c + firstCol) := cell [c, r], over the table's counts.
-void CopyTable(Workbook& workbook, int sheet, const Table& table, int firstCol) {
-    workbook.setTable(sheet, kFirstTableRow, firstCol, table);
+void WriteHeading(Workbook& workbook, int sheet, int col, const SheetColumn& column) {
+    WriteBoldCell(workbook, sheet, kHeadingRow, col, column.heading);
+    workbook.setColumnWidth(sheet, col, column.width);
 }
 
-void WriteSpeedUpBlock(Workbook& workbook, int sheet, int col, const std::string& speedUp) {
-    if (speedUp.empty()) {
-        return;
-    }
-    WriteBoldCell(workbook, sheet, kHeadingRow, col, "Speedup over RTL");
-    workbook.setColumnWidth(sheet, col, 18);
-    workbook.setCell(sheet, kFirstTableRow, col, speedUp);
-}
-
-void WriteBlendedHeadings(Workbook& workbook, int sheet, int count) {
-    for (int i = 0; i < count; ++i) {
-        const Heading& heading = kBlendedHeadings[i];
-        WriteBoldCell(workbook, sheet, kHeadingRow, i + 1, std::string(heading.text));
-        workbook.setColumnWidth(sheet, i + 1, heading.width);
-    }
-}
-
-void WriteBlendedSheet(Workbook& workbook, const Workspace& workspace) {
-    const int sheet = kBlendedSheet;
-    workbook.setSheetName(sheet, "Blended");
-    WriteTitle(workbook, sheet, "Blended");
-    WriteBlendedHeadings(workbook, sheet, 8);
-    CopyTable(workbook, sheet, workspace.rankings.blended, 1);
-    WriteSpeedUpBlock(workbook, sheet, workspace.rankings.blended.colCount() + 1,
-                      workspace.rankings.blendedSpeedUpOverRtl);
-}
-
-void WriteBlendedSizePenaltySheet(Workbook& workbook, const Workspace& workspace) {
-    const int sheet = kBlendedSizePenaltySheet;
-    const Table& table = workspace.rankings.blendedSizePenalty;
-    workbook.setSheetName(sheet, "BlendedSizePenalty");
-    WriteTitle(workbook, sheet, "Blended With Size Penalty");
-    WriteBlendedHeadings(workbook, sheet, 11);
-    CopyTable(workbook, sheet, table, 1);
-    workbook.setCell(sheet, kFirstTableRow, 11, workspace.rankings.penaltyForSize);
-    // Column 11 holds the penalty constant, so the speed-up block moves one further right.
-    WriteSpeedUpBlock(workbook, sheet, table.colCount() + 2,
-                      workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
-}
-
-// Rows 3 to rowCount + 3 and the table's columns from `firstCol`: the heading row and every
-// table row, filled and each cell framed.
-void WriteColouredBlock(Workbook& workbook, int sheet, const Table& table, int firstCol, int paletteIndex) {
-    const int lastRow = table.rowCount() + kHeadingRow;
-    const int lastCol = table.colCount() + firstCol - 1;
+// The heading row and every row of the table over the table's columns, filled and each cell
+// framed.
+void WriteColouredBlock(Workbook& workbook, int sheet, const SheetTable& table) {
+    const int lastRow = table.table->rowCount() + kHeadingRow;
     for (int row = kHeadingRow; row <= lastRow; ++row) {
-        for (int col = firstCol; col <= lastCol; ++col) {
-            workbook.setFillColour(sheet, row, col, paletteIndex);
+        for (int col = table.firstCol; col <= table.lastCol(); ++col) {
+            workbook.setFillColour(sheet, row, col, table.fillColour);
             workbook.setThinBorder(sheet, row, col);
         }
     }
 }
 
-void WriteWinnersSheet(Workbook& workbook, const Workspace& workspace) {
-    const int sheet = kWinnersSheet;
-    workbook.setSheetName(sheet, "Winners");
-    WriteTitle(workbook, sheet, "Winners Points");
-    WriteBoldCell(workbook, sheet, kHeadingRow, 1, "Target");
-    WriteBoldCell(workbook, sheet, kHeadingRow, 2, "Function Name");
-    workbook.setColumnWidth(sheet, 1, 20);
-    workbook.setColumnWidth(sheet, 2, 25);
-    WriteColouredBlock(workbook, sheet, workspace.rankings.winners, 1, kTurquoise);
-    CopyTable(workbook, sheet, workspace.rankings.winners, 1);
-
-    constexpr std::array<std::string_view, 4> kPointsHeadings{"Author", "#Targets", "#Winners", "Points"};
-    constexpr int kPointsFirstCol = 4;
-    for (int i = 0; i < static_cast<int>(kPointsHeadings.size()); ++i) {
-        WriteBoldCell(workbook, sheet, kHeadingRow, kPointsFirstCol + i, std::string(kPointsHeadings[i]));
-        workbook.setColumnWidth(sheet, kPointsFirstCol + i, i == 0 ? 22 : 10);
+void WriteSheet(Workbook& workbook, int sheet, const SheetLayout& layout) {
+    workbook.setSheetName(sheet, layout.name);
+    WriteTitle(workbook, sheet, layout);
+    for (const SheetTable& table : layout.tables) {
+        for (size_t i = 0; i < table.columns.size(); ++i) {
+            WriteHeading(workbook, sheet, table.firstCol + static_cast<int>(i), table.columns[i]);
+        }
+        if (table.fillColour != 0) {
+            WriteColouredBlock(workbook, sheet, table);
+        }
+        workbook.setTable(sheet, kFirstDataRow, table.firstCol, *table.table);
     }
-    WriteColouredBlock(workbook, sheet, workspace.rankings.points, kPointsFirstCol, kBrightGreen);
-    CopyTable(workbook, sheet, workspace.rankings.points, kPointsFirstCol);
+    // After the tables, whose blocks would stand in for an earlier text.
+    for (const SheetFact& fact : layout.facts) {
+        WriteHeading(workbook, sheet, fact.col, fact.column);
+        workbook.setCell(sheet, kFirstDataRow, fact.col, fact.value);
+    }
+    // The title and the headings stay in view above every table.
+    workbook.freezeRows(sheet, kHeadingRow);
 }
 
 std::string WithoutDots(std::string text) {
@@ -140,22 +72,21 @@ std::string WithoutDots(std::string text) {
     return text;
 }
 
-// The rows of the tallest sheet: each table's rows begin at row 4.
-int RowsNeeded(const Workspace& workspace) {
-    const Rankings& rankings = workspace.rankings;
-    int rows = std::max({rankings.blended.rowCount(), rankings.blendedSizePenalty.rowCount(),
-                         rankings.winners.rowCount(), rankings.points.rowCount()});
-    for (const Target& target : workspace.targets) {
-        rows = std::max(rows, target.table.rowCount());
+// The rows of the tallest sheet.
+int RowsNeeded(const std::vector<SheetLayout>& sheets) {
+    int rows = 0;
+    for (const SheetLayout& sheet : sheets) {
+        for (const SheetTable& table : sheet.tables) {
+            rows = std::max(rows, table.table->rowCount());
+        }
     }
-    return rows + kFirstTableRow - 1;
+    return rows + kFirstDataRow - 1;
 }
 
 // Before any sheet is written: a challenge taller than the format's sheets fails whole, and
 // when the .xlsx format would hold it, the message says so.
-void CheckTheSheetsHoldTheChallenge(const Workspace& workspace) {
-    const WorkbookFormat format = workspace.settings.workbookFormat;
-    const int needed = RowsNeeded(workspace);
+void CheckTheSheetsHoldTheChallenge(const std::vector<SheetLayout>& sheets, WorkbookFormat format) {
+    const int needed = RowsNeeded(sheets);
     if (needed <= MaxRows(format)) {
         return;
     }
@@ -179,56 +110,26 @@ std::string WorkbookFileName(const Workspace& workspace) {
                         std::string(Extension(workspace.settings.workbookFormat)));
 }
 
-void WriteTargetSheet(Workbook& workbook, int sheet, const Table& table, const std::string& cpuType,
-                      const std::array<std::string, 7>& headings, const std::string& speedUp) {
-    workbook.setCell(sheet, kTitleRow, 1, cpuType);
-    WriteBoldCell(workbook, sheet, kHeadingRow, 1, "Function Name");
-    for (int i = 0; i < static_cast<int>(headings.size()); ++i) {
-        WriteBoldCell(workbook, sheet, kHeadingRow, i + 2, headings[i]);
-    }
-    workbook.setColumnWidth(sheet, 1, 27);
-    for (int col = 2; col <= 8; ++col) {
-        workbook.setColumnWidth(sheet, col, 12);
-    }
-    CopyTable(workbook, sheet, table, 1);
-    WriteSpeedUpBlock(workbook, sheet, table.colCount() + 1, speedUp);
-}
-
-void WriteWorkbook(Workbook& workbook, const Workspace& workspace, const SheetStarted& started) {
-    const auto writing = [&started](int sheet, std::string_view name) {
+void WriteWorkbook(Workbook& workbook, const std::vector<SheetLayout>& sheets, const SheetStarted& started) {
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const int sheet = static_cast<int>(i) + 1;
         if (started) {
-            started(sheet, name);
+            started(sheet, sheets[i].name);
         }
-    };
-    // The target sheets come in file order, AMD 64 X2 before Phenom.
-    for (int i = 0; i < kTargetCount; ++i) {
-        const int sheet = i + 1;
-        const TargetIndex index = kFileOrder[i];
-        const Target& target = workspace.targets[index];
-        writing(sheet, kTargets[index].sheetName);
-        workbook.setSheetName(sheet, std::string(kTargets[index].sheetName));
-        WriteTargetSheet(workbook, sheet, target.table, target.cpuType, target.labels, target.speedUpOverRtl);
-    }
-    writing(kBlendedSheet, "Blended");
-    WriteBlendedSheet(workbook, workspace);
-    writing(kBlendedSizePenaltySheet, "BlendedSizePenalty");
-    WriteBlendedSizePenaltySheet(workbook, workspace);
-    writing(kWinnersSheet, "Winners");
-    WriteWinnersSheet(workbook, workspace);
-    // The title and the headings stay in view above every table.
-    for (int sheet = 1; sheet <= Workbook::kSheetCount; ++sheet) {
-        workbook.freezeRows(sheet, kHeadingRow);
+        WriteSheet(workbook, sheet, sheets[i]);
     }
 }
 
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
-    CheckTheSheetsHoldTheChallenge(workspace);
-    std::unique_ptr<Workbook> workbook =
-        MakeWorkbook(workspace.settings.workbookFormat, locale.decimalSeparator());
-    WriteWorkbook(*workbook, workspace, [&interaction](int sheet, std::string_view name) {
-        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, Workbook::kSheetCount);
+    const std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
+    const WorkbookFormat format = workspace.settings.workbookFormat;
+    CheckTheSheetsHoldTheChallenge(sheets, format);
+    const auto count = static_cast<int>(sheets.size());
+    std::unique_ptr<Workbook> workbook = MakeWorkbook(format, locale.decimalSeparator(), count);
+    WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view name) {
+        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, count);
     });
     interaction.showProgress("Saving the workbook", 0, 0);
     workbook->save(fileName);

@@ -642,7 +642,8 @@ std::string WorkbookStream(const std::vector<SheetContent>& sheets) {
 
 }  // namespace
 
-XlsWorkbook::XlsWorkbook(char decimalSeparator) : WorkbookContent(kLimits, decimalSeparator) {}
+XlsWorkbook::XlsWorkbook(char decimalSeparator, int sheetCount)
+    : WorkbookContent(kLimits, decimalSeparator, sheetCount) {}
 
 void XlsWorkbook::save(const std::string& path) {
     SaveFileAtomically(path, CompoundFileWithWorkbook(WorkbookStream(finishedSheets())),

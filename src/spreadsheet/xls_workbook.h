@@ -12,7 +12,7 @@ class XlsWorkbook final : public WorkbookContent {
 public:
     static constexpr SheetLimits kLimits{65536, 256};
 
-    explicit XlsWorkbook(char decimalSeparator);
+    explicit XlsWorkbook(char decimalSeparator, int sheetCount = kSheetCount);
 
     void save(const std::string& path) override;
 };

@@ -480,7 +480,8 @@ bool WritePackage(std::FILE* file, const std::vector<SheetContent>& sheets, cons
 
 }  // namespace
 
-XlsxWorkbook::XlsxWorkbook(char decimalSeparator) : WorkbookContent(kLimits, decimalSeparator) {}
+XlsxWorkbook::XlsxWorkbook(char decimalSeparator, int sheetCount)
+    : WorkbookContent(kLimits, decimalSeparator, sheetCount) {}
 
 void XlsxWorkbook::save(const std::string& path) {
     const std::vector<SheetContent>& sheets = finishedSheets();

@@ -13,7 +13,7 @@ class XlsxWorkbook final : public WorkbookContent {
 public:
     static constexpr SheetLimits kLimits{1048576, 16384};
 
-    explicit XlsxWorkbook(char decimalSeparator);
+    explicit XlsxWorkbook(char decimalSeparator, int sheetCount = kSheetCount);
 
     void save(const std::string& path) override;
 };

@@ -40,13 +40,13 @@ size_t Count(const std::string& text, const std::string& part) {
     return count;
 }
 
-SheetContent Sheet(const std::string& name, const std::vector<std::tuple<int, int, std::string>>& cells) {
-    SheetContent sheet;
-    sheet.name = name;
-    for (const auto& [row, col, text] : cells) {
-        sheet.setText(row, col, text);
+// A sheet of one table from column 1 with `headings`, and the facts after it.
+SheetLayout Sheet(const std::string& name, const Table& table, const std::vector<std::string>& headings,
+                  const std::vector<SheetFact>& facts = {}) {
+    SheetLayout sheet{name, "CPU", false, {{1, {}, &table, 0}}, facts, {}};
+    for (const std::string& heading : headings) {
+        sheet.tables[0].columns.push_back({heading, 10});
     }
-    sheet.finish();
     return sheet;
 }
 
@@ -95,49 +95,42 @@ TEST(ReportPageTest, PartIdsAreTheSheetNamesInLowerCaseWithHyphens) {
     }
 }
 
-TEST(PageTablesTest, ATargetSheetsSpeedUpBecomesAFact) {
-    const SheetContent sheet = Sheet("Penryn", {{1, 1, "CPU"},
-                                                {3, 1, "Function Name"},
-                                                {3, 2, "Benchmark"},
-                                                {3, 3, "Speedup over RTL"},
-                                                {3, 4, ""},
-                                                {4, 1, "Move_A"},
-                                                {4, 2, "10"},
-                                                {4, 3, "2.26"},
-                                                {5, 1, "Move_B"},
-                                                {5, 2, "9"},
-                                                {7, 1, "Move_C"}});
+TEST(PageTablesTest, ATablesRowsEndAtItsLastTextAndItsFactsFollowIt) {
+    Table table = testing::MakeTable({{"Move_A", "10"}, {"Move_B", "9"}, {"", ""}, {"Move_C", ""}, {"", ""}});
+    const SheetLayout sheet = Sheet("Penryn", table, {"Function Name", "Benchmark", "Label"},
+                                    {{3, {"Speedup over RTL", 18}, "2.26"}});
     const PagePart part = SheetPart(sheet);
     EXPECT_EQ(part.id, "penryn");
     EXPECT_EQ(part.title, "CPU");
     ASSERT_EQ(part.tables.size(), 1u);
-    const PageTable& table = part.tables[0];
-    EXPECT_EQ(Texts(table.headings), (std::vector<std::string>{"Function Name", "Benchmark"}));
-    EXPECT_EQ(Texts(table.columns[0]), (std::vector<std::string>{"Move_A", "Move_B", "", "Move_C"}))
+    const PageTable& shown = part.tables[0];
+    EXPECT_EQ(Texts(shown.headings), (std::vector<std::string>{"Function Name", "Benchmark"}))
+        << "a heading past the table's columns is left out";
+    EXPECT_EQ(Texts(shown.columns[0]), (std::vector<std::string>{"Move_A", "Move_B", "", "Move_C"}))
         << "a blank row inside the table stays";
-    EXPECT_EQ(Texts(table.columns[1]), (std::vector<std::string>{"10", "9", "", ""}));
-    ASSERT_EQ(table.facts.size(), 1u);
-    EXPECT_EQ(table.facts[0].first, "Speedup over RTL");
-    EXPECT_EQ(table.facts[0].second, "2.26");
+    EXPECT_EQ(Texts(shown.columns[1]), (std::vector<std::string>{"10", "9", "", ""}));
+    ASSERT_EQ(shown.facts.size(), 1u);
+    EXPECT_EQ(shown.facts[0].first, "Speedup over RTL");
+    EXPECT_EQ(shown.facts[0].second, "2.26");
 }
 
-TEST(PageTablesTest, AColumnWithoutHeadingOrDataSplitsTheTables) {
-    const SheetContent sheet = Sheet("Winners", {{3, 1, "Target"},
-                                                 {3, 2, "Function Name"},
-                                                 {3, 4, "Author"},
-                                                 {3, 5, "Points"},
-                                                 {4, 1, "Penryn"},
-                                                 {4, 2, "Move_A"},
-                                                 {5, 1, "Yonah"},
-                                                 {5, 2, "Move_B"},
-                                                 {4, 4, "Karin"},
-                                                 {4, 5, "94"}});
+TEST(PageTablesTest, EveryTableOfTheLayoutIsATableOfThePart) {
+    const Table winners = testing::MakeTable({{"Penryn", "Move_A"}, {"Yonah", "Move_B"}});
+    const Table points = testing::MakeTable({{"Karin", "94"}});
+    SheetLayout sheet = Sheet("Winners", winners, {"Target", "Function Name"});
+    sheet.tables.push_back({4, {{"Author", 22}, {"Points", 10}}, &points, 4});
     const PagePart part = SheetPart(sheet);
     ASSERT_EQ(part.tables.size(), 2u);
     EXPECT_EQ(part.tables[0].rowCount(), 2u);
     EXPECT_EQ(Texts(part.tables[1].headings), (std::vector<std::string>{"Author", "Points"}));
-    EXPECT_EQ(part.tables[1].rowCount(), 1u);
-    EXPECT_TRUE(part.tables[1].facts.empty()) << "a table of one row keeps its columns";
+    EXPECT_EQ(Texts(part.tables[1].columns[1]), (std::vector<std::string>{"94"}));
+}
+
+TEST(PageTablesTest, TextsThatAreNotUtf8AreShownAsLatin1) {
+    const Table table = testing::MakeTable({{"Move_J\xF6rg_1"}});
+    const PagePart part = SheetPart(Sheet("Conroe", table, {"Caf\xE9"}));
+    EXPECT_EQ(part.tables[0].columns[0][0], "Move_J\u00f6rg_1");
+    EXPECT_EQ(part.tables[0].headings[0], "Caf\u00e9");
 }
 
 TEST(PageTablesTest, ArenaTextsStayWhereTheyAreAcrossBlocks) {
@@ -156,11 +149,12 @@ TEST(PageTablesTest, ArenaTextsStayWhereTheyAreAcrossBlocks) {
     }
 }
 
-TEST(PageTablesTest, ASheetWithHeadingsOnlyHasNoRows) {
-    const SheetContent sheet = Sheet("Yonah", {{3, 1, "Function Name"}, {3, 2, "Benchmark"}});
-    const PagePart part = SheetPart(sheet);
+TEST(PageTablesTest, ATableWithoutTextsHasNoRows) {
+    const Table empty(2, 5);
+    const PagePart part = SheetPart(Sheet("Yonah", empty, {"Function Name", "Benchmark"}));
     ASSERT_EQ(part.tables.size(), 1u);
     EXPECT_EQ(part.tables[0].rowCount(), 0u);
+    EXPECT_EQ(part.tables[0].headings.size(), 2u);
 }
 
 TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {

@@ -7,6 +7,9 @@
 
 #include "chains/command_chains.h"
 #include "loading/load_all.h"
+#include "scoring/functions_to_remove.h"
+#include "scoring/speed_versus_size.h"
+#include "scoring/sub_bench_weights.h"
 #include "spreadsheet/workbook_layout.h"
 #include "spreadsheet/workbook_readback.h"
 #include "support/scripted_interaction.h"
@@ -129,6 +132,52 @@ TEST_P(WorkbookFileTest, TitlesHeadingsWidthsAndTheColouredBlocks) {
     }
     EXPECT_EQ(book.cell(9, pointsLastRow + 1, 4).type, "none") << "the points block ends at its last row";
     EXPECT_EQ(book.cell(9, 20, 1).type, "none") << "the winners block ends at row 19";
+}
+
+// With every analysis current, its sheet follows the nine, which stay as they were.
+TEST_P(WorkbookFileTest, TheCurrentAnalysesGetSheetsOfTheirOwnAfterTheNine) {
+    CalculateSpeedVersusSizeTable(workspace, {5, 0}, testing::kLocale);
+    FindFunctionsToRemove(workspace, testing::kLocale);
+    CalculateSubBenchWeights(workspace, testing::kLocale);
+    testing::ScriptedInteraction interaction;
+    CreateSpreadsheets(workspace, interaction, testing::kLocale);
+    const ReadWorkbook withAnalyses = ReadBack(WorkbookFileName(workspace), GetParam());
+
+    EXPECT_TRUE(withAnalyses.problems.empty()) << withAnalyses.problems.front();
+    EXPECT_EQ(withAnalyses.sheetNames,
+              (std::vector<std::string>{"Penryn", "Northwood", "Yonah", "Conroe", "AMD64X2", "Phenom",
+                                        "Blended", "BlendedSizePenalty", "Winners", "SpeedVersusSize",
+                                        "FunctionsToRemove", "SubBenchWeight"}));
+    for (const auto& [at, cell] : book.cells) {
+        EXPECT_EQ(withAnalyses.cells.at(at).text, cell.text);
+    }
+    for (int sheet = 10; sheet <= 12; ++sheet) {
+        EXPECT_EQ(withAnalyses.frozenRows.at(sheet), 3) << sheet;
+    }
+    const Analyses& analyses = workspace.analyses;
+    EXPECT_EQ(withAnalyses.cell(10, 3, 2).text, "RTL Replacement Winner");
+    EXPECT_EQ(withAnalyses.cell(10, 4, 3).type, "number");
+    EXPECT_EQ(withAnalyses.cell(10, 4, 3).text, analyses.speedVersusSize.cell(2, 0));
+    const int summaryCol = analyses.speedVersusSize.colCount() + 2;
+    EXPECT_EQ(withAnalyses.cell(10, 3, summaryCol).text, "SizePenalty");
+    const WinnerRun& firstRun = analyses.speedVersusSizeRuns->front();
+    EXPECT_EQ(withAnalyses.cell(10, 4, summaryCol).text,
+              std::to_string(firstRun.firstPenalty) + "-" + std::to_string(firstRun.lastPenalty));
+    EXPECT_EQ(withAnalyses.cell(10, 4, summaryCol + 2).type, "number");
+    EXPECT_EQ(withAnalyses.cell(10, 3, summaryCol + 6).text, "Instructionset");
+    EXPECT_EQ(withAnalyses.cell(10, 4, summaryCol + 6).text, "SSE2");
+
+    EXPECT_EQ(withAnalyses.cell(11, 3, 1).text, "Keep");
+    EXPECT_EQ(withAnalyses.cell(11, 4, 1).text, analyses.functionsToKeep.cell(0, 0));
+    EXPECT_EQ(withAnalyses.cell(11, 3, 3).text, "Candidates for Removal");
+    EXPECT_EQ(withAnalyses.cell(11, 4, 3).text, analyses.functionsToRemove.cell(0, 0));
+
+    EXPECT_EQ(withAnalyses.cell(12, 3, 2).text, "Subbench1");
+    EXPECT_EQ(withAnalyses.cell(12, 4, 1).text, "Penryn");
+    EXPECT_EQ(withAnalyses.cell(12, 10, 1).text, "Sum");
+    EXPECT_EQ(withAnalyses.cell(12, 11, 1).text, "Weight");
+    EXPECT_EQ(withAnalyses.cell(12, 11, 2).type, "number");
+    EXPECT_EQ(withAnalyses.cell(12, 11, 2).text, analyses.subBenchWeights.cell(1, 8));
 }
 
 // An input text longer than a cell holds fails the workbook before a file is written, naming

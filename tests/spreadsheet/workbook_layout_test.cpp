@@ -58,6 +58,20 @@ public:
 
 using testing::NumberedTable;
 
+// The workbook of a workspace whose target `index` shows `table` under `labels`.
+RecordingWorkbook WriteTarget(TargetIndex index, const Table& table, const std::string& cpuType,
+                              const std::array<std::string, 7>& labels, const std::string& speedUp) {
+    Workspace workspace;
+    Target& target = workspace.targets[index];
+    target.table = table;
+    target.cpuType = cpuType;
+    target.labels = labels;
+    target.speedUpOverRtl = speedUp;
+    RecordingWorkbook workbook;
+    WriteWorkbook(workbook, WorkbookSheets(workspace));
+    return workbook;
+}
+
 TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
     struct Case {
         std::string version;
@@ -82,10 +96,9 @@ TEST(WorkbookLayoutTest, FileNameDropsTheDotsOfTheVersion) {
 }
 
 TEST(WorkbookLayoutTest, TargetSheetHasTitleHeadingsTableAndSpeedUpBlock) {
-    RecordingWorkbook workbook;
     const Table table = NumberedTable(5, 3, "t");
     const std::array<std::string, 7> headings{"Subbench1", "Subbench2", "Subbench3", "Benchmark", "", "", ""};
-    WriteTargetSheet(workbook, 2, table, "Intel Core 2", headings, "1.25");
+    const RecordingWorkbook workbook = WriteTarget(kNorthwood, table, "Intel Core 2", headings, "1.25");
 
     EXPECT_EQ(workbook.text(2, 1, 1), "Intel Core 2");
     EXPECT_EQ(workbook.text(2, 3, 1), "Function Name");
@@ -109,8 +122,7 @@ TEST(WorkbookLayoutTest, TargetSheetHasTitleHeadingsTableAndSpeedUpBlock) {
 }
 
 TEST(WorkbookLayoutTest, EmptyTargetTableGivesOneEmptyCellAndNoSpeedUpBlock) {
-    RecordingWorkbook workbook;
-    WriteTargetSheet(workbook, 1, Table(), "", {}, "");
+    const RecordingWorkbook workbook = WriteTarget(kPenryn, Table(), "", {}, "");
     EXPECT_EQ(workbook.text(1, 4, 1), "");
     EXPECT_FALSE(workbook.has(1, 4, 2)) << "no speed-up text beside the one cell";
     EXPECT_EQ(workbook.text(1, 3, 2), "") << "the heading, not a speed-up block";
@@ -140,7 +152,7 @@ protected:
 
     RecordingWorkbook write() {
         RecordingWorkbook workbook;
-        WriteWorkbook(workbook, workspace, [this](int sheet, std::string_view name) {
+        WriteWorkbook(workbook, WorkbookSheets(workspace), [this](int sheet, std::string_view name) {
             started.push_back(std::to_string(sheet) + ' ' + std::string(name));
         });
         return workbook;

@@ -1,0 +1,173 @@
+#include "spreadsheet/sheet_layout.h"
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "core/table_headings.h"
+#include "core/winner_runs.h"
+
+namespace tallyforge {
+
+namespace {
+
+constexpr int kTurquoise = 8;
+constexpr int kBrightGreen = 4;
+constexpr int kSpeedUpWidth = 18;
+
+std::vector<SheetColumn> Columns(std::span<const std::string_view> headings, std::span<const int> widths) {
+    std::vector<SheetColumn> columns;
+    for (size_t i = 0; i < headings.size(); ++i) {
+        columns.push_back({std::string(headings[i]), widths[i]});
+    }
+    return columns;
+}
+
+// "Speedup over RTL" right after the table, when there is a speed-up.
+void AddSpeedUp(SheetLayout& sheet, int col, const std::string& speedUp) {
+    if (!speedUp.empty()) {
+        sheet.facts.push_back({col, {"Speedup over RTL", kSpeedUpWidth}, speedUp});
+    }
+}
+
+SheetLayout TargetSheet(const Workspace& workspace, TargetIndex index) {
+    const Target& target = workspace.targets[index];
+    SheetLayout sheet{std::string(kTargets[index].sheetName), target.cpuType, false, {}, {}, {}};
+    SheetTable& table = sheet.tables.emplace_back(SheetTable{1, {{"Function Name", 27}}, &target.table, 0});
+    for (const std::string& label : target.labels) {
+        table.columns.push_back({label, 12});
+    }
+    AddSpeedUp(sheet, table.lastCol() + 1, target.speedUpOverRtl);
+    return sheet;
+}
+
+constexpr std::array<int, kBlendedSizePenaltyHeadings.size()> kBlendedWidths{25, 10, 12, 10, 10,
+                                                                             10, 12, 10, 10, 12};
+
+SheetLayout BlendedSheet(const Rankings& rankings) {
+    SheetLayout sheet{"Blended", "Blended", true, {}, {}, {}};
+    const SheetTable& table = sheet.tables.emplace_back(
+        SheetTable{1, Columns(kBlendedHeadings, kBlendedWidths), &rankings.blended, 0});
+    AddSpeedUp(sheet, table.lastCol() + 1, rankings.blendedSpeedUpOverRtl);
+    return sheet;
+}
+
+SheetLayout BlendedSizePenaltySheet(const Rankings& rankings) {
+    SheetLayout sheet{"BlendedSizePenalty", "Blended With Size Penalty", true, {}, {}, {}};
+    const SheetTable& table = sheet.tables.emplace_back(
+        SheetTable{1, Columns(kBlendedSizePenaltyHeadings, kBlendedWidths), &rankings.blendedSizePenalty, 0});
+    const int penaltyCol = static_cast<int>(kBlendedSizePenaltyHeadings.size()) + 1;
+    sheet.facts.push_back({penaltyCol, {"Size Penalty Constant", 20}, rankings.penaltyForSize});
+    // The penalty constant stands in the column after the table's, so the speed-up moves one further.
+    AddSpeedUp(sheet, table.lastCol() + 2, rankings.blendedSizePenaltySpeedUpOverRtl);
+    return sheet;
+}
+
+SheetLayout WinnersSheet(const Rankings& rankings) {
+    SheetLayout sheet{"Winners", "Winners Points", true, {}, {}, {}};
+    constexpr std::array kWinnersWidths{20, 25};
+    constexpr std::array kPointsWidths{22, 10, 10, 10};
+    sheet.tables.push_back({1, Columns(kWinnersHeadings, kWinnersWidths), &rankings.winners, kTurquoise});
+    sheet.tables.push_back({4, Columns(kPointsHeadings, kPointsWidths), &rankings.points, kBrightGreen});
+    return sheet;
+}
+
+std::vector<std::string_view> SplitAtTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (size_t tab = line.find('\t'); tab != std::string_view::npos; tab = line.find('\t')) {
+        fields.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    fields.push_back(line);
+    return fields;
+}
+
+// The summary's lines below its heading as the table's rows, a field a column.
+std::shared_ptr<const Table> SummaryTable(const Analyses& analyses) {
+    const std::vector<std::string> lines = SummaryLines(analyses.speedVersusSizeRuns);
+    const int headings = static_cast<int>(SplitAtTabs(kSpeedVersusSizeHeading).size());
+    auto table = std::make_shared<Table>(headings, std::max<int>(1, static_cast<int>(lines.size()) - 1));
+    for (size_t row = 1; row < lines.size(); ++row) {
+        table->setRowCells(static_cast<int>(row - 1), SplitAtTabs(lines[row]));
+    }
+    return table;
+}
+
+SheetLayout SpeedVersusSizeSheet(const Analyses& analyses) {
+    SheetLayout sheet{"SpeedVersusSize", "Speed Versus Size", true, {}, {}, {}};
+    constexpr std::array kWidths{12, 25, 10, 10, 14};
+    const SheetTable& table = sheet.tables.emplace_back(
+        SheetTable{1, Columns(kSpeedVersusSizeHeadings, kWidths), &analyses.speedVersusSize, 0});
+    const Table& summary = *sheet.ownTables.emplace_back(SummaryTable(analyses));
+    const std::vector<std::string_view> summaryHeadings = SplitAtTabs(kSpeedVersusSizeHeading);
+    const SheetTable& summaryTable = sheet.tables.emplace_back(
+        SheetTable{table.lastCol() + 2, Columns(summaryHeadings, kWidths), &summary, 0});
+    const SpeedVersusSizeChoices& choices = analyses.speedVersusSizeChoices;
+    const int factCol = summaryTable.lastCol() + 2;
+    sheet.facts.push_back(
+        {factCol, {"Instructionset", 14}, std::string(kInstructionSetItems[choices.instructionSet])});
+    sheet.facts.push_back({factCol + 1, {"Author", 12}, std::string(kAuthorItems[choices.author])});
+    sheet.facts.push_back({factCol + 2, {"PenaltyForSize", 16}, analyses.speedVersusSizePenalty});
+    return sheet;
+}
+
+SheetLayout FunctionsToRemoveSheet(const Analyses& analyses) {
+    SheetLayout sheet{"FunctionsToRemove", "Functions To Remove", true, {}, {}, {}};
+    sheet.tables.push_back({1, {{std::string(kFunctionsToKeepHeading), 25}}, &analyses.functionsToKeep, 0});
+    sheet.tables.push_back(
+        {3, {{std::string(kFunctionsToRemoveHeading), 25}}, &analyses.functionsToRemove, 0});
+    return sheet;
+}
+
+// The weights without their heading row, the sum and weight rows labelled.
+std::shared_ptr<const Table> LabelledWeights(const Table& weights) {
+    auto table = std::make_shared<Table>(weights.colCount(), std::max(1, weights.rowCount() - 1));
+    for (int row = 1; row < weights.rowCount(); ++row) {
+        for (int col = 0; col < weights.colCount(); ++col) {
+            table->copyCell(col, row - 1, weights, col, row);
+        }
+    }
+    const int sumRow = kTargetCount;
+    if (table->rowCount() == sumRow + 2) {
+        table->setCell(0, sumRow, kWeightsSumLabel);
+        table->setCell(0, sumRow + 1, kWeightsWeightLabel);
+    }
+    return table;
+}
+
+SheetLayout WeightsSheet(const Analyses& analyses) {
+    SheetLayout sheet{"SubBenchWeight", "SubBenchWeight", true, {}, {}, {}};
+    const Table& weights = analyses.subBenchWeights;
+    std::vector<SheetColumn> columns{{"Target", 12}};
+    for (int col = 1; col < weights.colCount(); ++col) {
+        columns.push_back({std::string(weights.cell(col, 0)), 12});
+    }
+    const Table& labelled = *sheet.ownTables.emplace_back(LabelledWeights(weights));
+    sheet.tables.push_back({1, std::move(columns), &labelled, 0});
+    return sheet;
+}
+
+}  // namespace
+
+std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAnalyses& analyses) {
+    std::vector<SheetLayout> sheets;
+    // The target sheets come in file order, AMD 64 X2 before Phenom.
+    for (const TargetIndex index : kFileOrder) {
+        sheets.push_back(TargetSheet(workspace, index));
+    }
+    sheets.push_back(BlendedSheet(workspace.rankings));
+    sheets.push_back(BlendedSizePenaltySheet(workspace.rankings));
+    sheets.push_back(WinnersSheet(workspace.rankings));
+    if (analyses.speedVersusSize) {
+        sheets.push_back(SpeedVersusSizeSheet(workspace.analyses));
+    }
+    if (analyses.functionsToRemove) {
+        sheets.push_back(FunctionsToRemoveSheet(workspace.analyses));
+    }
+    if (analyses.subBenchWeights) {
+        sheets.push_back(WeightsSheet(workspace.analyses));
+    }
+    return sheets;
+}
+
+}  // namespace tallyforge

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/table.h"
+#include "core/workspace.h"
+#include "core/workspace_json.h"
+
+namespace tallyforge {
+
+// Every sheet has its title at (1, 1), the headings in row 3 and the tables' data from row 4 on.
+inline constexpr int kTitleRow = 1;
+inline constexpr int kHeadingRow = 3;
+inline constexpr int kFirstDataRow = 4;
+
+struct SheetColumn {
+    std::string heading;
+    int width = 0;  // in characters
+};
+
+// A table of a sheet: the heading row's columns from `firstCol`, and under them the cells of
+// `table` within its counts. A target sheet heads every label, also those past the table's
+// columns.
+struct SheetTable {
+    int firstCol = 1;
+    std::vector<SheetColumn> columns;
+    const Table* table = nullptr;
+    int fillColour = 0;  // palette index that fills and frames the headings and rows; 0 for none
+
+    int dataCols() const { return table->colCount(); }
+    int lastCol() const { return firstCol + dataCols() - 1; }
+};
+
+// A single value beside the tables: its heading in the heading row, the value below it.
+struct SheetFact {
+    int col = 0;
+    SheetColumn column;
+    std::string value;
+};
+
+// One worksheet as every output lays it out.
+struct SheetLayout {
+    std::string name;        // the sheet's tab
+    std::string title;       // at (1, 1)
+    bool largeTitle = true;  // bold and 16 points; a target sheet's CPU type is neither
+    std::vector<SheetTable> tables;
+    std::vector<SheetFact> facts;
+    // Tables the layout made itself (the speed-versus-size summary, the labelled weights).
+    std::vector<std::shared_ptr<const Table>> ownTables;
+};
+
+// The nine sheets of the workspace in tab order (the targets in file order, the blended
+// rankings, the winners), then one for each analysis `analyses` names, in the order of their
+// pages: Speed Versus Size with its summary, Functions To Remove, SubBenchWeight. The layouts
+// point into the workspace, which must outlive them unchanged.
+std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAnalyses& analyses = {});
+
+}  // namespace tallyforge

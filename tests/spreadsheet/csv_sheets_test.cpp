@@ -1,0 +1,93 @@
+#include "spreadsheet/csv_sheets.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chains/batch_run.h"
+#include "support/process.h"
+#include "support/tables.h"
+#include "support/test_files.h"
+
+namespace tallyforge {
+namespace {
+
+TEST(CsvSheetsTest, NumbersStayPlainAndTextsAreQuotedOrDisarmedWhereNeeded) {
+    struct Case {
+        std::string text;
+        std::string csv;
+    };
+    const Case cases[] = {
+        {"Move_KRT_SSE2_1", "Move_KRT_SSE2_1"},
+        {"1234", "1234"},
+        {"-12", "-12"},
+        {"2,26", "2.26"},  // a ratio written with the locale's decimal comma
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {" padded", "\" padded\""},
+        {"=1+1", "\"'=1+1\""},
+        {"@SUM(A1:A2)", "\"'@SUM(A1:A2)\""},
+        {"+1", "\"'+1\""},
+        {"-x", "\"'-x\""},
+        {"Caf\xE9", "Caf\u00e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Table table = testing::MakeTable({{c.text}});
+        const SheetLayout sheet{"S", "Title", true, {{1, {{"Heading", 10}}, &table, 0}}, {}, {}};
+        EXPECT_EQ(SheetCsv(sheet, ','), "Heading\r\n" + c.csv + "\r\n");
+    }
+}
+
+TEST(CsvSheetsTest, TablesAndFactsKeepTheirColumns) {
+    const Table left = testing::MakeTable({{"a", "1"}, {"b", "2"}});
+    const Table right = testing::MakeTable({{"c"}});
+    const SheetLayout sheet{"S",
+                            "Title",
+                            true,
+                            {{1, {{"Name", 10}, {"N", 10}}, &left, 0}, {4, {{"Other", 10}}, &right, 0}},
+                            {{5, {"Speedup over RTL", 18}, "2.26"}},
+                            {}};
+    EXPECT_EQ(SheetCsv(sheet, '.'), "Name,N,,Other,Speedup over RTL\r\na,1,,c,2.26\r\nb,2,,,\r\n");
+}
+
+// The example's files, with every analysis, read back by Python's csv module.
+TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
+    testing::TempFolder folder;
+    testing::TempFolder csv;
+    folder.copyExample();
+    BatchOptions options;
+    options.resultFolder = folder.path();
+    options.authorsFile = folder.path() + "/Authors.Ini";
+    options.writeWorkbook = false;
+    options.csvFolder = csv.path();
+    options.speedVersusSize = SpeedVersusSizeChoices{5, 0};
+    options.functionsToRemove = true;
+    options.subBenchWeights = true;
+    std::ostringstream err;
+    ASSERT_EQ(RunBatch(options, err), 0) << err.str();
+    const std::string script =
+        "import csv, sys\n"
+        "for name in sys.argv[1:]:\n"
+        "    with open(name, newline='', encoding='utf-8') as f:\n"
+        "        rows = list(csv.reader(f, strict=True))\n"
+        "    print(name.rsplit('/', 1)[1], len(rows), len(rows[0]), rows[0][0], rows[1][0], sep='|')\n";
+    std::vector<std::string> argv{"/usr/bin/python3", "-c", script};
+    for (const std::string name : {"Penryn", "BlendedSizePenalty", "Winners", "SubBenchWeight"}) {
+        argv.push_back(csv.path() + "/" + name + ".csv");
+    }
+    const testing::ProcessResult read = testing::RunProcess(argv);
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out,
+              "Penryn.csv|35|7|Function Name|Move_KRT_SSSE3_1\n"
+              "BlendedSizePenalty.csv|32|12|Function Name|Move_KRT_SSE2_3_a\n"
+              "Winners.csv|17|7|Target|Penryn\n"
+              "SubBenchWeight.csv|9|4|Target|Penryn\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(csv.path()), {}), 12);
+}
+
+}  // namespace
+}  // namespace tallyforge
