@@ -139,12 +139,16 @@ PagePart SheetPart(const SheetContent& sheet) {
     return part;
 }
 
-PageTable TablePart(const Table& table, std::vector<std::string_view> headings) {
+PageTable TablePart(const Table& table, std::vector<std::string_view> headings, TextArena& store) {
+    const auto textAt = [&](int col, int row) {
+        const CellText text = table.cell(col, row);
+        return text.number() ? store.add(text) : text.view();
+    };
     PageTable part;
     int firstRow = 0;
     if (headings.empty()) {
         for (int col = 0; col < table.colCount(); ++col) {
-            headings.push_back(table.cell(col, 0));
+            headings.push_back(textAt(col, 0));
         }
         firstRow = 1;
     }
@@ -152,7 +156,7 @@ PageTable TablePart(const Table& table, std::vector<std::string_view> headings) 
     for (int col = 0; col < table.colCount(); ++col) {
         std::vector<std::string_view>& column = part.columns.emplace_back();
         for (int row = firstRow; row < table.rowCount(); ++row) {
-            column.push_back(table.cell(col, row));
+            column.push_back(textAt(col, row));
         }
     }
     return part;
