@@ -66,20 +66,33 @@ void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
+// A figure as measurements spread: four significant digits at the function's scale (1,000 to
+// 10,000 cycles times 10 to the power `scale`) and noise below them, so that most figures of a
+// large file differ from one another.
+int Figure(int scale, Sequence& sequence) {
+    int power = 1;
+    for (int i = 0; i < scale; ++i) {
+        power *= 10;
+    }
+    return static_cast<int>(1000 + sequence.next(9000)) * power + static_cast<int>(sequence.next(power));
+}
+
 // One data line per function, best (smallest) total first: name, an alignment field that
-// reads "c" now and then, three sub-benchmarks and their total.
-std::string ResultFileText(int target, const std::vector<std::string>& names, Sequence& sequence) {
+// reads "c" now and then, three sub-benchmarks and their total. Function i's figures lie at
+// scales[i] on every target.
+std::string ResultFileText(int target, const std::vector<std::string>& names, const std::vector<int>& scales,
+                           Sequence& sequence) {
     struct Row {
         int total;
         std::string line;
     };
     std::vector<Row> rows;
     rows.reserve(names.size());
-    for (const std::string& name : names) {
-        std::string line = name + (sequence.next(10) == 0 ? "\tc" : "\t");
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string line = names[i] + (sequence.next(10) == 0 ? "\tc" : "\t");
         int total = 0;
         for (int sub = 0; sub < 3; ++sub) {
-            const int figure = 30000 + static_cast<int>(sequence.next(20000));
+            const int figure = Figure(scales[i], sequence);
             total += figure;
             line += '\t' + std::to_string(figure);
         }
@@ -117,10 +130,15 @@ std::string AuthorsFileText() {
 void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
     Sequence sequence;
     const std::vector<std::string> names = FunctionNames(functionCount, sequence);
+    // Scales 0 to 4: figures from 1,000 to 99,999,999, and totals within 30 bits.
+    std::vector<int> scales(names.size());
+    for (int& scale : scales) {
+        scale = static_cast<int>(sequence.next(5));
+    }
     for (int target = 0; target < kTargetCount; ++target) {
         const std::string name =
             std::string(kFilePrefix) + "Benchmark_" + std::string(kTargets[target].fileToken) + ".txt";
-        WriteFile(JoinPath(folder, name), ResultFileText(target, names, sequence));
+        WriteFile(JoinPath(folder, name), ResultFileText(target, names, scales, sequence));
     }
     WriteFile(JoinPath(folder, std::string(kFilePrefix) + "FunctionSizes.txt"),
               SizesFileText(names, sequence));

@@ -10,7 +10,8 @@ namespace tallyforge {
 // Writes a challenge "Fill" of `functionCount` functions into `folder` (which must exist): six
 // result files, the function sizes file and an authors file "Authors.Ini" listing every author.
 // Every function is measured on every target; one in forty names differs from the one before
-// it only in letter case. The same challenge for the same count on every run.
+// it only in letter case. The figures spread over five decades, as measurements do, so that
+// most figures of a large file are distinct. The same challenge for the same count on every run.
 void WriteGeneratedChallenge(const std::string& folder, int functionCount);
 
 // Says no to every question and shows nothing, as the batch mode does.

@@ -72,7 +72,7 @@ std::vector<std::vector<std::string_view>> DataLineFields(std::string_view input
 void CheckCells(const Table& table, std::string_view input) {
     const std::vector<std::vector<std::string_view>> lines = DataLineFields(input);
     if (lines.empty()) {
-        Require(table.rowCount() == 1 && table.colCount() == 1 && table.cell(0, 0).empty(),
+        Require(table.rowCount() == 1 && table.colCount() == 1 && table.name(0).empty(),
                 "a file without data lines changed the table");
         return;
     }
@@ -131,7 +131,7 @@ std::vector<std::string> NamesOfColumn0(const Table& table, bool distinct) {
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string name(table.cell(0, row));
+        const std::string name(table.name(row));
         if (!name.empty() && (!distinct || seen.insert(name).second)) {
             names.push_back(name);
         }
@@ -206,7 +206,7 @@ void CheckListCheck(Targets& targets, const Table& functionSizes) {
 
 bool SortedByName(const Table& table) {
     for (int row = 1; row < table.rowCount(); ++row) {
-        if (CompareBytes(table.cell(0, row - 1), table.cell(0, row)) > 0) {
+        if (CompareBytes(table.name(row - 1), table.name(row)) > 0) {
             return false;
         }
     }
@@ -301,7 +301,7 @@ void CheckPoints(const Table& points, const std::vector<TAuthor>& authors) {
     }
     Require(static_cast<size_t>(points.rowCount()) <= authors.size(), "more points rows than authors");
     for (int row = 0; row < points.rowCount(); ++row) {
-        Require(names.count(std::string(points.cell(0, row))) == 1, "a points row for no author");
+        Require(names.count(std::string(points.name(row))) == 1, "a points row for no author");
         Require(Number(points, 3, row) == Number(points, 1, row) + 10 * Number(points, 2, row),
                 "points are not targets plus ten per winner");
         Require(row == 0 || Number(points, 3, row - 1) >= Number(points, 3, row), "points are not in order");

@@ -2,7 +2,7 @@
 # Measures the batch mode's whole process on generated challenges (the generator of bench/), in a
 # Release build: for each size and mode the median wall time of RUNS runs and the largest peak
 # memory (maximum resident set size of /usr/bin/time -v). Prints a Markdown table. The modes:
-# no workbook, the two workbook formats, the three analyses without a workbook, and the
+# no workbook (also with --json and with --html), the two workbook formats, the three analyses without a workbook, and the
 # speed-versus-size chart without a workbook; then the floor, mawk splitting every field of
 # the folder's files on one core.
 #   scripts/scale.sh [SIZES...]     e.g. scripts/scale.sh 1000 10000; default 1000 10000 100000
@@ -61,6 +61,8 @@ for size in "${sizes[@]}"; do
   batch=("$program" --batch "$folder" --authors "$folder/Authors.Ini")
   analyses=(--speed-versus-size SSE2 --functions-to-remove --weights)
   row "$size" --no-workbook "${batch[@]}" --no-workbook
+  row "$size" "--no-workbook --json" "${batch[@]}" --no-workbook --json "$work/results.json"
+  row "$size" "--no-workbook --html" "${batch[@]}" --no-workbook --html "$work/results.html"
   row "$size" .xls "${batch[@]}" --format xls
   row "$size" .xlsx "${batch[@]}" --format xlsx
   row "$size" "analyses, no workbook" "${batch[@]}" --no-workbook "${analyses[@]}"

@@ -44,7 +44,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
         return {};
     }
-    const QString text = ToQString(m_table.cell(index.column(), index.row()));
+    const CellText cell = m_table.cell(index.column(), index.row());
+    const QString text = ToQString(cell);
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
@@ -103,7 +104,7 @@ QString TableModel::tabSeparatedText(const QModelIndexList& indexes) const {
                                   QStringList(right->column() - firstColumn + 1));
     for (const QModelIndex& index : indexes) {
         rows[static_cast<size_t>(index.row() - firstRow)][index.column() - firstColumn] =
-            ToQString(m_table.cell(index.column(), index.row()));
+            ToQString(m_table.cell(index.column(), index.row()).str());
     }
     QString text;
     for (const QStringList& row : rows) {

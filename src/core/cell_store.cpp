@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <numeric>
+#include <optional>
 
 #include "core/error.h"
 #include "core/parallel.h"
@@ -58,6 +59,22 @@ std::string_view TextAt(const std::string& buffer, size_t at) {
     }
 }
 
+// The number whose canonical text `text` is, when it is one below 2^30.
+std::optional<uint32_t> CanonicalNumber(std::string_view text) {
+    constexpr size_t kMostDigits = 9;  // 999,999,999 is below 2^30; no ten-digit number is
+    if (text.empty() || text.size() > kMostDigits || (text[0] == '0' && text.size() > 1)) {
+        return std::nullopt;
+    }
+    uint32_t number = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + static_cast<uint32_t>(c - '0');
+    }
+    return number;
+}
+
 bool Within(std::string_view text, const std::string& buffer) {
     const std::less<const char*> before;
     return !text.empty() && !before(text.data(), buffer.data()) &&
@@ -108,11 +125,22 @@ bool CellStore::isSharedLong(Cell cell) {
     return (cell & (kShort | kShared)) == kShared;
 }
 
-std::string_view CellStore::textOf(Cell cell) const {
-    if (cell == 0) {
+std::string_view CellStore::storedText(size_t at) const {
+    const Cell cell = m_cells[at];
+    if (cell == 0 || isNumber(cell)) {
         return {};
     }
     return (cell & kShort) != 0 ? shortText(cell) : longText(cell);
+}
+
+CellText CellStore::textOf(Cell cell) const {
+    if (cell == 0) {
+        return {};
+    }
+    if (isNumber(cell)) {
+        return CellText(cell & ~kNumber);
+    }
+    return CellText((cell & kShort) != 0 ? shortText(cell) : longText(cell));
 }
 
 bool CellStore::isBlank() const {
@@ -145,8 +173,8 @@ CellStore::Cell CellStore::shortCell(std::string_view text) {
     for (size_t slot = (packed * 0x9E3779B97F4A7C15u) >> (64 - m_shortIndexBits);; slot = (slot + 1) & mask) {
         const uint32_t entry = m_shortIndex[slot];
         if (entry == 0) {
-            if (m_shortTexts.size() >= kShort) {
-                throw Error("A table cannot hold more than 2,147,483,648 different short texts");
+            if (m_shortTexts.size() >= kShared) {
+                throw Error("A table cannot hold more than 1,073,741,824 different short texts");
             }
             m_shortTexts.push_back(packed);
             m_shortKeys.push_back(packed);
@@ -297,9 +325,14 @@ CellStore::Cell CellStore::place(std::string_view text) {
 }
 
 // The cell for `text`, which must not lie in m_text.
-CellStore::Cell CellStore::cellFor(std::string_view text) {
+CellStore::Cell CellStore::cellFor(std::string_view text, Figures figures) {
     if (text.empty()) {
         return 0;
+    }
+    if (figures == Figures::AsNumbers) {
+        if (const std::optional<uint32_t> number = CanonicalNumber(text)) {
+            return kNumber | *number;
+        }
     }
     if (text.size() <= kShortBytes) {
         return shortCell(text);
@@ -308,36 +341,39 @@ CellStore::Cell CellStore::cellFor(std::string_view text) {
     return shared != 0 ? shared : place(text);
 }
 
-void CellStore::write(size_t at, std::string_view text) {
+void CellStore::write(size_t at, std::string_view text, Figures figures) {
     if (holds(text)) {
         // The text would move with the buffer.
-        write(at, std::string(text));
+        write(at, std::string(text), figures);
         return;
     }
     forget(m_cells[at]);
-    const Cell cell = cellFor(text);
+    const Cell cell = cellFor(text, figures);
     m_cells[at] = cell;
 }
 
-void CellStore::write(size_t at, std::span<const std::string_view> texts) {
+void CellStore::write(size_t at, std::span<const std::string_view> texts, Figures first) {
     if (std::any_of(texts.begin(), texts.end(), [this](std::string_view text) { return holds(text); })) {
         // Each text is read before writing one can move the buffer.
         const std::vector<std::string> copies(texts.begin(), texts.end());
         for (size_t i = 0; i < copies.size(); ++i) {
-            write(at + i, copies[i]);
+            write(at + i, copies[i], i == 0 ? first : Figures::AsNumbers);
         }
         return;
     }
     for (size_t i = 0; i < texts.size(); ++i) {
         forget(m_cells[at + i]);
-        m_cells[at + i] = cellFor(texts[i]);
+        m_cells[at + i] = cellFor(texts[i], i == 0 ? first : Figures::AsNumbers);
     }
 }
 
-void CellStore::copy(size_t at, const CellStore& other, size_t otherAt) {
+void CellStore::copy(size_t at, const CellStore& other, size_t otherAt, Figures figures) {
     const Cell cell = other.m_cells[otherAt];
-    if (!isSharedLong(cell) || m_shared != other.m_shared) {
-        write(at, other.textOf(cell));
+    const bool keptAsIs =
+        isNumber(cell) ? figures == Figures::AsNumbers : isSharedLong(cell) && m_shared == other.m_shared;
+    if (!keptAsIs) {
+        const CellText text = other.textOf(cell);
+        write(at, text.view(), figures);
         return;
     }
     forget(m_cells[at]);

@@ -8,22 +8,27 @@
 #include <string_view>
 #include <vector>
 
+#include "core/cell_text.h"
+
 namespace tallyforge {
 
 // The cells of a grid, one after the other, and the texts they hold. The grid says where each
 // cell lies; the store keeps what it holds.
 //
-// A cell is four bytes. Texts of up to seven bytes, as figures are, are kept once however many
-// cells hold them; longer texts lie end to end in one buffer, each after its length. Moving
-// cells moves no text. The longer texts can be made a shared block, which copies of the store
-// and stores told to use it hold instead of copies of the texts.
+// A cell is four bytes. A figure in canonical form (the digits of a number below 2^30, with no
+// leading zero) is kept in the cell as that number, unless the writer asks for text. Other texts of up to
+// seven bytes are kept once however many cells hold them; longer texts lie end to end in one buffer, each
+// after its length. Moving cells moves no text. The longer texts can be made a shared block, which copies of
+// the store and stores told to use it hold instead of copies of the texts.
 //
-// A text read from a cell stays valid until the store's texts next change (by any call but
+// A number's text is made where it is read, inside the CellText. A text read from a cell stays
+// valid until the store's texts next change (by any call but
 // grow() and arrange(), which move cells only), or the store is assigned, moved from or
 // destroyed. A text passed in may be one of the store's own: it is read before it would move.
 class CellStore {
 public:
-    // 0 for an empty cell; with kShort set, the index of a short text; else one more than
+    // 0 for an empty cell; with kShort and kShared set, a number; with kShort alone, the index
+    // of a short text; else one more than
     // where the cell's text begins (its length first, seven bits to a byte): with kShared set
     // in the shared block, without in the store's own buffer.
     using Cell = uint32_t;
@@ -38,18 +43,21 @@ public:
     // A store holding `cells`, cells of this one, with copies of its texts.
     CellStore withCells(std::vector<Cell> cells) const;
 
-    std::string_view text(size_t at) const { return textOf(m_cells[at]); }
+    CellText text(size_t at) const { return textOf(m_cells[at]); }
+    // The text of a cell that keeps no number: one written AsText, or empty.
+    std::string_view storedText(size_t at) const;
     bool isEmpty(size_t at) const { return m_cells[at] == 0; }
     // Whether no cell holds text.
     bool isBlank() const;
 
+    enum class Figures { AsNumbers, AsText };
     // Writes one cell. Throws Error when the store would hold more than 1 GiB of text of its own.
-    void write(size_t at, std::string_view text);
-    // Writes texts.size() cells from `at` on.
-    void write(size_t at, std::span<const std::string_view> texts);
+    void write(size_t at, std::string_view text, Figures figures = Figures::AsNumbers);
+    // Writes texts.size() cells from `at` on, the first of them with `first`.
+    void write(size_t at, std::span<const std::string_view> texts, Figures first = Figures::AsNumbers);
     // Writes the text of `other`'s cell `otherAt`. One that lies in a shared block both stores
     // use is held there without its text being read.
-    void copy(size_t at, const CellStore& other, size_t otherAt);
+    void copy(size_t at, const CellStore& other, size_t otherAt, Figures figures = Figures::AsNumbers);
     void clear(size_t at);
     // Empties every cell and gives up the memory.
     void clearAll();
@@ -72,13 +80,15 @@ public:
 private:
     static constexpr Cell kShort = 0x80000000u;
     static constexpr Cell kShared = 0x40000000u;
+    static constexpr Cell kNumber = kShort | kShared;
     static constexpr size_t kShortBytes = 7;
 
+    static bool isNumber(Cell cell) { return (cell & kNumber) == kNumber; }
     std::string_view shortText(Cell cell) const;
     std::string_view longText(Cell cell) const;
     static bool isOwnLong(Cell cell);
     static bool isSharedLong(Cell cell);
-    std::string_view textOf(Cell cell) const;
+    CellText textOf(Cell cell) const;
     Cell sharedCellFor(std::string_view text) const;
     void copySharedCells();
     Cell shortCell(std::string_view text);
@@ -87,7 +97,7 @@ private:
     void forget(Cell& cell);
     void makeRoom(size_t bytes);
     Cell place(std::string_view text);
-    Cell cellFor(std::string_view text);
+    Cell cellFor(std::string_view text, Figures figures);
 
     std::vector<Cell> m_cells;
     std::string m_text;                           // every longer text, and the texts overwritten since

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "core/error.h"
 #include "core/text.h"
@@ -109,6 +110,13 @@ int32_t StrToInt(std::string_view text) {
         throw Error("'" + Excerpt(text) + "' is not a valid integer value");
     }
     return static_cast<int32_t>(signedValue);
+}
+
+int32_t StrToInt(const CellText& text) {
+    if (const std::optional<uint32_t> number = text.number()) {
+        return static_cast<int32_t>(*number);  // below 2^30
+    }
+    return StrToInt(text.view());
 }
 
 int32_t CheckedAdd(int32_t a, int32_t b) {

@@ -4,12 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/cell_text.h"
+
 namespace tallyforge {
 
 // Integer conversion of a cell text: optional leading blanks, an optional sign, decimal
 // digits, within 32 bits. Anything else throws "'<text>' is not a valid integer value", quoting
 // at most the Excerpt of a long text.
 int32_t StrToInt(std::string_view text);
+// The same for a cell, whose number, when it keeps one, is read without parsing its text.
+int32_t StrToInt(const CellText& text);
 
 // 32-bit signed arithmetic that throws "Integer overflow" instead of wrapping.
 int32_t CheckedAdd(int32_t a, int32_t b);

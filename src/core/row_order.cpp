@@ -212,10 +212,19 @@ std::vector<int> OrderByText(std::span<const std::string_view> texts, Order orde
 }
 
 std::vector<int> RowOrderByText(const Table& table, int col, Order order) {
-    std::vector<std::string_view> texts;
-    texts.reserve(static_cast<size_t>(table.rowCount()));
-    for (int row = 0; row < table.rowCount(); ++row) {
-        texts.push_back(table.cell(col, row));
+    const auto rows = static_cast<size_t>(table.rowCount());
+    std::vector<std::string_view> texts(rows);
+    if (col == 0) {
+        for (size_t row = 0; row < rows; ++row) {
+            texts[row] = table.name(static_cast<int>(row));
+        }
+        return OrderByText(texts, order);
+    }
+    // Figures kept as numbers have their texts made here, to live while the texts are sorted.
+    std::vector<CellText> cells(rows);
+    for (size_t row = 0; row < rows; ++row) {
+        cells[row] = table.cell(col, static_cast<int>(row));
+        texts[row] = cells[row];
     }
     return OrderByText(texts, order);
 }

@@ -84,7 +84,7 @@ void Table::setCell(int col, int row, std::string_view text) {
     if (col < 0 || row < 0 || (text.empty() && (col >= m_storedCols || row >= m_storedRows))) {
         return;
     }
-    m_store.write(storedCell(col, row), text);
+    m_store.write(storedCell(col, row), text, FiguresIn(col));
 }
 
 void Table::copyCell(int col, int row, const Table& other, int otherCol, int otherRow) {
@@ -95,7 +95,7 @@ void Table::copyCell(int col, int row, const Table& other, int otherCol, int oth
         setCell(col, row, {});
         return;
     }
-    m_store.copy(storedCell(col, row), other.m_store, other.indexOf(otherCol, otherRow));
+    m_store.copy(storedCell(col, row), other.m_store, other.indexOf(otherCol, otherRow), FiguresIn(col));
 }
 
 void Table::setRowCells(int row, std::span<const std::string_view> cells) {
@@ -103,7 +103,7 @@ void Table::setRowCells(int row, std::span<const std::string_view> cells) {
         return;
     }
     storedCell(static_cast<int>(cells.size()) - 1, row);
-    m_store.write(indexOf(0, row), cells);
+    m_store.write(indexOf(0, row), cells, FiguresIn(0));
 }
 
 void Table::copyRows(std::span<const Cell> from, int fromCols, std::span<const int> rows,

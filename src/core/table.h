@@ -14,11 +14,13 @@ namespace tallyforge {
 // A grid of text cells addressed [column, row] from 0. Cells are stored apart from the
 // counts: lowering a count hides cells, raising it shows them again. Both counts are at
 // least 1, and reading outside them (or an unwritten cell) gives empty text. The texts are
-// kept, packed and shared between tables, by a CellStore.
+// kept, packed and shared between tables, by a CellStore. Column 0, the row's name, is always
+// kept as text; figures in other columns are kept as numbers.
 //
-// A view from cell() is valid until the table is next changed (by any call but setColCount,
-// setRowCount and setColWidth), assigned, moved from or destroyed. A view passed back in to
-// write a cell of the same table is read before it would move.
+// The text of a CellText from cell() is valid while the CellText lives and the table is not
+// changed (by any call but setColCount, setRowCount and setColWidth), assigned, moved from or
+// destroyed. A text passed back in to write a cell of the same table is read before it would
+// move.
 class Table {
 public:
     static constexpr int kDefaultColumnWidth = 64;
@@ -30,8 +32,12 @@ public:
     void setColCount(int count);
     void setRowCount(int count);
 
-    std::string_view cell(int col, int row) const {
-        return isVisible(col, row) ? m_store.text(indexOf(col, row)) : std::string_view();
+    CellText cell(int col, int row) const {
+        return isVisible(col, row) ? m_store.text(indexOf(col, row)) : CellText();
+    }
+    // Column 0's text, valid as a view from cell() is.
+    std::string_view name(int row) const {
+        return isVisible(0, row) ? m_store.storedText(indexOf(0, row)) : std::string_view();
     }
     // Writes the stored cell, also beyond the counts.
     // Throws Error when the table would hold more than 1 GiB of text of its own.
@@ -94,6 +100,9 @@ private:
                row < m_storedRows;
     }
     size_t indexOf(int col, int row) const { return static_cast<size_t>(row) * m_storedCols + col; }
+    static CellStore::Figures FiguresIn(int col) {
+        return col == 0 ? CellStore::Figures::AsText : CellStore::Figures::AsNumbers;
+    }
     // The index of the stored cell, which is added when there is none yet.
     size_t storedCell(int col, int row);
     void widen(int storedCols);
@@ -109,7 +118,7 @@ private:
 
 // For NamingPlace: the place "function NAME" of a row whose column 0 holds a function name.
 inline auto FunctionAt(const Table& table, int row) {
-    return [&table, row] { return "function " + Excerpt(table.cell(0, row)); };
+    return [&table, row] { return "function " + Excerpt(table.name(row)); };
 }
 
 }  // namespace tallyforge

@@ -13,7 +13,8 @@ void WriteTable(JsonWriter& json, const Table& table) {
     for (int row = 0; row < table.rowCount(); ++row) {
         json.beginArray();
         for (int col = 0; col < table.colCount(); ++col) {
-            json.string(table.cell(col, row));
+            const CellText text = table.cell(col, row);
+            json.string(text);
         }
         json.endArray();
     }
@@ -24,7 +25,7 @@ void WriteTable(JsonWriter& json, const Table& table) {
 void WriteList(JsonWriter& json, const Table& table) {
     json.beginArray();
     for (int row = 0; row < table.rowCount(); ++row) {
-        json.string(table.cell(0, row));
+        json.string(table.name(row));
     }
     json.endArray();
 }

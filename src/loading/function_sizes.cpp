@@ -88,7 +88,7 @@ std::vector<std::string_view> FunctionNames(const Targets& targets) {
     for (TargetIndex target : kFileOrder) {
         const Table& table = targets[target].table;
         for (int row = 0; row < table.rowCount(); ++row) {
-            const std::string_view name = table.cell(0, row);
+            const std::string_view name = table.name(row);
             if (!name.empty() && seen.insert(name, 0).second) {
                 names.push_back(name);
             }
@@ -107,8 +107,8 @@ std::vector<std::string_view> SizesNames(const Table& functionSizes, int first =
     end = std::min(end, functionSizes.rowCount());
     names.reserve(static_cast<size_t>(std::max(0, end - first)));
     for (int row = first; row < end; ++row) {
-        if (!functionSizes.cell(0, row).empty()) {
-            names.push_back(functionSizes.cell(0, row));
+        if (!functionSizes.name(row).empty()) {
+            names.push_back(functionSizes.name(row));
             if (rows != nullptr) {
                 rows->push_back(row);
             }
@@ -178,7 +178,7 @@ bool MatchTargetNames(Table& table, const Table& functionSizes, const TextIndex&
     for (int first = 0; first < table.rowCount(); first += kPieceRows) {
         names.clear();
         for (int row = first; row < std::min(table.rowCount(), first + kPieceRows); ++row) {
-            names.push_back(table.cell(0, row));
+            names.push_back(table.name(row));
         }
         const std::vector<int> found = index.findAll(names);
         // Before any cell is written, which may move the texts of the views.
@@ -244,7 +244,7 @@ void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileN
                             Interaction& interaction) {
     bool anyFunction = false;
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
-        if (!functionSizes.cell(0, row).empty()) {
+        if (!functionSizes.name(row).empty()) {
             if (functionSizes.cell(1, row) != kTemplateValue) {
                 return;
             }

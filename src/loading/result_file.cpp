@@ -37,7 +37,7 @@ bool IsDataLine(std::string_view line) {
 
 bool HasAlignColumn(const Table& table) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        const std::string_view cell = table.cell(1, row);
+        const CellText cell = table.cell(1, row);
         if (cell == "c" || cell == "C") {
             return true;
         }

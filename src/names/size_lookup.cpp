@@ -13,7 +13,7 @@ namespace {
 
 bool InNameOrder(const Table& table) {
     for (int row = 1; row < table.rowCount(); ++row) {
-        if (CompareBytes(table.cell(0, row - 1), table.cell(0, row)) > 0) {
+        if (CompareBytes(table.name(row - 1), table.name(row)) > 0) {
             return false;
         }
     }
@@ -29,11 +29,11 @@ SizeLookup::SizeLookup(const Table& functionSizes)
 // come before that row's, else from the top: names asked in name order are found a few rows on.
 std::optional<int> SizeLookup::rowInNameOrder(std::string_view name) const {
     const Table& table = m_functionSizes;
-    const auto before = [&](int row) { return CompareBytes(table.cell(0, row), name) < 0; };
+    const auto before = [&](int row) { return CompareBytes(table.name(row), name) < 0; };
     int bound = 0;  // the rows above it come before the name
     int end = table.rowCount();
     if (m_lastRow >= 0) {
-        const int order = CompareBytes(table.cell(0, m_lastRow), name);
+        const int order = CompareBytes(table.name(m_lastRow), name);
         if (order == 0) {
             return m_lastRow;
         }
@@ -56,7 +56,7 @@ std::optional<int> SizeLookup::rowInNameOrder(std::string_view name) const {
             last = middle;
         }
     }
-    if (bound < end && table.cell(0, bound) == name) {
+    if (bound < end && table.name(bound) == name) {
         return bound;
     }
     return std::nullopt;
@@ -66,7 +66,7 @@ std::optional<int> SizeLookup::indexedRowOf(std::string_view name) const {
     if (!m_firstRow) {
         std::vector<std::string_view> names(static_cast<size_t>(m_functionSizes.rowCount()));
         for (size_t i = 0; i < names.size(); ++i) {
-            names[i] = m_functionSizes.cell(0, static_cast<int>(i));
+            names[i] = m_functionSizes.name(static_cast<int>(i));
         }
         m_firstRow.emplace(names.size());
         m_firstRow->insertAll(names);
@@ -82,7 +82,7 @@ std::optional<int> SizeLookup::rowOf(std::string_view name) const {
     return row;
 }
 
-std::string_view SizeLookup::sizeText(std::string_view name) const {
+CellText SizeLookup::sizeText(std::string_view name) const {
     if (name.empty()) {
         throw Error("Function name is '");
     }

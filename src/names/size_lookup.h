@@ -22,7 +22,7 @@ public:
 
     // The size cell's text as it stands. Throws "Function name is '" for an empty name and
     // "Function size not found: <name>" (its Excerpt) when no row holds the name.
-    std::string_view sizeText(std::string_view name) const;
+    CellText sizeText(std::string_view name) const;
     // The size as an integer; also throws the integer conversion error of the size cell.
     int32_t GetFunctionSize(std::string_view name) const;
 

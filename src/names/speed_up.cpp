@@ -26,7 +26,7 @@ std::string SpeedUpOverRtl(const Table& table, int figureCol, bool largerIsBette
     }
     const int32_t best = FigureOf(table, figureCol, 0);
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (IsRtlFunction(table.cell(0, row))) {
+        if (IsRtlFunction(table.name(row))) {
             const int32_t rtl = FigureOf(table, figureCol, row);
             // A failed division names the function whose figure it divided by.
             const int divisorRow = largerIsBetter ? row : 0;

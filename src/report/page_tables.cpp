@@ -38,7 +38,8 @@ PageTable LayoutTable(const SheetTable& layout, TextArena& store) {
         std::vector<std::string_view>& column = part.columns.emplace_back();
         column.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row) {
-            column.push_back(Utf8In(store, table.cell(col, row)));
+            const CellText text = table.cell(col, row);
+            column.push_back(text.number() ? store.add(text) : Utf8In(store, text));
         }
     }
     return part;
@@ -87,12 +88,16 @@ PagePart SheetPart(const SheetLayout& sheet) {
     return part;
 }
 
-PageTable TablePart(const Table& table, std::vector<std::string_view> headings) {
+PageTable TablePart(const Table& table, std::vector<std::string_view> headings, TextArena& store) {
+    const auto textAt = [&](int col, int row) {
+        const CellText text = table.cell(col, row);
+        return text.number() ? store.add(text) : text.view();
+    };
     PageTable part;
     int firstRow = 0;
     if (headings.empty()) {
         for (int col = 0; col < table.colCount(); ++col) {
-            headings.push_back(table.cell(col, 0));
+            headings.push_back(textAt(col, 0));
         }
         firstRow = 1;
     }
@@ -100,7 +105,7 @@ PageTable TablePart(const Table& table, std::vector<std::string_view> headings) 
     for (int col = 0; col < table.colCount(); ++col) {
         std::vector<std::string_view>& column = part.columns.emplace_back();
         for (int row = firstRow; row < table.rowCount(); ++row) {
-            column.push_back(table.cell(col, row));
+            column.push_back(textAt(col, row));
         }
     }
     return part;

@@ -58,7 +58,7 @@ PagePart SheetPart(const SheetLayout& sheet);
 std::string PartId(std::string_view sheetName);
 
 // A table of the workspace within its counts, under `headings`; with no headings its first row
-// holds them.
-PageTable TablePart(const Table& table, std::vector<std::string_view> headings);
+// holds them. The texts of figures kept as numbers are made into `store`.
+PageTable TablePart(const Table& table, std::vector<std::string_view> headings, TextArena& store);
 
 }  // namespace tallyforge

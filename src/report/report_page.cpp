@@ -17,19 +17,30 @@ namespace tallyforge {
 
 namespace {
 
+// A part showing tables of the workspace, with a store for the texts of their figures.
+PagePart TablesPart(std::string id, std::string label, std::shared_ptr<TextArena>& store) {
+    PagePart part(std::move(id), std::move(label));
+    store = std::make_shared<TextArena>();
+    part.store = store;
+    return part;
+}
+
 PagePart FunctionSizesPart(const Workspace& workspace) {
-    PagePart part("function-sizes", "Function Sizes");
-    part.tables.push_back(
-        TablePart(workspace.functionSizes, {kFunctionSizesHeadings.begin(), kFunctionSizesHeadings.end()}));
+    std::shared_ptr<TextArena> store;
+    PagePart part = TablesPart("function-sizes", "Function Sizes", store);
+    part.tables.push_back(TablePart(workspace.functionSizes,
+                                    {kFunctionSizesHeadings.begin(), kFunctionSizesHeadings.end()}, *store));
     return part;
 }
 
 PagePart SpeedVersusSizePart(const Analyses& analyses) {
-    PagePart part("speed-versus-size", "Speed Versus Size");
+    std::shared_ptr<TextArena> store;
+    PagePart part = TablesPart("speed-versus-size", "Speed Versus Size", store);
     part.text = SummaryLines(analyses.speedVersusSizeRuns);
     part.speedVersusSizeChart = true;
-    PageTable& table = part.tables.emplace_back(TablePart(
-        analyses.speedVersusSize, {kSpeedVersusSizeHeadings.begin(), kSpeedVersusSizeHeadings.end()}));
+    PageTable& table = part.tables.emplace_back(
+        TablePart(analyses.speedVersusSize,
+                  {kSpeedVersusSizeHeadings.begin(), kSpeedVersusSizeHeadings.end()}, *store));
     table.facts.emplace_back("Instructionset",
                              kInstructionSetItems[analyses.speedVersusSizeChoices.instructionSet]);
     table.facts.emplace_back("Author", kAuthorItems[analyses.speedVersusSizeChoices.author]);
@@ -38,16 +49,18 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 }
 
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
-    PagePart part("functions-to-remove", "Functions To Remove");
+    std::shared_ptr<TextArena> store;
+    PagePart part = TablesPart("functions-to-remove", "Functions To Remove", store);
     part.text = analyses.removalText;
-    part.tables.push_back(TablePart(analyses.functionsToKeep, {kFunctionsToKeepHeading}));
-    part.tables.push_back(TablePart(analyses.functionsToRemove, {kFunctionsToRemoveHeading}));
+    part.tables.push_back(TablePart(analyses.functionsToKeep, {kFunctionsToKeepHeading}, *store));
+    part.tables.push_back(TablePart(analyses.functionsToRemove, {kFunctionsToRemoveHeading}, *store));
     return part;
 }
 
 PagePart WeightsPart(const Analyses& analyses) {
-    PagePart part("weights", "SubBenchWeight");
-    part.tables.push_back(TablePart(analyses.subBenchWeights, {}));
+    std::shared_ptr<TextArena> store;
+    PagePart part = TablesPart("weights", "SubBenchWeight", store);
+    part.tables.push_back(TablePart(analyses.subBenchWeights, {}, *store));
     return part;
 }
 

@@ -28,7 +28,7 @@ constexpr int kScale = 1000;
 using Rows = std::vector<int>;
 
 bool IsLoaded(const Table& target) {
-    return !target.cell(0, 0).empty();
+    return !target.name(0).empty();
 }
 
 int BenchmarkCol(const Table& target) {
@@ -36,7 +36,7 @@ int BenchmarkCol(const Table& target) {
 }
 
 std::string_view NameAt(const Table& target, int row) {
-    return target.cell(0, row);
+    return target.name(row);
 }
 
 // The rows whose name does not contain "SSE3", in file order.

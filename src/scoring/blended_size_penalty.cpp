@@ -22,7 +22,7 @@ constexpr int kPenalisedCol = 9;
 // as many of them as were worked out.
 struct Penalised {
     std::vector<int> byName;
-    std::vector<std::string_view> sizes;  // cells of the sizes table
+    std::vector<CellText> sizes;  // cells of the sizes table
     std::vector<int32_t> totals;
 };
 
@@ -31,7 +31,7 @@ void FindSizes(const Table& blended, const Table& functionSizes, Penalised& pena
     penalised.sizes.reserve(penalised.byName.size());
     for (const int row : penalised.byName) {
         penalised.sizes.push_back(
-            NamingPlace(FunctionAt(blended, row), [&] { return sizes.sizeText(blended.cell(0, row)); }));
+            NamingPlace(FunctionAt(blended, row), [&] { return sizes.sizeText(blended.name(row)); }));
     }
 }
 
@@ -68,7 +68,7 @@ Table PenalisedTable(const Table& blended, const Penalised& penalised, const std
 
 // The size penalty constant; an empty one most often means that no sizes file was loaded.
 std::string PenaltyPlace(const Workspace& workspace) {
-    if (workspace.rankings.penaltyForSize.empty() && workspace.functionSizes.cell(0, 0).empty()) {
+    if (workspace.rankings.penaltyForSize.empty() && workspace.functionSizes.name(0).empty()) {
         return "size penalty constant (no function sizes file was loaded)";
     }
     return "size penalty constant";

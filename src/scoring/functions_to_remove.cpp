@@ -39,7 +39,7 @@ constexpr int kListWidth = 160;
 
 void AppendNames(const Table& table, std::vector<std::string_view>& names) {
     for (int row = 0; row < table.rowCount(); ++row) {
-        names.push_back(table.cell(0, row));
+        names.push_back(table.name(row));
     }
 }
 
@@ -102,10 +102,10 @@ Names Universe(const Workspace& workspace, const TextLocale& locale) {
 // Every winner with each variant suffix, whether such functions exist or not.
 void KeepWinnerVariants(const Table& winners, Names& keep) {
     for (int row = 0; row < winners.rowCount(); ++row) {
-        const std::string_view winner = winners.cell(1, row);
+        const CellText winner = winners.cell(1, row);
         if (!winner.empty()) {
             for (const char* suffix : {"_a", "_b", "_c", "_d"}) {
-                keep.push_back(std::string(winner) + suffix);
+                keep.push_back(winner.str() + suffix);
             }
         }
     }
@@ -117,7 +117,7 @@ void KeepWinnerVariants(const Table& winners, Names& keep) {
 void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
     std::unordered_set<TAuthorNameInstructionSet, PairHash> seen;
     for (int row = 0; row < ranking.rowCount(); ++row) {
-        const std::string_view name = ranking.cell(0, row);
+        const std::string_view name = ranking.name(row);
         if (seen.insert({GetAuthorPart(name), GetInstructionSetPart(name)}).second) {
             keep.emplace_back(name);
         }

@@ -91,7 +91,7 @@ void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
     MarkStarted(workspace, Result::Points);
     const AuthorIndex index(authors);
     for (int row = 0; row < workspace.rankings.blended.rowCount(); ++row) {
-        const std::string_view name = workspace.rankings.blended.cell(0, row);
+        const std::string_view name = workspace.rankings.blended.name(row);
         if (TAuthor* author = index.authorOf(name)) {
             author->inBlended = true;
             if (const std::optional<int32_t> value = TargetsValueOf(name)) {
@@ -100,7 +100,8 @@ void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
         }
     }
     for (int row = 0; row < workspace.rankings.winners.rowCount(); ++row) {
-        if (TAuthor* author = index.authorOf(workspace.rankings.winners.cell(1, row))) {
+        const CellText winner = workspace.rankings.winners.cell(1, row);
+        if (TAuthor* author = index.authorOf(winner)) {
             author->winners = CheckedAdd(author->winners, 1);
         }
     }

@@ -45,8 +45,8 @@ bool CanWin(std::string_view name, const Contenders& choices) {
 // name order: the order that the ranking's two stable sorts leave.
 struct RankedRow {
     std::string_view name;
-    std::string_view totalText;  // the speed
-    std::string_view sizeText;
+    CellText totalText;  // the speed
+    CellText sizeText;
     int32_t total;
     int32_t size;
     int64_t key;    // the Total, negated for "Move", whose larger penalised totals rank first
@@ -64,9 +64,9 @@ std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<
     std::vector<RankedRow> rows;
     rows.reserve(nameOrder.size());
     for (const int row : nameOrder) {
-        const std::string_view name = blended.cell(0, row);
-        const std::string_view totalText = blended.cell(kTotalCol, row);
-        const std::string_view sizeText = sizes.sizeText(name);
+        const std::string_view name = blended.name(row);
+        const CellText totalText = blended.cell(kTotalCol, row);
+        const CellText sizeText = sizes.sizeText(name);
         const int32_t total = StrToInt(totalText);
         rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
                         largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
@@ -316,8 +316,8 @@ void RunSteps(Workspace& workspace, PenaltySteps& steps, OwnRanking& ranking) {
         const RankedRow& winner = steps.winnerAt(penalty);
         table.setCell(0, penalty, std::to_string(penalty));
         table.setCell(1, penalty, std::string(winner.name));
-        table.setCell(2, penalty, std::string(winner.sizeText));
-        table.setCell(3, penalty, std::string(winner.totalText));
+        table.setCell(2, penalty, winner.sizeText);
+        table.setCell(3, penalty, winner.totalText);
         const int32_t relative = relativeSpeed.next(winner.total);
         table.setCell(4, penalty, std::to_string(relative));
         runs.add(penalty, {winner.name, winner.size, winner.total, relative});
@@ -357,7 +357,7 @@ void CalculateSpeedVersusSizeTable(Workspace& workspace, const SpeedVersusSizeCh
     const std::vector<int> nameOrder = RowOrderByText(blended, 0, Order::Ascending);
     const Contenders contenders = ContendersOf(choices, workspace.settings);
     if (std::none_of(nameOrder.begin(), nameOrder.end(),
-                     [&](int row) { return CanWin(blended.cell(0, row), contenders); })) {
+                     [&](int row) { return CanWin(blended.name(row), contenders); })) {
         throw Error(std::string(kNoFunctionMatches));
     }
 

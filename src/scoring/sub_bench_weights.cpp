@@ -26,7 +26,7 @@ void WriteTargetRows(const Workspace& workspace, Table& table, int count) {
     for (int k = 1; k <= count; ++k) {
         for (int i = 0; i < kTargetCount; ++i) {
             const Target& target = workspace.targets[kFileOrder[i]];
-            table.setCell(k, i + 1, target.table.cell(SubBenchColumn(target, k), 0));
+            table.copyCell(k, i + 1, target.table, SubBenchColumn(target, k), 0);
         }
     }
 }
@@ -34,12 +34,12 @@ void WriteTargetRows(const Workspace& workspace, Table& table, int count) {
 int32_t SumOfColumn(const Table& table, int k) {
     int32_t sum = 0;
     for (int row = 1; row <= kTargetCount; ++row) {
-        const std::string_view value = table.cell(k, row);
+        const CellText value = table.cell(k, row);
         if (!value.empty()) {
             sum = NamingPlace(
                 [&] {
-                    return "table SubBenchWeights, " + std::string(table.cell(0, row)) + ", " +
-                           std::string(table.cell(k, 0));
+                    return "table SubBenchWeights, " + std::string(table.name(row)) + ", " +
+                           table.cell(k, 0).str();
                 },
                 [&] { return CheckedAdd(sum, StrToInt(value)); });
         }

@@ -54,7 +54,7 @@ public:
     // The first candidate row from `row` down, if any.
     std::optional<int> from(int row) const {
         for (; row < m_table.rowCount(); ++row) {
-            if (!(m_excludeRtl == ExcludeRtl::Yes && IsRtlFunction(m_table.cell(0, row)))) {
+            if (!(m_excludeRtl == ExcludeRtl::Yes && IsRtlFunction(m_table.name(row)))) {
                 return row;
             }
         }
@@ -81,7 +81,7 @@ long double PercentDifference(int32_t top, int32_t next) {
 std::string InstructionSetWinner(const Table& ranking, int level, ExcludeRtl excludeRtl) {
     const Candidates candidates(ranking, excludeRtl);
     for (std::optional<int> row = candidates.from(0); row; row = candidates.from(*row + 1)) {
-        const std::string_view name = ranking.cell(0, *row);
+        const std::string_view name = ranking.name(*row);
         if (IsAdmittedAtLevel(GetInstructionSetPart(name), level)) {
             return RemoveVariantSuffix(name);
         }
@@ -112,7 +112,7 @@ std::string CategoryWinner(const Workspace& workspace, const Category& category,
 
 std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, ExcludeRtl excludeRtl) {
     if (targetTable.rowCount() < 2) {
-        return std::string(targetTable.cell(0, 0));
+        return std::string(targetTable.name(0));
     }
     const Candidates candidates(targetTable, excludeRtl);
     const std::optional<int> top = candidates.from(0);
@@ -127,7 +127,7 @@ std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, E
     int best = *top;
     for (std::optional<int> row = top; row;) {
         const int32_t size = NamingPlace(FunctionAt(targetTable, *row),
-                                         [&] { return sizes.GetFunctionSize(targetTable.cell(0, *row)); });
+                                         [&] { return sizes.GetFunctionSize(targetTable.name(*row)); });
         if (size < smallestSize) {
             smallestSize = size;
             best = *row;
@@ -139,7 +139,7 @@ std::string GetTargetWinner(const Table& targetTable, const SizeLookup& sizes, E
             break;
         }
     }
-    return RemoveVariantSuffix(targetTable.cell(0, best));
+    return RemoveVariantSuffix(targetTable.name(best));
 }
 
 void GetWinners(Workspace& workspace) {

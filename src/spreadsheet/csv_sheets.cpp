@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/cell_text.h"
 #include "core/files.h"
 #include "core/provenance.h"
 #include "core/text.h"
@@ -46,23 +47,23 @@ void AppendCell(std::string& out, std::string_view text, char decimalSeparator) 
 }
 
 // The sheet's cells from the heading row on, by row and then column.
-using Grid = std::map<int, std::map<int, std::string_view>>;
+using Grid = std::map<int, std::map<int, CellText>>;
 
 Grid SheetGrid(const SheetLayout& sheet) {
     Grid grid;
     for (const SheetTable& table : sheet.tables) {
         for (int i = 0; i < table.dataCols(); ++i) {
             const auto at = static_cast<size_t>(i);
-            grid[0][table.firstCol + i] =
-                at < table.columns.size() ? std::string_view(table.columns[at].heading) : std::string_view();
+            grid[0][table.firstCol + i] = CellText(
+                at < table.columns.size() ? std::string_view(table.columns[at].heading) : std::string_view());
             for (int row = 0; row < table.table->rowCount(); ++row) {
                 grid[row + 1][table.firstCol + i] = table.table->cell(i, row);
             }
         }
     }
     for (const SheetFact& fact : sheet.facts) {
-        grid[0][fact.col] = fact.column.heading;
-        grid[1][fact.col] = fact.value;
+        grid[0][fact.col] = CellText(fact.column.heading);
+        grid[1][fact.col] = CellText(fact.value);
     }
     return grid;
 }

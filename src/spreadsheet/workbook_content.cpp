@@ -196,7 +196,7 @@ void SheetContent::finish() {
     for (StoredCell& cell : m_cells) {
         const TableBlock* block = cell.hasText() ? nullptr : lastBlockCovering(cell.row(), cell.col());
         if (block != nullptr) {
-            const std::string_view tableText =
+            const CellText tableText =
                 block->table->cell(cell.col() - block->firstCol, cell.row() - block->firstRow);
             cell.setText(storeText(ToUtf8(tableText)));
         }
@@ -220,7 +220,7 @@ void SheetContent::checkTextLengths() const {
     for (const TableBlock& block : m_blocks) {
         for (int r = 0; r < block.rowCount; ++r) {
             for (int c = 0; c < block.colCount; ++c) {
-                const std::string_view tableText = block.table->cell(c, r);
+                const CellText tableText = block.table->cell(c, r);
                 const int row = block.firstRow + r;
                 const int col = block.firstCol + c;
                 if (tableText.size() > WorkbookContent::kMaxTextLength &&
@@ -277,11 +277,12 @@ public:
     void clear() {
         m_cells.clear();
         m_converted.clear();
+        m_figures.clear();
     }
 
     void add(const TableBlock& block, int row, size_t order) {
         for (int col = block.firstCol; col <= block.lastCol(); ++col) {
-            const std::string_view text = block.table->cell(col - block.firstCol, row - block.firstRow);
+            const CellText text = block.table->cell(col - block.firstCol, row - block.firstRow);
             if (!text.empty()) {
                 m_cells.push_back({col, order, utf8(text)});
             }
@@ -315,8 +316,12 @@ public:
 
 private:
     // The text as UTF-8: as it is when it already is, else converted into storage of its own
-    // that lasts until the row is cleared (a deque keeps its texts in place as it grows).
-    std::string_view utf8(std::string_view text) {
+    // that lasts until the row is cleared (a deque keeps its texts in place as it grows). A
+    // figure's digits are kept there too.
+    std::string_view utf8(const CellText& text) {
+        if (text.number()) {
+            return m_figures.emplace_back(text);
+        }
         if (IsValidUtf8(text)) {
             return text;
         }
@@ -326,6 +331,7 @@ private:
 
     std::vector<Entry> m_cells;
     std::deque<std::string> m_converted;
+    std::deque<CellText> m_figures;
 };
 
 }  // namespace

@@ -329,7 +329,7 @@ void TestMainForm::loadAllFillsTheTablesAndEnablesTheScoring() {
              u"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz"_s);
     QVERIFY(!control<QLineEdit>(u"PenrynSpeedUpOverRTLLabeledEdit"_s)->text().isEmpty());
     QCOMPARE(cell(u"FunctionSizesStringGrid"_s, 0, 0),
-             ToQString(m_window->form().workspace().functionSizes.cell(0, 0)));
+             ToQString(m_window->form().workspace().functionSizes.name(0)));
     QCOMPARE(control<QLineEdit>(u"PenaltyForSizeLabeledEdit"_s)->text(), u"2"_s);
     QCOMPARE(control<QLineEdit>(u"ChallengeNameEdit"_s)->text(), u"Move"_s);
     QCOMPARE(control<QLineEdit>(u"ChallengeVersionNumberEdit"_s)->text(), u"1.3"_s);
@@ -834,7 +834,7 @@ QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol
     for (int row = firstRow; row <= lastRow; ++row) {
         QStringList cells;
         for (int col = firstCol; col <= lastCol; ++col) {
-            cells.append(ToQString(table.cell(col, row)));
+            cells.append(ToQString(table.cell(col, row).str()));
         }
         text += cells.join(u'\t') + u'\n';
     }

@@ -54,12 +54,50 @@ TEST(CellStoreTest, EveryTextReadsBackAsWritten) {
     EXPECT_EQ(Texts(StoreOf(texts)), texts);
 }
 
+// Only a figure's canonical text, the one its number gives back, is kept as the number; every
+// other text is kept as written, and AsText keeps a figure as text too.
+TEST(CellStoreTest, CanonicalFiguresAreKeptAsNumbers) {
+    struct Case {
+        std::string text;
+        std::optional<uint32_t> number;
+    };
+    const std::vector<Case> cases{
+        {"0", 0},           {"7", 7},    {"123456", 123456}, {"999999999", 999999999},
+        {"1000000000", {}}, {"007", {}}, {"-3", {}},         {"+5", {}},
+        {" 12", {}},        {"12 ", {}}, {"1.5", {}},        {"00", {}}};
+    CellStore store;
+    store.grow(cases.size() + 1);
+    for (size_t at = 0; at < cases.size(); ++at) {
+        store.write(at, cases[at].text);
+        const CellText text = store.text(at);
+        EXPECT_EQ(text.view(), cases[at].text);
+        EXPECT_EQ(text.number(), cases[at].number) << cases[at].text;
+    }
+    store.write(cases.size(), "123456", CellStore::Figures::AsText);
+    EXPECT_EQ(store.storedText(cases.size()), "123456");
+    EXPECT_FALSE(store.text(cases.size()).number());
+    EXPECT_EQ(store.ownTextBytes(), 11u) << "only the ten-digit figure is a longer text";
+}
+
+// A copy of a figure's text holds its own digits: it outlives the CellText it was copied from.
+TEST(CellStoreTest, CopiedFigureTextsHoldTheirOwnDigits) {
+    const CellStore store = StoreOf({"4096", "31"});
+    std::vector<CellText> texts;
+    for (int round = 0; round < 100; ++round) {
+        const CellText text = store.text(round % 2);
+        texts.push_back(text);
+    }
+    EXPECT_EQ(texts.front().view(), "4096");
+    EXPECT_EQ(texts.back().view(), "31");
+    EXPECT_NE(texts[0].view().data(), texts[2].view().data());
+}
+
 // A short text is kept once, however many cells hold it.
-TEST(CellStoreTest, CellsOfTheSameFigureShareItsText) {
-    const CellStore store = StoreOf({"42", "7", "42", "42"});
-    EXPECT_EQ(store.text(0).data(), store.text(2).data());
-    EXPECT_EQ(store.text(0).data(), store.text(3).data());
-    EXPECT_NE(store.text(0).data(), store.text(1).data());
+TEST(CellStoreTest, CellsOfTheSameShortTextShareIt) {
+    const CellStore store = StoreOf({"4.2", "7.5", "4.2", "4.2"});
+    EXPECT_EQ(store.storedText(0).data(), store.storedText(2).data());
+    EXPECT_EQ(store.storedText(0).data(), store.storedText(3).data());
+    EXPECT_NE(store.storedText(0).data(), store.storedText(1).data());
 }
 
 // Texts passed in may be the store's own, even when writing them gives up or moves the
@@ -70,12 +108,14 @@ TEST(CellStoreTest, TextsOfItsOwnSurviveBeingWrittenBack) {
         CellStore store = StoreOf({own[0], own[1], own[2], std::string(300000, 'x')});
         store.write(3, std::string_view());
         store.grow(7);
-        const std::vector<std::string_view> row{store.text(1), store.text(0), store.text(2)};
+        const std::vector<CellText> cells{store.text(1), store.text(0), store.text(2)};
+        const std::vector<std::string_view> row(cells.begin(), cells.end());
         if (asRow) {
             store.write(4, row);
         } else {
             for (size_t i = 0; i < row.size(); ++i) {
-                store.write(4 + i, store.text(i == 0 ? 1 : i == 1 ? 0 : 2));
+                const CellText text = store.text(i == 0 ? 1 : i == 1 ? 0 : 2);
+                store.write(4 + i, text);
             }
         }
         EXPECT_EQ(Texts(store),
@@ -91,7 +131,7 @@ TEST(CellStoreTest, ViewsOutliveChangesToOtherStores) {
     source->shareText();
     source->write(2, "a text of its own");
     CellStore copy = *source;
-    const std::vector<std::string_view> views{copy.text(0), copy.text(1), copy.text(2)};
+    const std::vector<std::string_view> views{copy.storedText(0), copy.storedText(1), copy.storedText(2)};
     CellStore user;
     user.grow(2);
     user.useTextOf(copy);
@@ -114,18 +154,18 @@ TEST(CellStoreTest, SharedBlocksSurviveCopiesAndChanges) {
     user.grow(4);
     user.useTextOf(names);
     user.copy(0, names, 1);
-    user.write(1, names.text(0));
-    user.write(2, names.text(0).substr(1));
+    user.write(1, names.storedText(0));
+    user.write(2, names.storedText(0).substr(1));
     user.copy(3, names, 2);
-    EXPECT_EQ(user.text(0).data(), names.text(1).data());
-    EXPECT_EQ(user.text(1).data(), names.text(0).data());
+    EXPECT_EQ(user.storedText(0).data(), names.storedText(1).data());
+    EXPECT_EQ(user.storedText(1).data(), names.storedText(0).data());
     EXPECT_EQ(user.ownTextBytes(), 15u) << "only the part of a name is a text of its own";
     names.clearAll();
 
     CellStore other = StoreOf({"a name in another block"});
     other.shareText();
     user.useTextOf(other);
-    user.write(2, other.text(0));
+    user.write(2, other.storedText(0));
     other = CellStore();
     copy.write(1, "another function");
 
@@ -144,7 +184,7 @@ TEST(CellStoreTest, CompactingKeepsWhatTheCellsHoldInTheirOrder) {
     store.compact();
     EXPECT_EQ(Texts(store), (std::vector<std::string>{"the longer text 3", "short", "the longer text 1"}));
     EXPECT_EQ(store.ownTextBytes(), 2 * 18u) << "text 0 is given up";
-    EXPECT_LT(store.text(0).data(), store.text(2).data());
+    EXPECT_LT(store.storedText(0).data(), store.storedText(2).data());
     EXPECT_EQ(Texts(copy),
               (std::vector<std::string>{"the longer text 1", "the longer text 3", "the longer text 1"}));
 }

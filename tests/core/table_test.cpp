@@ -11,6 +11,26 @@
 namespace tallyforge {
 namespace {
 
+// Column 0 names the row and is kept as text, also a name made of digits; figures elsewhere,
+// also those copied between columns, read back as written.
+TEST(TableTest, NamesStayTextAndFiguresReadBack) {
+    Table table(3, 2);
+    const std::vector<std::string_view> row{"4711", "250", "0250"};
+    table.setRowCells(0, row);
+    table.setCell(0, 1, "12");
+    table.copyCell(1, 1, table, 1, 0);
+    table.copyCell(2, 1, table, 0, 1);
+    EXPECT_EQ(table.name(0), "4711");
+    EXPECT_EQ(table.name(1), "12");
+    EXPECT_EQ(table.cell(1, 0), "250");
+    EXPECT_EQ(table.cell(1, 0).number(), 250u);
+    EXPECT_EQ(table.cell(2, 0), "0250");
+    EXPECT_EQ(table.cell(1, 1), "250");
+    EXPECT_EQ(table.cell(2, 1), "12");
+    table.copyCell(0, 1, table, 1, 0);
+    EXPECT_EQ(table.name(1), "250");
+}
+
 TEST(TableTest, CountsNeverFallBelowOne) {
     Table table(0, -3);
     EXPECT_EQ(table.colCount(), 1);
@@ -125,12 +145,13 @@ TEST(TableTest, CellsKeepTheirTextsThroughManyOverwrites) {
     for (int i = 0; i < 20000; ++i) {
         expected = "text " + std::to_string(i) + std::string(static_cast<size_t>(i % 50), '.');
         table.setCell(i % 2, 0, expected);
-        table.setCell(2, 1, table.cell(i % 2, 0));
+        const CellText text = table.cell(i % 2, 0);
+        table.setCell(2, 1, text);
         ASSERT_EQ(table.cell(2, 1), expected);
     }
     EXPECT_EQ(table.cell(1, 0), expected);
     table.setCell(0, 1, "kept");
-    table.setCell(1, 1, table.cell(0, 1));
+    table.setCell(1, 1, table.name(1));
     table.setCell(0, 1, "");
     EXPECT_EQ(table.cell(1, 1), "kept");
     EXPECT_EQ(table.cell(0, 1), "");
@@ -142,9 +163,10 @@ TEST(TableTest, ShortCellsWrittenFarAwayKeepTheirText) {
     Table table(2, 1);
     table.setCell(0, 0, "1234567");
     table.setCell(1, 0, "12345678");
-    table.setCell(9, 0, table.cell(0, 0));
-    table.setCell(0, 500, table.cell(0, 0));
-    const std::vector<std::string_view> row{table.cell(0, 0), table.cell(1, 0), "", "ab"};
+    table.setCell(9, 0, table.name(0));
+    table.setCell(0, 500, table.name(0));
+    const CellText figure = table.cell(1, 0);
+    const std::vector<std::string_view> row{table.name(0), figure, "", "ab"};
     table.setRowCells(1000, row);
     table.setColCount(10);
     table.setRowCount(1001);
@@ -209,8 +231,8 @@ TEST(TableTest, TablesUsingASharedBlockKeepTheirTexts) {
     Table copy = names;
     Table user(2, 3);
     user.useTextOf(names);
-    user.setCell(0, 0, names.cell(0, 2));
-    user.setCell(1, 0, names.cell(0, 1).substr(9));
+    user.setCell(0, 0, names.name(2));
+    user.setCell(1, 0, names.name(1).substr(9));
     user.setCell(0, 1, "a text of its own");
     user.copyCell(1, 1, names, 0, 0);
     copy.setCell(0, 1, "another function");
@@ -221,7 +243,7 @@ TEST(TableTest, TablesUsingASharedBlockKeepTheirTexts) {
     other.setCell(0, 0, "a name in another block");
     other.shareText();
     user.useTextOf(other);
-    user.setCell(0, 2, other.cell(0, 0));
+    user.setCell(0, 2, other.name(0));
     other.clearAll();
 
     EXPECT_EQ(testing::Cells(user),

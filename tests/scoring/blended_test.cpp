@@ -51,8 +51,8 @@ TEST_F(BlendedTest, MoveRanksTheLargerTotalFirst) {
         workspace.challenge.name = challenge;
         CalculateBlended(workspace, testing::kLocale);
         const bool move = workspace.challenge.name == "Move";
-        EXPECT_EQ(workspace.rankings.blended.cell(0, 0), move ? "C" : "A");
-        EXPECT_EQ(workspace.rankings.blended.cell(0, 2), move ? "A" : "C");
+        EXPECT_EQ(workspace.rankings.blended.name(0), move ? "C" : "A");
+        EXPECT_EQ(workspace.rankings.blended.name(2), move ? "A" : "C");
     }
 }
 
@@ -148,7 +148,7 @@ TEST_F(BlendedTest, ManyFunctionsInAnotherFileOrderGoWithTheirOwnFigures) {
     ASSERT_EQ(blended.rowCount(), kFunctions);
     std::vector<int> seen(kFunctions - 1, 0);
     for (int row = 0; row < kFunctions; ++row) {
-        const int f = std::stoi(std::string(blended.cell(0, row).substr(1)));
+        const int f = std::stoi(std::string(blended.name(row).substr(1)));
         // F0 stands first and last on both targets; its first occurrences go together.
         const int k = seen[f]++;
         const int penrynRow = f + k * (kFunctions - 1);

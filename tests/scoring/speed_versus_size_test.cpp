@@ -64,7 +64,7 @@ void RankEveryStep(Workspace& workspace, const SpeedVersusSizeChoices& choices) 
     const Table& blended = workspace.rankings.blended;
     bool any = false;
     for (int row = 0; row < blended.rowCount(); ++row) {
-        any = any || canWin(blended.cell(0, row));
+        any = any || canWin(blended.name(row));
     }
     if (!any) {
         throw Error(std::string(kNoFunctionMatches));
@@ -85,19 +85,19 @@ void RankEveryStep(Workspace& workspace, const SpeedVersusSizeChoices& choices) 
         table.setCell(0, p, own.rankings.penaltyForSize);
         // The smallest size of the functions that can win, from the first ranking.
         for (int row = 0; p == 0 && row < ranked.rowCount(); ++row) {
-            if (canWin(ranked.cell(0, row))) {
+            if (canWin(ranked.name(row))) {
                 const int32_t size = StrToInt(ranked.cell(8, row));
                 smallest = smallest ? std::min(*smallest, size) : size;
             }
         }
         int winner = 0;
-        while (!canWin(ranked.cell(0, winner))) {
+        while (!canWin(ranked.name(winner))) {
             ++winner;
         }
-        const std::string name(ranked.cell(0, winner));
+        const std::string name(ranked.name(winner));
         table.setCell(1, p, name);
-        table.setCell(2, p, ranked.cell(8, winner));
-        table.setCell(3, p, ranked.cell(7, winner));
+        table.setCell(2, p, ranked.cell(8, winner).str());
+        table.setCell(3, p, ranked.cell(7, winner).str());
         const int32_t size = StrToInt(ranked.cell(8, winner));
         const int32_t speed = StrToInt(ranked.cell(7, winner));
         best = move ? std::max(best, speed) : std::min(best, speed);
@@ -435,9 +435,9 @@ TEST_F(SpeedVersusSizeTest, AFailedStepEndsTheCommandAndKeepsWhatWasWritten) {
 
         const Table& table = workspace.analyses.speedVersusSize;
         EXPECT_EQ(table.rowCount(), c.failingStep + 1);
-        EXPECT_EQ(table.cell(0, c.failingStep), "old0," + std::to_string(c.failingStep));
+        EXPECT_EQ(table.name(c.failingStep), "old0," + std::to_string(c.failingStep));
         if (c.failingStep > 0) {
-            EXPECT_EQ(table.cell(0, c.failingStep - 1), std::to_string(c.failingStep - 1));
+            EXPECT_EQ(table.name(c.failingStep - 1), std::to_string(c.failingStep - 1));
         }
         EXPECT_EQ(workspace.analyses.speedVersusSizePenalty, std::to_string(c.failingStep));
         // The failing step's ranking fails as ranking under its penalty does.
@@ -458,7 +458,7 @@ TEST_F(SpeedVersusSizeTest, AZeroSpeedStopsAtTheRelativeSpeedAfterTheStepsCells)
     EXPECT_THROW_MSG(run(), "Invalid floating point operation");
     EXPECT_EQ(Cells(workspace.analyses.speedVersusSize),
               (Rows{{"0", "Move_MVN_IA32_2", "400", "0", "old4,0"}}));
-    EXPECT_EQ(workspace.rankings.blendedSizePenalty.cell(0, 0), "");
+    EXPECT_EQ(workspace.rankings.blendedSizePenalty.name(0), "");
     EXPECT_FALSE(EnabledCommands(workspace).getWinners);
 }
 
