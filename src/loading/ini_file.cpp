@@ -123,7 +123,7 @@ std::optional<std::string> IniFile::text() {
     // A key whose bytes begin with a byte order mark would lose it at the next reading, which
     // takes those bytes at the file's start for the mark: a line break before keeps it.
     if (text.starts_with(kByteOrderMark)) {
-        text.insert(0, "\n");
+        return '\n' + text;
     }
     return text;
 }
