@@ -6,12 +6,15 @@
 #include <QList>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <variant>
 
 #include "app/chart_format.h"
 #include "app/qt_text.h"
+#include "core/version.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -155,6 +158,16 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "  0  success\n"
     "  1  a command failed, or the window could not open (the message on stderr)\n"
     "  2  a usage error\n");
+
+// The version, then the copyright and the licence, as GNU programs give them.
+QString VersionText() {
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+           QLatin1Char('\n') + ToQString(kCopyrightLine) +
+           QStringLiteral(
+               "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 // The options that the window's application takes out of the arguments: Qt's own, its widgets'
 // and those of the X11 platform. Whether one takes a value does not matter here: the arguments
@@ -335,8 +348,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
         result.text = help ? parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                        QStringLiteral("tallyforge")) +
                                  QLatin1Char('\n') + kExamplesAndExitCodes
-                           : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                                 QCoreApplication::applicationVersion() + QLatin1Char('\n');
+                           : VersionText();
         return result;
     }
     return parser.isSet(options.batch) ? ReadBatchOptions(parser, options)
@@ -347,7 +359,10 @@ void ShowHelpWithQtOptions() {
     const Options options;
     QCommandLineParser parser;
     DeclareOptions(parser, options);
-    parser.setApplicationDescription(kDescription + QStringLiteral("\n\n") + kExamplesAndExitCodes);
+    // Qt prints the help with its options and ends the program with exit(), whose handlers then
+    // add what follows the options, as --help has it.
+    std::atexit(
+        [] { std::fputs((QLatin1Char('\n') + kExamplesAndExitCodes).toLocal8Bit().constData(), stdout); });
     parser.process(QStringList{QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
 }
 
