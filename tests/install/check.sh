@@ -47,11 +47,18 @@ done
 
 LC_ALL=C MANWIDTH=120 man --warnings -l "$share/man/man1/tallyforge.1.gz" >"$scratch/manual" 2>"$scratch/man-warnings"
 [[ ! -s $scratch/man-warnings ]] || fail "the manual page: $(cat "$scratch/man-warnings")"
+for section in 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES 'REPORTING BUGS' COPYRIGHT 'SEE ALSO'; do
+  grep -qx "$section" "$scratch/manual" || fail "the manual page has no section $section"
+done
 for option in $("$program" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" "$scratch/manual" || fail "the manual page lacks $option"
 done
 
-[[ $("$program" --version) == "tallyforge $version" ]] || fail "--version says $("$program" --version)"
+"$program" --version >"$scratch/version"
+[[ $(head -n 1 "$scratch/version") == "tallyforge $version" ]] || fail "--version says $(cat "$scratch/version")"
+grep -qx 'License MIT: .*' "$scratch/version" || fail "--version names no licence: $(cat "$scratch/version")"
+grep -qx '  <project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo names no MIT licence"
 
 # No display, and nothing of the user's: the authors file comes from the configuration folder.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
