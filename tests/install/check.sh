@@ -3,7 +3,8 @@
 #   tests/install/check.sh PREFIX VERSION            under PREFIX (an unpacked package's usr, say)
 #   tests/install/check.sh --install BUILD VERSION   BUILD installed into a scratch prefix, then moved
 # The desktop entry and the metainfo validate, every icon has its size, the manual page names
-# every option of --help, --version says VERSION, a batch run on a copy of the installed example
+# every option of --help and has its sections, the bash completion completes, --version says
+# VERSION and the licence, a batch run on a copy of the installed example
 # finds the user's authors file and draws a chart through the window module, and the window
 # stays open on the offscreen platform.
 set -euo pipefail
@@ -53,6 +54,10 @@ done
 for option in $("$program" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" "$scratch/manual" || fail "the manual page lacks $option"
 done
+
+completion=$share/bash-completion/completions/tallyforge
+[[ $(bash -c 'source "$1"; COMP_WORDS=(tallyforge --ba); COMP_CWORD=1; _tallyforge; echo "${COMPREPLY[*]}"' \
+  - "$completion") == --batch ]] || fail "the bash completion $completion does not complete --batch"
 
 "$program" --version >"$scratch/version"
 [[ $(head -n 1 "$scratch/version") == "tallyforge $version" ]] || fail "--version says $(cat "$scratch/version")"
