@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package in build-package (Release, installed under /usr) with CPack:
 #   scripts/package.sh [--check]
-# --check then unpacks it into a scratch root and runs the program there (tests/install/check.sh).
+# --check then has lintian check it, failing on any error or warning, unpacks it into a scratch
+# root and runs the program there (tests/install/check.sh).
+#   TALLYFORGE_JOBS=N   N build jobs (default: every core)
 # The package's path is the last line printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,15 +18,17 @@ fi
 
 if ((check)); then scripts/install-deps.sh build-and-run tests; else scripts/install-deps.sh build-and-run; fi
 build=build-package
+jobs=${TALLYFORGE_JOBS:-$(nproc)}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DTALLYFORGE_BUILD_TESTS=OFF -DTALLYFORGE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j 6
+cmake --build "$build" -j "$jobs"
 rm -f "$build"/tallyforge_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(echo "$build"/tallyforge_*.deb)
 dpkg-deb --field "$deb" Package Version Architecture Depends
 
 if ((check)); then
+  lintian --fail-on error,warning "$deb"
   root=$(mktemp -d)
   trap 'rm -rf "$root"' EXIT
   dpkg-deb --extract "$deb" "$root"

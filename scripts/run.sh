@@ -10,7 +10,7 @@ scripts/install-deps.sh build-and-run
 build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
   -DTALLYFORGE_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target tallyforge
+cmake --build "$build" -j "${TALLYFORGE_JOBS:-$(nproc)}" --target tallyforge
 
 program=$build/src/app/tallyforge
 # The example's input files, its authors file among them, fresh each time; a workbook of an

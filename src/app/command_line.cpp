@@ -6,12 +6,15 @@
 #include <QList>
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <variant>
 
 #include "app/chart_format.h"
 #include "app/qt_text.h"
+#include "core/version.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -144,6 +147,7 @@ struct Options {
         return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output, json, html,
                 csv,        speedVersusSize, functionsToRemove, weights, chart,      quiet};
     }
+    QList<QCommandLineOption> all() const { return QList<QCommandLineOption>{version, batch} + batchOnly(); }
 };
 
 const QString kDescription = QStringLiteral(
@@ -160,6 +164,16 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "  0  success\n"
     "  1  a command failed, or the window could not open (the message on stderr)\n"
     "  2  a usage error\n");
+
+// The version, then the copyright and the licence, as GNU programs give them.
+QString VersionText() {
+    return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
+           QLatin1Char('\n') + ToQString(kCopyrightLine) +
+           QStringLiteral(
+               "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n"
+               "This is free software: you are free to change and redistribute it.\n"
+               "There is NO WARRANTY, to the extent permitted by law.\n");
+}
 
 // The options that the window's application takes out of the arguments: Qt's own, its widgets'
 // and those of the X11 platform. Whether one takes a value does not matter here: the arguments
@@ -189,8 +203,7 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();
-    parser.addOptions({o.version, o.batch});
-    parser.addOptions(o.batchOnly());
+    parser.addOptions(o.all());
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The result folder to open the window on."),
                                  QStringLiteral("[FOLDER]"));
@@ -309,7 +322,105 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     return result;
 }
 
+template <size_t N>
+QString WordList(const std::array<std::string_view, N>& items) {
+    QStringList words;
+    for (const std::string_view item : items) {
+        words.append(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// The shell words that put an option's value into COMPREPLY: folders for a FOLDER, .ini files
+// for the authors file, the words of a choice, files for any other FILE.
+QString ValueCompletion(const Options& o, const QCommandLineOption& option) {
+    const QString name = option.names().constLast();
+    if (name == o.authors.names().constLast()) {
+        return QStringLiteral("_tallyforge_ini_files");
+    }
+    if (name == o.speedVersusSize.names().constLast()) {
+        return QStringLiteral("_tallyforge_levels \"%1\" \"%2\"")
+            .arg(WordList(kInstructionSetItems), WordList(kAuthorItems));
+    }
+    if (option.valueName().contains(QLatin1Char('|'))) {
+        return QStringLiteral("_tallyforge_reply compgen -W \"%1\" -- \"$value\"")
+            .arg(option.valueName().replace(QLatin1Char('|'), QLatin1Char(' ')));
+    }
+    if (option.valueName() == QLatin1String("FOLDER")) {
+        return QStringLiteral("_tallyforge_reply compgen -d -- \"$value\"");
+    }
+    return QStringLiteral("_tallyforge_reply compgen -f -- \"$value\"");
+}
+
+// The bash completion's functions around the options' cases; %1 the cases, %2 the options.
+const QString kBashCompletionFrame =
+    QStringLiteral(R"(# bash completion for tallyforge, made from the program's own list of options.
+
+_tallyforge_reply() {
+    mapfile -t COMPREPLY < <("$@")
+}
+
+# Folders, to go on into, and .ini files.
+_tallyforge_ini_files() {
+    mapfile -t COMPREPLY < <({
+        compgen -d -- "$value"
+        compgen -f -X '!*.[Ii][Nn][Ii]' -- "$value"
+    } | sort -u)
+}
+
+# LEVEL, or LEVEL:AUTHOR once a colon is typed.
+_tallyforge_levels() {
+    if [[ $value == *:* ]]; then
+        local level=${value%%:*} author words=()
+        for author in $2; do words+=("$level:$author"); done
+        _tallyforge_reply compgen -W "${words[*]}" -- "$value"
+    else
+        _tallyforge_reply compgen -W "$1" -- "$value"
+    fi
+}
+
+_tallyforge() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    # bash splits a word at a colon: the value is every word since the option's.
+    local value=$cur i=$((COMP_CWORD - 1))
+    while ((i > 0)) && [[ ${COMP_WORDS[i]} == : || ${COMP_WORDS[i + 1]} == : ]]; do
+        value=${COMP_WORDS[i]}$value
+        i=$((i - 1))
+    done
+    case ${COMP_WORDS[i]} in
+%1    *)
+        if [[ $value == -* ]]; then
+            _tallyforge_reply compgen -W "%2" -- "$value"
+        else
+            _tallyforge_reply compgen -d -- "$value"
+        fi
+        ;;
+    esac
+    # bash replaces only its own last word, the part of the value after the last colon.
+    local head=${value%"$cur"}
+    COMPREPLY=("${COMPREPLY[@]#"$head"}")
+}
+
+complete -o filenames -F _tallyforge tallyforge
+)");
+
 }  // namespace
+
+QString BashCompletionScript() {
+    const Options options;
+    QString cases;
+    QStringList names{QStringLiteral("--help"), QStringLiteral("--help-all")};
+    for (const QCommandLineOption& option : options.all()) {
+        const QString name = QStringLiteral("--") + option.names().constLast();
+        names.append(name);
+        if (!option.valueName().isEmpty()) {
+            // Long options may take one dash too.
+            cases += QStringLiteral("    %1 | %2)\n        %3\n        ;;\n")
+                         .arg(name, name.mid(1), ValueCompletion(options, option));
+        }
+    }
+    return kBashCompletionFrame.arg(cases, names.join(QLatin1Char(' ')));
+}
 
 CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) {
     const Options options;
@@ -343,8 +454,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
         result.text = help ? parser.helpText().replace(QStringLiteral("<executable_name>"),
                                                        QStringLiteral("tallyforge")) +
                                  QLatin1Char('\n') + kExamplesAndExitCodes
-                           : QCoreApplication::applicationName() + QLatin1Char(' ') +
-                                 QCoreApplication::applicationVersion() + QLatin1Char('\n');
+                           : VersionText();
         return result;
     }
     return parser.isSet(options.batch) ? ReadBatchOptions(parser, options)
@@ -355,7 +465,10 @@ void ShowHelpWithQtOptions() {
     const Options options;
     QCommandLineParser parser;
     DeclareOptions(parser, options);
-    parser.setApplicationDescription(kDescription + QStringLiteral("\n\n") + kExamplesAndExitCodes);
+    // Qt prints the help with its options and ends the program with exit(), whose handlers then
+    // add what follows the options, as --help has it.
+    std::atexit(
+        [] { std::fputs((QLatin1Char('\n') + kExamplesAndExitCodes).toLocal8Bit().constData(), stdout); });
     parser.process(QStringList{QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
 }
 

@@ -27,6 +27,10 @@ enum class QtOptions { MayFollow, Taken };
 
 CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions);
 
+// The bash completion script of the program's options: their names, folders, files, .ini files
+// or the words of a choice for their values, and folders for the window's FOLDER.
+QString BashCompletionScript();
+
 // Prints the help with Qt's standard options on stdout and ends the program with exit code 0,
 // as Qt's help does. Needs the window's application, whose options it lists.
 void ShowHelpWithQtOptions();

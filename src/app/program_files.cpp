@@ -4,16 +4,37 @@
 #include <QStandardPaths>
 
 #include "app/qt_text.h"
+#include "core/files.h"
+#include "loading/settings.h"
 
 namespace tallyforge {
+
+namespace {
+
+std::string XdgConfigHome() {
+    return FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+}  // namespace
 
 std::string DefaultAuthorsFileName() {
     return FromQString(QCoreApplication::applicationDirPath() + QStringLiteral("/Authors.Ini"));
 }
 
+std::string UserConfigFolder() {
+    return JoinPath(XdgConfigHome(), "Tallyforge");
+}
+
 std::string UserAuthorsFileName() {
-    return FromQString(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                       QStringLiteral("/Tallyforge/Authors.Ini"));
+    return JoinPath(UserConfigFolder(), "Authors.Ini");
+}
+
+std::string UserSettingsFileName() {
+    return JoinPath(UserConfigFolder(), kSettingsFileName);
+}
+
+std::string FormerUserSettingsFileName() {
+    return JoinPath(XdgConfigHome(), kSettingsFileName);
 }
 
 }  // namespace tallyforge

@@ -2,22 +2,29 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 
 #include "app/main_form.h"
+#include "app/program_files.h"
 #include "app/qt_text.h"
+#include "core/error.h"
 #include "loading/settings.h"
 
 namespace tallyforge {
 
 namespace {
 
-// The settings file in the platform's folder for configuration files, which is created
-// when it is missing.
+// The settings file in the program's configuration folder, which is created when it is
+// missing. A settings file where earlier versions kept it is taken over.
 QString DefaultSettingsPath() {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QDir().mkpath(folder);
-    return folder + u'/' + ToQString(kSettingsFileName);
+    QDir().mkpath(ToQString(UserConfigFolder()));
+    const std::string path = UserSettingsFileName();
+    try {
+        TakeOverFormerSettings(path, FormerUserSettingsFileName());
+    } catch (const Error&) {
+        // The program's folder cannot take it: the settings stay where they were.
+        return ToQString(FormerUserSettingsFileName());
+    }
+    return ToQString(path);
 }
 
 }  // namespace

@@ -116,6 +116,17 @@ IniFile::Loaded LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
 
 }  // namespace
 
+void TakeOverFormerSettings(const std::string& path, const std::string& formerPath) {
+    std::error_code failure;
+    if (std::filesystem::symlink_status(path, failure).type() != std::filesystem::file_type::not_found) {
+        return;
+    }
+    const FileBytes former = ReadRegularFile(formerPath);
+    if (former.failure == ReadFailure::None) {
+        SaveFileAtomically(path, former.bytes, SaveFailureOf("Unable to write to", path));
+    }
+}
+
 void ReadSettings(Workspace& workspace, const std::string& path) {
     IniFile ini;
     // A missing file gives every default.

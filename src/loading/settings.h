@@ -9,6 +9,11 @@ namespace tallyforge {
 
 inline constexpr std::string_view kSettingsFileName = "Tallyforge.Ini";
 
+// The settings file moved from the user's configuration folder into the program's own folder
+// there. When nothing is at `path` yet, a regular file at `formerPath` is copied there, so that
+// its settings, and any other sections it holds, carry over; the former file stays.
+void TakeOverFormerSettings(const std::string& path, const std::string& formerPath);
+
 // Reads section "Settings" of the settings file into workspace.settings and sets the caption.
 void ReadSettings(Workspace& workspace, const std::string& path);
 // Writes the settings; other sections and keys stay. Throws "Unable to write to <path>: <reason>".

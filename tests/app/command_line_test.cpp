@@ -604,6 +604,13 @@ void CommandLineTest::helpAllListsQtsOptionsWithoutADisplay() {
                                "--reverse", "Exit codes:"}) {
         QVERIFY2(help.contains(option), option);
     }
+    // The examples and the exit codes follow the options, Qt's too, as in --help.
+    QProcess* shortHelp = StartProgram(this, {QStringLiteral("--help")});
+    QVERIFY(shortHelp->waitForFinished(60000));
+    const QByteArray shortText = shortHelp->readAllStandardOutput();
+    const QByteArray tail = shortText.mid(shortText.indexOf("\nExamples:\n"));
+    QVERIFY(tail.size() > 100);
+    QVERIFY2(help.endsWith(tail), help.constData());
 }
 
 void CommandLineTest::theWindowTakesQtsStandardOptions_data() {
@@ -707,7 +714,15 @@ void CommandLineTest::progressShowsOnATerminalOnly() {
 void CommandLineTest::theVersionIsTheProjectVersion() {
     QProcess* version = StartProgram(this, {QStringLiteral("--version")});
     QVERIFY(version->waitForFinished(60000));
-    QCOMPARE(version->readAllStandardOutput(), QByteArray("tallyforge " TALLYFORGE_PROJECT_VERSION "\n"));
+    const QList<QByteArray> lines = version->readAllStandardOutput().split('\n');
+    QCOMPARE(lines.constFirst(), QByteArray("tallyforge " TALLYFORGE_PROJECT_VERSION));
+    // Then the copyright and the licence, the way GNU programs give them.
+    QFile licence(QStringLiteral(TALLYFORGE_LICENSE_FILE));
+    QVERIFY(licence.open(QIODevice::ReadOnly));
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines[1], QByteArray("Copyright (c) 2026-2027 The Tallyforge authors"));
+    QVERIFY(licence.readAll().contains(lines[1] + '\n'));
+    QCOMPARE(lines[2], QByteArray("License MIT: <https://opensource.org/licenses/MIT>."));
 
     testing::TempFolder folder;
     folder.copyExample();

@@ -3,7 +3,8 @@
 #   tests/install/check.sh PREFIX VERSION            under PREFIX (an unpacked package's usr, say)
 #   tests/install/check.sh --install BUILD VERSION   BUILD installed into a scratch prefix, then moved
 # The desktop entry and the metainfo validate, every icon has its size, the manual page names
-# every option of --help, --version says VERSION, a batch run on a copy of the installed example
+# every option of --help and has its sections, the bash completion completes, --version says
+# VERSION and the licence, a batch run on a copy of the installed example
 # finds the user's authors file and draws a chart through the window module, and the window
 # stays open on the offscreen platform.
 set -euo pipefail
@@ -47,11 +48,22 @@ done
 
 LC_ALL=C MANWIDTH=120 man --warnings -l "$share/man/man1/tallyforge.1.gz" >"$scratch/manual" 2>"$scratch/man-warnings"
 [[ ! -s $scratch/man-warnings ]] || fail "the manual page: $(cat "$scratch/man-warnings")"
+for section in 'EXIT STATUS' ENVIRONMENT FILES EXAMPLES 'REPORTING BUGS' COPYRIGHT 'SEE ALSO'; do
+  grep -qx "$section" "$scratch/manual" || fail "the manual page has no section $section"
+done
 for option in $("$program" --help | grep -oE -- '--[a-z-]+' | sort -u); do
   grep -qF -- "$option" "$scratch/manual" || fail "the manual page lacks $option"
 done
 
-[[ $("$program" --version) == "tallyforge $version" ]] || fail "--version says $("$program" --version)"
+completion=$share/bash-completion/completions/tallyforge
+[[ $(bash -c 'source "$1"; COMP_WORDS=(tallyforge --ba); COMP_CWORD=1; _tallyforge; echo "${COMPREPLY[*]}"' \
+  - "$completion") == --batch ]] || fail "the bash completion $completion does not complete --batch"
+
+"$program" --version >"$scratch/version"
+[[ $(head -n 1 "$scratch/version") == "tallyforge $version" ]] || fail "--version says $(cat "$scratch/version")"
+grep -qx 'License MIT: .*' "$scratch/version" || fail "--version names no licence: $(cat "$scratch/version")"
+grep -qx '  <project_license>MIT</project_license>' "$share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo names no MIT licence"
 
 # No display, and nothing of the user's: the authors file comes from the configuration folder.
 unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM

@@ -318,5 +318,34 @@ TEST_F(SettingsTest, TheChallengeFieldsComeFromTheFirstTextFile) {
     EXPECT_EQ(workspace.challenge.name, "");
 }
 
+// The settings file moved into the program's own configuration folder.
+TEST_F(SettingsTest, TheFormerSettingsFileIsTakenOverOnlyWhileTheNewOneIsMissing) {
+    const std::string former =
+        writeSettings("[Settings]\nFilePathLabeledEditText=/data/Move\n[Other]\nKey=kept\n");
+    std::filesystem::create_directory(folder.path() + "/Tallyforge");
+    const std::string path = folder.path() + "/Tallyforge/Tallyforge.Ini";
+
+    TakeOverFormerSettings(path, former);
+    ReadSettings(workspace, path);
+    EXPECT_EQ(workspace.settings.resultFolder, "/data/Move");
+    EXPECT_EQ(ReadFile(path), ReadFile(former));
+
+    // From then on the new file is the settings file, whatever the former one holds.
+    folder.write("Tallyforge/Tallyforge.Ini", "[Settings]\nFilePathLabeledEditText=/data/New\n");
+    TakeOverFormerSettings(path, former);
+    ReadSettings(workspace, path);
+    EXPECT_EQ(workspace.settings.resultFolder, "/data/New");
+    EXPECT_TRUE(std::filesystem::exists(former));
+}
+
+TEST_F(SettingsTest, WithoutAFormerSettingsFileNothingIsTakenOver) {
+    const std::string path = folder.path() + "/Tallyforge.Ini.new";
+    std::filesystem::create_directory(folder.path() + "/former");
+    for (const std::string& former : {folder.path() + "/missing.Ini", folder.path() + "/former"}) {
+        TakeOverFormerSettings(path, former);
+        EXPECT_FALSE(std::filesystem::exists(path)) << former;
+    }
+}
+
 }  // namespace
 }  // namespace tallyforge
