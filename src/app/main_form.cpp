@@ -37,6 +37,8 @@
 #include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
 #include "core/files.h"
+#include "core/provenance.h"
+#include "loading/function_sizes.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
@@ -100,11 +102,14 @@ void SizeToDesignWithinScreen(QWidget& window) {
     window.resize(size);
 }
 
+QString PlainCaption(QString caption) {
+    return caption.remove(u'&');
+}
+
 // Shows the caption a command gave its button. Another caption than the designed one ("Running",
 // "Done") keeps the button's mnemonic and names its command in the tooltip.
 void ShowCommandCaption(QPushButton& button, const std::string& caption, const QString& designed) {
-    QString plain = designed;
-    plain.remove(u'&');
+    const QString plain = PlainCaption(designed);
     if (ToQString(caption) == plain) {
         button.setText(designed);
         button.setToolTip(QString());
@@ -166,10 +171,6 @@ std::vector<std::string> FolderReplacedBy(const std::string& path) {
     return {};
 }
 
-const QString kOutOfDate =
-    u"Out of date: computed from inputs that have changed since (another load, folder, penalty or "
-    u"Exclude RTL Function). Calculate again."_s;
-
 }  // namespace
 
 TMainForm::TMainForm(const MainFormSetup& setup)
@@ -186,10 +187,12 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     layout->addWidget(makeTopBar());
     m_pageControl = new QTabWidget;
     m_pageControl->setObjectName(u"PageControl1"_s);
+    // The pages' out-of-date bars offer the bottom bar's buttons.
+    QWidget* bottomBar = makeBottomBar();
     addPages();
     FitPageCaptions(*m_pageControl->tabBar(), kClientWidth - 2 * kMargin - 8);
     layout->addWidget(m_pageControl, 1);
-    layout->addWidget(makeBottomBar());
+    layout->addWidget(bottomBar);
     setCentralWidget(central);
     SizeToDesignWithinScreen(*this);
     CentreOnScreen(*this);
@@ -228,18 +231,37 @@ void TMainForm::refresh() {
         page->refresh();
     }
     showWhatIsCurrent();
-    const AnalysisCaptions& captions = m_workspace.view.captions;
-    ShowCommandCaption(*m_speedVersusSizePage->calculateSpeedVersusSizeButton,
-                       captions.calculateSpeedVersusSize, kCalculateSpeedVersusSizeCaption);
-    ShowCommandCaption(*m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
-                       captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption);
-    ShowCommandCaption(*m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton,
-                       captions.loadAndFindFunctionsToRemove, kLoadAndFindFunctionsToRemoveCaption);
 }
 
 void TMainForm::showWhatIsCurrent() {
     showEnabledCommands();
+    showCommandCaptions();
     markOutOfDatePages();
+}
+
+void TMainForm::showCommandCaptions() {
+    const AnalysisCaptions& captions = m_workspace.view.captions;
+    const bool speedVersusSizeShown =
+        IsCurrent(m_workspace, Result::SpeedVersusSize) && !m_speedVersusSizePage->showsOtherChoices();
+    const bool functionsToRemoveShown = IsCurrent(m_workspace, Result::FunctionsToRemove);
+    const struct {
+        QPushButton* button;
+        const std::string& caption;
+        const QString& designed;
+        bool current;
+    } shown[] = {
+        {m_speedVersusSizePage->calculateSpeedVersusSizeButton, captions.calculateSpeedVersusSize,
+         kCalculateSpeedVersusSizeCaption, speedVersusSizeShown},
+        {m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
+         captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption,
+         speedVersusSizeShown},
+        {m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, captions.loadAndFindFunctionsToRemove,
+         kLoadAndFindFunctionsToRemoveCaption, functionsToRemoveShown},
+    };
+    for (const auto& [button, caption, designed, current] : shown) {
+        const bool staleDone = caption == "Done" && !current;
+        ShowCommandCaption(*button, staleDone ? FromQString(PlainCaption(designed)) : caption, designed);
+    }
 }
 
 // Each button that can be disabled is enabled exactly when what it reads is current.
@@ -263,24 +285,58 @@ void TMainForm::showEnabledCommands() {
 }
 
 // A page that shows results that are no longer current says so in its caption's colour and
-// tooltip until they are calculated again.
+// tooltip, and in a bar across its top, until they are computed again.
 void TMainForm::markOutOfDatePages() {
     QTabBar& tabs = *m_pageControl->tabBar();
     for (size_t page = 0; page < m_pages.size(); ++page) {
-        bool outOfDate = false;
-        for (Result result : m_pageResults[page]) {
-            outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
+        QString why = whyPageIsOutOfDate(page);
+        const CatchUp* catchUp = why.isEmpty() ? nullptr : firstEnabledCatchUp(page);
+        if (why.isEmpty() && showsPlaceholderSizes(page)) {
+            why =
+                u"The function sizes are the template's placeholders: enter the real sizes in the "
+                u"function sizes file and load it again"_s;
+            catchUp = &m_loadAllCatchUp;
         }
-        // A target page's speed-up field has its own mark.
-        outOfDate = outOfDate || (page < size_t{kTargetCount} &&
-                                  IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page)));
-        outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
-                                  IsCurrent(m_workspace, Result::SpeedVersusSize) &&
-                                  m_speedVersusSizePage->showsOtherChoices());
+        m_offeredCatchUps[page] = catchUp != nullptr ? catchUp->button : nullptr;
+        m_pages[page]->showOutOfDate(why, catchUp != nullptr ? catchUp->caption : QString());
         const int index = static_cast<int>(page);
-        tabs.setTabTextColor(index, outOfDate ? QColor(Qt::darkRed) : QColor());
-        tabs.setTabToolTip(index, outOfDate ? kOutOfDate : QString());
+        tabs.setTabTextColor(index, why.isEmpty() ? QColor() : QColor(Qt::darkRed));
+        tabs.setTabToolTip(index, why.isEmpty() ? QString() : u"Out of date: "_s + why + u"."_s);
     }
+}
+
+QString TMainForm::whyPageIsOutOfDate(size_t page) const {
+    for (Result result : m_pageResults[page]) {
+        if (const std::string why = WhyOutOfDate(m_workspace, result); !why.empty()) {
+            return ToQString(why);
+        }
+    }
+    if (page < size_t{kTargetCount} && IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page))) {
+        return u"A single file was loaded into this table after its speed-up over RTL was worked out"_s;
+    }
+    if (m_pages[page] == m_speedVersusSizePage && IsCurrent(m_workspace, Result::SpeedVersusSize) &&
+        m_speedVersusSizePage->showsOtherChoices()) {
+        return u"Other radio items are chosen than these were computed for"_s;
+    }
+    return {};
+}
+
+// The pages whose results read the function sizes.
+bool TMainForm::showsPlaceholderSizes(size_t page) const {
+    const WorkspacePage* shown = m_pages[page];
+    const bool readsSizes = shown == m_functionSizesPage || shown == m_blendedSizePenaltyPage ||
+                            shown == m_winnersPage || shown == m_speedVersusSizePage;
+    return readsSizes && IsCurrent(m_workspace, Result::Tables) &&
+           HoldsPlaceholderSizes(m_workspace.functionSizes);
+}
+
+const TMainForm::CatchUp* TMainForm::firstEnabledCatchUp(size_t page) const {
+    for (const CatchUp& catchUp : m_catchUps[page]) {
+        if (catchUp.button->isEnabled()) {
+            return &catchUp;
+        }
+    }
+    return nullptr;
 }
 
 void TMainForm::loadFile() {
@@ -485,24 +541,30 @@ QWidget* TMainForm::makeTopBar() {
 void TMainForm::addPages() {
     for (int target = 0; target < kTargetCount; ++target) {
         addPage(new TargetPage(kTargets[target], m_workspace.targets[target]),
-                ToQString(kTargets[target].caption), {Result::Tables});
+                ToQString(kTargets[target].caption), {Result::Tables},
+                {m_rankAndGivePointsButton, m_loadAllButton});
     }
 
     m_blendedPage = new BlendedPage(m_workspace.rankings);
     connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this, &TMainForm::calculateBlended);
-    addPage(m_blendedPage, u"Blended"_s, {Result::Blended});
+    addPage(m_blendedPage, u"Blended"_s, {Result::Blended},
+            {m_blendedPage->calculateBlendedButton, m_loadAllButton});
 
     m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
     connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
             &TMainForm::calculateBlendedSizePenalty);
-    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty});
+    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty},
+            {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, m_rankAndGivePointsButton,
+             m_loadAllButton});
 
     m_winnersPage = new WinnersPage(m_workspace.rankings);
     connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
     connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
-    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points});
+    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points},
+            {m_rankAndGivePointsButton, m_loadAllButton});
 
-    addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s, {Result::Tables});
+    m_functionSizesPage = new FunctionSizesPage(m_workspace.functionSizes);
+    addPage(m_functionSizesPage, u"Function Sizes"_s, {Result::Tables}, {m_loadAllButton});
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
@@ -511,31 +573,48 @@ void TMainForm::addPages() {
             &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
-    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize});
+    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize},
+            {m_speedVersusSizePage->calculateSpeedVersusSizeButton,
+             m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton});
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
     connect(m_functionsToRemovePage->findFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::findFunctionsToRemove);
     connect(m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::loadAndFindFunctionsToRemove);
-    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove});
+    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove},
+            {m_functionsToRemovePage->findFunctionsToRemoveButton,
+             m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton});
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
     connect(subBenchWeight->calculateSubBenchWeightsButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSubBenchWeights);
-    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights});
+    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights},
+            {subBenchWeight->calculateSubBenchWeightsButton});
 }
 
-void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows) {
+void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
+                        const std::vector<QPushButton*>& catchUps) {
+    const size_t index = m_pages.size();
     m_pages.push_back(page);
     m_pageResults.push_back(std::move(shows));
+    std::vector<CatchUp>& offers = m_catchUps.emplace_back();
+    for (QPushButton* button : catchUps) {
+        offers.push_back({button, PlainCaption(button->text())});
+    }
+    m_offeredCatchUps.push_back(nullptr);
+    connect(page, &WorkspacePage::catchUpClicked, this, [this, index] {
+        if (QPushButton* offered = m_offeredCatchUps[index]) {
+            offered->click();
+        }
+    });
     // A typed penalty makes the size-penalised ranking out of date.
     connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
     // An edited cell is what the next command reads: what was computed from the table before
     // is out of date.
     connect(page, &WorkspacePage::tableEdited, this, [this, shows = m_pageResults.back()] {
         for (Result result : shows) {
-            MarkChanged(m_workspace, result);
+            MarkCellEdited(m_workspace, result);
         }
         showWhatIsCurrent();
     });
@@ -583,8 +662,10 @@ QWidget* TMainForm::makeBottomBar() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
         makeConnectedButton(u"LoadFileButton"_s, u"Load &File"_s, u"Load one file"_s, &TMainForm::loadFile));
-    layout->addWidget(
-        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll));
+    m_loadAllButton =
+        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll);
+    m_loadAllCatchUp = {m_loadAllButton, PlainCaption(m_loadAllButton->text())};
+    layout->addWidget(m_loadAllButton);
     layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
     layout->addWidget(m_createReportButton);

@@ -101,13 +101,28 @@ protected:
 private:
     QWidget* makeTopBar();
     void addPages();
-    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
+    // `catchUps`: the buttons that compute the page's results again, the first enabled of them
+    // is the one the out-of-date bar offers.
+    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
+                 const std::vector<QPushButton*>& catchUps);
     void addPageShortcuts();
     void orderTabsAsShown();
     // Which results are current shows in the buttons and the page captions.
     void showWhatIsCurrent();
     void showEnabledCommands();
     void markOutOfDatePages();
+    // Why the page's results are out of date, in words; empty when they are not.
+    QString whyPageIsOutOfDate(size_t page) const;
+    // The page reads the function sizes, which are the template's placeholders.
+    bool showsPlaceholderSizes(size_t page) const;
+    // A button that computes a page's results again, with its designed caption.
+    struct CatchUp {
+        QPushButton* button;
+        QString caption;
+    };
+    const CatchUp* firstEnabledCatchUp(size_t page) const;
+    // A caption that says an analysis is done shows only while its results are current.
+    void showCommandCaptions();
     QWidget* makeBottomBar();
     // A push button of the window whose click runs `onClick`.
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
@@ -133,11 +148,16 @@ private:
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
     std::vector<std::vector<Result>> m_pageResults;  // what each page shows
+    std::vector<std::vector<CatchUp>> m_catchUps;    // what computes each page again
+    CatchUp m_loadAllCatchUp{};
+    std::vector<QPushButton*> m_offeredCatchUps;  // what each page's bar offers now
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
+    WorkspacePage* m_functionSizesPage = nullptr;
+    QPushButton* m_loadAllButton = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     QPushButton* m_createReportButton = nullptr;

@@ -170,6 +170,7 @@ const std::map<QString, std::vector<Result>> kButtonReads{
     {u"LoadAndDoButton"_s, {}},
     {u"LoadAndRunButton"_s, {}},
     {u"CalculateButton"_s, {}},
+    {u"CatchUpButton"_s, {}},  // clicks one of those above while it is enabled
 };
 
 // Page indexes of the tab bar.
