@@ -12,9 +12,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -163,6 +165,14 @@ const QWidget* OwningWidget(const QObject* receiver) {
     return static_cast<const QWidget*>(receiver);
 }
 
+QString WorkbookWritten(const Workspace& workspace) {
+    return u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(workspace)));
+}
+
+QString ReportWritten(const Workspace& workspace) {
+    return u"Report written to %1"_s.arg(ToQString(ReportFileName(workspace)));
+}
+
 // The folder whose file a save of `path` replaces, when it replaces one.
 std::vector<std::string> FolderReplacedBy(const std::string& path) {
     if (std::optional<std::string> folder = FolderOfSave(path)) {
@@ -175,7 +185,8 @@ std::vector<std::string> FolderReplacedBy(const std::string& path) {
 
 TMainForm::TMainForm(const MainFormSetup& setup)
     : m_settingsPath(FromQString(setup.settingsPath)),
-      m_prompts(setup.prompts ? *setup.prompts : m_ownPrompts) {
+      m_notingPrompts(setup.prompts ? *setup.prompts : m_ownPrompts),
+      m_prompts(m_notingPrompts) {
     setObjectName(u"MainForm"_s);
     setWindowIcon(ProgramIcon());
     m_workspace.settings.authorsFileName = DefaultAuthorsFileName();
@@ -194,6 +205,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     layout->addWidget(m_pageControl, 1);
     layout->addWidget(bottomBar);
     setCentralWidget(central);
+    makeStatusBar();
     SizeToDesignWithinScreen(*this);
     CentreOnScreen(*this);
     addPageShortcuts();
@@ -204,7 +216,9 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     connect(m_optionsForm.get(), &TOptionsForm::settingsEdited, this, &TMainForm::showWhatIsCurrent);
     m_helperForm = std::make_unique<THelperForm>();
     m_ownInteraction = std::make_unique<GuiInteraction>(*this, m_prompts, *m_helperForm, *m_progress);
-    m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
+    m_notingInteraction =
+        std::make_unique<NotingInteraction>(setup.interaction ? *setup.interaction : *m_ownInteraction);
+    m_interaction = m_notingInteraction.get();
 
     m_pageControl->setCurrentWidget(m_winnersPage);
     refresh();
@@ -352,13 +366,15 @@ void TMainForm::loadFile() {
     if (fileName.isEmpty()) {
         return;
     }
-    runCommand(
-        [this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName), *m_interaction); });
+    runSummarised(u"Loaded %1"_s.arg(fileName), [this, page, &fileName] {
+        LoadFile(m_workspace, page, FromQString(fileName), *m_interaction);
+    });
 }
 
 void TMainForm::loadAll() {
-    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded %1"_s.arg(ToQString(m_workspace.settings.resultFolder)),
+                  [this] { LoadAll(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::rankAndGivePoints() {
@@ -366,25 +382,36 @@ void TMainForm::rankAndGivePoints() {
         return;
     }
     m_pageControl->setCurrentWidget(m_winnersPage);
-    runCommand([this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
+    runSummarised(u"Rankings, winners and points computed"_s,
+                  [this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
-                   FolderReplacedBy(WorkbookFileName(m_workspace)))) {
+    if (runSummarised(
+            WorkbookWritten(m_workspace),
+            [this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
+            FolderReplacedBy(WorkbookFileName(m_workspace)))) {
         reportWorkbookWritten();
     }
 }
 
 void TMainForm::createReport() {
-    if (runCommand([this] { CreateReport(m_workspace); }, FolderReplacedBy(ReportFileName(m_workspace)))) {
+    if (runSummarised(
+            ReportWritten(m_workspace), [this] { CreateReport(m_workspace); },
+            FolderReplacedBy(ReportFileName(m_workspace)))) {
         reportPageWritten();
     }
 }
 
 void TMainForm::doAll() {
-    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
-                   {m_workspace.settings.resultFolder})) {
+    const auto written = [this] {
+        return m_workspace.settings.alsoWriteWebPage
+                   ? u"%1; report written to %2"_s.arg(WorkbookWritten(m_workspace),
+                                                       ToQString(ReportFileName(m_workspace)))
+                   : WorkbookWritten(m_workspace);
+    };
+    if (runSummarised(written(), [this] { DoAll(m_workspace, *m_interaction, m_locale); },
+                      {m_workspace.settings.resultFolder})) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -409,47 +436,51 @@ void TMainForm::showAbout() {
 }
 
 void TMainForm::calculateBlended() {
-    runCommand([this] { CalculateBlended(m_workspace, m_locale); });
+    runSummarised(u"Blended ranking computed"_s, [this] { CalculateBlended(m_workspace, m_locale); });
 }
 
 void TMainForm::calculateBlendedSizePenalty() {
-    runCommand([this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
+    runSummarised(u"Size-penalised ranking computed"_s,
+                  [this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
 }
 
 void TMainForm::getWinners() {
-    runCommand([this] { GetWinners(m_workspace); });
+    runSummarised(u"Winners picked"_s, [this] { GetWinners(m_workspace); });
 }
 
 void TMainForm::givePoints() {
-    runCommand([this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
+    runSummarised(u"Points given"_s, [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
 void TMainForm::calculateSpeedVersusSize() {
-    runCommand(
-        [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
+    runSummarised(u"Speed versus size computed"_s, [this] {
+        CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale);
+    });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
-    runCommand(
-        [this] {
-            LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
-                                            m_locale);
-        },
-        {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and speed versus size computed"_s,
+                  [this] {
+                      LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(),
+                                                      *m_interaction, m_locale);
+                  },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::findFunctionsToRemove() {
-    runCommand([this] { FindFunctionsToRemove(m_workspace, m_locale); });
+    runSummarised(u"Functions to remove found"_s, [this] { FindFunctionsToRemove(m_workspace, m_locale); });
 }
 
 void TMainForm::loadAndFindFunctionsToRemove() {
-    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and functions to remove found"_s,
+                  [this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
-    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and weights computed"_s,
+                  [this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -758,13 +789,53 @@ bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event
 
 // No spreadsheet application opens the workbook, so the window says where it went.
 void TMainForm::reportWorkbookWritten() {
-    m_prompts.showInformation(this, u"Create Spreadsheets"_s,
-                              u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
+    m_prompts.showInformation(this, u"Create Spreadsheets"_s, WorkbookWritten(m_workspace));
 }
 
 void TMainForm::reportPageWritten() {
-    m_prompts.showInformation(this, u"Create Report"_s,
-                              u"Report written to %1"_s.arg(ToQString(ReportFileName(m_workspace))));
+    m_prompts.showInformation(this, u"Create Report"_s, ReportWritten(m_workspace));
+}
+
+bool TMainForm::runSummarised(const QString& done, const std::function<void()>& command,
+                              const std::vector<std::string>& outputFolders) {
+    if (m_busy) {
+        return false;
+    }
+    const bool succeeded = runCommand(command, outputFolders);
+    const QString error = m_notingPrompts.takeError();
+    m_lastWarnings = m_notingInteraction->takeWarnings();
+    const QString summary = CommandSummary(succeeded ? done : error, m_lastWarnings.size());
+    m_statusSummary->setText(m_lastWarnings.isEmpty()
+                                 ? summary.toHtmlEscaped()
+                                 : u"<a href=\"warnings\">%1</a>"_s.arg(summary.toHtmlEscaped()));
+    m_statusSummary->setToolTip(m_lastWarnings.isEmpty() ? QString() : u"Show the warnings"_s);
+    return succeeded;
+}
+
+QString TMainForm::statusSummary() const {
+    QTextDocument document;
+    document.setHtml(m_statusSummary->text());
+    return document.toPlainText();
+}
+
+// The stage of a command under way, in full, and what the last command did, which a click
+// opens into the text of its warnings.
+QWidget* TMainForm::makeStatusBar() {
+    m_statusSummary = new QLabel;
+    m_statusSummary->setObjectName(u"StatusSummary"_s);
+    m_statusSummary->setTextFormat(Qt::RichText);
+    m_statusSummary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_statusSummary, &QLabel::linkActivated, this, &TMainForm::showWarningsOfLastCommand);
+    connect(m_progress, &CommandProgress::stageShown, m_statusSummary,
+            [this](const QString& stage) { m_statusSummary->setText(stage.toHtmlEscaped()); });
+    statusBar()->setObjectName(u"StatusBar"_s);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_statusSummary, 1);
+    return statusBar();
+}
+
+void TMainForm::showWarningsOfLastCommand() {
+    m_prompts.showInformation(this, u"Warnings"_s, m_lastWarnings.join(u"\n\n"_s));
 }
 
 bool TMainForm::analysesWouldBeLost() const {
@@ -782,7 +853,8 @@ void TMainForm::saveSpeedVersusSizeChart() {
     }
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
-        runCommand(
+        runSummarised(
+            u"Chart saved to %1"_s.arg(fileName),
             [this, &fileName] {
                 SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
             },

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "app/command_summary.h"
 #include "app/qt_text_locale.h"
 #include "app/window_prompts.h"
 #include "core/interaction.h"
 #include "core/workspace.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -82,6 +84,8 @@ public:
     void loadAndCalculateSubBenchWeights();
 
     CommandProgress& progress() { return *m_progress; }
+    // The status bar's text: the stage of the command under way, or what the last one did.
+    QString statusSummary() const;
     // A command is running: nothing else of the program can start, no dialog opens and no
     // setting changes until it has ended.
     bool busy() const { return m_busy; }
@@ -131,6 +135,12 @@ private:
     // A command that writes into `outputFolders` holds their output lock while it runs, after
     // waiting, as it says, for another run that holds one. No command starts while another runs.
     bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
+    // Runs the command as runCommand does; then the status bar says what it did, `done` when
+    // it succeeded, and how many warnings it gave, until the next command ends.
+    bool runSummarised(const QString& done, const std::function<void()>& command,
+                       const std::vector<std::string>& outputFolders = {});
+    QWidget* makeStatusBar();
+    void showWarningsOfLastCommand();
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
     void reportWorkbookWritten();
@@ -142,6 +152,7 @@ private:
     QtTextLocale m_locale;
     std::string m_settingsPath;
     WindowPrompts m_ownPrompts;
+    NotingPrompts m_notingPrompts;
     WindowPrompts& m_prompts;
     QTabWidget* m_pageControl = nullptr;
     QLineEdit* m_challengeNameEdit = nullptr;
@@ -167,7 +178,10 @@ private:
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;
     std::unique_ptr<GuiInteraction> m_ownInteraction;
+    std::unique_ptr<NotingInteraction> m_notingInteraction;
     Interaction* m_interaction = nullptr;
+    QLabel* m_statusSummary = nullptr;
+    QStringList m_lastWarnings;  // of the last command, which the status bar counts
     bool m_shownBefore = false;
     bool m_busy = false;
     QPointer<QWidget> m_modalBeforeCommand;  // a modal window open when the command started
