@@ -165,6 +165,22 @@ const QWidget* OwningWidget(const QObject* receiver) {
     return static_cast<const QWidget*>(receiver);
 }
 
+struct AnalysisName {
+    Result result;
+    QString name;
+    bool plural;
+};
+
+const AnalysisName kAnalysisNames[] = {
+    {Result::SpeedVersusSize, u"the speed-versus-size table"_s, false},
+    {Result::FunctionsToRemove, u"the functions to remove"_s, true},
+    {Result::SubBenchWeights, u"the weights"_s, true},
+};
+
+long long SerialOf(const Workspace& workspace, Result result) {
+    return workspace.provenance.stamps[static_cast<size_t>(result)].serial;
+}
+
 QString WorkbookWritten(const Workspace& workspace) {
     return u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(workspace)));
 }
@@ -500,10 +516,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                                              u"A command is running. Close the window when it has ended?"_s);
         return;
     }
-    if (analysesWouldBeLost() &&
+    if (const QString lost = analysesThatWouldBeLost();
+        !lost.isEmpty() &&
         !m_prompts.askYesNo(this, u"Close"_s,
-                            u"The speed-versus-size table, the functions to remove and the weights "
-                            u"are not kept anywhere: closing loses them. Close all the same?"_s)) {
+                            lost + u" not kept anywhere: closing loses them. Close all the same?"_s)) {
         event->ignore();
         return;
     }
@@ -793,6 +809,7 @@ void TMainForm::reportWorkbookWritten() {
 }
 
 void TMainForm::reportPageWritten() {
+    noteAnalysesSavedInPage();
     m_prompts.showInformation(this, u"Create Report"_s, ReportWritten(m_workspace));
 }
 
@@ -838,13 +855,37 @@ void TMainForm::showWarningsOfLastCommand() {
     m_prompts.showInformation(this, u"Warnings"_s, m_lastWarnings.join(u"\n\n"_s));
 }
 
-bool TMainForm::analysesWouldBeLost() const {
-    for (Result analysis : {Result::SpeedVersusSize, Result::FunctionsToRemove, Result::SubBenchWeights}) {
-        if (IsCurrent(m_workspace, analysis) || IsOutOfDate(m_workspace, analysis)) {
-            return true;
+// The analyses the window holds that no page written since keeps, with their verb: "The
+// speed-versus-size table and the weights are"; empty when there are none.
+QString TMainForm::analysesThatWouldBeLost() const {
+    QStringList lost;
+    bool plural = false;
+    for (const AnalysisName& analysis : kAnalysisNames) {
+        const auto saved = m_savedInPage.find(analysis.result);
+        const bool held =
+            IsCurrent(m_workspace, analysis.result) || IsOutOfDate(m_workspace, analysis.result);
+        if (held &&
+            (saved == m_savedInPage.end() || saved->second != SerialOf(m_workspace, analysis.result))) {
+            lost.append(analysis.name);
+            plural = plural || analysis.plural;
         }
     }
-    return false;
+    if (lost.isEmpty()) {
+        return {};
+    }
+    QString text = lost.size() > 1 ? lost.mid(0, lost.size() - 1).join(u", "_s) + u" and "_s + lost.last()
+                                   : lost.first();
+    text[0] = text[0].toUpper();
+    return text + (plural || lost.size() > 1 ? u" are"_s : u" is"_s);
+}
+
+// The current analyses are in the page just written, until they are computed again.
+void TMainForm::noteAnalysesSavedInPage() {
+    for (const AnalysisName& analysis : kAnalysisNames) {
+        if (IsCurrent(m_workspace, analysis.result)) {
+            m_savedInPage[analysis.result] = SerialOf(m_workspace, analysis.result);
+        }
+    }
 }
 
 void TMainForm::saveSpeedVersusSizeChart() {

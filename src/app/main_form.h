@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,7 +146,8 @@ private:
     void closeOnceIdle();
     void reportWorkbookWritten();
     void reportPageWritten();
-    bool analysesWouldBeLost() const;
+    QString analysesThatWouldBeLost() const;
+    void noteAnalysesSavedInPage();
     void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
@@ -186,6 +188,7 @@ private:
     bool m_busy = false;
     QPointer<QWidget> m_modalBeforeCommand;  // a modal window open when the command started
     bool m_closeWhenDone = false;
+    std::map<Result, long long> m_savedInPage;  // the serial of each analysis the last page holds
 };
 
 }  // namespace tallyforge

@@ -163,7 +163,9 @@ void CheckTheSheetsHoldTheChallenge(const Workspace& workspace) {
                           WithThousandsSeparators(MaxRows(format)) +
                           " rows on a sheet, but this challenge needs " + WithThousandsSeparators(needed);
     if (needed <= MaxRows(WorkbookFormat::Xlsx)) {
-        message += "; the .xlsx format holds it";
+        message +=
+            "; the .xlsx format holds it: choose it as the workbook format in the options, or give "
+            "--format xlsx";
     }
     throw Error(message);
 }
