@@ -426,8 +426,14 @@ void TMainForm::doAll() {
                                                        ToQString(ReportFileName(m_workspace)))
                    : WorkbookWritten(m_workspace);
     };
-    if (runSummarised(written(), [this] { DoAll(m_workspace, *m_interaction, m_locale); },
-                      {m_workspace.settings.resultFolder})) {
+    if (m_busy) {
+        return;
+    }
+    // The workbook's name comes from the folder the command loads.
+    const bool succeeded = runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
+                                      {m_workspace.settings.resultFolder});
+    summarise(succeeded, written());
+    if (succeeded) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -516,10 +522,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                                              u"A command is running. Close the window when it has ended?"_s);
         return;
     }
-    if (const QString lost = analysesThatWouldBeLost();
-        !lost.isEmpty() &&
-        !m_prompts.askYesNo(this, u"Close"_s,
-                            lost + u" not kept anywhere: closing loses them. Close all the same?"_s)) {
+    if (const QString question = lossQuestion();
+        !question.isEmpty() && !m_prompts.askYesNo(this, u"Close"_s, question)) {
         event->ignore();
         return;
     }
@@ -819,6 +823,11 @@ bool TMainForm::runSummarised(const QString& done, const std::function<void()>& 
         return false;
     }
     const bool succeeded = runCommand(command, outputFolders);
+    summarise(succeeded, done);
+    return succeeded;
+}
+
+void TMainForm::summarise(bool succeeded, const QString& done) {
     const QString error = m_notingPrompts.takeError();
     m_lastWarnings = m_notingInteraction->takeWarnings();
     const QString summary = CommandSummary(succeeded ? done : error, m_lastWarnings.size());
@@ -826,7 +835,6 @@ bool TMainForm::runSummarised(const QString& done, const std::function<void()>& 
                                  ? summary.toHtmlEscaped()
                                  : u"<a href=\"warnings\">%1</a>"_s.arg(summary.toHtmlEscaped()));
     m_statusSummary->setToolTip(m_lastWarnings.isEmpty() ? QString() : u"Show the warnings"_s);
-    return succeeded;
 }
 
 QString TMainForm::statusSummary() const {
@@ -855,9 +863,9 @@ void TMainForm::showWarningsOfLastCommand() {
     m_prompts.showInformation(this, u"Warnings"_s, m_lastWarnings.join(u"\n\n"_s));
 }
 
-// The analyses the window holds that no page written since keeps, with their verb: "The
-// speed-versus-size table and the weights are"; empty when there are none.
-QString TMainForm::analysesThatWouldBeLost() const {
+// The question names the analyses the window holds that no page written since keeps; empty
+// when there are none.
+QString TMainForm::lossQuestion() const {
     QStringList lost;
     bool plural = false;
     for (const AnalysisName& analysis : kAnalysisNames) {
@@ -876,7 +884,9 @@ QString TMainForm::analysesThatWouldBeLost() const {
     QString text = lost.size() > 1 ? lost.mid(0, lost.size() - 1).join(u", "_s) + u" and "_s + lost.last()
                                    : lost.first();
     text[0] = text[0].toUpper();
-    return text + (plural || lost.size() > 1 ? u" are"_s : u" is"_s);
+    const bool many = plural || lost.size() > 1;
+    return u"%1 %2 not kept anywhere: closing loses %3. Close all the same?"_s.arg(
+        text, many ? u"are"_s : u"is"_s, many ? u"them"_s : u"it"_s);
 }
 
 // The current analyses are in the page just written, until they are computed again.

@@ -140,13 +140,14 @@ private:
     // it succeeded, and how many warnings it gave, until the next command ends.
     bool runSummarised(const QString& done, const std::function<void()>& command,
                        const std::vector<std::string>& outputFolders = {});
+    void summarise(bool succeeded, const QString& done);
     QWidget* makeStatusBar();
     void showWarningsOfLastCommand();
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
     void reportWorkbookWritten();
     void reportPageWritten();
-    QString analysesThatWouldBeLost() const;
+    QString lossQuestion() const;
     void noteAnalysesSavedInPage();
     void saveSpeedVersusSizeChart();
 

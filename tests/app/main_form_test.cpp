@@ -52,6 +52,7 @@ using namespace Qt::StringLiterals;
 
 namespace tallyforge {
 
+using testing::RadioItem;
 using testing::SourcePath;
 
 class TestMainForm : public QObject {
@@ -622,15 +623,6 @@ QAction* ContextMenuAction(const QWidget& view, const QString& text) {
         }
     }
     qFatal("no context menu entry %s", qPrintable(text));
-}
-
-QAbstractButton* RadioItem(const QWidget& group, const QString& text) {
-    for (QAbstractButton* item : group.findChildren<QAbstractButton*>()) {
-        if (item->text() == text) {
-            return item;
-        }
-    }
-    qFatal("no radio item %s", qPrintable(text));
 }
 
 }  // namespace
