@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
-#include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -15,14 +14,12 @@ constexpr int kBarWidth = 160;
 constexpr int kPermille = 1000;
 }  // namespace
 
-CommandProgress::CommandProgress(QWidget* parent)
-    : QWidget(parent), m_stage(new QLabel), m_bar(new QProgressBar) {
+CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent), m_bar(new QProgressBar) {
     setObjectName(QStringLiteral("CommandProgress"));
     m_bar->setFixedWidth(kBarWidth);
     m_bar->setTextVisible(false);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stage);
     layout->addWidget(m_bar);
     // Keeps its room in the bottom bar while hidden, so that the buttons do not move.
     QSizePolicy policy = sizePolicy();
@@ -32,11 +29,14 @@ CommandProgress::CommandProgress(QWidget* parent)
 }
 
 void CommandProgress::showProgress(const QString& stage, long long done, long long total) {
-    const bool newStage = stage != m_stage->text() || isHidden();
+    const bool newStage = stage != m_stage || isHidden();
     if (!newStage && m_sinceShown.isValid() && m_sinceShown.elapsed() < kIntervalMs && done < total) {
         return;
     }
-    m_stage->setText(stage);
+    m_stage = stage;
+    if (newStage) {
+        emit stageShown(stage);
+    }
     if (total > 0) {
         m_bar->setRange(0, kPermille);
         m_bar->setValue(static_cast<int>(static_cast<double>(done) / static_cast<double>(total) * kPermille));
@@ -56,12 +56,12 @@ void CommandProgress::pause() {
 
 void CommandProgress::finish() {
     hide();
-    m_stage->clear();
+    m_stage.clear();
     m_sinceShown.invalidate();
 }
 
 QString CommandProgress::stage() const {
-    return isHidden() ? QString() : m_stage->text();
+    return isHidden() ? QString() : m_stage;
 }
 
 }  // namespace tallyforge

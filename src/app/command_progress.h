@@ -4,14 +4,13 @@
 #include <QString>
 #include <QWidget>
 
-class QLabel;
 class QProgressBar;
 
 namespace tallyforge {
 
-// Where the main window says how far a long command has got: a stage text and a bar, shown
-// only while a command runs. Each showing lets the window repaint and handle its events, at
-// most every kInterval, so that it stays responsive.
+// Where the main window says how far a long command has got: a bar, shown only while a
+// command runs, and the stage text, which it hands to the status bar. Each showing lets the window repaint
+// and handle its events, at most every kInterval, so that it stays responsive.
 class CommandProgress : public QWidget {
     Q_OBJECT
 
@@ -29,8 +28,12 @@ public:
 
     QString stage() const;
 
+signals:
+    // A new stage began: its whole text, which the bar has no room for.
+    void stageShown(const QString& stage);
+
 private:
-    QLabel* m_stage;
+    QString m_stage;
     QProgressBar* m_bar;
     QElapsedTimer m_sinceShown;
 };

@@ -58,7 +58,7 @@ THelperForm::THelperForm(QWidget* parent)
       m_functionSizes(MakeTextBox(u"FunctionSizesRichEdit"_s)),
       m_match(MakeTextBox(u"MatchRichEdit"_s)) {
     setObjectName(u"HelperForm"_s);
-    setWindowTitle(u"HelperForm"_s);
+    setWindowTitle(u"Function Lists Compared"_s);
 
     auto* boxes = new QGridLayout;
     const QList<std::pair<QString, QTextEdit*>> columns{{u"All Functions"_s, m_allFunctions},

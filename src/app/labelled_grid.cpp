@@ -5,17 +5,21 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
+#include "app/qt_text.h"
 #include "app/table_model.h"
 
 namespace tallyforge {
@@ -27,6 +31,35 @@ constexpr int kLabelLines = 3;
 constexpr int kLabelGap = 4;   // keeps neighbouring headings apart
 constexpr int kEdgeGrip = 3;   // how near a column's edge a drag starts
 constexpr int kNarrowest = 8;  // a column dragged narrower stays this wide
+constexpr int kWidest = 360;   // a column fitted to its content grows no wider
+constexpr int kMostMeasuredRows = 100;
+
+// The width a cell of `view` needs to show `text` whole, its margins included.
+int NeededWidth(const QAbstractItemView& view, const QString& text) {
+    const int margins = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+    return view.fontMetrics().horizontalAdvance(text) + margins + 1;
+}
+
+// A cell too narrow for its text shows the whole text as its tooltip.
+class ClippedTextTips : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        const QString text = index.data().toString();
+        if (NeededWidth(*view, text) > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editing, const QString& labelPrefix,
@@ -45,6 +78,9 @@ LabelledGrid::LabelledGrid(const QString& gridName, Table& table, Editing editin
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The last column takes the room the others leave, so that the table fills its place.
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setItemDelegate(new ClippedTextTips(m_view));
     addCopyActions();
 
     for (qsizetype column = 0; column < labelTexts.size(); ++column) {
@@ -91,14 +127,50 @@ void LabelledGrid::setRowLabel(int row, const QString& label) {
 
 void LabelledGrid::reload() {
     m_model->reload();
-    std::vector<int> widths;
-    for (int column = 0; column < m_table.colCount(); ++column) {
-        widths.push_back(m_table.colWidth(column));
-    }
-    if (widths != m_appliedWidths || m_labelsChanged) {
+    if (fittedWidths() != m_appliedWidths || m_labelsChanged) {
         applyWidths();
     }
+    alignHeadings();
     placeLabels();
+}
+
+// The rows the view shows from its top, as many as fit, or the first rows before it is laid out.
+std::pair<int, int> LabelledGrid::measuredRows() const {
+    const int first = std::max(0, m_view->rowAt(0));
+    const int shown =
+        m_view->viewport()->height() / std::max(1, m_view->verticalHeader()->defaultSectionSize()) + 1;
+    return {first, std::min(m_table.rowCount(), first + std::min(shown, kMostMeasuredRows))};
+}
+
+// Each column at least at the table's width, and as wide as the shown rows' texts, up to a
+// bound.
+std::vector<int> LabelledGrid::fittedWidths() const {
+    const auto [first, end] = measuredRows();
+    std::vector<int> widths;
+    for (int column = 0; column < m_table.colCount(); ++column) {
+        int width = m_table.colWidth(column);
+        for (int row = first; row < end; ++row) {
+            width = std::max(width,
+                             std::min(kWidest, NeededWidth(*m_view, ToQString(m_table.cell(column, row)))));
+        }
+        widths.push_back(width);
+    }
+    return widths;
+}
+
+// A heading over a column of numbers stands at its right, as the numbers do.
+void LabelledGrid::alignHeadings() {
+    const auto [first, end] = measuredRows();
+    for (int column = 0; column < static_cast<int>(m_labels.size()); ++column) {
+        bool numbers = column < m_table.colCount() && first < end;
+        for (int row = first; row < end && numbers; ++row) {
+            const QModelIndex index = m_model->index(row, column);
+            numbers = index.data().toString().isEmpty() ||
+                      (index.data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight) != 0;
+        }
+        m_labels[static_cast<size_t>(column)]->setAlignment((numbers ? Qt::AlignRight : Qt::AlignLeft) |
+                                                            Qt::AlignBottom);
+    }
 }
 
 void LabelledGrid::copySelection() {
@@ -123,10 +195,9 @@ void LabelledGrid::addCopyActions() {
 }
 
 void LabelledGrid::applyWidths() {
-    m_appliedWidths.clear();
+    m_appliedWidths = fittedWidths();
     for (int column = 0; column < m_table.colCount(); ++column) {
-        m_appliedWidths.push_back(m_table.colWidth(column));
-        m_view->setColumnWidth(column, m_table.colWidth(column));
+        m_view->setColumnWidth(column, m_appliedWidths[static_cast<size_t>(column)]);
     }
     m_labelsChanged = false;
     widenForHeadings();

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
 
 #include "app/controls.h"
@@ -54,6 +55,10 @@ protected:
 private:
     void addCopyActions();
     void applyWidths();
+    // [first, end) of the rows that the widths and the headings' alignment are measured on.
+    std::pair<int, int> measuredRows() const;
+    std::vector<int> fittedWidths() const;
+    void alignHeadings();
     int roomBesideColumns() const;
     void widenForHeadings();
     void placeLabels();
@@ -69,7 +74,7 @@ private:
     QWidget* m_strip;
     std::vector<QLabel*> m_labels;
     QFont m_labelFont;
-    std::vector<int> m_appliedWidths;  // the table's widths as last shown
+    std::vector<int> m_appliedWidths;  // the fitted widths as last shown
     bool m_labelsChanged = false;      // since the widths were last applied
     int m_resizedColumn = -1;          // the column being dragged wider or narrower
 };

@@ -12,9 +12,11 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -37,6 +39,8 @@
 #include "app/speed_versus_size_chart.h"
 #include "chains/command_chains.h"
 #include "core/files.h"
+#include "core/provenance.h"
+#include "loading/function_sizes.h"
 #include "loading/load_all.h"
 #include "loading/load_file.h"
 #include "loading/settings.h"
@@ -100,11 +104,14 @@ void SizeToDesignWithinScreen(QWidget& window) {
     window.resize(size);
 }
 
+QString PlainCaption(QString caption) {
+    return caption.remove(u'&');
+}
+
 // Shows the caption a command gave its button. Another caption than the designed one ("Running",
 // "Done") keeps the button's mnemonic and names its command in the tooltip.
 void ShowCommandCaption(QPushButton& button, const std::string& caption, const QString& designed) {
-    QString plain = designed;
-    plain.remove(u'&');
+    const QString plain = PlainCaption(designed);
     if (ToQString(caption) == plain) {
         button.setText(designed);
         button.setToolTip(QString());
@@ -158,6 +165,30 @@ const QWidget* OwningWidget(const QObject* receiver) {
     return static_cast<const QWidget*>(receiver);
 }
 
+struct AnalysisName {
+    Result result;
+    QString name;
+    bool plural;
+};
+
+const AnalysisName kAnalysisNames[] = {
+    {Result::SpeedVersusSize, u"the speed-versus-size table"_s, false},
+    {Result::FunctionsToRemove, u"the functions to remove"_s, true},
+    {Result::SubBenchWeights, u"the weights"_s, true},
+};
+
+long long SerialOf(const Workspace& workspace, Result result) {
+    return workspace.provenance.stamps[static_cast<size_t>(result)].serial;
+}
+
+QString WorkbookWritten(const Workspace& workspace) {
+    return u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(workspace)));
+}
+
+QString ReportWritten(const Workspace& workspace) {
+    return u"Report written to %1"_s.arg(ToQString(ReportFileName(workspace)));
+}
+
 // The folder whose file a save of `path` replaces, when it replaces one.
 std::vector<std::string> FolderReplacedBy(const std::string& path) {
     if (std::optional<std::string> folder = FolderOfSave(path)) {
@@ -166,15 +197,12 @@ std::vector<std::string> FolderReplacedBy(const std::string& path) {
     return {};
 }
 
-const QString kOutOfDate =
-    u"Out of date: computed from inputs that have changed since (another load, folder, penalty or "
-    u"Exclude RTL Function). Calculate again."_s;
-
 }  // namespace
 
 TMainForm::TMainForm(const MainFormSetup& setup)
     : m_settingsPath(FromQString(setup.settingsPath)),
-      m_prompts(setup.prompts ? *setup.prompts : m_ownPrompts) {
+      m_notingPrompts(setup.prompts ? *setup.prompts : m_ownPrompts),
+      m_prompts(m_notingPrompts) {
     setObjectName(u"MainForm"_s);
     setWindowIcon(ProgramIcon());
     m_workspace.settings.authorsFileName = DefaultAuthorsFileName();
@@ -186,11 +214,14 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     layout->addWidget(makeTopBar());
     m_pageControl = new QTabWidget;
     m_pageControl->setObjectName(u"PageControl1"_s);
+    // The pages' out-of-date bars offer the bottom bar's buttons.
+    QWidget* bottomBar = makeBottomBar();
     addPages();
     FitPageCaptions(*m_pageControl->tabBar(), kClientWidth - 2 * kMargin - 8);
     layout->addWidget(m_pageControl, 1);
-    layout->addWidget(makeBottomBar());
+    layout->addWidget(bottomBar);
     setCentralWidget(central);
+    makeStatusBar();
     SizeToDesignWithinScreen(*this);
     CentreOnScreen(*this);
     addPageShortcuts();
@@ -201,7 +232,9 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     connect(m_optionsForm.get(), &TOptionsForm::settingsEdited, this, &TMainForm::showWhatIsCurrent);
     m_helperForm = std::make_unique<THelperForm>();
     m_ownInteraction = std::make_unique<GuiInteraction>(*this, m_prompts, *m_helperForm, *m_progress);
-    m_interaction = setup.interaction ? setup.interaction : m_ownInteraction.get();
+    m_notingInteraction =
+        std::make_unique<NotingInteraction>(setup.interaction ? *setup.interaction : *m_ownInteraction);
+    m_interaction = m_notingInteraction.get();
 
     m_pageControl->setCurrentWidget(m_winnersPage);
     refresh();
@@ -228,18 +261,37 @@ void TMainForm::refresh() {
         page->refresh();
     }
     showWhatIsCurrent();
-    const AnalysisCaptions& captions = m_workspace.view.captions;
-    ShowCommandCaption(*m_speedVersusSizePage->calculateSpeedVersusSizeButton,
-                       captions.calculateSpeedVersusSize, kCalculateSpeedVersusSizeCaption);
-    ShowCommandCaption(*m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
-                       captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption);
-    ShowCommandCaption(*m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton,
-                       captions.loadAndFindFunctionsToRemove, kLoadAndFindFunctionsToRemoveCaption);
 }
 
 void TMainForm::showWhatIsCurrent() {
     showEnabledCommands();
+    showCommandCaptions();
     markOutOfDatePages();
+}
+
+void TMainForm::showCommandCaptions() {
+    const AnalysisCaptions& captions = m_workspace.view.captions;
+    const bool speedVersusSizeShown =
+        IsCurrent(m_workspace, Result::SpeedVersusSize) && !m_speedVersusSizePage->showsOtherChoices();
+    const bool functionsToRemoveShown = IsCurrent(m_workspace, Result::FunctionsToRemove);
+    const struct {
+        QPushButton* button;
+        const std::string& caption;
+        const QString& designed;
+        bool current;
+    } shown[] = {
+        {m_speedVersusSizePage->calculateSpeedVersusSizeButton, captions.calculateSpeedVersusSize,
+         kCalculateSpeedVersusSizeCaption, speedVersusSizeShown},
+        {m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
+         captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption,
+         speedVersusSizeShown},
+        {m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, captions.loadAndFindFunctionsToRemove,
+         kLoadAndFindFunctionsToRemoveCaption, functionsToRemoveShown},
+    };
+    for (const auto& [button, caption, designed, current] : shown) {
+        const bool staleDone = caption == "Done" && !current;
+        ShowCommandCaption(*button, staleDone ? FromQString(PlainCaption(designed)) : caption, designed);
+    }
 }
 
 // Each button that can be disabled is enabled exactly when what it reads is current.
@@ -263,24 +315,58 @@ void TMainForm::showEnabledCommands() {
 }
 
 // A page that shows results that are no longer current says so in its caption's colour and
-// tooltip until they are calculated again.
+// tooltip, and in a bar across its top, until they are computed again.
 void TMainForm::markOutOfDatePages() {
     QTabBar& tabs = *m_pageControl->tabBar();
     for (size_t page = 0; page < m_pages.size(); ++page) {
-        bool outOfDate = false;
-        for (Result result : m_pageResults[page]) {
-            outOfDate = outOfDate || IsOutOfDate(m_workspace, result);
+        QString why = whyPageIsOutOfDate(page);
+        const CatchUp* catchUp = why.isEmpty() ? nullptr : firstEnabledCatchUp(page);
+        if (why.isEmpty() && showsPlaceholderSizes(page)) {
+            why =
+                u"The function sizes are the template's placeholders: enter the real sizes in the "
+                u"function sizes file and load it again"_s;
+            catchUp = &m_loadAllCatchUp;
         }
-        // A target page's speed-up field has its own mark.
-        outOfDate = outOfDate || (page < size_t{kTargetCount} &&
-                                  IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page)));
-        outOfDate = outOfDate || (m_pages[page] == m_speedVersusSizePage &&
-                                  IsCurrent(m_workspace, Result::SpeedVersusSize) &&
-                                  m_speedVersusSizePage->showsOtherChoices());
+        m_offeredCatchUps[page] = catchUp != nullptr ? catchUp->button : nullptr;
+        m_pages[page]->showOutOfDate(why, catchUp != nullptr ? catchUp->caption : QString());
         const int index = static_cast<int>(page);
-        tabs.setTabTextColor(index, outOfDate ? QColor(Qt::darkRed) : QColor());
-        tabs.setTabToolTip(index, outOfDate ? kOutOfDate : QString());
+        tabs.setTabTextColor(index, why.isEmpty() ? QColor() : QColor(Qt::darkRed));
+        tabs.setTabToolTip(index, why.isEmpty() ? QString() : u"Out of date: "_s + why + u"."_s);
     }
+}
+
+QString TMainForm::whyPageIsOutOfDate(size_t page) const {
+    for (Result result : m_pageResults[page]) {
+        if (const std::string why = WhyOutOfDate(m_workspace, result); !why.empty()) {
+            return ToQString(why);
+        }
+    }
+    if (page < size_t{kTargetCount} && IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page))) {
+        return u"A single file was loaded into this table after its speed-up over RTL was worked out"_s;
+    }
+    if (m_pages[page] == m_speedVersusSizePage && IsCurrent(m_workspace, Result::SpeedVersusSize) &&
+        m_speedVersusSizePage->showsOtherChoices()) {
+        return u"Other radio items are chosen than these were computed for"_s;
+    }
+    return {};
+}
+
+// The pages whose results read the function sizes.
+bool TMainForm::showsPlaceholderSizes(size_t page) const {
+    const WorkspacePage* shown = m_pages[page];
+    const bool readsSizes = shown == m_functionSizesPage || shown == m_blendedSizePenaltyPage ||
+                            shown == m_winnersPage || shown == m_speedVersusSizePage;
+    return readsSizes && IsCurrent(m_workspace, Result::Tables) &&
+           HoldsPlaceholderSizes(m_workspace.functionSizes);
+}
+
+const TMainForm::CatchUp* TMainForm::firstEnabledCatchUp(size_t page) const {
+    for (const CatchUp& catchUp : m_catchUps[page]) {
+        if (catchUp.button->isEnabled()) {
+            return &catchUp;
+        }
+    }
+    return nullptr;
 }
 
 void TMainForm::loadFile() {
@@ -296,13 +382,15 @@ void TMainForm::loadFile() {
     if (fileName.isEmpty()) {
         return;
     }
-    runCommand(
-        [this, page, &fileName] { LoadFile(m_workspace, page, FromQString(fileName), *m_interaction); });
+    runSummarised(u"Loaded %1"_s.arg(fileName), [this, page, &fileName] {
+        LoadFile(m_workspace, page, FromQString(fileName), *m_interaction);
+    });
 }
 
 void TMainForm::loadAll() {
-    runCommand([this] { LoadAll(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded %1"_s.arg(ToQString(m_workspace.settings.resultFolder)),
+                  [this] { LoadAll(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::rankAndGivePoints() {
@@ -310,25 +398,42 @@ void TMainForm::rankAndGivePoints() {
         return;
     }
     m_pageControl->setCurrentWidget(m_winnersPage);
-    runCommand([this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
+    runSummarised(u"Rankings, winners and points computed"_s,
+                  [this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
 
 void TMainForm::createSpreadsheets() {
-    if (runCommand([this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
-                   FolderReplacedBy(WorkbookFileName(m_workspace)))) {
+    if (runSummarised(
+            WorkbookWritten(m_workspace),
+            [this] { CreateSpreadsheets(m_workspace, *m_interaction, m_locale); },
+            FolderReplacedBy(WorkbookFileName(m_workspace)))) {
         reportWorkbookWritten();
     }
 }
 
 void TMainForm::createReport() {
-    if (runCommand([this] { CreateReport(m_workspace); }, FolderReplacedBy(ReportFileName(m_workspace)))) {
+    if (runSummarised(
+            ReportWritten(m_workspace), [this] { CreateReport(m_workspace); },
+            FolderReplacedBy(ReportFileName(m_workspace)))) {
         reportPageWritten();
     }
 }
 
 void TMainForm::doAll() {
-    if (runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
-                   {m_workspace.settings.resultFolder})) {
+    const auto written = [this] {
+        return m_workspace.settings.alsoWriteWebPage
+                   ? u"%1; report written to %2"_s.arg(WorkbookWritten(m_workspace),
+                                                       ToQString(ReportFileName(m_workspace)))
+                   : WorkbookWritten(m_workspace);
+    };
+    if (m_busy) {
+        return;
+    }
+    // The workbook's name comes from the folder the command loads.
+    const bool succeeded = runCommand([this] { DoAll(m_workspace, *m_interaction, m_locale); },
+                                      {m_workspace.settings.resultFolder});
+    summarise(succeeded, written());
+    if (succeeded) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -353,47 +458,51 @@ void TMainForm::showAbout() {
 }
 
 void TMainForm::calculateBlended() {
-    runCommand([this] { CalculateBlended(m_workspace, m_locale); });
+    runSummarised(u"Blended ranking computed"_s, [this] { CalculateBlended(m_workspace, m_locale); });
 }
 
 void TMainForm::calculateBlendedSizePenalty() {
-    runCommand([this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
+    runSummarised(u"Size-penalised ranking computed"_s,
+                  [this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
 }
 
 void TMainForm::getWinners() {
-    runCommand([this] { GetWinners(m_workspace); });
+    runSummarised(u"Winners picked"_s, [this] { GetWinners(m_workspace); });
 }
 
 void TMainForm::givePoints() {
-    runCommand([this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
+    runSummarised(u"Points given"_s, [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
 void TMainForm::calculateSpeedVersusSize() {
-    runCommand(
-        [this] { CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale); });
+    runSummarised(u"Speed versus size computed"_s, [this] {
+        CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale);
+    });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
-    runCommand(
-        [this] {
-            LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(), *m_interaction,
-                                            m_locale);
-        },
-        {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and speed versus size computed"_s,
+                  [this] {
+                      LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(),
+                                                      *m_interaction, m_locale);
+                  },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::findFunctionsToRemove() {
-    runCommand([this] { FindFunctionsToRemove(m_workspace, m_locale); });
+    runSummarised(u"Functions to remove found"_s, [this] { FindFunctionsToRemove(m_workspace, m_locale); });
 }
 
 void TMainForm::loadAndFindFunctionsToRemove() {
-    runCommand([this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and functions to remove found"_s,
+                  [this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
-    runCommand([this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
-               {m_workspace.settings.resultFolder});
+    runSummarised(u"Loaded and weights computed"_s,
+                  [this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
+                  {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::showEvent(QShowEvent* event) {
@@ -413,10 +522,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
                                              u"A command is running. Close the window when it has ended?"_s);
         return;
     }
-    if (analysesWouldBeLost() &&
-        !m_prompts.askYesNo(this, u"Close"_s,
-                            u"The speed-versus-size table, the functions to remove and the weights "
-                            u"are not kept anywhere: closing loses them. Close all the same?"_s)) {
+    if (const QString question = lossQuestion();
+        !question.isEmpty() && !m_prompts.askYesNo(this, u"Close"_s, question)) {
         event->ignore();
         return;
     }
@@ -485,24 +592,30 @@ QWidget* TMainForm::makeTopBar() {
 void TMainForm::addPages() {
     for (int target = 0; target < kTargetCount; ++target) {
         addPage(new TargetPage(kTargets[target], m_workspace.targets[target]),
-                ToQString(kTargets[target].caption), {Result::Tables});
+                ToQString(kTargets[target].caption), {Result::Tables},
+                {m_rankAndGivePointsButton, m_loadAllButton});
     }
 
     m_blendedPage = new BlendedPage(m_workspace.rankings);
     connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this, &TMainForm::calculateBlended);
-    addPage(m_blendedPage, u"Blended"_s, {Result::Blended});
+    addPage(m_blendedPage, u"Blended"_s, {Result::Blended},
+            {m_blendedPage->calculateBlendedButton, m_loadAllButton});
 
     m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
     connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
             &TMainForm::calculateBlendedSizePenalty);
-    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty});
+    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty},
+            {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, m_rankAndGivePointsButton,
+             m_loadAllButton});
 
     m_winnersPage = new WinnersPage(m_workspace.rankings);
     connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
     connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
-    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points});
+    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points},
+            {m_rankAndGivePointsButton, m_loadAllButton});
 
-    addPage(new FunctionSizesPage(m_workspace.functionSizes), u"Function Sizes"_s, {Result::Tables});
+    m_functionSizesPage = new FunctionSizesPage(m_workspace.functionSizes);
+    addPage(m_functionSizesPage, u"Function Sizes"_s, {Result::Tables}, {m_loadAllButton});
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
@@ -511,31 +624,48 @@ void TMainForm::addPages() {
             &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
-    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize});
+    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize},
+            {m_speedVersusSizePage->calculateSpeedVersusSizeButton,
+             m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton});
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
     connect(m_functionsToRemovePage->findFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::findFunctionsToRemove);
     connect(m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::loadAndFindFunctionsToRemove);
-    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove});
+    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove},
+            {m_functionsToRemovePage->findFunctionsToRemoveButton,
+             m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton});
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
     connect(subBenchWeight->calculateSubBenchWeightsButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSubBenchWeights);
-    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights});
+    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights},
+            {subBenchWeight->calculateSubBenchWeightsButton});
 }
 
-void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows) {
+void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
+                        const std::vector<QPushButton*>& catchUps) {
+    const size_t index = m_pages.size();
     m_pages.push_back(page);
     m_pageResults.push_back(std::move(shows));
+    std::vector<CatchUp>& offers = m_catchUps.emplace_back();
+    for (QPushButton* button : catchUps) {
+        offers.push_back({button, PlainCaption(button->text())});
+    }
+    m_offeredCatchUps.push_back(nullptr);
+    connect(page, &WorkspacePage::catchUpClicked, this, [this, index] {
+        if (QPushButton* offered = m_offeredCatchUps[index]) {
+            offered->click();
+        }
+    });
     // A typed penalty makes the size-penalised ranking out of date.
     connect(page, &WorkspacePage::fieldEdited, this, &TMainForm::showWhatIsCurrent);
     // An edited cell is what the next command reads: what was computed from the table before
     // is out of date.
     connect(page, &WorkspacePage::tableEdited, this, [this, shows = m_pageResults.back()] {
         for (Result result : shows) {
-            MarkChanged(m_workspace, result);
+            MarkCellEdited(m_workspace, result);
         }
         showWhatIsCurrent();
     });
@@ -583,8 +713,10 @@ QWidget* TMainForm::makeBottomBar() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(
         makeConnectedButton(u"LoadFileButton"_s, u"Load &File"_s, u"Load one file"_s, &TMainForm::loadFile));
-    layout->addWidget(
-        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll));
+    m_loadAllButton =
+        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll);
+    m_loadAllCatchUp = {m_loadAllButton, PlainCaption(m_loadAllButton->text())};
+    layout->addWidget(m_loadAllButton);
     layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
     layout->addWidget(m_createReportButton);
@@ -677,22 +809,93 @@ bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event
 
 // No spreadsheet application opens the workbook, so the window says where it went.
 void TMainForm::reportWorkbookWritten() {
-    m_prompts.showInformation(this, u"Create Spreadsheets"_s,
-                              u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(m_workspace))));
+    m_prompts.showInformation(this, u"Create Spreadsheets"_s, WorkbookWritten(m_workspace));
 }
 
 void TMainForm::reportPageWritten() {
-    m_prompts.showInformation(this, u"Create Report"_s,
-                              u"Report written to %1"_s.arg(ToQString(ReportFileName(m_workspace))));
+    noteAnalysesSavedInPage();
+    m_prompts.showInformation(this, u"Create Report"_s, ReportWritten(m_workspace));
 }
 
-bool TMainForm::analysesWouldBeLost() const {
-    for (Result analysis : {Result::SpeedVersusSize, Result::FunctionsToRemove, Result::SubBenchWeights}) {
-        if (IsCurrent(m_workspace, analysis) || IsOutOfDate(m_workspace, analysis)) {
-            return true;
+bool TMainForm::runSummarised(const QString& done, const std::function<void()>& command,
+                              const std::vector<std::string>& outputFolders) {
+    if (m_busy) {
+        return false;
+    }
+    const bool succeeded = runCommand(command, outputFolders);
+    summarise(succeeded, done);
+    return succeeded;
+}
+
+void TMainForm::summarise(bool succeeded, const QString& done) {
+    const QString error = m_notingPrompts.takeError();
+    m_lastWarnings = m_notingInteraction->takeWarnings();
+    const QString summary = CommandSummary(succeeded ? done : error, m_lastWarnings.size());
+    m_statusSummary->setText(m_lastWarnings.isEmpty()
+                                 ? summary.toHtmlEscaped()
+                                 : u"<a href=\"warnings\">%1</a>"_s.arg(summary.toHtmlEscaped()));
+    m_statusSummary->setToolTip(m_lastWarnings.isEmpty() ? QString() : u"Show the warnings"_s);
+}
+
+QString TMainForm::statusSummary() const {
+    QTextDocument document;
+    document.setHtml(m_statusSummary->text());
+    return document.toPlainText();
+}
+
+// The stage of a command under way, in full, and what the last command did, which a click
+// opens into the text of its warnings.
+QWidget* TMainForm::makeStatusBar() {
+    m_statusSummary = new QLabel;
+    m_statusSummary->setObjectName(u"StatusSummary"_s);
+    m_statusSummary->setTextFormat(Qt::RichText);
+    m_statusSummary->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    connect(m_statusSummary, &QLabel::linkActivated, this, &TMainForm::showWarningsOfLastCommand);
+    connect(m_progress, &CommandProgress::stageShown, m_statusSummary,
+            [this](const QString& stage) { m_statusSummary->setText(stage.toHtmlEscaped()); });
+    statusBar()->setObjectName(u"StatusBar"_s);
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(m_statusSummary, 1);
+    return statusBar();
+}
+
+void TMainForm::showWarningsOfLastCommand() {
+    m_prompts.showInformation(this, u"Warnings"_s, m_lastWarnings.join(u"\n\n"_s));
+}
+
+// The question names the analyses the window holds that no page written since keeps; empty
+// when there are none.
+QString TMainForm::lossQuestion() const {
+    QStringList lost;
+    bool plural = false;
+    for (const AnalysisName& analysis : kAnalysisNames) {
+        const auto saved = m_savedInPage.find(analysis.result);
+        const bool held =
+            IsCurrent(m_workspace, analysis.result) || IsOutOfDate(m_workspace, analysis.result);
+        if (held &&
+            (saved == m_savedInPage.end() || saved->second != SerialOf(m_workspace, analysis.result))) {
+            lost.append(analysis.name);
+            plural = plural || analysis.plural;
         }
     }
-    return false;
+    if (lost.isEmpty()) {
+        return {};
+    }
+    QString text = lost.size() > 1 ? lost.mid(0, lost.size() - 1).join(u", "_s) + u" and "_s + lost.last()
+                                   : lost.first();
+    text[0] = text[0].toUpper();
+    const bool many = plural || lost.size() > 1;
+    return u"%1 %2 not kept anywhere: closing loses %3. Close all the same?"_s.arg(
+        text, many ? u"are"_s : u"is"_s, many ? u"them"_s : u"it"_s);
+}
+
+// The current analyses are in the page just written, until they are computed again.
+void TMainForm::noteAnalysesSavedInPage() {
+    for (const AnalysisName& analysis : kAnalysisNames) {
+        if (IsCurrent(m_workspace, analysis.result)) {
+            m_savedInPage[analysis.result] = SerialOf(m_workspace, analysis.result);
+        }
+    }
 }
 
 void TMainForm::saveSpeedVersusSizeChart() {
@@ -701,7 +904,8 @@ void TMainForm::saveSpeedVersusSizeChart() {
     }
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
-        runCommand(
+        runSummarised(
+            u"Chart saved to %1"_s.arg(fileName),
             [this, &fileName] {
                 SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
             },

@@ -5,15 +5,18 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/command_summary.h"
 #include "app/qt_text_locale.h"
 #include "app/window_prompts.h"
 #include "core/interaction.h"
 #include "core/workspace.h"
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -82,6 +85,8 @@ public:
     void loadAndCalculateSubBenchWeights();
 
     CommandProgress& progress() { return *m_progress; }
+    // The status bar's text: the stage of the command under way, or what the last one did.
+    QString statusSummary() const;
     // A command is running: nothing else of the program can start, no dialog opens and no
     // setting changes until it has ended.
     bool busy() const { return m_busy; }
@@ -101,13 +106,28 @@ protected:
 private:
     QWidget* makeTopBar();
     void addPages();
-    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
+    // `catchUps`: the buttons that compute the page's results again, the first enabled of them
+    // is the one the out-of-date bar offers.
+    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
+                 const std::vector<QPushButton*>& catchUps);
     void addPageShortcuts();
     void orderTabsAsShown();
     // Which results are current shows in the buttons and the page captions.
     void showWhatIsCurrent();
     void showEnabledCommands();
     void markOutOfDatePages();
+    // Why the page's results are out of date, in words; empty when they are not.
+    QString whyPageIsOutOfDate(size_t page) const;
+    // The page reads the function sizes, which are the template's placeholders.
+    bool showsPlaceholderSizes(size_t page) const;
+    // A button that computes a page's results again, with its designed caption.
+    struct CatchUp {
+        QPushButton* button;
+        QString caption;
+    };
+    const CatchUp* firstEnabledCatchUp(size_t page) const;
+    // A caption that says an analysis is done shows only while its results are current.
+    void showCommandCaptions();
     QWidget* makeBottomBar();
     // A push button of the window whose click runs `onClick`.
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
@@ -116,28 +136,42 @@ private:
     // A command that writes into `outputFolders` holds their output lock while it runs, after
     // waiting, as it says, for another run that holds one. No command starts while another runs.
     bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
+    // Runs the command as runCommand does; then the status bar says what it did, `done` when
+    // it succeeded, and how many warnings it gave, until the next command ends.
+    bool runSummarised(const QString& done, const std::function<void()>& command,
+                       const std::vector<std::string>& outputFolders = {});
+    void summarise(bool succeeded, const QString& done);
+    QWidget* makeStatusBar();
+    void showWarningsOfLastCommand();
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
     void reportWorkbookWritten();
     void reportPageWritten();
-    bool analysesWouldBeLost() const;
+    QString lossQuestion() const;
+    void noteAnalysesSavedInPage();
     void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
     QtTextLocale m_locale;
     std::string m_settingsPath;
     WindowPrompts m_ownPrompts;
+    NotingPrompts m_notingPrompts;
     WindowPrompts& m_prompts;
     QTabWidget* m_pageControl = nullptr;
     QLineEdit* m_challengeNameEdit = nullptr;
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
     std::vector<std::vector<Result>> m_pageResults;  // what each page shows
+    std::vector<std::vector<CatchUp>> m_catchUps;    // what computes each page again
+    CatchUp m_loadAllCatchUp{};
+    std::vector<QPushButton*> m_offeredCatchUps;  // what each page's bar offers now
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
+    WorkspacePage* m_functionSizesPage = nullptr;
+    QPushButton* m_loadAllButton = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     QPushButton* m_createReportButton = nullptr;
@@ -147,11 +181,15 @@ private:
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;
     std::unique_ptr<GuiInteraction> m_ownInteraction;
+    std::unique_ptr<NotingInteraction> m_notingInteraction;
     Interaction* m_interaction = nullptr;
+    QLabel* m_statusSummary = nullptr;
+    QStringList m_lastWarnings;  // of the last command, which the status bar counts
     bool m_shownBefore = false;
     bool m_busy = false;
     QPointer<QWidget> m_modalBeforeCommand;  // a modal window open when the command started
     bool m_closeWhenDone = false;
+    std::map<Result, long long> m_savedInPage;  // the serial of each analysis the last page holds
 };
 
 }  // namespace tallyforge

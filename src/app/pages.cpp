@@ -3,6 +3,8 @@
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QFontMetricsF>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,7 +53,7 @@ QVBoxLayout* AddSideColumn(QBoxLayout& layout, int width = kSideColumnWidth) {
 
 // A page of one grid with the side column beside it.
 QVBoxLayout* LayOutBesideGrid(WorkspacePage& page, LabelledGrid* grid) {
-    auto* layout = new QHBoxLayout(&page);
+    auto* layout = new QHBoxLayout(page.body());
     layout->addWidget(grid, 1);
     return AddSideColumn(*layout);
 }
@@ -93,6 +95,83 @@ QStringList ItemTexts(const std::array<std::string_view, N>& items) {
 }
 
 }  // namespace
+
+WorkspacePage::WorkspacePage(QWidget* parent)
+    : QWidget(parent),
+      m_outOfDateBar(new QFrame),
+      m_outOfDateReason(new QLabel),
+      m_catchUpButton(new QPushButton),
+      m_body(new QWidget) {
+    auto* bar = static_cast<QFrame*>(m_outOfDateBar);
+    bar->setObjectName(u"OutOfDateBar"_s);
+    bar->setFrameShape(QFrame::StyledPanel);
+    bar->setAutoFillBackground(true);
+    bar->setBackgroundRole(QPalette::ToolTipBase);
+    bar->setForegroundRole(QPalette::ToolTipText);
+    m_outOfDateReason->setObjectName(u"OutOfDateReason"_s);
+    m_outOfDateReason->setWordWrap(true);
+    m_outOfDateReason->setForegroundRole(QPalette::ToolTipText);
+    m_catchUpButton->setObjectName(u"CatchUpButton"_s);
+    connect(m_catchUpButton, &QPushButton::clicked, this, &WorkspacePage::catchUpClicked);
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(6, 3, 3, 3);
+    barLayout->addWidget(m_outOfDateReason, 1);
+    barLayout->addWidget(m_catchUpButton);
+    bar->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_body, 1);
+}
+
+void WorkspacePage::showOutOfDate(const QString& reason, const QString& action) {
+    m_outOfDateReason->setText(reason.isEmpty() ? QString() : u"Out of date: "_s + reason + u"."_s);
+    // One mnemonic for the bar on every page, beside whatever the page's own buttons use.
+    m_catchUpButton->setText(u"&Update: "_s + action);
+    m_outOfDateBar->setVisible(!reason.isEmpty());
+    greyResults(!reason.isEmpty());
+}
+
+QString WorkspacePage::outOfDateReason() const {
+    return m_outOfDateBar->isHidden() ? QString() : m_outOfDateReason->text();
+}
+
+// Results that are out of date show their text in the disabled colour, a chart faded; the
+// page's fields and buttons keep theirs.
+void WorkspacePage::greyResults(bool grey) {
+    constexpr qreal kFaded = 0.35;
+    for (QWidget* view : m_resultViews) {
+        if (grey != (view->graphicsEffect() != nullptr)) {
+            auto* fading = grey ? new QGraphicsOpacityEffect : nullptr;
+            if (fading != nullptr) {
+                fading->setOpacity(kFaded);
+            }
+            view->setGraphicsEffect(fading);
+        }
+    }
+    std::vector<QWidget*> views;
+    for (LabelledGrid* grid : m_grids) {
+        views.push_back(&grid->view());
+    }
+    for (const BoundBox& bound : m_boxes) {
+        views.push_back(bound.box);
+    }
+    for (QWidget* view : views) {
+        QPalette colours = view->parentWidget()->palette();
+        if (grey) {
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText}) {
+                const QColor greyed = colours.color(QPalette::Disabled, role);
+                colours.setColor(QPalette::Active, role, greyed);
+                colours.setColor(QPalette::Inactive, role, greyed);
+            }
+            view->setPalette(colours);
+        } else {
+            view->setPalette(QPalette());
+        }
+    }
+}
 
 void WorkspacePage::refresh() {
     for (const BoundLabel& bound : m_labels) {
@@ -175,7 +254,7 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
         labels.append(ToQString(label));
     }
 
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body());
     LabelledGrid* grid = addGrid(prefix + u"StringGrid"_s, target.table, Editing::Off, prefix, labels);
     for (size_t label = 0; label < target.labels.size(); ++label) {
         bindLabel(*grid, static_cast<int>(label) + 1, target.labels[label]);
@@ -234,13 +313,13 @@ WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
                       1);
     points->addWidget(givePointsButton, 0, Qt::AlignLeft);
 
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(body());
     layout->addLayout(winners, 1);
     layout->addLayout(points, 1);
 }
 
 FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : WorkspacePage(parent) {
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body());
     layout->addWidget(addGrid(u"FunctionSizesStringGrid"_s, functionSizes, Editing::Off, u"FunctionSizes"_s,
                               {u"Function Name"_s, u"Size"_s}));
 }
@@ -261,6 +340,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
                 {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
+    addResultView(*chart);
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, m_summary);
     m_summaryBox = summary;
     auto* tables = new QSplitter(Qt::Horizontal);
@@ -292,7 +372,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     halves->addWidget(lower);
     halves->setChildrenCollapsible(false);
     halves->setSizes({kSpeedVersusSizeTablesHeight, kSpeedVersusSizeChartHeight});
-    auto* layout = new QVBoxLayout(this);
+    auto* layout = new QVBoxLayout(body());
     layout->addWidget(halves);
 }
 
@@ -308,7 +388,7 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
       findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Ca&lculate"_s)),
       loadAndFindFunctionsToRemoveButton(
           MakeButton(u"LoadAndRunButton"_s, kLoadAndFindFunctionsToRemoveCaption)) {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QHBoxLayout(body());
     layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
                               u"FunctionsToKeep"_s, {u"Keep"_s}),
                       1);

@@ -15,6 +15,7 @@
 class QBoxLayout;
 class QButtonGroup;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -36,9 +37,18 @@ class WorkspacePage : public QWidget {
     Q_OBJECT
 
 public:
-    explicit WorkspacePage(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit WorkspacePage(QWidget* parent = nullptr);
 
     virtual void refresh();
+
+    // Where the page's own controls go, under the out-of-date bar.
+    QWidget* body() const { return m_body; }
+    // A bar across the top says why the results are out of date, with a button "Update:
+    // <action>", and the results under it are greyed; an empty `reason` hides the bar.
+    void showOutOfDate(const QString& reason, const QString& action);
+    QString outOfDateReason() const;
+    // A widget that shows results besides the page's tables and text boxes, greyed with them.
+    void addResultView(QWidget& view) { m_resultViews.push_back(&view); }
 
     LabelledGrid* addGrid(const QString& name, Table& table, Editing editing, const QString& labelPrefix,
                           const QStringList& labels);
@@ -56,6 +66,8 @@ public:
 signals:
     // The user typed into one of the page's fields or picked an item of its radio groups.
     void fieldEdited();
+    // The out-of-date bar's button was clicked.
+    void catchUpClicked();
     // The user changed a cell of one of the page's tables.
     void tableEdited();
 
@@ -77,6 +89,13 @@ private:
         QButtonGroup* group;
         const int* choice;
     };
+    void greyResults(bool grey);
+
+    QWidget* m_outOfDateBar;
+    QLabel* m_outOfDateReason;
+    QPushButton* m_catchUpButton;
+    QWidget* m_body;
+    std::vector<QWidget*> m_resultViews;  // greyed while the results are out of date
     std::vector<LabelledGrid*> m_grids;
     std::vector<BoundLabel> m_labels;
     std::vector<BoundField> m_fields;

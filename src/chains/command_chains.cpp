@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/error.h"
 #include "core/files.h"
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
@@ -23,7 +24,15 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
     CreateSpreadsheets(workspace, interaction, locale);
     if (workspace.settings.alsoWriteWebPage) {
         interaction.showProgress(std::string(kResultsPageStage), 0, 0);
-        CreateReport(workspace);
+        // The workbook stays written: the message says so before why the page is not.
+        try {
+            CreateReport(workspace);
+        } catch (const Error& error) {
+            Error whole("Workbook written to " + WorkbookFileName(workspace) +
+                        "; the page could not be written: " + error.message());
+            whole.setWhere(error.where());
+            throw whole;
+        }
     }
 }
 

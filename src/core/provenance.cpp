@@ -27,15 +27,45 @@ constexpr std::array<unsigned, kResultCount> kInputs{
     Bit(Result::Tables),       // SubBenchWeights
 };
 
+struct ResultName {
+    std::string_view name;
+    bool plural;
+};
+
 // Each result as a message names it.
-constexpr std::array<std::string_view, kResultCount> kSayings{"the loaded tables are",
-                                                              "the blended ranking is",
-                                                              "the size-penalised ranking is",
-                                                              "the winners are",
-                                                              "the points are",
-                                                              "the speed-versus-size table is",
-                                                              "the functions to remove are",
-                                                              "the weights are"};
+constexpr std::array<ResultName, kResultCount> kNames{{{"the loaded tables", true},
+                                                       {"the blended ranking", false},
+                                                       {"the size-penalised ranking", false},
+                                                       {"the winners", true},
+                                                       {"the points", true},
+                                                       {"the speed-versus-size table", false},
+                                                       {"the functions to remove", true},
+                                                       {"the weights", true}}};
+
+std::string NameOf(Result result) {
+    return std::string(kNames[static_cast<int>(result)].name);
+}
+
+// "the winners are", "the blended ranking is"
+std::string SayingOf(Result result) {
+    return NameOf(result) + (kNames[static_cast<int>(result)].plural ? " are" : " is");
+}
+
+const char* WasOrWere(Result result) {
+    return kNames[static_cast<int>(result)].plural ? " were " : " was ";
+}
+
+std::string Capitalised(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') {
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    }
+    return text;
+}
+
+// The results whose table the user edits together with other views computed with it.
+bool HasOtherViews(Result result) {
+    return result == Result::SpeedVersusSize || result == Result::FunctionsToRemove;
+}
 
 bool ReadsExcludeRtl(Result result) {
     return result == Result::Winners || result == Result::SpeedVersusSize;
@@ -62,7 +92,7 @@ void ForEachInput(Result result, Visit visit) {
 std::optional<std::string> FirstNotCurrent(const Workspace& workspace, std::span<const Result> results) {
     for (Result result : results) {
         if (!IsCurrent(workspace, result)) {
-            return std::string(kSayings[static_cast<int>(result)]);
+            return SayingOf(result);
         }
     }
     if (std::find(results.begin(), results.end(), Result::Tables) != results.end()) {
@@ -75,19 +105,66 @@ std::optional<std::string> FirstNotCurrent(const Workspace& workspace, std::span
     return std::nullopt;
 }
 
-bool SettingsStillHold(const Workspace& workspace, Result result, const Stamp& stamp) {
+// Why a setting that `result` was computed with no longer holds; empty while all hold.
+std::string ChangedSetting(const Workspace& workspace, Result result, const Stamp& stamp) {
     switch (result) {
         case Result::Tables:
-            return stamp.folder == workspace.settings.resultFolder;
+            return stamp.folder == workspace.settings.resultFolder
+                       ? std::string()
+                       : "Another folder was chosen after these were loaded";
         case Result::BlendedSizePenalty:
-            return stamp.penaltyForSize == workspace.rankings.penaltyForSize;
+            return stamp.penaltyForSize == workspace.rankings.penaltyForSize
+                       ? std::string()
+                       : "The penalty for size was changed after these were computed";
         default:
             return !ReadsExcludeRtl(result) ||
-                   stamp.excludeRtlFunction == workspace.settings.excludeRtlFunction;
+                           stamp.excludeRtlFunction == workspace.settings.excludeRtlFunction
+                       ? std::string()
+                       : "\"Exclude RTL Function\" was changed after these were computed";
     }
 }
 
+// Why `input`, which a result was computed from when its serial was `used`, no longer is
+// what it was then.
+std::string ChangedInput(const Workspace& workspace, Result input, long long used) {
+    const Stamp& now = StampOf(workspace, input);
+    if (now.serial == used) {
+        return WhyOutOfDate(workspace, input);
+    }
+    if (now.serial == 0) {
+        return Capitalised(NameOf(input)) + WasOrWere(input) + "emptied after these were computed";
+    }
+    if (input == Result::Tables) {
+        return now.edited ? "A single file was loaded after these were computed"
+                          : "The folder was loaded again after these were computed";
+    }
+    return now.edited
+               ? "A cell of " + NameOf(input) + " was edited after these were computed"
+               : Capitalised(NameOf(input)) + WasOrWere(input) + "computed again after these were computed";
+}
+
 }  // namespace
+
+std::string WhyOutOfDate(const Workspace& workspace, Result result) {
+    if (!IsOutOfDate(workspace, result)) {
+        return {};
+    }
+    const Stamp& stamp = StampOf(workspace, result);
+    if (stamp.unfinished) {
+        return "The last calculation of these failed before it ended";
+    }
+    if (stamp.outOfStep) {
+        return "A cell of the table was edited after the rest of the page was computed with it";
+    }
+    std::string why = ChangedSetting(workspace, result, stamp);
+    ForEachInput(result, [&](Result input) {
+        if (why.empty() && !(StampOf(workspace, input).serial == stamp.inputs[static_cast<int>(input)] &&
+                             IsCurrent(workspace, input))) {
+            why = ChangedInput(workspace, input, stamp.inputs[static_cast<int>(input)]);
+        }
+    });
+    return why;
+}
 
 void MarkStarted(Workspace& workspace, Result result) {
     Stamp& stamp = StampOf(workspace, result);
@@ -119,7 +196,13 @@ void MarkEmptied(Workspace& workspace, Result result) {
 void MarkChanged(Workspace& workspace, Result result) {
     if (Stamp& stamp = StampOf(workspace, result); stamp.serial != 0) {
         stamp.serial = ++workspace.provenance.lastSerial;
+        stamp.edited = true;
     }
+}
+
+void MarkCellEdited(Workspace& workspace, Result result) {
+    MarkChanged(workspace, result);
+    StampOf(workspace, result).outOfStep = HasOtherViews(result) && StampOf(workspace, result).serial != 0;
 }
 
 void MarkSpeedUpOutOfDate(Workspace& workspace, TargetIndex target) {
@@ -136,7 +219,7 @@ bool IsSpeedUpOutOfDate(const Workspace& workspace, TargetIndex target) {
 
 bool IsCurrent(const Workspace& workspace, Result result) {
     const Stamp& stamp = StampOf(workspace, result);
-    if (stamp.serial == 0 || !SettingsStillHold(workspace, result, stamp)) {
+    if (stamp.serial == 0 || stamp.outOfStep || !ChangedSetting(workspace, result, stamp).empty()) {
         return false;
     }
     bool current = true;

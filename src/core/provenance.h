@@ -29,6 +29,8 @@ inline constexpr int kResultCount = 8;
 struct Stamp {
     long long serial = 0;     // 0: not computed, or emptied since
     bool unfinished = false;  // its command wrote part of it and then failed
+    bool edited = false;      // changed in place since it was computed (MarkChanged)
+    bool outOfStep = false;   // a cell edited in a table that was computed with other views of it
     std::array<long long, kResultCount> inputs{};
     std::string folder;  // Tables
     // Tables: the targets whose speed-up field shows what an earlier table gave.
@@ -50,6 +52,10 @@ void MarkStarted(Workspace& workspace, Result result);
 void MarkComputed(Workspace& workspace, Result result);
 void MarkEmptied(Workspace& workspace, Result result);
 void MarkChanged(Workspace& workspace, Result result);
+// A cell of the result's table was edited by the user. What reads the table is out of date, and
+// so is the result itself where the table was computed together with other views of it (the
+// speed-versus-size summary and chart, the text of the functions that can be removed).
+void MarkCellEdited(Workspace& workspace, Result result);
 // Load All ends by MarkLoadedFrom: the tables are stamped with the folder they were read from,
 // which need not be the folder setting when the command ends: then they are not current, and
 // nothing made of them is written where the setting points.
@@ -67,6 +73,9 @@ bool IsCurrent(const Workspace& workspace, Result result);
 // Shows something that is not current: computed from inputs that have changed, or left
 // unfinished by a failure.
 bool IsOutOfDate(const Workspace& workspace, Result result);
+// Why the result is out of date, as one sentence without its full stop ("The folder was loaded
+// again after these were computed"); empty when it is not out of date.
+std::string WhyOutOfDate(const Workspace& workspace, Result result);
 
 // What the workbook's sheets show.
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,

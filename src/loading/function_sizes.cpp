@@ -240,18 +240,22 @@ void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale
     });
 }
 
-void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileName,
-                            Interaction& interaction) {
+bool HoldsPlaceholderSizes(const Table& functionSizes) {
     bool anyFunction = false;
     for (int row = 0; row < functionSizes.rowCount(); ++row) {
         if (!functionSizes.name(row).empty()) {
             if (functionSizes.cell(1, row) != kTemplateValue) {
-                return;
+                return false;
             }
             anyFunction = true;
         }
     }
-    if (anyFunction) {
+    return anyFunction;
+}
+
+void WarnOfPlaceholderSizes(const Table& functionSizes, const std::string& fileName,
+                            Interaction& interaction) {
+    if (HoldsPlaceholderSizes(functionSizes)) {
         interaction.showWarning(
             "The sizes in " + fileName +
             " are the template's placeholders: the size-penalty results (the size-penalised "

@@ -32,6 +32,8 @@ std::vector<std::string> BuildFunctionList(const Targets& targets, const TextLoc
 void WriteFunctionSizesTemplate(const Targets& targets, const TextLocale& locale,
                                 const std::string& fileName);
 
+// Every function of the sizes table, and there is one at least, has the template's placeholder.
+bool HoldsPlaceholderSizes(const Table& functionSizes);
 // Tells `interaction` when every size of the sizes table is the template's placeholder, as the
 // template leaves them: then whatever is ranked by size says nothing. `fileName` is where the
 // sizes came from.

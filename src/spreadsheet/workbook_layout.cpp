@@ -94,7 +94,9 @@ void CheckTheSheetsHoldTheChallenge(const std::vector<SheetLayout>& sheets, Work
                           WithThousandsSeparators(MaxRows(format)) +
                           " rows on a sheet, but this challenge needs " + WithThousandsSeparators(needed);
     if (needed <= MaxRows(WorkbookFormat::Xlsx)) {
-        message += "; the .xlsx format holds it";
+        message +=
+            "; the .xlsx format holds it: choose it as the workbook format in the options, or give "
+            "--format xlsx";
     }
     throw Error(message);
 }

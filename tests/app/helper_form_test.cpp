@@ -67,7 +67,7 @@ void TestHelperForm::cleanup() {
 }
 
 void TestHelperForm::showsTheListsAndTheFoundLines() {
-    QCOMPARE(m_form->windowTitle(), u"HelperForm"_s);
+    QCOMPARE(m_form->windowTitle(), u"Function Lists Compared"_s);
     QCOMPARE(m_form->size(), QSize(900, 594));
     QCOMPARE(box(u"AllFunctionsRichEdit"_s).toPlainText(),
              u"Move_KRT_SSE2_1\nMove_MVN_IA32_2\nMove_RTL_IA32"_s);

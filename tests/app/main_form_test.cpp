@@ -52,6 +52,7 @@ using namespace Qt::StringLiterals;
 
 namespace tallyforge {
 
+using testing::RadioItem;
 using testing::SourcePath;
 
 class TestMainForm : public QObject {
@@ -170,6 +171,7 @@ const std::map<QString, std::vector<Result>> kButtonReads{
     {u"LoadAndDoButton"_s, {}},
     {u"LoadAndRunButton"_s, {}},
     {u"CalculateButton"_s, {}},
+    {u"CatchUpButton"_s, {}},  // clicks one of those above while it is enabled
 };
 
 // Page indexes of the tab bar.
@@ -621,15 +623,6 @@ QAction* ContextMenuAction(const QWidget& view, const QString& text) {
         }
     }
     qFatal("no context menu entry %s", qPrintable(text));
-}
-
-QAbstractButton* RadioItem(const QWidget& group, const QString& text) {
-    for (QAbstractButton* item : group.findChildren<QAbstractButton*>()) {
-        if (item->text() == text) {
-            return item;
-        }
-    }
-    qFatal("no radio item %s", qPrintable(text));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <functional>
@@ -76,6 +77,16 @@ T* FindControl(const QObject& window, const QString& name) {
         qFatal("no control %s", qPrintable(name));
     }
     return found;
+}
+
+// The item of a radio group that reads `text`; the test stops when there is none.
+inline QAbstractButton* RadioItem(const QWidget& group, const QString& text) {
+    for (QAbstractButton* item : group.findChildren<QAbstractButton*>()) {
+        if (item->text() == text) {
+            return item;
+        }
+    }
+    qFatal("no radio item %s", qPrintable(text));
 }
 
 // A main window whose settings file lies in a temporary folder, with recorded boxes and

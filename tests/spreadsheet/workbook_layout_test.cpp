@@ -274,9 +274,11 @@ TEST_F(CreateSpreadsheetsTest, AChallengeTallerThanTheFormatsSheetsFailsBeforeWr
     const Case cases[] = {
         {"the last row of an .xls sheet", WorkbookFormat::Xls, &penryn, kXlsRows - 3, ""},
         {"one row more", WorkbookFormat::Xls, &penryn, kXlsRows - 2,
-         xlsLimit + "65,537; the .xlsx format holds it"},
+         xlsLimit + "65,537; the .xlsx format holds it: choose it as the workbook format in the options, or "
+                    "give --format xlsx"},
         {"the winners sheet", WorkbookFormat::Xls, &winners, 100000,
-         xlsLimit + "100,003; the .xlsx format holds it"},
+         xlsLimit + "100,003; the .xlsx format holds it: choose it as the workbook format in the options, or "
+                    "give --format xlsx"},
         {"too tall for either format", WorkbookFormat::Xls, &blended, kXlsxRows, xlsLimit + "1,048,579"},
         {"too tall for .xlsx", WorkbookFormat::Xlsx, &blended, kXlsxRows - 2, xlsxLimit + "1,048,577"},
     };
