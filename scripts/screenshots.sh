@@ -13,9 +13,9 @@ scratch=$(mktemp -d)
 xvfb=
 trap 'kill "${app:-}" "$xvfb" 2>/dev/null || true; rm -rf "$scratch"' EXIT
 
-mkdir -p "$scratch/home/.config" "$scratch/Move"
+mkdir -p "$scratch/home/.config/Tallyforge" "$scratch/Move"
 cp examples/Move/Authors.Ini examples/Move/*.txt "$scratch/Move/"
-printf '[Settings]\nFilePathLabeledEditText=%s\n' "$scratch/Move" >"$scratch/home/.config/Tallyforge.Ini"
+printf '[Settings]\nFilePathLabeledEditText=%s\n' "$scratch/Move" >"$scratch/home/.config/Tallyforge/Tallyforge.Ini"
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp &
 xvfb=$!

@@ -150,8 +150,8 @@ std::vector<int> LabelledGrid::fittedWidths() const {
     for (int column = 0; column < m_table.colCount(); ++column) {
         int width = m_table.colWidth(column);
         for (int row = first; row < end; ++row) {
-            width = std::max(width,
-                             std::min(kWidest, NeededWidth(*m_view, ToQString(m_table.cell(column, row)))));
+            const CellText text = m_table.cell(column, row);
+            width = std::max(width, std::min(kWidest, NeededWidth(*m_view, ToQString(text))));
         }
         widths.push_back(width);
     }
