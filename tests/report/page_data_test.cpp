@@ -13,6 +13,32 @@ namespace {
 
 using testing::Count;
 
+// Every key the page's script reads, in the order they are written.
+TEST(PageDataTest, TheDocumentHoldsTheHeadingThePartsAndTheirTables) {
+    const Table table = testing::MakeTable({{"Move_KRT_SSE2_1", "95"}, {"Move_RTL_IA32", "120"}});
+    PagePart part("penryn", "Penryn");
+    part.title = "Penryn CPU";
+    part.tables.push_back(TablePart(table, {"Function Name", "Benchmark"}));
+    part.tables[0].facts = {{"Speedup over RTL", "1.26"}};
+    part.text = {"a line below"};
+    PagePart chart("speed-versus-size", "Speed Versus Size");
+    chart.speedVersusSizeChart = true;
+
+    const std::string json = PageDataJson({"Move", "1.3", "Move", "2026-12-24 12:00 UTC"}, {part, chart});
+    EXPECT_EQ(json,
+              "{\"challengeName\":\"Move\",\"challengeVersion\":\"1.3\",\"folder\":\"Move\","
+              "\"madeAt\":\"2026-12-24 12:00 UTC\",\"parts\":["
+              "{\"id\":\"penryn\",\"label\":\"Penryn\",\"title\":\"Penryn CPU\",\"tables\":["
+              "{\"headings\":[\"Function "
+              "Name\",\"Benchmark\"],\"rows\":2,\"columns\":[{\"t\":[1,2]},{\"n\":[95,120]}],"
+              "\"facts\":[[\"Speedup over RTL\",\"1.26\"]]}],\"text\":[\"a line below\"],"
+              "\"speedVersusSizeChart\":false},"
+              "{\"id\":\"speed-versus-size\",\"label\":\"Speed Versus Size\",\"title\":\"\",\"tables\":[],"
+              "\"text\":[],\"speedVersusSizeChart\":true}],"
+              "\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_RTL_IA32\"],\"authors\":[\"KRT\",\"RTL\"],"
+              "\"textAuthors\":[-1,0,1]}");
+}
+
 TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
     const Table table =
         testing::MakeTable({{"12", "007", "-0", "1.5", "1234567890123456"}, {"-3", "1", "1", "2", "1"}});
@@ -39,6 +65,35 @@ TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
                         "\"authors\":[\"BZS\",\"KRT\"],\"textAuthors\":[-1,1,0,-1]"),
               std::string::npos)
         << json;
+}
+
+TEST(PageDataTest, EmptyCellsOfANumberColumnAreNullAndAColumnWithoutRowsHoldsNoTexts) {
+    const Table table = testing::MakeTable({{"3", "", "x"}, {"", "", ""}, {"-4", "", ""}});
+    PagePart part("t", "T");
+    part.tables.push_back(TablePart(table, {"a", "b", "c"}));
+    part.tables.push_back(PageTable{{"none"}, {{}}, {}});
+    const std::string json = PageDataJson({}, {part});
+    EXPECT_NE(
+        json.find("\"rows\":3,\"columns\":[{\"n\":[3,null,-4]},{\"n\":[null,null,null]},{\"t\":[1,0,0]}]"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"headings\":[\"none\"],\"rows\":0,\"columns\":[{\"t\":[]}]"), std::string::npos)
+        << json;
+}
+
+// Texts from the input files end up inside the page's <script> element: none may end it or open
+// a comment there, wherever it stands in the document.
+TEST(PageDataTest, NoTextCanEndTheScriptElementItStandsIn) {
+    const std::string markup = "</script><!--&";
+    const Table table = testing::MakeTable({{"Move_" + markup}});
+    PagePart part(markup, markup);
+    part.title = markup;
+    part.tables.push_back(TablePart(table, {markup}));
+    part.tables[0].facts = {{markup, markup}};
+    part.text = {markup};
+    const std::string json = PageDataJson({markup, markup, markup, markup}, {part});
+    EXPECT_EQ(json.find_first_of("<>&"), std::string::npos) << json;
+    EXPECT_EQ(Count(json, "\\u003c/script\\u003e\\u003c!--\\u0026"), 12u) << json;
 }
 
 }  // namespace
