@@ -17,7 +17,7 @@ void WriteGeneratedChallenge(const std::string& folder, int functionCount);
 // Says no to every question and shows nothing, as the batch mode does.
 class QuietInteraction : public Interaction {
 public:
-    bool askYesNo(const std::string&, const std::string&) override { return false; }
+    bool askYesNo(Question, const std::string&, const std::string&) override { return false; }
     void showListComparison(const ListComparison&) override {}
     void showWarning(const std::string&) override {}
 };

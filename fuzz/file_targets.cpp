@@ -116,7 +116,7 @@ namespace {
 // Answers no to every question and counts them.
 class CountingInteraction : public Interaction {
 public:
-    bool askYesNo(const std::string&, const std::string&) override {
+    bool askYesNo(Question, const std::string&, const std::string&) override {
         ++questions;
         return false;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when a source file is not formatted by .clang-format, when Qt leaks out of src/app, or
 # when a folder of src includes one that stands above it: app -> chains -> loading, scoring,
-# report; report -> spreadsheet, names; loading and scoring -> names -> core; spreadsheet -> core.
+# report; report -> spreadsheet, names; loading and scoring -> names -> core; spreadsheet -> core;
+# or when the tests of a folder include one above it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,14 +26,23 @@ declare -A allowed=(
   [chains]="core names loading scoring spreadsheet report chains"
 )
 status=0
-for folder in "${!allowed[@]}"; do
+# Includes "<layer>/..." in the files of `folders` that `allowed` does not name.
+check_includes() {
+  local allowed=$1 folder=$2
   while IFS=: read -r file _ included; do
     layer=${included#*\"}
     layer=${layer%%/*}
-    if [[ " ${allowed[$folder]} " != *" $layer "* ]]; then
-      echo "$file includes $layer, which src/$folder must not use" >&2
+    if [[ " $allowed " != *" $layer "* ]]; then
+      echo "$file includes $layer, which $folder must not use" >&2
       status=1
     fi
-  done < <(grep -rHnE '^#include "[a-z_]+/' "src/$folder" --include='*.cpp' --include='*.h' || true)
+  done < <(grep -rHnE '^#include "[a-z_]+/' "$folder" --include='*.cpp' --include='*.h' || true)
+}
+# The tests of a folder use it, those below it and the shared helpers of tests/support, which use
+# only core, so that each layer's tests build without the layers above.
+for folder in "${!allowed[@]}"; do
+  check_includes "${allowed[$folder]}" "src/$folder"
+  check_includes "${allowed[$folder]} support" "tests/$folder"
 done
+check_includes "core support" tests/support
 exit $status

@@ -6,8 +6,8 @@ namespace tallyforge {
 
 using namespace Qt::StringLiterals;
 
-bool NotingInteraction::askYesNo(const std::string& caption, const std::string& text) {
-    return m_inner.askYesNo(caption, text);
+bool NotingInteraction::askYesNo(Question question, const std::string& caption, const std::string& text) {
+    return m_inner.askYesNo(question, caption, text);
 }
 
 void NotingInteraction::showListComparison(const ListComparison& comparison) {

@@ -16,7 +16,7 @@ class NotingInteraction : public Interaction {
 public:
     explicit NotingInteraction(Interaction& inner) : m_inner(inner) {}
 
-    bool askYesNo(const std::string& caption, const std::string& text) override;
+    bool askYesNo(Question question, const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
     void showWarning(const std::string& text) override;
     void showProgress(const std::string& stage, long long done, long long total) override;

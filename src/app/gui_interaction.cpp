@@ -11,7 +11,8 @@
 namespace tallyforge {
 
 // A command asks while the wait cursor shows; the user answers with the normal one.
-bool GuiInteraction::askYesNo(const std::string& caption, const std::string& text) {
+bool GuiInteraction::askYesNo(Question question, const std::string& caption, const std::string& text) {
+    (void)question;
     const OverrideCursor answering(Qt::ArrowCursor);
     return QMessageBox::question(&m_parent, ToQString(caption), ToQString(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;

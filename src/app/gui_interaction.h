@@ -20,7 +20,7 @@ public:
                    CommandProgress& progress)
         : m_parent(parent), m_prompts(prompts), m_helperForm(helperForm), m_progress(progress) {}
 
-    bool askYesNo(const std::string& caption, const std::string& text) override;
+    bool askYesNo(Question question, const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
     // Every time: a run again with the same fault says so again.
     void showWarning(const std::string& text) override;

@@ -38,9 +38,10 @@ public:
         }
     }
 
-    bool askYesNo(const std::string& caption, const std::string& text) override {
+    bool askYesNo(Question question, const std::string& caption, const std::string& text) override {
         (void)caption;
-        return text == kTemplateQuestion && m_createTemplate;
+        (void)text;
+        return question == Question::WriteSizesTemplate && m_createTemplate;
     }
     void showListComparison(const ListComparison& comparison) override { (void)comparison; }
     void showWarning(const std::string& text) override {

@@ -13,6 +13,13 @@ struct ListComparison {
     std::vector<std::string> lines;         // MatchRichEdit
 };
 
+// The yes/no questions a command asks. Whoever answers tells them apart by this; the caption and
+// the text are only what the person is shown.
+enum class Question {
+    WriteSizesTemplate,   // the folder has no function sizes file: write a template?
+    ShowSizesComparison,  // the function sizes file does not match the result files: show how?
+};
+
 // What a command may ask of the person. The window answers with message boxes and the list
 // comparison window, the batch mode from its options, tests from a script. No command opens
 // a window itself.
@@ -20,7 +27,7 @@ class Interaction {
 public:
     virtual ~Interaction() = default;
 
-    virtual bool askYesNo(const std::string& caption, const std::string& text) = 0;
+    virtual bool askYesNo(Question question, const std::string& caption, const std::string& text) = 0;
     virtual void showListComparison(const ListComparison& comparison) = 0;
     // Something the person should know that does not stop the command.
     virtual void showWarning(const std::string& text) = 0;

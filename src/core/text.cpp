@@ -34,16 +34,19 @@ std::string ChallengeNameFromFileName(std::string_view name) {
 }
 
 std::string ChallengeVersionFromFileName(std::string_view name) {
-    return std::string(SecondUnderscoreField(name));
+    const std::optional<NameFields> fields = ReadNameFields(name);
+    return fields ? std::string(fields->second) : std::string();
 }
 
-std::string_view SecondUnderscoreField(std::string_view text) {
-    const size_t first = text.find('_');
-    const size_t second = first == std::string_view::npos ? first : text.find('_', first + 1);
+std::optional<NameFields> ReadNameFields(std::string_view name) {
+    const size_t first = name.find('_');
+    const size_t second = first == std::string_view::npos ? first : name.find('_', first + 1);
     if (second == std::string_view::npos) {
-        return {};
+        return std::nullopt;
     }
-    return text.substr(first + 1, second - first - 1);
+    const size_t third = name.find('_', second + 1);
+    return NameFields{name.substr(first + 1, second - first - 1),
+                      name.substr(second + 1, third == std::string_view::npos ? third : third - second - 1)};
 }
 
 bool Contains(std::string_view text, std::string_view part) {

@@ -23,8 +23,15 @@ std::string Copy(std::string_view text, int start, int count);
 std::string ChallengeNameFromFileName(std::string_view name);
 std::string ChallengeVersionFromFileName(std::string_view name);
 
-// The text strictly between the first and the second "_", empty when there are fewer than two.
-std::string_view SecondUnderscoreField(std::string_view text);
+// Fields 2 and 3 of a name whose fields "_" separates ("Move_KRT_SSE2_3" gives "KRT" and
+// "SSE2", "Move_1.3_Benchmark_Penryn.txt" gives "1.3"): field 2 lies strictly between the first
+// and the second "_", field 3 runs from the second "_" to a third one or to the end of the name.
+// A name with fewer than two "_" has neither.
+struct NameFields {
+    std::string_view second;
+    std::string_view third;
+};
+std::optional<NameFields> ReadNameFields(std::string_view name);
 
 bool Contains(std::string_view text, std::string_view part);
 

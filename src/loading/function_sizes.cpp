@@ -198,7 +198,8 @@ bool MatchTargetNames(Table& table, const Table& functionSizes, const TextIndex&
 
 // Asks whether to show the comparison, and shows it on yes.
 void OfferComparison(Interaction& interaction, const ListComparison& comparison) {
-    if (interaction.askYesNo("Information", "Functionsize file is incorrect - show helper form?")) {
+    if (interaction.askYesNo(Question::ShowSizesComparison, "Information",
+                             "Functionsize file is incorrect - show helper form?")) {
         interaction.showListComparison(comparison);
     }
 }

@@ -245,7 +245,7 @@ void WarnOfTargetsWithoutFile(const std::array<bool, kTargetCount>& loaded, cons
 // The template's path when the user lets it be written (and it is loaded), else empty.
 std::string OfferSizesTemplate(Workspace& workspace, Interaction& interaction, const TextLocale& locale,
                                const std::string& folder) {
-    if (!interaction.askYesNo("Info", std::string(kTemplateQuestion))) {
+    if (!interaction.askYesNo(Question::WriteSizesTemplate, "Info", std::string(kTemplateQuestion))) {
         return {};
     }
     const std::string path = SizesTemplatePath(folder, workspace.challenge);

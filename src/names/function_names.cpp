@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "core/text.h"
 
@@ -28,24 +29,15 @@ bool IsRecognisedIgnoringCase(std::string_view field) {
     });
 }
 
-// The text after the second underscore up to a third one or the end of the name; the
-// whole name when it has fewer than two underscores.
-std::string_view Field3(std::string_view name) {
-    const size_t first = name.find('_');
-    const size_t second = first == std::string_view::npos ? first : name.find('_', first + 1);
-    if (second == std::string_view::npos) {
-        return name;
-    }
-    const size_t third = name.find('_', second + 1);
-    return name.substr(second + 1, third == std::string_view::npos ? third : third - second - 1);
-}
-
 // The author's initials as the name writes them. Instruction set first: the author stands in
 // field 3, which runs to the end of the name when there is no third underscore (Move_IA32_BZS
 // is by BZS).
 std::string_view AuthorField(std::string_view name) {
-    const std::string_view field2 = SecondUnderscoreField(name);
-    return IsRecognisedIgnoringCase(field2) ? Field3(name) : field2;
+    const std::optional<NameFields> fields = ReadNameFields(name);
+    if (!fields) {
+        return {};
+    }
+    return IsRecognisedIgnoringCase(fields->second) ? fields->third : fields->second;
 }
 
 }  // namespace
@@ -55,8 +47,12 @@ std::string GetAuthorPart(std::string_view name) {
 }
 
 std::string GetInstructionSetPart(std::string_view name) {
-    const std::string_view field3 = Field3(name);
-    return std::string(IsRecognised(field3) ? field3 : SecondUnderscoreField(name));
+    const std::optional<NameFields> fields = ReadNameFields(name);
+    if (!fields) {
+        // Field 3 of a name with fewer than two underscores is the whole name ("SSE2").
+        return std::string(IsRecognised(name) ? name : std::string_view());
+    }
+    return std::string(IsRecognised(fields->third) ? fields->third : fields->second);
 }
 
 std::string RemoveVariantSuffix(std::string_view name) {

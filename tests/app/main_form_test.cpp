@@ -837,7 +837,7 @@ QString TabSeparated(const Table& table, int firstRow, int lastRow, int firstCol
 // Answers no to every question, and notes the cursor the program shows as it asks.
 class CursorNotingInteraction : public Interaction {
 public:
-    bool askYesNo(const std::string&, const std::string&) override {
+    bool askYesNo(Question, const std::string&, const std::string&) override {
         const QCursor* cursor = QApplication::overrideCursor();
         shapes.append(cursor ? cursor->shape() : Qt::BlankCursor);
         return false;

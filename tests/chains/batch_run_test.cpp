@@ -18,6 +18,7 @@
 namespace tallyforge {
 namespace {
 
+using testing::Count;
 using testing::TempFolder;
 
 class BatchRunTest : public ::testing::Test {
@@ -171,14 +172,6 @@ void WriteSizesOfUnknownFunctions(TempFolder& folder, int count) {
         sizes += "Move_XYZ_IA32_" + std::to_string(100 + i) + "\t10\r\n";
     }
     folder.write("Move_1.3_FunctionSizes.txt", sizes);
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
 }
 
 TEST_F(BatchRunTest, ALongListCheckShowsItsFirstLinesAndTheJsonAll) {

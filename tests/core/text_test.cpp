@@ -1,5 +1,8 @@
 #include "core/text.h"
 
+#include <optional>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace tallyforge {
@@ -58,6 +61,32 @@ TEST(TextTest, ChallengeNameAndVersionFromFileName) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ChallengeNameFromFileName(c.name), c.challenge);
         EXPECT_EQ(ChallengeVersionFromFileName(c.name), c.version);
+    }
+}
+
+TEST(TextTest, NameFieldsTwoAndThreeNeedTwoUnderscores) {
+    struct Case {
+        std::string_view name;
+        std::optional<std::pair<std::string_view, std::string_view>> fields;
+    };
+    const Case cases[] = {
+        {"Move_KRT_SSE2_3", {{"KRT", "SSE2"}}},
+        {"Move_IA32_BZS", {{"IA32", "BZS"}}},
+        {"Move_KRT_", {{"KRT", ""}}},
+        {"__", {{"", ""}}},
+        {"Move_KRT_IA32__", {{"KRT", "IA32"}}},
+        {"Move_KRT", std::nullopt},
+        {"SSE2", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<NameFields> fields = ReadNameFields(c.name);
+        ASSERT_EQ(fields.has_value(), c.fields.has_value());
+        if (fields) {
+            EXPECT_EQ(fields->second, c.fields->first);
+            EXPECT_EQ(fields->third, c.fields->second);
+        }
     }
 }
 

@@ -299,6 +299,7 @@ TEST_F(CheckFunctionSizesFileTest, ListsOfOtherLengthsAskOnceAndShowOnYes) {
     ScriptedInteraction interaction({true});
     check(interaction);
     ASSERT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(interaction.questions()[0].question, Question::ShowSizesComparison);
     EXPECT_EQ(interaction.questions()[0].caption, "Information");
     EXPECT_EQ(interaction.questions()[0].text, "Functionsize file is incorrect - show helper form?");
     ASSERT_EQ(interaction.comparisons().size(), 1u);

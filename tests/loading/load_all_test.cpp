@@ -200,6 +200,7 @@ TEST_F(LoadAllTest, WithoutSizesFileAYesWritesAndLoadsATemplate) {
     LoadAll(workspace, interaction, testing::kLocale);
 
     ASSERT_EQ(interaction.questions().size(), 1u);
+    EXPECT_EQ(interaction.questions()[0].question, Question::WriteSizesTemplate);
     EXPECT_EQ(interaction.questions()[0].caption, "Info");
     EXPECT_EQ(interaction.questions()[0].text,
               "No function size file found. Do you want to create a template");

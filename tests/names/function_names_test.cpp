@@ -36,6 +36,8 @@ TEST(FunctionNamesTest, ReadsTheFieldsOfAName) {
         {"Move_IA32_BZS", "BZS", "IA32", 2, "Move_IA32_BZS"},
         {"Move_KRT", "", "", 0, "Move_KRT"},
         {"Move", "", "", 0, "Move"},
+        {"SSE2", "", "SSE2", 6, "SSE2"},
+        {"Move_SSE2", "", "", 0, "Move_SSE2"},
         {"Move_KRT_IA32_1_e", "KRT", "IA32", 2, "Move_KRT_IA32_1_e"},
         {"Move_KRT_IA32_1_A", "KRT", "IA32", 2, "Move_KRT_IA32_1_A"},
         {"Move_KRT_IA32__", "KRT", "IA32", 2, "Move_KRT_IA32__"},

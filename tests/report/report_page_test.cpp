@@ -1,44 +1,20 @@
 #include "report/report_page.h"
 
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "chains/batch_run.h"
-#include "chains/command_chains.h"
-#include "loading/load_all.h"
-#include "report/page_data.h"
 #include "report/page_tables.h"
-#include "scoring/speed_versus_size.h"
-#include "support/scripted_interaction.h"
+#include "support/page_data_block.h"
 #include "support/tables.h"
 #include "support/test_files.h"
-#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
 
-using testing::TempFolder;
-
-// The JSON data block of a page.
-std::string DataBlock(const std::string& page) {
-    const std::string opening = "<script type=\"application/json\" id=\"report-data\">";
-    const size_t begin = page.find(opening);
-    EXPECT_NE(begin, std::string::npos);
-    const size_t from = begin + opening.size();
-    return page.substr(from, page.find("</script>", from) - from);
-}
-
-size_t Count(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
+using testing::Count;
+using testing::DataBlock;
 
 // A sheet of one table from column 1 with `headings`, and the facts after it.
 SheetLayout Sheet(const std::string& name, const Table& table, const std::vector<std::string>& headings,
@@ -155,122 +131,6 @@ TEST(PageTablesTest, ATableWithoutTextsHasNoRows) {
     ASSERT_EQ(part.tables.size(), 1u);
     EXPECT_EQ(part.tables[0].rowCount(), 0u);
     EXPECT_EQ(part.tables[0].headings.size(), 2u);
-}
-
-TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
-    const Table table =
-        testing::MakeTable({{"12", "007", "-0", "1.5", "1234567890123456"}, {"-3", "1", "1", "2", "1"}});
-    PagePart part("t", "T");
-    TextArena store;
-    part.tables.push_back(TablePart(table, {"a", "b", "c", "d", "e"}, store));
-    const std::string json = PageDataJson({}, {part});
-    EXPECT_NE(
-        json.find("\"columns\":[{\"n\":[12,-3]},{\"t\":[1,2]},{\"t\":[3,2]},{\"t\":[4,5]},{\"t\":[6,2]}]"),
-        std::string::npos)
-        << json;
-    EXPECT_NE(json.find("\"texts\":[\"\",\"007\",\"1\",\"-0\",\"1.5\",\"2\",\"1234567890123456\"]"),
-              std::string::npos)
-        << json;
-}
-
-TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
-    const Table table =
-        testing::MakeTable({{"Move_KRT_SSE2_1", "Penryn"}, {"Move_IA32_BZS_1"}, {"Move_KRT_SSE2_1"}});
-    PagePart part("t", "T");
-    TextArena store;
-    part.tables = {TablePart(table, {"Name", "Target"}, store), TablePart(table, {"Name", "Target"}, store)};
-    const std::string json = PageDataJson({}, {part});
-    EXPECT_EQ(Count(json, "\"Move_KRT_SSE2_1\""), 1u) << json;
-    EXPECT_NE(json.find("\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_IA32_BZS_1\",\"Penryn\"],"
-                        "\"authors\":[\"BZS\",\"KRT\"],\"textAuthors\":[-1,1,0,-1]"),
-              std::string::npos)
-        << json;
-}
-
-class ReportBatchTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.copyExample();
-        options.resultFolder = folder.path();
-        options.authorsFile = folder.path() + "/Authors.Ini";
-        options.writeWorkbook = false;
-        options.htmlFile = folder.path() + "/page.html";
-    }
-
-    TempFolder folder;
-    BatchOptions options;
-    std::ostringstream err;
-};
-
-TEST_F(ReportBatchTest, WritesThePageWithTheAnalysesAskedFor) {
-    options.functionsToRemove = true;
-    ASSERT_EQ(RunBatch(options, err), 0) << err.str();
-    EXPECT_EQ(err.str(), "tallyforge: Report written to " + *options.htmlFile + "\n");
-    const std::string data = DataBlock(testing::ReadFile(*options.htmlFile));
-    EXPECT_NE(data.find("\"id\":\"winners\""), std::string::npos);
-    EXPECT_NE(data.find("\"id\":\"function-sizes\""), std::string::npos);
-    EXPECT_NE(data.find("\"id\":\"functions-to-remove\""), std::string::npos);
-    EXPECT_EQ(data.find("\"id\":\"speed-versus-size\""), std::string::npos);
-    EXPECT_NE(data.find("\"Move_KRT_SSSE3_1\""), std::string::npos);
-}
-
-TEST_F(ReportBatchTest, AFailedRunLeavesAnEarlierPageAlone) {
-    testing::TempFolder empty;
-    options.resultFolder = empty.path();
-    folder.write("page.html", "earlier");
-    EXPECT_EQ(RunBatch(options, err), 1);
-    EXPECT_EQ(testing::ReadFile(*options.htmlFile), "earlier");
-}
-
-TEST_F(ReportBatchTest, APageThatCannotBeSavedFailsTheRun) {
-    options.htmlFile = folder.path() + "/missing/page.html";
-    EXPECT_EQ(RunBatch(options, err), 1);
-    EXPECT_EQ(err.str().rfind("tallyforge: Cannot write the report " + *options.htmlFile + ": ", 0), 0u)
-        << err.str();
-}
-
-class CreateReportTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.copyExample();
-        workspace.settings.resultFolder = folder.path();
-        workspace.settings.authorsFileName = folder.path() + "/Authors.Ini";
-        LoadAll(workspace, interaction, testing::kLocale);
-        RankAndGivePoints(workspace, interaction, testing::kLocale);
-    }
-
-    std::string page() const { return DataBlock(testing::ReadFile(ReportFileName(workspace))); }
-
-    TempFolder folder;
-    Workspace workspace;
-    testing::ScriptedInteraction interaction;
-};
-
-TEST_F(CreateReportTest, HoldsTheAnalysesOnlyWhileTheyAreCurrent) {
-    CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{}, testing::kLocale);
-    CreateReport(workspace);
-    EXPECT_EQ(ReportFileName(workspace), folder.path() + "/MoveBenchmark13.html");
-    EXPECT_NE(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
-
-    // Loading again leaves the table computed before out of date.
-    LoadAll(workspace, interaction, testing::kLocale);
-    RankAndGivePoints(workspace, interaction, testing::kLocale);
-    CreateReport(workspace);
-    EXPECT_EQ(page().find("\"id\":\"speed-versus-size\""), std::string::npos);
-}
-
-TEST_F(CreateReportTest, NamesTheRadioItemsTheSpeedVersusSizeTableIsFor) {
-    CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{5, 1}, testing::kLocale);
-    CreateReport(workspace);
-    EXPECT_NE(page().find("[\"Instructionset\",\"SSE2\"],[\"Author\",\"KRT\"]"), std::string::npos) << page();
-}
-
-TEST_F(CreateReportTest, AnOutOfDateRankingWritesNoPage) {
-    LoadAll(workspace, interaction, testing::kLocale);
-    EXPECT_THROW_MSG(CreateReport(workspace),
-                     "The report was not written: the blended ranking is out of date or missing. Run \"Do "
-                     "All\", or \"Load All\" and \"Get Winners\", first");
-    EXPECT_FALSE(std::filesystem::exists(ReportFileName(workspace)));
 }
 
 }  // namespace

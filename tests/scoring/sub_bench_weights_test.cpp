@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "loading/result_file.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -14,10 +13,16 @@ using testing::Cells;
 using testing::MakeTable;
 using testing::Rows;
 
-// A target loaded with one row, its layout detected as Load All detects it.
+// A target loaded with one row, laid out as Load All lays it out: the name, the Align column
+// when column 1 holds "c", the sub-benchmarks and the benchmark last.
 void Load(Workspace& workspace, TargetIndex target, const std::vector<std::string>& row) {
-    workspace.targets[target].table = MakeTable({row});
-    DetectColumnLayout(workspace.targets[target], workspace.challenge);
+    Target& loaded = workspace.targets[target];
+    loaded.table = MakeTable({row});
+    const bool align = row.size() > 1 && row[1] == "c";
+    if (align) {
+        loaded.labels[0] = "Align";
+    }
+    workspace.challenge.subBenchCount = static_cast<int>(row.size()) - (align ? 3 : 2);
 }
 
 TEST(SubBenchWeightsTest, ExampleWithBothLayoutsAndTheUsersDecimalSeparator) {

@@ -2,8 +2,8 @@
 
 namespace tallyforge::testing {
 
-bool ScriptedInteraction::askYesNo(const std::string& caption, const std::string& text) {
-    m_questions.push_back({caption, text});
+bool ScriptedInteraction::askYesNo(Question question, const std::string& caption, const std::string& text) {
+    m_questions.push_back({question, caption, text});
     if (m_answers.empty()) {
         return false;
     }

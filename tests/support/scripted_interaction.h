@@ -14,16 +14,17 @@ class ScriptedInteraction : public Interaction {
 public:
     explicit ScriptedInteraction(std::deque<bool> answers = {}) : m_answers(std::move(answers)) {}
 
-    bool askYesNo(const std::string& caption, const std::string& text) override;
+    bool askYesNo(Question question, const std::string& caption, const std::string& text) override;
     void showListComparison(const ListComparison& comparison) override;
     void showWarning(const std::string& text) override;
     void showProgress(const std::string& stage, long long done, long long total) override;
 
-    struct Question {
+    struct Asked {
+        Question question;
         std::string caption;
         std::string text;
     };
-    const std::vector<Question>& questions() const { return m_questions; }
+    const std::vector<Asked>& questions() const { return m_questions; }
     const std::vector<ListComparison>& comparisons() const { return m_comparisons; }
     const std::vector<std::string>& warnings() const { return m_warnings; }
     // Every progress report, as "stage done/total".
@@ -31,7 +32,7 @@ public:
 
 private:
     std::deque<bool> m_answers;
-    std::vector<Question> m_questions;
+    std::vector<Asked> m_questions;
     std::vector<ListComparison> m_comparisons;
     std::vector<std::string> m_warnings;
     std::vector<std::string> m_progress;

@@ -38,6 +38,8 @@ std::string TestData(const std::string& name);
 // <source tree>/<relative>
 std::string SourcePath(const std::string& relative);
 std::string ReadFile(const std::string& path);
+// How often `part` occurs in `text`, overlapping occurrences counted.
+size_t Count(const std::string& text, const std::string& part);
 
 // Runs `check` in a child process that, when the tests run as root, first becomes an
 // unprivileged user, so that file permissions apply. True when `check` returned true.
