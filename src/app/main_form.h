@@ -26,9 +26,11 @@ class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
 class GuiInteraction;
 class SpeedVersusSizePage;
+class StillPicture;
 class TAboutForm;
 class THelperForm;
 class TOptionsForm;
+class WindowThreadInteraction;
 class WinnersPage;
 class WorkspacePage;
 
@@ -112,10 +114,14 @@ private:
     // A push button of the window whose click runs `onClick`.
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
                                      void (TMainForm::*onClick)());
+    // Where a command runs: beside the window's event loop, so that the window goes on painting
+    // however long a step takes, or on the window's thread, for the few that draw with Qt.
+    enum class CommandThread { Beside, Window };
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     // A command that writes into `outputFolders` holds their output lock while it runs, after
     // waiting, as it says, for another run that holds one. No command starts while another runs.
-    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
+    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {},
+                    CommandThread thread = CommandThread::Beside);
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
     void reportWorkbookWritten();
@@ -129,6 +135,7 @@ private:
     WindowPrompts m_ownPrompts;
     WindowPrompts& m_prompts;
     QTabWidget* m_pageControl = nullptr;
+    StillPicture* m_stillPages = nullptr;  // the page control, pictured while a command runs
     QLineEdit* m_challengeNameEdit = nullptr;
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
@@ -147,6 +154,8 @@ private:
     std::unique_ptr<TOptionsForm> m_optionsForm;
     std::unique_ptr<THelperForm> m_helperForm;
     std::unique_ptr<GuiInteraction> m_ownInteraction;
+    // The answers of the test's or the window's own interaction, given on the window's thread.
+    std::unique_ptr<WindowThreadInteraction> m_windowThreadInteraction;
     Interaction* m_interaction = nullptr;
     bool m_shownBefore = false;
     bool m_busy = false;
