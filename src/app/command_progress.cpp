@@ -1,6 +1,5 @@
 #include "app/command_progress.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QEventLoop>
 #include <QProgressBar>
@@ -45,7 +44,6 @@ void CommandProgress::showProgress(const QString& stage, long long done, long lo
     }
     show();
     m_sinceShown.start();
-    QApplication::processEvents();
 }
 
 void CommandProgress::pause() {

@@ -9,8 +9,9 @@ class QProgressBar;
 namespace tallyforge {
 
 // Where the main window says how far a long command has got: a bar, shown only while a
-// command runs, and the stage text, which it hands to the status bar. Each showing lets the window repaint
-// and handle its events, at most every kInterval, so that it stays responsive.
+// command runs, and the stage text, which it hands to the status bar. Within a stage the bar
+// moves at most every kIntervalMs, so that a command that counts fast does not keep the window
+// busy drawing it.
 class CommandProgress : public QWidget {
     Q_OBJECT
 

@@ -24,7 +24,7 @@ public:
     void showListComparison(const ListComparison& comparison) override;
     // Every time: a run again with the same fault says so again.
     void showWarning(const std::string& text) override;
-    // Shown in the main window, which meanwhile repaints and handles its events; the main
+    // Shown in the main window, which goes on painting while the command runs; the main
     // window lets no other command start until this one has ended.
     void showProgress(const std::string& stage, long long done, long long total) override;
 

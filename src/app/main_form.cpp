@@ -28,6 +28,7 @@
 
 #include "app/about_form.h"
 #include "app/command_progress.h"
+#include "app/command_thread.h"
 #include "app/controls.h"
 #include "app/gui_interaction.h"
 #include "app/helper_form.h"
@@ -37,6 +38,7 @@
 #include "app/qt_text.h"
 #include "app/qt_text_locale.h"
 #include "app/speed_versus_size_chart.h"
+#include "app/still_picture.h"
 #include "chains/command_chains.h"
 #include "core/files.h"
 #include "core/provenance.h"
@@ -218,7 +220,8 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     QWidget* bottomBar = makeBottomBar();
     addPages();
     FitPageCaptions(*m_pageControl->tabBar(), kClientWidth - 2 * kMargin - 8);
-    layout->addWidget(m_pageControl, 1);
+    m_stillPages = new StillPicture(m_pageControl);
+    layout->addWidget(m_stillPages, 1);
     layout->addWidget(bottomBar);
     setCentralWidget(central);
     makeStatusBar();
@@ -234,7 +237,8 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     m_ownInteraction = std::make_unique<GuiInteraction>(*this, m_prompts, *m_helperForm, *m_progress);
     m_notingInteraction =
         std::make_unique<NotingInteraction>(setup.interaction ? *setup.interaction : *m_ownInteraction);
-    m_interaction = m_notingInteraction.get();
+    m_windowThreadInteraction = std::make_unique<WindowThreadInteraction>(*this, *m_notingInteraction);
+    m_interaction = m_windowThreadInteraction.get();
 
     m_pageControl->setCurrentWidget(m_winnersPage);
     refresh();
@@ -474,17 +478,17 @@ void TMainForm::givePoints() {
     runSummarised(u"Points given"_s, [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
+// The radio items are read here, on the window's thread.
 void TMainForm::calculateSpeedVersusSize() {
-    runSummarised(u"Speed versus size computed"_s, [this] {
-        CalculateSpeedVersusSizeTable(m_workspace, m_speedVersusSizePage->choices(), m_locale);
+    runSummarised(u"Speed versus size computed"_s, [this, choices = m_speedVersusSizePage->choices()] {
+        CalculateSpeedVersusSizeTable(m_workspace, choices, m_locale);
     });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
     runSummarised(u"Loaded and speed versus size computed"_s,
-                  [this] {
-                      LoadAndCalculateSpeedVersusSize(m_workspace, m_speedVersusSizePage->choices(),
-                                                      *m_interaction, m_locale);
+                  [this, choices = m_speedVersusSizePage->choices()] {
+                      LoadAndCalculateSpeedVersusSize(m_workspace, choices, *m_interaction, m_locale);
                   },
                   {m_workspace.settings.resultFolder});
 }
@@ -510,7 +514,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     if (!m_shownBefore) {
         m_shownBefore = true;
         orderTabsAsShown();
-        runCommand([this] { FillChallengeFieldsFromFolder(m_workspace); });
+        runCommand([this] { FillChallengeFieldsFromFolder(m_workspace); }, {}, CommandThread::Window);
     }
 }
 
@@ -742,14 +746,16 @@ QPushButton* TMainForm::makeConnectedButton(const QString& name, const QString& 
 // The window catches a command's error here and shows it. The wait cursor shows while the
 // command runs; then the window shows and paints at once whatever the command wrote, also
 // when it failed, before any box that follows.
-// While it runs, its progress lets the window repaint and handle events, but the user's
+// While it runs beside the event loop the window repaints and handles events, but the user's
 // input waits: nothing starts another command or changes what the command reads meanwhile.
+// The pages, which read the workspace as they paint, show a picture of themselves until the
+// command has ended.
 bool TMainForm::runCommand(const std::function<void()>& command,
-                           const std::vector<std::string>& outputFolders) {
+                           const std::vector<std::string>& outputFolders, CommandThread thread) {
     if (m_busy) {
         return false;
     }
-    return RunReportingErrors(m_prompts, this, [this, &command, &outputFolders] {
+    return RunReportingErrors(m_prompts, this, [this, &command, &outputFolders, thread] {
         const OverrideCursor waiting(Qt::WaitCursor);
         m_busy = true;
         m_modalBeforeCommand = QApplication::activeModalWidget();
@@ -771,7 +777,13 @@ bool TMainForm::runCommand(const std::function<void()>& command,
                     u"Waiting for another run that writes to %1 ..."_s.arg(ToQString(folder)), 0, 0);
             },
             [this] { m_progress->pause(); });
-        command();
+        if (thread == CommandThread::Window) {
+            command();
+            return;
+        }
+        m_stillPages->freeze();
+        const auto thawed = qScopeGuard([this] { m_stillPages->thaw(); });
+        RunBesideTheEventLoop(command);
     });
 }
 
@@ -818,11 +830,11 @@ void TMainForm::reportPageWritten() {
 }
 
 bool TMainForm::runSummarised(const QString& done, const std::function<void()>& command,
-                              const std::vector<std::string>& outputFolders) {
+                              const std::vector<std::string>& outputFolders, CommandThread thread) {
     if (m_busy) {
         return false;
     }
-    const bool succeeded = runCommand(command, outputFolders);
+    const bool succeeded = runCommand(command, outputFolders, thread);
     summarise(succeeded, done);
     return succeeded;
 }
@@ -909,7 +921,7 @@ void TMainForm::saveSpeedVersusSizeChart() {
             [this, &fileName] {
                 SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
             },
-            FolderReplacedBy(FromQString(fileName)));
+            FolderReplacedBy(FromQString(fileName)), CommandThread::Window);
     }
 }
 

@@ -29,9 +29,11 @@ class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
 class GuiInteraction;
 class SpeedVersusSizePage;
+class StillPicture;
 class TAboutForm;
 class THelperForm;
 class TOptionsForm;
+class WindowThreadInteraction;
 class WinnersPage;
 class WorkspacePage;
 
@@ -132,14 +134,19 @@ private:
     // A push button of the window whose click runs `onClick`.
     QPushButton* makeConnectedButton(const QString& name, const QString& caption, const QString& hint,
                                      void (TMainForm::*onClick)());
+    // Where a command runs: beside the window's event loop, so that the window goes on painting
+    // however long a step takes, or on the window's thread, for the few that draw with Qt.
+    enum class CommandThread { Beside, Window };
     // Runs one command, shows its error if it fails, and refreshes every view; true on success.
     // A command that writes into `outputFolders` holds their output lock while it runs, after
     // waiting, as it says, for another run that holds one. No command starts while another runs.
-    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {});
+    bool runCommand(const std::function<void()>& command, const std::vector<std::string>& outputFolders = {},
+                    CommandThread thread = CommandThread::Beside);
     // Runs the command as runCommand does; then the status bar says what it did, `done` when
     // it succeeded, and how many warnings it gave, until the next command ends.
     bool runSummarised(const QString& done, const std::function<void()>& command,
-                       const std::vector<std::string>& outputFolders = {});
+                       const std::vector<std::string>& outputFolders = {},
+                       CommandThread thread = CommandThread::Beside);
     void summarise(bool succeeded, const QString& done);
     QWidget* makeStatusBar();
     void showWarningsOfLastCommand();
@@ -158,6 +165,7 @@ private:
     NotingPrompts m_notingPrompts;
     WindowPrompts& m_prompts;
     QTabWidget* m_pageControl = nullptr;
+    StillPicture* m_stillPages = nullptr;  // the page control, pictured while a command runs
     QLineEdit* m_challengeNameEdit = nullptr;
     QLineEdit* m_challengeVersionEdit = nullptr;
     std::vector<WorkspacePage*> m_pages;
@@ -182,6 +190,8 @@ private:
     std::unique_ptr<THelperForm> m_helperForm;
     std::unique_ptr<GuiInteraction> m_ownInteraction;
     std::unique_ptr<NotingInteraction> m_notingInteraction;
+    // The answers of the test's or the window's own interaction, given on the window's thread.
+    std::unique_ptr<WindowThreadInteraction> m_windowThreadInteraction;
     Interaction* m_interaction = nullptr;
     QLabel* m_statusSummary = nullptr;
     QStringList m_lastWarnings;  // of the last command, which the status bar counts

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -103,6 +104,7 @@ private slots:
     void placeholderSizesAreSaidOnEveryRunBeforeTheWrite();
     void withoutSizesFileOnlyTheTemplateIsAsked();
     void doAllShowsItsProgressAndKeepsHandlingEvents();
+    void pagesShowAPictureOfThemselvesWhileACommandRuns();
     void aBusyWindowStartsNothingAndWritesTheLoadedFolder();
     void closingDuringACommandAsksAndClosesWhenItHasEnded();
     void theWindowWaitsForARunThatWritesToTheFolder();
@@ -1183,6 +1185,19 @@ std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harne
     return form;
 }
 
+// Calls `look` from the window's event loop once the command that is about to start shows
+// its first stage (or has ended without one). The command waits for each stage to show, so
+// `look` sees the first.
+void WhenTheFirstStageShows(TMainForm& form, const std::function<void()>& look) {
+    QTimer::singleShot(0, &form, [&form, look] {
+        if (!form.busy() || !form.progress().stage().isEmpty()) {
+            look();
+        } else {
+            WhenTheFirstStageShows(form, look);
+        }
+    });
+}
+
 }  // namespace
 
 // The template's sizes are all 9999: every run that loads them says so, naming the file, before
@@ -1243,7 +1258,7 @@ void TestMainForm::doAllShowsItsProgressAndKeepsHandlingEvents() {
         QString stage;
         bool busy = false;
     } seen;
-    QTimer::singleShot(0, form.get(), [&] {
+    WhenTheFirstStageShows(*form, [&] {
         seen.ran = true;
         seen.shown = form->progress().isVisible();
         seen.stage = form->progress().stage();
@@ -1284,6 +1299,45 @@ QList<QKeyCombination> KeysOf(const TMainForm& form) {
 
 }  // namespace
 
+// While a command rewrites the workspace, the pages, which read it as they paint, are hidden
+// behind a picture of themselves that keeps the focus; then they are back, the focus with them.
+void TestMainForm::pagesShowAPictureOfThemselvesWhileACommandRuns() {
+    m_window->folder.copyExample();
+    const std::unique_ptr<TMainForm> form = WindowAnsweringItself(*m_window, m_window->folder.path());
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* pages = testing::FindControl<QTabWidget>(*form, u"PageControl1"_s);
+    pages->setCurrentIndex(0);
+    auto* grid = testing::FindControl<QTableView>(*form, u"PenrynStringGrid"_s);
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    auto* picture = testing::FindControl<QLabel>(*form, u"StillPicture"_s);
+    struct {
+        bool pagesShown = true;
+        bool pictureShown = false;
+        QSize pictureSize;
+        bool pictureFocused = false;
+    } seen;
+    WhenTheFirstStageShows(*form, [&] {
+        seen.pagesShown = pages->isVisible();
+        seen.pictureShown = picture->isVisible();
+        seen.pictureSize = picture->pixmap().deviceIndependentSize().toSize();
+        seen.pictureFocused = picture->hasFocus();
+    });
+
+    form->doAll();
+
+    QVERIFY(!seen.pagesShown);
+    QVERIFY(seen.pictureShown);
+    QCOMPARE(seen.pictureSize, pages->size());
+    QVERIFY(seen.pictureFocused);
+    QVERIFY(pages->isVisible());
+    QVERIFY(!picture->isVisible());
+    QVERIFY(picture->pixmap().isNull());
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(m_window->prompts.errors, QStringList());
+}
+
 // While Do All runs on a large folder, every key, button and dialog of the window is tried:
 // nothing opens or starts, no setting changes, and the workbook goes into the folder loaded.
 void TestMainForm::aBusyWindowStartsNothingAndWritesTheLoadedFolder() {
@@ -1312,7 +1366,7 @@ void TestMainForm::aBusyWindowStartsNothingAndWritesTheLoadedFolder() {
         int keys = 0;
         int buttons = 0;
     } tried;
-    QTimer::singleShot(0, form.get(), [&] {
+    WhenTheFirstStageShows(*form, [&] {
         tried.stage = form->progress().stage();
         for (const QKeyCombination key : KeysOf(*form)) {
             QTest::keyClick(form.get(), key.key(), key.keyboardModifiers());
