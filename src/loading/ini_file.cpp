@@ -90,7 +90,13 @@ IniFile::Loaded IniFile::load(const std::string& path) {
         return {State::Unreadable, file.failureText(), file.failure != ReadFailure::NotRegular};
     }
     const bool text = IsText(file.bytes);
-    if (ini.LoadData(WithSectionLinesClosed(file.bytes)) < 0) {
+    // The mark goes before the lines are looked at, so that a first line behind it is seen as
+    // the section line it is.
+    std::string_view bytes = file.bytes;
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    if (ini.LoadData(WithSectionLinesClosed(bytes)) < 0) {
         ini.Reset();
         return {State::Unreadable, text ? "cannot be read" : "is not text", true, text};
     }

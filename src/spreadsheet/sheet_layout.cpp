@@ -23,10 +23,21 @@ std::vector<SheetColumn> Columns(std::span<const std::string_view> headings, std
     return columns;
 }
 
+// A fact of a sheet: its heading over its value. Made field by field, since GCC 12 takes the
+// members of a braced temporary for uninitialised at -O3 (-Wmaybe-uninitialized).
+SheetFact Fact(int col, std::string_view heading, int width, std::string value) {
+    SheetFact fact;
+    fact.col = col;
+    fact.column.heading = heading;
+    fact.column.width = width;
+    fact.value = std::move(value);
+    return fact;
+}
+
 // "Speedup over RTL" right after the table, when there is a speed-up.
 void AddSpeedUp(SheetLayout& sheet, int col, const std::string& speedUp) {
     if (!speedUp.empty()) {
-        sheet.facts.push_back({col, {"Speedup over RTL", kSpeedUpWidth}, speedUp});
+        sheet.facts.push_back(Fact(col, "Speedup over RTL", kSpeedUpWidth, speedUp));
     }
 }
 
@@ -57,7 +68,7 @@ SheetLayout BlendedSizePenaltySheet(const Rankings& rankings) {
     const SheetTable& table = sheet.tables.emplace_back(
         SheetTable{1, Columns(kBlendedSizePenaltyHeadings, kBlendedWidths), &rankings.blendedSizePenalty, 0});
     const int penaltyCol = static_cast<int>(kBlendedSizePenaltyHeadings.size()) + 1;
-    sheet.facts.push_back({penaltyCol, {"Size Penalty Constant", 20}, rankings.penaltyForSize});
+    sheet.facts.push_back(Fact(penaltyCol, "Size Penalty Constant", 20, rankings.penaltyForSize));
     // The penalty constant stands in the column after the table's, so the speed-up moves one further.
     AddSpeedUp(sheet, table.lastCol() + 2, rankings.blendedSizePenaltySpeedUpOverRtl);
     return sheet;
@@ -105,9 +116,9 @@ SheetLayout SpeedVersusSizeSheet(const Analyses& analyses) {
     const SpeedVersusSizeChoices& choices = analyses.speedVersusSizeChoices;
     const int factCol = summaryTable.lastCol() + 2;
     sheet.facts.push_back(
-        {factCol, {"Instructionset", 14}, std::string(kInstructionSetItems[choices.instructionSet])});
-    sheet.facts.push_back({factCol + 1, {"Author", 12}, std::string(kAuthorItems[choices.author])});
-    sheet.facts.push_back({factCol + 2, {"PenaltyForSize", 16}, analyses.speedVersusSizePenalty});
+        Fact(factCol, "Instructionset", 14, std::string(kInstructionSetItems[choices.instructionSet])));
+    sheet.facts.push_back(Fact(factCol + 1, "Author", 12, std::string(kAuthorItems[choices.author])));
+    sheet.facts.push_back(Fact(factCol + 2, "PenaltyForSize", 16, analyses.speedVersusSizePenalty));
     return sheet;
 }
 

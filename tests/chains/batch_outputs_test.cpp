@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "chains/batch_run.h"
+#include "support/gcc_string_restrict.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
@@ -86,7 +87,9 @@ const Clash kClashes[] = {
     {"two outputs on the standard output",
      [](ClashRun& run, std::string&) {
          run.options.writeWorkbook = false;
+         TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
          run.options.jsonFile = "-";
+         TALLYFORGE_GCC_STRING_RESTRICT_END
          run.options.htmlFile = "/dev/stdout";
          return std::string("--html '/dev/stdout' and --json '-' name the same file.");
      }},

@@ -73,8 +73,11 @@ TEST(ReportPageTest, PartIdsAreTheSheetNamesInLowerCaseWithHyphens) {
 
 TEST(PageTablesTest, ATablesRowsEndAtItsLastTextAndItsFactsFollowIt) {
     Table table = testing::MakeTable({{"Move_A", "10"}, {"Move_B", "9"}, {"", ""}, {"Move_C", ""}, {"", ""}});
-    const SheetLayout sheet = Sheet("Penryn", table, {"Function Name", "Benchmark", "Label"},
-                                    {{3, {"Speedup over RTL", 18}, "2.26"}});
+    SheetFact speedUp;
+    speedUp.col = 3;
+    speedUp.column.heading = "Speedup over RTL";
+    speedUp.value = "2.26";
+    const SheetLayout sheet = Sheet("Penryn", table, {"Function Name", "Benchmark", "Label"}, {speedUp});
     const PagePart part = SheetPart(sheet);
     EXPECT_EQ(part.id, "penryn");
     EXPECT_EQ(part.title, "CPU");

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -21,7 +22,9 @@ std::vector<std::string> VisitedRows(const SheetContent& sheet, int firstRow = 1
         [&rows](int row, std::span<const CellView> cells) {
             std::string line = std::to_string(row) + ":";
             for (const CellView& cell : cells) {
+                TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
                 line += " " + std::to_string(cell.col) + "=" + std::string(cell.text);
+                TALLYFORGE_GCC_STRING_RESTRICT_END
             }
             rows.push_back(line);
         },
