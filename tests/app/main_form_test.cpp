@@ -281,12 +281,16 @@ void TestMainForm::loadAllSaysFirstWhatIsWrongWithTheFolder() {
             std::filesystem::remove(entry.path());
         }
     }
+    const auto entries = [&folder] {
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    };
+    const auto entriesBefore = entries();
     click(u"LoadAllButton"_s);
     QCOMPARE(m_window->prompts.errors,
              QStringList({u"No result files found in "_s + ToQString(folder) + u"."_s}));
     QVERIFY(m_window->interaction.questions().empty());
-    QCOMPARE(
-        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    QCOMPARE(entries(), entriesBefore);
     QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 0), QString());
     QCOMPARE(control<QLineEdit>(u"PenrynCPUTypeLabeledEdit"_s)->text(), QString());
     QVERIFY(!control(u"CalcWinnerButton"_s)->isEnabled());
