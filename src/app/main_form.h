@@ -16,12 +16,14 @@
 
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace tallyforge {
 
 class BlendedPage;
 class CommandProgress;
+class FirstRunPanel;
 class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
 class GuiInteraction;
@@ -58,6 +60,9 @@ public:
     // The folder is taken as if the user had opened it in the options dialog; not while a
     // command runs.
     void chooseFolder(const QString& folder);
+    // The first page's way in: the folder is taken as chooseFolder takes it and loaded.
+    void openChallengeFolder(const QString& folder);
+    void chooseChallengeFolder();
 
     // Shows every table, field, caption and enabled state of the workspace again.
     void refresh();
@@ -101,7 +106,11 @@ protected:
 private:
     QWidget* makeTopBar();
     void addPages();
-    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows);
+    // `tab` is what the page control shows for the page: the page itself unless given.
+    void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
+                 QWidget* tab = nullptr);
+    // Until a folder is loaded, the page shown first leads to one instead of blank tables.
+    void showFirstRunWhileNothingLoaded();
     void addPageShortcuts();
     void orderTabsAsShown();
     // Which results are current shows in the buttons and the page captions.
@@ -136,6 +145,8 @@ private:
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
+    QStackedWidget* m_winnersTab = nullptr;  // the Winners page or, until a folder is loaded, the way in
+    FirstRunPanel* m_firstRunPanel = nullptr;
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;

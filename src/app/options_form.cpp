@@ -92,15 +92,18 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     pointListAtStoredFolder();
 }
 
-void TOptionsForm::enterFolder(const QString& folder) {
+bool TOptionsForm::enterFolder(const QString& folder) {
     const QString path = QFileInfo(folder).absoluteFilePath();
-    if (RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); })) {
+    const bool entered =
+        RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); });
+    if (entered) {
         m_shownFolder = path;
         showFolderInList();
         rememberFolder();
     }
     refresh();
     emit workspaceChanged();
+    return entered;
 }
 
 std::vector<std::string> TOptionsForm::recentFolders() const {

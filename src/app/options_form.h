@@ -32,8 +32,8 @@ public:
 
     // The folder list enters `folder`, as when the user opens it, and reports the folder
     // change. A folder that cannot be entered is reported in an error box and leaves the
-    // window without a usable folder.
-    void enterFolder(const QString& folder);
+    // window without a usable folder; then it returns false.
+    bool enterFolder(const QString& folder);
 
     // Shows the workspace's settings again.
     void refresh();
