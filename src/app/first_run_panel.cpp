@@ -31,8 +31,8 @@ FirstRunPanel::FirstRunPanel(QWidget* parent)
     title->setFont(larger);
     auto* explanation = new QLabel(
         u"Choose the folder that holds the result files of a challenge: Tallyforge loads it at once, and "
-        u"\"Do All\" then ranks it and writes the workbook. The folder button at the top left opens the "
-        u"options."_s);
+        u"\"Do All\" then ranks it and writes the workbook. \"Options\" at the top left holds "
+        u"the other settings."_s);
     explanation->setWordWrap(true);
     m_recentFolders->setObjectName(u"RecentFoldersList"_s);
     m_recentFolders->setAccessibleName(u"Recent folders"_s);
