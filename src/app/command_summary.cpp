@@ -48,6 +48,10 @@ QString NotingPrompts::chooseTextFile(QWidget* parent, const QString& startFolde
     return m_inner.chooseTextFile(parent, startFolder);
 }
 
+QString NotingPrompts::chooseFolder(QWidget* parent, const QString& startFolder) {
+    return m_inner.chooseFolder(parent, startFolder);
+}
+
 QString NotingPrompts::chooseChartFile(QWidget* parent, const QString& startFolder) {
     return m_inner.chooseChartFile(parent, startFolder);
 }

@@ -39,6 +39,7 @@ public:
     void showWarning(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& caption, const QString& text) override;
     QString chooseTextFile(QWidget* parent, const QString& startFolder) override;
+    QString chooseFolder(QWidget* parent, const QString& startFolder) override;
     QString chooseChartFile(QWidget* parent, const QString& startFolder) override;
 
     // The last error shown since the last call, or empty text.

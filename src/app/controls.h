@@ -8,7 +8,9 @@
 #include <vector>
 
 class QBoxLayout;
+class QColor;
 class QFont;
+class QPalette;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
@@ -37,6 +39,14 @@ void ShowLines(QTextEdit& box, const std::vector<std::string>& lines);
 // Sets the field's text from the workspace unless it already holds it, so that the cursor
 // of a field being typed in stays where it is.
 void ShowText(QLineEdit& field, const std::string& text);
+
+// The desktop's palette is a dark one: light text on dark windows.
+bool IsDark(const QPalette& palette);
+// The contrast of two colours as the web's accessibility guidelines measure it, from 1 to 21.
+double Contrast(const QColor& a, const QColor& b);
+// `wanted`, made lighter or darker as far as needed to read on `background` (a contrast of at
+// least 4.5), so that a mark in colour stays readable on a dark palette as on a light one.
+QColor ReadableOn(const QColor& wanted, const QColor& background);
 
 // The program's icon, at every size built into the resources.
 QIcon ProgramIcon();

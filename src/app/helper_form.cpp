@@ -106,10 +106,12 @@ void THelperForm::compareNextLine() {
     }
     const int line = ++m_comparePosition;
 
-    ColourAll(*m_allFunctions, Qt::black);
-    ColourAll(*m_functionSizes, Qt::black);
+    const QPalette& colours = m_allFunctions->palette();
+    ColourAll(*m_allFunctions, colours.color(QPalette::Text));
+    ColourAll(*m_functionSizes, colours.color(QPalette::Text));
     const bool equal = LineText(*m_allFunctions, line) == LineText(*m_functionSizes, line);
-    const QColor mark = equal ? QColor(0, 128, 0) : QColor(Qt::red);
+    const QColor mark =
+        ReadableOn(equal ? QColor(0, 128, 0) : QColor(Qt::red), colours.color(QPalette::Base));
     ColourLine(*m_allFunctions, line, mark);
     ColourLine(*m_functionSizes, line, mark);
 }

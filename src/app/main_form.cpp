@@ -4,14 +4,17 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDir>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
@@ -30,6 +33,7 @@
 #include "app/command_progress.h"
 #include "app/command_thread.h"
 #include "app/controls.h"
+#include "app/first_run_panel.h"
 #include "app/gui_interaction.h"
 #include "app/helper_form.h"
 #include "app/options_form.h"
@@ -81,12 +85,20 @@ void FitPageCaptions(QTabBar& bar, int width) {
     }));
 }
 
-QToolButton* MakeSpeedButton(const QString& name, QStyle::StandardPixmap picture, const QString& hint) {
+// A picture button; `caption` shows beside the picture when given, and names the button to
+// a screen reader as `accessibleName` does otherwise.
+QToolButton* MakeSpeedButton(const QString& name, QStyle::StandardPixmap picture, const QString& hint,
+                             const QString& caption, const QString& accessibleName) {
     auto* button = new QToolButton;
     button->setObjectName(name);
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setToolTip(hint);
     button->setAutoRaise(true);
+    button->setAccessibleName(accessibleName);
+    if (!caption.isEmpty()) {
+        button->setText(caption);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     return button;
 }
 
@@ -142,11 +154,12 @@ bool IsUserInput(const QEvent& event) {
 }
 
 // The widgets of `page` that Tab reaches, column by column from the left, each from the top,
-// as the page shows them.
+// as the page shows them. A radio item is one of them while it is the checked one of its group.
 std::vector<QWidget*> TabStopsOf(QWidget& page) {
     std::vector<QWidget*> stops;
     for (QWidget* child : page.findChildren<QWidget*>()) {
-        if ((child->focusPolicy() & Qt::TabFocus) != 0 && child->focusProxy() == nullptr) {
+        const bool reached = (child->focusPolicy() & Qt::TabFocus) != 0 || qobject_cast<QRadioButton*>(child);
+        if (reached && child->focusProxy() == nullptr) {
             stops.push_back(child);
         }
     }
@@ -240,7 +253,7 @@ TMainForm::TMainForm(const MainFormSetup& setup)
     m_windowThreadInteraction = std::make_unique<WindowThreadInteraction>(*this, *m_notingInteraction);
     m_interaction = m_windowThreadInteraction.get();
 
-    m_pageControl->setCurrentWidget(m_winnersPage);
+    m_pageControl->setCurrentWidget(m_winnersTab);
     refresh();
 }
 
@@ -257,8 +270,36 @@ void TMainForm::chooseFolder(const QString& folder) {
     m_optionsForm->enterFolder(folder);
 }
 
+void TMainForm::openChallengeFolder(const QString& folder) {
+    if (!m_busy && m_optionsForm->enterFolder(folder)) {
+        loadAll();
+    }
+}
+
+void TMainForm::chooseChallengeFolder() {
+    if (m_busy) {
+        return;
+    }
+    const QString start = m_workspace.settings.resultFolder.empty()
+                              ? QDir::homePath()
+                              : FromSystemBytes(m_workspace.settings.resultFolder);
+    if (const QString folder = m_prompts.chooseFolder(this, start); !folder.isEmpty()) {
+        openChallengeFolder(folder);
+    }
+}
+
+void TMainForm::showFirstRunWhileNothingLoaded() {
+    const bool nothingLoaded =
+        !IsCurrent(m_workspace, Result::Tables) && !IsOutOfDate(m_workspace, Result::Tables);
+    if (nothingLoaded) {
+        m_firstRunPanel->showRecentFolders(m_optionsForm->recentFolders());
+    }
+    m_winnersTab->setCurrentWidget(nothingLoaded ? static_cast<QWidget*>(m_firstRunPanel) : m_winnersPage);
+}
+
 void TMainForm::refresh() {
     setWindowTitle(ToQString(m_workspace.view.caption));
+    showFirstRunWhileNothingLoaded();
     ShowText(*m_challengeNameEdit, m_workspace.challenge.nameEdit);
     ShowText(*m_challengeVersionEdit, m_workspace.challenge.versionEdit);
     for (WorkspacePage* page : m_pages) {
@@ -334,7 +375,9 @@ void TMainForm::markOutOfDatePages() {
         m_offeredCatchUps[page] = catchUp != nullptr ? catchUp->button : nullptr;
         m_pages[page]->showOutOfDate(why, catchUp != nullptr ? catchUp->caption : QString());
         const int index = static_cast<int>(page);
-        tabs.setTabTextColor(index, why.isEmpty() ? QColor() : QColor(Qt::darkRed));
+        tabs.setTabTextColor(
+            index, why.isEmpty() ? QColor()
+                                 : ReadableOn(QColor(Qt::darkRed), tabs.palette().color(QPalette::Button)));
         tabs.setTabToolTip(index, why.isEmpty() ? QString() : u"Out of date: "_s + why + u"."_s);
     }
 }
@@ -401,7 +444,7 @@ void TMainForm::rankAndGivePoints() {
     if (m_busy) {
         return;
     }
-    m_pageControl->setCurrentWidget(m_winnersPage);
+    m_pageControl->setCurrentWidget(m_winnersTab);
     runSummarised(u"Rankings, winners and points computed"_s,
                   [this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
@@ -571,10 +614,11 @@ QWidget* TMainForm::makeTopBar() {
     m_challengeVersionEdit = MakeChallengeField(u"ChallengeVersionNumberEdit"_s, 80);
 
     QToolButton* optionsButton =
-        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s);
+        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s,
+                        u"&Options"_s, u"Options"_s);
     connect(optionsButton, &QToolButton::clicked, this, &TMainForm::openOptions);
-    QToolButton* aboutButton =
-        MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation, u"About Tallyforge"_s);
+    QToolButton* aboutButton = MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation,
+                                               u"About Tallyforge"_s, QString(), u"About Tallyforge"_s);
     connect(aboutButton, &QToolButton::clicked, this, &TMainForm::showAbout);
 
     auto* bar = new QWidget;
@@ -615,8 +659,15 @@ void TMainForm::addPages() {
     m_winnersPage = new WinnersPage(m_workspace.rankings);
     connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
     connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
+    m_firstRunPanel = new FirstRunPanel;
+    connect(m_firstRunPanel->chooseFolderButton, &QPushButton::clicked, this,
+            &TMainForm::chooseChallengeFolder);
+    connect(m_firstRunPanel, &FirstRunPanel::recentFolderChosen, this, &TMainForm::openChallengeFolder);
+    m_winnersTab = new QStackedWidget;
+    m_winnersTab->addWidget(m_winnersPage);
+    m_winnersTab->addWidget(m_firstRunPanel);
     addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points},
-            {m_rankAndGivePointsButton, m_loadAllButton});
+            {m_rankAndGivePointsButton, m_loadAllButton}, m_winnersTab);
 
     m_functionSizesPage = new FunctionSizesPage(m_workspace.functionSizes);
     addPage(m_functionSizesPage, u"Function Sizes"_s, {Result::Tables}, {m_loadAllButton});
@@ -649,7 +700,7 @@ void TMainForm::addPages() {
 }
 
 void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
-                        const std::vector<QPushButton*>& catchUps) {
+                        const std::vector<QPushButton*>& catchUps, QWidget* tab) {
     const size_t index = m_pages.size();
     m_pages.push_back(page);
     m_pageResults.push_back(std::move(shows));
@@ -673,7 +724,7 @@ void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector
         }
         showWhatIsCurrent();
     });
-    m_pageControl->addTab(page, caption);
+    m_pageControl->addTab(tab != nullptr ? tab : page, caption);
 }
 
 // Ctrl+Tab and Ctrl+PageDown turn to the next page, with Shift or PageUp to the one before,

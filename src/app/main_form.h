@@ -19,12 +19,14 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 
 namespace tallyforge {
 
 class BlendedPage;
 class CommandProgress;
+class FirstRunPanel;
 class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
 class GuiInteraction;
@@ -63,6 +65,9 @@ public:
     // The folder is taken as if the user had opened it in the options dialog; not while a
     // command runs.
     void chooseFolder(const QString& folder);
+    // The first page's way in: the folder is taken as chooseFolder takes it and loaded.
+    void openChallengeFolder(const QString& folder);
+    void chooseChallengeFolder();
 
     // Shows every table, field, caption and enabled state of the workspace again.
     void refresh();
@@ -109,9 +114,12 @@ private:
     QWidget* makeTopBar();
     void addPages();
     // `catchUps`: the buttons that compute the page's results again, the first enabled of them
-    // is the one the out-of-date bar offers.
+    // is the one the out-of-date bar offers. `tab` is what the page control shows for the page:
+    // the page itself unless given.
     void addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
-                 const std::vector<QPushButton*>& catchUps);
+                 const std::vector<QPushButton*>& catchUps, QWidget* tab = nullptr);
+    // Until a folder is loaded, the page shown first leads to one instead of blank tables.
+    void showFirstRunWhileNothingLoaded();
     void addPageShortcuts();
     void orderTabsAsShown();
     // Which results are current shows in the buttons and the page captions.
@@ -176,6 +184,8 @@ private:
     BlendedPage* m_blendedPage = nullptr;
     BlendedSizePenaltyPage* m_blendedSizePenaltyPage = nullptr;
     WinnersPage* m_winnersPage = nullptr;
+    QStackedWidget* m_winnersTab = nullptr;  // the Winners page or, until a folder is loaded, the way in
+    FirstRunPanel* m_firstRunPanel = nullptr;
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     WorkspacePage* m_functionSizesPage = nullptr;

@@ -2,11 +2,14 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFormLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -29,20 +32,25 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_workspace(workspace),
       m_settingsPath(std::move(settingsPath)),
       m_prompts(prompts),
-      m_shownFolder(QDir::currentPath()),
       m_folderList(new QTreeView),
-      m_excludeRtlFunction(new QCheckBox(u"Exclude RTL Function"_s)),
+      m_excludeRtlFunction(new QCheckBox(u"&Exclude RTL Function"_s)),
       m_workbookFormat(new QComboBox),
-      m_alsoWriteWebPage(new QCheckBox(u"Also write a web page"_s)) {
+      m_alsoWriteWebPage(new QCheckBox(u"Also write a &web page"_s)) {
     setObjectName(u"OptionsForm"_s);
     setWindowTitle(u"Options"_s);
 
     auto* layout = new QVBoxLayout(this);
-    m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"File Path"_s, Editing::On);
+    m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"&File Path"_s, Editing::On);
 
     m_folderList->setObjectName(u"DirectoryListBox1"_s);
     m_folderList->setHeaderHidden(true);
+    m_folderList->setAccessibleName(u"Folders"_s);
+    auto* foldersLabel = new QLabel(u"F&olders"_s);
+    foldersLabel->setBuddy(m_folderList);
+    layout->addWidget(foldersLabel);
     layout->addWidget(m_folderList, 1);
+    m_folderList->installEventFilter(this);
+    m_folderList->viewport()->installEventFilter(this);
 
     m_excludeRtlFunction->setObjectName(u"ExcludeRTLFunctionCheckBox"_s);
     layout->addWidget(m_excludeRtlFunction);
@@ -51,7 +59,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     m_workbookFormat->addItem(u"xls"_s, static_cast<int>(WorkbookFormat::Xls));
     m_workbookFormat->addItem(u"xlsx"_s, static_cast<int>(WorkbookFormat::Xlsx));
     auto* formatRow = new QFormLayout;
-    formatRow->addRow(u"Workbook format"_s, m_workbookFormat);
+    formatRow->addRow(u"Workbook fo&rmat"_s, m_workbookFormat);
     layout->addLayout(formatRow);
 
     m_alsoWriteWebPage->setObjectName(u"AlsoWriteWebPageCheckBox"_s);
@@ -63,7 +71,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);
 
     connect(m_filePathEdit, &QLineEdit::textEdited, this, &TOptionsForm::followTypedPath);
-    connect(m_folderList, &QTreeView::activated, this, &TOptionsForm::enterFolderAt);
+    // One click chooses a folder; a click on the branch mark only opens or closes it.
+    connect(m_folderList, &QTreeView::clicked, this, &TOptionsForm::enterFolderAt);
     connect(m_excludeRtlFunction, &QCheckBox::toggled, this, [this](bool checked) {
         m_workspace.settings.excludeRtlFunction = checked;
         emit settingsEdited();
@@ -83,15 +92,28 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     pointListAtStoredFolder();
 }
 
-void TOptionsForm::enterFolder(const QString& folder) {
+bool TOptionsForm::enterFolder(const QString& folder) {
     const QString path = QFileInfo(folder).absoluteFilePath();
-    m_folderBeforeTyping.reset();
-    if (RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); })) {
+    const bool entered =
+        RunReportingErrors(m_prompts, this, [this, &path] { EnterFolder(m_workspace, FromQString(path)); });
+    if (entered) {
         m_shownFolder = path;
         showFolderInList();
+        rememberFolder();
     }
     refresh();
     emit workspaceChanged();
+    return entered;
+}
+
+std::vector<std::string> TOptionsForm::recentFolders() const {
+    return ReadRecentFolders(RecentFoldersPath(m_settingsPath));
+}
+
+void TOptionsForm::rememberFolder() {
+    RunReportingErrors(m_prompts, this, [this] {
+        RememberRecentFolder(RecentFoldersPath(m_settingsPath), m_workspace.settings.resultFolder);
+    });
 }
 
 void TOptionsForm::refresh() {
@@ -103,41 +125,81 @@ void TOptionsForm::refresh() {
 }
 
 void TOptionsForm::done(int result) {
-    m_folderBeforeTyping.reset();
+    m_opening.reset();
     // A typed folder is the chosen one now, so the list opens on it the next time.
-    if (const QFileInfo stored(FromSystemBytes(m_workspace.settings.resultFolder)); stored.isDir()) {
+    const QFileInfo stored(FromSystemBytes(m_workspace.settings.resultFolder));
+    if (stored.isDir()) {
         m_shownFolder = stored.absoluteFilePath();
     }
-    RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); });
+    if (RunReportingErrors(m_prompts, this, [this] { CloseOptions(m_workspace, m_settingsPath); }) &&
+        stored.isDir()) {
+        rememberFolder();
+    }
     emit workspaceChanged();
     QDialog::done(result);
 }
 
 void TOptionsForm::reject() {
-    if (m_folderBeforeTyping) {
-        m_workspace.settings.resultFolder = *std::exchange(m_folderBeforeTyping, std::nullopt);
+    if (m_opening) {
+        m_workspace.settings = m_opening->settings;
+        m_workspace.challenge = m_opening->challenge;
+        m_workspace.view.caption = m_opening->caption;
+        m_shownFolder = m_opening->shownFolder;
+        m_opening.reset();
     }
     refresh();
     emit workspaceChanged();
     QDialog::done(QDialog::Rejected);
 }
 
-void TOptionsForm::followTypedPath(const QString& text) {
-    if (!m_folderBeforeTyping) {
-        m_folderBeforeTyping = m_workspace.settings.resultFolder;
+// The close box closes as the Close button does; only Escape undoes.
+void TOptionsForm::closeEvent(QCloseEvent* event) {
+    if (isVisible()) {
+        accept();
     }
+    event->accept();
+}
+
+void TOptionsForm::followTypedPath(const QString& text) {
     m_workspace.settings.resultFolder = FromQString(text);
     if (QFileInfo(text).isDir()) {
         m_listTarget = QFileInfo(text).absoluteFilePath();
+        m_listFollowsTarget = true;
         scrollListToTarget();
     }
     emit settingsEdited();
 }
 
 void TOptionsForm::showEvent(QShowEvent* event) {
+    if (!m_opening) {
+        m_opening =
+            Opening{m_workspace.settings, m_workspace.challenge, m_workspace.view.caption, m_shownFolder};
+    }
     refresh();
     watchFolders();
     QDialog::showEvent(event);
+}
+
+bool TOptionsForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            if (const int key = static_cast<QKeyEvent*>(event)->key();
+                watched == m_folderList && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                if (m_folderList->currentIndex().isValid()) {
+                    enterFolderAt(m_folderList->currentIndex());
+                }
+                return true;
+            }
+            m_listFollowsTarget = false;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            m_listFollowsTarget = false;
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TOptionsForm::hideEvent(QHideEvent* event) {
@@ -149,13 +211,11 @@ void TOptionsForm::enterFolderAt(const QModelIndex& index) {
     enterFolder(m_folders->filePath(index));
 }
 
-// The list starts in the working folder, as a folder list does; it only moves when the
-// stored folder is another one.
 // The field shows a name that is not UTF-8 as Latin-1, which names another folder; the stored
 // bytes name this one.
 void TOptionsForm::pointListAtStoredFolder() {
     const QString stored = FromSystemBytes(m_workspace.settings.resultFolder);
-    if (stored.isEmpty() || stored.compare(m_shownFolder, Qt::CaseInsensitive) == 0) {
+    if (stored.isEmpty()) {
         return;
     }
     enterFolder(stored);
@@ -172,7 +232,14 @@ void TOptionsForm::watchFolders() {
     for (int column = 1; column < m_folders->columnCount(); ++column) {
         m_folderList->hideColumn(column);
     }
-    connect(m_folders, &QFileSystemModel::directoryLoaded, this, &TOptionsForm::scrollListToTarget);
+    const auto follow = [this] {
+        if (m_listFollowsTarget) {
+            scrollListToTarget();
+        }
+    };
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, follow);
+    connect(m_folders, &QFileSystemModel::rowsInserted, this, follow);
+    connect(m_folders, &QFileSystemModel::layoutChanged, this, follow);
     showFolderInList();
 }
 
@@ -184,6 +251,7 @@ void TOptionsForm::stopWatchingFolders() {
 
 void TOptionsForm::showFolderInList() {
     m_listTarget = m_shownFolder;
+    m_listFollowsTarget = true;
     scrollListToTarget();
 }
 
@@ -191,11 +259,15 @@ void TOptionsForm::scrollListToTarget() {
     if (m_folders == nullptr) {
         return;
     }
-    const QModelIndex index = m_folders->index(m_listTarget);
+    const QModelIndex index = m_folders->index(m_listTarget.isEmpty() ? QDir::homePath() : m_listTarget);
     if (!index.isValid()) {
         return;
     }
-    m_folderList->setCurrentIndex(index);
+    if (m_listTarget.isEmpty()) {
+        m_folderList->selectionModel()->clear();
+    } else {
+        m_folderList->setCurrentIndex(index);
+    }
     m_folderList->expand(index);
     m_folderList->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/workspace.h"
 
@@ -31,8 +32,8 @@ public:
 
     // The folder list enters `folder`, as when the user opens it, and reports the folder
     // change. A folder that cannot be entered is reported in an error box and leaves the
-    // window without a usable folder.
-    void enterFolder(const QString& folder);
+    // window without a usable folder; then it returns false.
+    bool enterFolder(const QString& folder);
 
     // Shows the workspace's settings again.
     void refresh();
@@ -40,9 +41,12 @@ public:
     // Closing by the button or the close box writes the settings and empties the winners
     // and points.
     void done(int result) override;
-    // Escape: a path typed since the dialog opened, or since a folder was last opened in the
-    // list, is dropped, and the dialog closes without the closing steps.
+    // Escape undoes every change made since the dialog opened (a folder opened in the list, a
+    // typed path, the check boxes, the format) and closes it without the closing steps.
     void reject() override;
+
+    // The folders chosen lately that still exist, the latest first.
+    std::vector<std::string> recentFolders() const;
 
 signals:
     // The folder change or the closing rewrote workspace fields the main window shows.
@@ -54,9 +58,22 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Return in the folder list opens the folder and leaves the dialog open; once the user
+    // moves about the list, it no longer scrolls back to the chosen folder on its own.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the dialog may change, as it was when it opened.
+    struct Opening {
+        Settings settings;
+        Challenge challenge;
+        std::string caption;
+        QString shownFolder;
+    };
+
     void enterFolderAt(const QModelIndex& index);
+    void rememberFolder();
     void pointListAtStoredFolder();
     // The folder tree reads and watches the file system only while the dialog shows it, so
     // that an idle window does no work when files change.
@@ -65,15 +82,18 @@ private:
     void showFolderInList();
     // A typed path is the result folder as typed; the list shows it when it is a folder.
     void followTypedPath(const QString& text);
-    // Selects and scrolls to `m_listTarget`, again as the list reads the folders on its way.
+    // Scrolls to `m_listTarget`, and selects it when it is the chosen or typed folder, again
+    // as the list reads the folders on its way and sorts them, until the user moves about it.
+    // Without a folder it shows the home folder and selects none.
     void scrollListToTarget();
 
     Workspace& m_workspace;
     std::string m_settingsPath;
     WindowPrompts& m_prompts;
-    QString m_shownFolder;  // the folder the list shows
+    QString m_shownFolder;  // the folder the list shows; empty while none is chosen
     QString m_listTarget;   // the folder the list scrolls to: the shown one or a typed one
-    std::optional<std::string> m_folderBeforeTyping;
+    bool m_listFollowsTarget = true;
+    std::optional<Opening> m_opening;  // while the dialog shows
     QLineEdit* m_filePathEdit;
     QFileSystemModel* m_folders = nullptr;  // only while the dialog shows
     QTreeView* m_folderList;

@@ -85,6 +85,16 @@ void SetTabStopsToFit(QTextEdit& box, const std::vector<std::string>& lines) {
     everything.mergeBlockFormat(format);
 }
 
+// Tab enters a radio group at its checked item and leaves it from there; the arrows move
+// between the items.
+void TabOnlyToChecked(const QButtonGroup& group) {
+    for (QAbstractButton* item : group.buttons()) {
+        const Qt::FocusPolicy policy = item->focusPolicy();
+        item->setFocusPolicy(item->isChecked() ? Qt::FocusPolicy(policy | Qt::TabFocus)
+                                               : Qt::FocusPolicy(policy & ~Qt::TabFocus));
+    }
+}
+
 template <size_t N>
 QStringList ItemTexts(const std::array<std::string_view, N>& items) {
     QStringList texts;
@@ -237,8 +247,9 @@ QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& capt
         group->addButton(button, item);
         boxLayout->addWidget(button, item % rows, item / rows);
     }
-    connect(group, &QButtonGroup::idToggled, this, [this, &choice](int item, bool checked) {
+    connect(group, &QButtonGroup::idToggled, this, [this, group, &choice](int item, bool checked) {
         if (checked) {
+            TabOnlyToChecked(*group);
             choice = item;
             emit fieldEdited();
         }

@@ -27,7 +27,8 @@ class SpeedVersusSizeChart;
 
 // The designed captions, with their mnemonics, of the buttons whose commands change them.
 inline const QString kCalculateSpeedVersusSizeCaption = QStringLiteral("CalculateSpeed &Versus Size");
-inline const QString kLoadAndCalculateSpeedVersusSizeCaption = QStringLiteral("Load Data And Ca&lculate");
+// Alt+L is "Calculate" on every page and Alt+N loads the folder again and calculates.
+inline const QString kLoadAndCalculateSpeedVersusSizeCaption = QStringLiteral("Load Data A&nd Calculate");
 inline const QString kLoadAndFindFunctionsToRemoveCaption = QStringLiteral("Load Data a&nd Calculate");
 
 // A page of the main window's page control. Its controls are bound to the workspace tables

@@ -1,10 +1,15 @@
 #include "app/speed_versus_size_chart.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QShortcut>
 #include <QStringList>
+#include <QStyle>
 #include <QSvgGenerator>
 #include <QtCharts/QChart>
 #include <QtCharts/QLegendMarker>
@@ -16,6 +21,7 @@
 #include <array>
 #include <optional>
 
+#include "app/controls.h"
 #include "app/qt_text.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -137,6 +143,15 @@ SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
     setRenderHint(QPainter::Antialiasing);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(saveAction);
+    // Tab reaches the chart, and the menu key or Shift+F10 opens its menu there.
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(u"Speed versus size chart"_s);
+    connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] {
+                QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),
+                                       mapToGlobal(rect().center()));
+                QCoreApplication::sendEvent(this, &menu);
+            });
     draw();
 }
 
@@ -156,6 +171,8 @@ const WinnerRun& SpeedVersusSizeChart::runAt(double penalty) const {
 
 void SpeedVersusSizeChart::draw() {
     auto* chart = new QChart;
+    // Before the series take their colours: a theme sets its own.
+    chart->setTheme(IsDark(palette()) ? QChart::ChartThemeDark : QChart::ChartThemeLight);
     chart->setMargins(QMargins(4, 4, 4, 4));
     int lastPenalty = 0;
     int largestSize = 0;
@@ -205,8 +222,17 @@ void SpeedVersusSizeChart::draw() {
     delete old;
 }
 
+void SpeedVersusSizeChart::changeEvent(QEvent* event) {
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        draw();
+    }
+}
+
+// A saved chart is drawn on light paper, whatever the desktop's palette.
 void SaveSpeedVersusSizeChart(const std::vector<WinnerRun>& runs, const QString& fileName) {
     SpeedVersusSizeChart chart;
+    chart.setPalette(QApplication::style()->standardPalette());
     chart.resize(kSavedSize);
     chart.showRuns(runs);
     const std::string path = FromQString(fileName);

@@ -29,6 +29,10 @@ public:
     // The context menu's entry that saves the chart as PNG or SVG.
     QAction* const saveAction;
 
+protected:
+    // A palette of another desktop theme draws the chart again in its colours.
+    void changeEvent(QEvent* event) override;
+
 private:
     void draw();
     // The run that spans `penalty`; there must be runs.

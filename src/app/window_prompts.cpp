@@ -69,6 +69,10 @@ QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolde
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
+QString WindowPrompts::chooseFolder(QWidget* parent, const QString& startFolder) {
+    return QFileDialog::getExistingDirectory(parent, u"Choose a challenge folder"_s, startFolder);
+}
+
 QString WindowPrompts::chooseChartFile(QWidget* parent, const QString& startFolder) {
     ChartFileDialog dialog(parent, startFolder);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();

@@ -23,6 +23,8 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& caption, const QString& text);
     // The chosen text file, or empty text when the user cancels.
     virtual QString chooseTextFile(QWidget* parent, const QString& startFolder);
+    // The chosen folder, or empty text when the user cancels.
+    virtual QString chooseFolder(QWidget* parent, const QString& startFolder);
     // The file to save a chart in, .png or .svg, or empty text when the user cancels.
     virtual QString chooseChartFile(QWidget* parent, const QString& startFolder);
 };

@@ -1,11 +1,14 @@
 #include "loading/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/error.h"
 #include "core/files.h"
@@ -21,6 +24,7 @@ const std::string kFolderKey = "FilePathLabeledEditText";
 const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
 const std::string kWebPageKey = "AlsoWriteWebPage";
+constexpr std::string_view kRecentFoldersFileName = "TallyforgeRecentFolders.txt";
 
 std::string CaptionWithFolder(std::string_view folderText) {
     return std::string(kMainCaption) + "  -  " + std::string(folderText);
@@ -114,6 +118,11 @@ IniFile::Loaded LoadUnlessNoRegularFile(IniFile& ini, const std::string& path) {
     return loaded;
 }
 
+bool IsFolder(const std::string& path) {
+    std::error_code failure;
+    return std::filesystem::is_directory(path, failure);
+}
+
 }  // namespace
 
 void TakeOverFormerSettings(const std::string& path, const std::string& formerPath) {
@@ -182,6 +191,44 @@ void CloseOptions(Workspace& workspace, const std::string& settingsPath) {
     if (!workspace.settings.resultFolder.empty()) {
         RequireEnterableFolder(workspace, workspace.settings.resultFolder);
     }
+}
+
+std::string RecentFoldersPath(const std::string& settingsPath) {
+    return std::filesystem::path(settingsPath).replace_filename(kRecentFoldersFileName).string();
+}
+
+std::vector<std::string> ReadRecentFolders(const std::string& path) {
+    const FileBytes file = ReadRegularFile(path);
+    std::vector<std::string> folders;
+    if (file.failure != ReadFailure::None) {
+        return folders;
+    }
+    std::string_view rest = file.bytes;
+    while (!rest.empty() && folders.size() < kMaxRecentFolders) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        std::string line(rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && IsFolder(line) &&
+            std::find(folders.begin(), folders.end(), line) == folders.end()) {
+            folders.push_back(std::move(line));
+        }
+    }
+    return folders;
+}
+
+void RememberRecentFolder(const std::string& path, const std::string& folder) {
+    if (folder.find_first_of("\r\n") != std::string::npos) {
+        return;
+    }
+    std::vector<std::string> folders = ReadRecentFolders(path);
+    std::erase(folders, folder);
+    folders.insert(folders.begin(), folder);
+    folders.resize(std::min(folders.size(), kMaxRecentFolders));
+    std::string text;
+    for (const std::string& kept : folders) {
+        text += kept + '\n';
+    }
+    SaveFileAtomically(path, text, SaveFailureOf("Unable to write to", path));
 }
 
 void FillChallengeFieldsFromFolder(Workspace& workspace) {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/workspace.h"
 
@@ -30,6 +31,17 @@ void EnterFolder(Workspace& workspace, const std::string& folder);
 // Closing the options dialog: write the settings, set the caption, empty winners and points.
 // A folder typed that cannot be entered then fails as in EnterFolder.
 void CloseOptions(Workspace& workspace, const std::string& settingsPath);
+// The folders chosen lately are kept in a file of their own beside the settings file: one
+// path a line, the latest first.
+inline constexpr size_t kMaxRecentFolders = 10;
+std::string RecentFoldersPath(const std::string& settingsPath);
+// The recent folders that still exist, at most kMaxRecentFolders; none when the file is
+// missing or cannot be read, as the list is only a way back to them.
+std::vector<std::string> ReadRecentFolders(const std::string& path);
+// Puts `folder` first in the list (once), drops the folders gone since and the oldest beyond
+// kMaxRecentFolders, and saves the list. A path that holds a line end cannot be kept in it.
+// Throws "Unable to write to <path>: <reason>".
+void RememberRecentFolder(const std::string& path, const std::string& folder);
 // The main window's first showing: the challenge fields from the first ".txt" file.
 void FillChallengeFieldsFromFolder(Workspace& workspace);
 

@@ -15,7 +15,8 @@ namespace tallyforge {
 namespace {
 
 const QColor kGreen(0, 128, 0);
-const QColor kRed(Qt::red);
+// Pure red is too light to read on white: the mark is made as dark as reading needs.
+const QColor kRed(0xe6, 0, 0);
 const QColor kBlack(Qt::black);
 
 // The colour of the text of line `line` (from 1).

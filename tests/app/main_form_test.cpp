@@ -2,18 +2,22 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QtCharts/QChartView>
 
 #include <QCheckBox>
@@ -113,6 +117,10 @@ private slots:
     void pagesTurnWithTheKeyboardAlsoFromATable();
     void mnemonicsDifferOnEachPage();
     void tabFollowsTheScreen();
+    void aFirstRunLeadsToAFolderAndTheNextToTheRecentOnes();
+    void theOptionsButtonIsLabelledAndEveryPictureNamed();
+    void theChartTakesFocusAndOpensItsMenuFromTheKeyboard();
+    void tabEntersARadioGroupAtItsCheckedItem();
 
 private:
     void loadExample();
@@ -128,6 +136,13 @@ private:
         return testing::FindControl<T>(m_window->form(), name);
     }
     void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
+    // The window active, so that it takes the keys, on page `page`; null when it cannot be.
+    QTabWidget* showActiveOnPage(int page) {
+        auto* pages = control<QTabWidget>(u"PageControl1"_s);
+        pages->setCurrentIndex(page);
+        m_window->form().activateWindow();
+        return QTest::qWaitForWindowActive(&m_window->form()) ? pages : nullptr;
+    }
     QString cell(const QString& grid, int row, int col) const {
         return control<QTableView>(grid)->model()->index(row, col).data().toString();
     }
@@ -153,6 +168,7 @@ const QString kWorkbookNotWritten =
 // What each button of the window reads, as the user would judge it. Those that read nothing
 // load the folder first, or are not commands over the results.
 const std::map<QString, std::vector<Result>> kButtonReads{
+    {u"ChooseFolderButton"_s, {}},
     {u"CalcWinnerButton"_s, {Result::Tables}},
     {u"CreateSpreadsheetsButton"_s,
      {Result::Tables, Result::Blended, Result::BlendedSizePenalty, Result::Winners, Result::Points}},
@@ -285,12 +301,16 @@ void TestMainForm::loadAllSaysFirstWhatIsWrongWithTheFolder() {
             std::filesystem::remove(entry.path());
         }
     }
+    const auto entries = [&folder] {
+        return std::distance(std::filesystem::directory_iterator(folder),
+                             std::filesystem::directory_iterator());
+    };
+    const auto entriesBefore = entries();
     click(u"LoadAllButton"_s);
     QCOMPARE(m_window->prompts.errors,
              QStringList({u"No result files found in "_s + ToQString(folder) + u"."_s}));
     QVERIFY(m_window->interaction.questions().empty());
-    QCOMPARE(
-        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    QCOMPARE(entries(), entriesBefore);
     QCOMPARE(cell(u"PenrynStringGrid"_s, 0, 0), QString());
     QCOMPARE(control<QLineEdit>(u"PenrynCPUTypeLabeledEdit"_s)->text(), QString());
     QVERIFY(!control(u"CalcWinnerButton"_s)->isEnabled());
@@ -650,7 +670,7 @@ void TestMainForm::speedVersusSizeFollowsTheRadioChoices() {
     QCOMPARE(control<QTableView>(u"StringGrid2"_s)->model()->rowCount(), 1);
     QCOMPARE(control<QChartView>(u"SpeedVersusSizeChart"_s)->chart()->series().size(), 2);
     QCOMPARE(control(u"CalculateSpeedVersusSizeTableButton"_s)->text(), u"Done"_s);
-    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data And Ca&lculate"_s);
+    QCOMPARE(control(u"LoadAndDoButton"_s)->text(), u"Load Data A&nd Calculate"_s);
 
     // The page shows the table of the items it was calculated for, and says so when others
     // are chosen.
@@ -704,7 +724,7 @@ void TestMainForm::aFailedAnalysisKeepsItsRunningCaption() {
         QCOMPARE(control(name)->text(), u"Running"_s);
     }
     QCOMPARE(control(u"LoadAndDoButton"_s)->toolTip(), u"Load Data And Calculate"_s);
-    QCOMPARE(control(u"LoadAndDoButton"_s)->shortcut(), QKeySequence(u"Alt+L"_s));
+    QCOMPARE(control(u"LoadAndDoButton"_s)->shortcut(), QKeySequence(u"Alt+N"_s));
     QCOMPARE(control(u"LoadAndRunButton"_s)->toolTip(), u"Load Data and Calculate"_s);
 }
 
@@ -1578,6 +1598,124 @@ void TestMainForm::mnemonicsDifferOnEachPage() {
         QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     }
     QCOMPARE(bottom.size(), 7);
+}
+
+namespace {
+
+// The widget that has the focus after Tab is pressed from `start` until `reached` holds.
+QWidget* TabUntil(QWidget* start, const std::function<bool(QWidget*)>& reached) {
+    start->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 60; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (reached(QApplication::focusWidget())) {
+            return QApplication::focusWidget();
+        }
+    }
+    return nullptr;
+}
+
+// The entries of the menu that `open` pops up, which is then closed.
+QStringList PoppedUpEntries(const std::function<void()>& open) {
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (const QAction* action : popup->actions()) {
+                entries.append(action->text());
+            }
+            popup->close();
+        }
+    });
+    open();
+    QTest::qWait(50);
+    return entries;
+}
+
+}  // namespace
+
+// From an empty home the page shown first leads to a folder, and the next start to it again.
+void TestMainForm::aFirstRunLeadsToAFolderAndTheNextToTheRecentOnes() {
+    auto* pages = control<QTabWidget>(u"PageControl1"_s);
+    auto* panel = control<QWidget>(u"FirstRunPanel"_s);
+    QVERIFY(panel->isVisible());
+    QVERIFY(!control<QWidget>(u"WinnersStringGrid"_s)->isVisible());
+    QCOMPARE(pages->tabText(pages->currentIndex()), u"Winners"_s);
+    QVERIFY(!control<QWidget>(u"RecentFoldersList"_s)->isVisible());
+
+    m_window->prompts.nextFolder = ToQString(m_window->folder.path());
+    m_window->folder.copyExample();
+    click(u"ChooseFolderButton"_s);
+    QCOMPARE(m_window->prompts.chooserFolders, QStringList{QDir::homePath()});
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(!panel->isVisible());
+    QVERIFY(control<QWidget>(u"WinnersStringGrid"_s)->isVisible());
+    QVERIFY(!cell(u"PenrynStringGrid"_s, 0, 0).isEmpty());
+    QVERIFY(control(u"CalcWinnerButton"_s)->isEnabled());
+
+    testing::RecordingPrompts prompts;
+    TMainForm next(MainFormSetup{m_window->settingsPath(), &m_window->interaction, &prompts});
+    next.show();
+    auto* recent = testing::FindControl<QListWidget>(next, u"RecentFoldersList"_s);
+    QVERIFY(recent->isVisible());
+    QCOMPARE(recent->count(), 1);
+    QCOMPARE(recent->item(0)->text(), ToQString(m_window->folder.path()));
+    QTest::mouseClick(recent->viewport(), Qt::LeftButton, {},
+                      recent->visualItemRect(recent->item(0)).center());
+    QCOMPARE(prompts.errors, QStringList());
+    QCOMPARE(next.workspace().settings.resultFolder, m_window->folder.path());
+    QVERIFY(!testing::FindControl<QWidget>(next, u"FirstRunPanel"_s)->isVisible());
+    QVERIFY(IsCurrent(next.workspace(), Result::Tables));
+}
+
+void TestMainForm::theOptionsButtonIsLabelledAndEveryPictureNamed() {
+    auto* options = control<QToolButton>(u"SpeedButton1"_s);
+    QCOMPARE(options->text(), u"&Options"_s);
+    QCOMPARE(options->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QVERIFY(!options->toolTip().isEmpty());
+    for (const QToolButton* button : m_window->form().findChildren<QToolButton*>()) {
+        if (!button->icon().isNull()) {
+            QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+        }
+    }
+    QVERIFY(!control<QWidget>(u"SpeedVersusSizeChart"_s)->accessibleName().isEmpty());
+    m_window->form().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->form()));
+    bool opened = false;
+    QTimer::singleShot(200, [this, &opened] {
+        opened = m_window->form().optionsForm().isVisible();
+        m_window->form().optionsForm().done(QDialog::Accepted);
+    });
+    QTest::keyClick(&m_window->form(), Qt::Key_O, Qt::AltModifier);
+    QTRY_VERIFY(opened);
+}
+
+void TestMainForm::theChartTakesFocusAndOpensItsMenuFromTheKeyboard() {
+    QTabWidget* pages = showActiveOnPage(kSpeedVersusSize);
+    QVERIFY(pages != nullptr);
+    auto* chart = control<QWidget>(u"SpeedVersusSizeChart"_s);
+    QVERIFY(TabUntil(pages->tabBar(), [chart](QWidget* focus) { return focus == chart; }) != nullptr);
+
+    const QStringList entries{u"Save Chart As..."_s};
+    QCOMPARE(PoppedUpEntries([chart] { QTest::keyClick(chart, Qt::Key_F10, Qt::ShiftModifier); }), entries);
+    // The desktop sends the menu key to the focused widget as a context menu event.
+    QCOMPARE(PoppedUpEntries([chart] {
+                 QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                           chart->mapToGlobal(QPoint(1, 1)));
+                 QApplication::sendEvent(chart, &menuKey);
+             }),
+             entries);
+}
+
+void TestMainForm::tabEntersARadioGroupAtItsCheckedItem() {
+    QTabWidget* pages = showActiveOnPage(kSpeedVersusSize);
+    QVERIFY(pages != nullptr);
+    auto* instructionSets = control<QGroupBox>(u"InstructionsetRadioGroup"_s);
+    RadioItem(*instructionSets, u"SSE2"_s)->click();
+
+    QWidget* first =
+        TabUntil(pages->tabBar(), [](QWidget* focus) { return qobject_cast<QRadioButton*>(focus); });
+    QCOMPARE(first, RadioItem(*instructionSets, u"SSE2"_s));
+    QTest::keyClick(first, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), RadioItem(*control<QGroupBox>(u"AuthorRadioGroup"_s), u"All"_s));
 }
 
 }  // namespace tallyforge

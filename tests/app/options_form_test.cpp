@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -10,6 +11,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/main_form.h"
 #include "app/options_form.h"
@@ -52,12 +56,33 @@ private slots:
     void escapeDropsATypedPath();
     void theFolderListShowsTheChosenAndTheTypedFolder();
     void theFolderTreeWatchesOnlyWhileTheDialogShows();
+    void everyControlHasItsOwnMnemonic();
+    void oneClickOrReturnInTheListOpensTheFolderOnly();
+    void escapeUndoesEveryChangeAndTheCloseBoxKeepsThem();
+    void noFolderChosenSelectsNoneInTheList();
+    void theListKeepsTheChosenFolderInViewAsFoldersAppear();
+    void openedFoldersBecomeRecentOnes();
 
 private:
     TMainForm& form() const { return m_window->form(); }
     template <typename T = QAbstractButton>
     T* control(const QString& name) const {
         return testing::FindControl<T>(form().optionsForm(), name);
+    }
+    // Opens the dialog as the user does, so that it takes the keys.
+    TOptionsForm& openOptions() const {
+        TOptionsForm& options = form().optionsForm();
+        options.open();
+        activate(options);
+        return options;
+    }
+    static void activate(QWidget& window) {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+    QString shownInList() const {
+        const auto* list = control<QTreeView>(u"DirectoryListBox1"_s);
+        return static_cast<const QFileSystemModel*>(list->model())->filePath(list->currentIndex());
     }
     QString mainText(const QString& name) const {
         return testing::FindControl<QLineEdit>(form(), name)->text();
@@ -208,7 +233,7 @@ void TestOptionsForm::openingAFolderTakesItAndForgetsTheChallenge() {
     auto* folderList = control<QTreeView>(u"DirectoryListBox1"_s);
     const auto* folders = static_cast<const QFileSystemModel*>(folderList->model());
     const QString folder = ToQString(m_results->path());
-    emit folderList->activated(folders->index(folder));
+    emit folderList->clicked(folders->index(folder));
 
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), folder);
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
@@ -312,6 +337,145 @@ void TestOptionsForm::theFolderTreeWatchesOnlyWhileTheDialogShows() {
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
     QCOMPARE(folderModels(), 0);
     QCOMPARE(folderList->model(), nullptr);
+}
+
+// Alt with the underlined letter reaches each control; no two share a letter.
+void TestOptionsForm::everyControlHasItsOwnMnemonic() {
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = openOptions();
+    const std::pair<Qt::Key, QString> keys[] = {
+        {Qt::Key_F, u"FilePathLabeledEdit"_s},        {Qt::Key_O, u"DirectoryListBox1"_s},
+        {Qt::Key_E, u"ExcludeRTLFunctionCheckBox"_s}, {Qt::Key_R, u"WorkbookFormatComboBox"_s},
+        {Qt::Key_W, u"AlsoWriteWebPageCheckBox"_s},
+    };
+    for (const auto& [key, name] : keys) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        QVERIFY2(QApplication::focusWidget() == control<QWidget>(name), qPrintable(name));
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!options.isVisible());
+    QVERIFY(form().workspace().settings.excludeRtlFunction);
+    QVERIFY(form().workspace().settings.alsoWriteWebPage);
+}
+
+// A click on a folder chooses it; Return on one opens it and leaves the dialog open.
+void TestOptionsForm::oneClickOrReturnInTheListOpensTheFolderOnly() {
+    for (const char* name : {"clicked", "returned"}) {
+        std::filesystem::create_directory(m_results->path() + "/" + name);
+    }
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    TOptionsForm& options = openOptions();
+    auto* list = control<QTreeView>(u"DirectoryListBox1"_s);
+    const auto* folders = static_cast<const QFileSystemModel*>(list->model());
+    const auto indexOf = [&](const char* name) {
+        return folders->index(ToQString(m_results->path()) + u'/' + QLatin1StringView(name));
+    };
+    QTRY_VERIFY(list->visualRect(indexOf("clicked")).intersects(list->viewport()->rect()));
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(indexOf("clicked")).center());
+    QCOMPARE(form().workspace().settings.resultFolder, m_results->path() + "/clicked");
+
+    list->setFocus();
+    list->setCurrentIndex(indexOf("returned"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCOMPARE(form().workspace().settings.resultFolder, m_results->path() + "/returned");
+    QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(),
+             ToQString(m_results->path() + "/returned"));
+    QVERIFY(options.isVisible());
+    options.done(QDialog::Accepted);
+}
+
+void TestOptionsForm::escapeUndoesEveryChangeAndTheCloseBoxKeepsThem() {
+    std::filesystem::create_directory(m_results->path() + "/other");
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + m_results->path() + "\r\n");
+    Workspace& workspace = form().workspace();
+    workspace.challenge.name = "Move";
+    workspace.challenge.nameEdit = "Move";
+    form().refresh();
+    const Settings before = workspace.settings;
+    const QString title = form().windowTitle();
+    TOptionsForm& options = openOptions();
+    options.enterFolder(ToQString(m_results->path() + "/other"));
+    control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
+    control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->click();
+    control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
+    QTest::keyClicks(control<QLineEdit>(u"FilePathLabeledEdit"_s), u"/typed"_s);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QVERIFY(!options.isVisible());
+    QCOMPARE(workspace.settings.resultFolder, before.resultFolder);
+    QCOMPARE(workspace.settings.excludeRtlFunction, before.excludeRtlFunction);
+    QCOMPARE(workspace.settings.alsoWriteWebPage, before.alsoWriteWebPage);
+    QCOMPARE(workspace.settings.workbookFormat, before.workbookFormat);
+    QCOMPARE(workspace.challenge.name, std::string("Move"));
+    QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
+    QCOMPARE(form().windowTitle(), title);
+    openOptions();
+    QTRY_COMPARE(shownInList(), ToQString(m_results->path()));
+    QCOMPARE(control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->isChecked(), before.excludeRtlFunction);
+
+    control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
+    options.close();
+    QVERIFY(!options.isVisible());
+    QVERIFY(workspace.settings.excludeRtlFunction);
+    QVERIFY(testing::ReadFile(FromQString(m_window->settingsPath()))
+                .find("ExcludeRTLFunctionCheckBoxChecked=1") != std::string::npos);
+}
+
+void TestOptionsForm::noFolderChosenSelectsNoneInTheList() {
+    m_window->start();
+    openOptions();
+    auto* list = control<QTreeView>(u"DirectoryListBox1"_s);
+    QTest::qWait(200);
+    QVERIFY(!list->currentIndex().isValid());
+    QVERIFY(list->selectionModel()->selectedIndexes().isEmpty());
+    form().optionsForm().done(QDialog::Accepted);
+}
+
+// The list opens on the chosen folder each time, however the reading and sorting of the
+// folders on its way falls, also when folders appear above it while it shows.
+void TestOptionsForm::theListKeepsTheChosenFolderInViewAsFoldersAppear() {
+    const std::string chosen = m_results->path() + "/zz chosen";
+    std::filesystem::create_directory(chosen);
+    m_window->start("[Settings]\r\nFilePathLabeledEditText=" + chosen + "\r\n");
+    auto* list = control<QTreeView>(u"DirectoryListBox1"_s);
+    const auto inView = [list] {
+        return list->visualRect(list->currentIndex()).intersects(list->viewport()->rect());
+    };
+    for (int opening = 0; opening < 30; ++opening) {
+        openOptions();
+        QTRY_COMPARE(shownInList(), ToQString(chosen));
+        QTest::qWait(20);
+        QTRY_VERIFY2(inView(), qPrintable(QString::number(opening)));
+        form().optionsForm().done(QDialog::Accepted);
+    }
+
+    openOptions();
+    QTRY_VERIFY(inView());
+    for (int i = 0; i < 200; ++i) {
+        std::filesystem::create_directory(m_results->path() + "/appeared " + std::to_string(1000 + i));
+    }
+    const auto* folders = static_cast<const QFileSystemModel*>(list->model());
+    QTRY_COMPARE(folders->rowCount(folders->index(ToQString(m_results->path()))), 201);
+    QTest::qWait(300);
+    QVERIFY(inView());
+    form().optionsForm().done(QDialog::Accepted);
+}
+
+// A folder opened in the list or closed on becomes the first of the recent folders.
+void TestOptionsForm::openedFoldersBecomeRecentOnes() {
+    const std::string typed = m_results->path() + "/typed";
+    std::filesystem::create_directory(typed);
+    m_window->start();
+    TOptionsForm& options = openOptions();
+    options.enterFolder(ToQString(m_results->path()));
+    QCOMPARE(options.recentFolders(), std::vector<std::string>{m_results->path()});
+    auto* path = control<QLineEdit>(u"FilePathLabeledEdit"_s);
+    path->clear();
+    QTest::keyClicks(path, ToQString(typed));
+    options.done(QDialog::Accepted);
+    QCOMPARE(options.recentFolders(), (std::vector<std::string>{typed, m_results->path()}));
 }
 
 }  // namespace tallyforge

@@ -67,7 +67,12 @@ private:
     }
     void click(const QString& name) { QTest::mouseClick(control(name), Qt::LeftButton); }
     QTabWidget& pages() const { return *control<QTabWidget>(u"PageControl1"_s); }
-    WorkspacePage& page(int index) const { return *static_cast<WorkspacePage*>(pages().widget(index)); }
+    // A tab holds its page, or a stack with it (the Winners page and the way in of a first run).
+    WorkspacePage& page(int index) const {
+        QWidget* tab = pages().widget(index);
+        auto* page = qobject_cast<WorkspacePage*>(tab);
+        return page != nullptr ? *page : *tab->findChild<WorkspacePage*>();
+    }
     QPushButton& barButton(int index) const {
         return *page(index).findChild<QPushButton*>(u"CatchUpButton"_s);
     }

@@ -51,6 +51,10 @@ public:
         chooserFolders.append(startFolder);
         return nextFile;
     }
+    QString chooseFolder(QWidget*, const QString& startFolder) override {
+        chooserFolders.append(startFolder);
+        return nextFolder;
+    }
 
     QStringList errors;
     QStringList informations;  // "caption: text"
@@ -59,6 +63,7 @@ public:
     bool answer = true;
     QStringList chooserFolders;
     QString nextFile;
+    QString nextFolder;
     std::function<void()> onError;
     std::function<void()> onWarning;
 };

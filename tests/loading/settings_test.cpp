@@ -1,6 +1,8 @@
 #include "loading/settings.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -345,6 +347,43 @@ TEST_F(SettingsTest, WithoutAFormerSettingsFileNothingIsTakenOver) {
         TakeOverFormerSettings(path, former);
         EXPECT_FALSE(std::filesystem::exists(path)) << former;
     }
+}
+
+TEST_F(SettingsTest, TheRecentFoldersLieBesideTheSettingsFile) {
+    EXPECT_EQ(RecentFoldersPath(settingsPath()), folder.path() + "/TallyforgeRecentFolders.txt");
+    EXPECT_EQ(RecentFoldersPath("Tallyforge.Ini"), "TallyforgeRecentFolders.txt");
+}
+
+// The latest first, each once, at most ten, and only those that still exist.
+TEST_F(SettingsTest, TheRecentFoldersKeepTheLatestTenThatExist) {
+    const std::string recent = RecentFoldersPath(settingsPath());
+    EXPECT_TRUE(ReadRecentFolders(recent).empty());
+    std::vector<std::string> made;
+    for (int i = 0; i < 12; ++i) {
+        made.push_back(folder.path() + "/challenge " + std::to_string(i));
+        std::filesystem::create_directory(made.back());
+        RememberRecentFolder(recent, made.back());
+    }
+    RememberRecentFolder(recent, made[5]);
+    std::filesystem::remove(made[9]);
+
+    const std::vector<std::string> expected{made[5], made[11], made[10], made[8], made[7],
+                                            made[6], made[4],  made[3],  made[2]};
+    EXPECT_EQ(ReadRecentFolders(recent), expected);
+    RememberRecentFolder(recent, made[0]);
+    EXPECT_EQ(ReadRecentFolders(recent).front(), made[0]);
+    EXPECT_EQ(ReadRecentFolders(recent).size(), kMaxRecentFolders);
+}
+
+TEST_F(SettingsTest, AFolderWithALineEndIsNotKeptAndNoListIsNoFailure) {
+    const std::string recent = RecentFoldersPath(settingsPath());
+    const std::string odd = folder.path() + "/two\nlines";
+    std::filesystem::create_directory(odd);
+    RememberRecentFolder(recent, odd);
+    EXPECT_TRUE(ReadRecentFolders(recent).empty());
+    std::filesystem::create_directory(recent);
+    EXPECT_TRUE(ReadRecentFolders(recent).empty());
+    EXPECT_THROW(RememberRecentFolder(recent, folder.path()), Error);
 }
 
 }  // namespace
