@@ -2,7 +2,11 @@
 
 #include <array>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/table.h"
 
 namespace tallyforge {
 
@@ -22,8 +26,18 @@ inline constexpr std::array<std::string_view, 5> kSpeedVersusSizeHeadings{
     "Size Penalty", "RTL Replacement Winner", "Size", "Speed", "Relative Speed"};
 inline constexpr std::string_view kFunctionsToKeepHeading = "Keep";
 inline constexpr std::string_view kFunctionsToRemoveHeading = "Candidates for Removal";
+inline constexpr std::string_view kWeightsTargetHeading = "Target";
 // The labels of the weights' two rows below the targets.
 inline constexpr std::string_view kWeightsSumLabel = "Sum";
 inline constexpr std::string_view kWeightsWeightLabel = "Weight";
+
+// The weights' headings: "Target", then the sub-benchmarks of their first row.
+inline std::vector<std::string> WeightsHeadings(const Table& weights) {
+    std::vector<std::string> headings{std::string(kWeightsTargetHeading)};
+    for (int col = 1; col < weights.colCount(); ++col) {
+        headings.emplace_back(weights.cell(col, 0));
+    }
+    return headings;
+}
 
 }  // namespace tallyforge

@@ -2,6 +2,7 @@
 
 #include "core/json_writer.h"
 #include "core/provenance.h"
+#include "core/table_headings.h"
 #include "core/version.h"
 
 namespace tallyforge {
@@ -33,7 +34,7 @@ void WriteList(JsonWriter& json, const Table& table) {
 template <typename Texts>
 void WriteStrings(JsonWriter& json, const Texts& texts) {
     json.beginArray();
-    for (const std::string& text : texts) {
+    for (const auto& text : texts) {
         json.string(text);
     }
     json.endArray();
@@ -59,8 +60,11 @@ void WriteTargets(JsonWriter& json, const Workspace& workspace) {
     json.endArray();
 }
 
-void WriteRanking(JsonWriter& json, const Table& table, const std::string& speedUp) {
+void WriteRanking(JsonWriter& json, const Table& table, std::span<const std::string_view> headings,
+                  const std::string& speedUp) {
     json.beginObject();
+    json.key("columns");
+    WriteStrings(json, headings);
     json.key("table");
     WriteTable(json, table);
     json.key("speedUpOverRtl");
@@ -68,14 +72,61 @@ void WriteRanking(JsonWriter& json, const Table& table, const std::string& speed
     json.endObject();
 }
 
+void WriteSummaryRecords(JsonWriter& json, const std::vector<WinnerRun>& runs) {
+    json.beginArray();
+    for (const WinnerRun& run : runs) {
+        json.beginObject();
+        json.key("firstPenalty");
+        json.number(run.firstPenalty);
+        json.key("lastPenalty");
+        json.number(run.lastPenalty);
+        json.key("winner");
+        json.string(run.winner);
+        json.key("size");
+        json.number(run.size);
+        json.key("speed");
+        json.number(run.speed);
+        json.key("relativeSpeed");
+        json.number(run.relativeSpeed);
+        json.endObject();
+    }
+    json.endArray();
+}
+
+// The headings of the tables written as bare lists of rows, by the tables' keys.
+void WriteColumns(JsonWriter& json, const Workspace& workspace, const JsonAnalyses& analyses) {
+    json.beginObject();
+    json.key("functionSizes");
+    WriteStrings(json, kFunctionSizesHeadings);
+    json.key("winners");
+    WriteStrings(json, kWinnersHeadings);
+    json.key("points");
+    WriteStrings(json, kPointsHeadings);
+    if (analyses.functionsToRemove) {
+        json.key("functionsToKeep");
+        WriteStrings(json, std::array{kFunctionsToKeepHeading});
+        json.key("functionsToRemove");
+        WriteStrings(json, std::array{kFunctionsToRemoveHeading});
+    }
+    if (analyses.subBenchWeights) {
+        json.key("subBenchWeights");
+        WriteStrings(json, WeightsHeadings(workspace.analyses.subBenchWeights));
+    }
+    json.endObject();
+}
+
 void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses& chosen) {
     if (chosen.speedVersusSize) {
         json.key("speedVersusSize");
         json.beginObject();
+        json.key("columns");
+        WriteStrings(json, kSpeedVersusSizeHeadings);
         json.key("table");
         WriteTable(json, results.speedVersusSize);
         json.key("summary");
         WriteStrings(json, SummaryLines(results.speedVersusSizeRuns));
+        json.key("summaryRecords");
+        WriteSummaryRecords(json, RunsOrNone(results.speedVersusSizeRuns));
         json.endObject();
     }
     if (chosen.functionsToRemove) {
@@ -93,6 +144,8 @@ void WriteAnalyses(JsonWriter& json, const Analyses& results, const JsonAnalyses
 void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::optional<std::string>& error,
                     const JsonAnalyses& analyses, const std::string& errorWhere) {
     json.beginObject();
+    json.key("$schema");
+    json.string(kResultsSchemaId);
     json.key("programVersion");
     json.string(kProgramVersion);
     json.key("challengeName");
@@ -105,6 +158,8 @@ void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::opt
     json.string(workspace.challenge.nameEdit);
     json.key("challengeVersionEdit");
     json.string(workspace.challenge.versionEdit);
+    json.key("columns");
+    WriteColumns(json, workspace, analyses);
     json.key("targets");
     WriteTargets(json, workspace);
     json.key("functionSizes");
@@ -112,9 +167,10 @@ void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::opt
     json.key("penaltyForSize");
     json.string(workspace.rankings.penaltyForSize);
     json.key("blended");
-    WriteRanking(json, workspace.rankings.blended, workspace.rankings.blendedSpeedUpOverRtl);
+    WriteRanking(json, workspace.rankings.blended, kBlendedHeadings,
+                 workspace.rankings.blendedSpeedUpOverRtl);
     json.key("blendedSizePenalty");
-    WriteRanking(json, workspace.rankings.blendedSizePenalty,
+    WriteRanking(json, workspace.rankings.blendedSizePenalty, kBlendedSizePenaltyHeadings,
                  workspace.rankings.blendedSizePenaltySpeedUpOverRtl);
     json.key("winners");
     WriteTable(json, workspace.rankings.winners);

@@ -149,9 +149,9 @@ std::shared_ptr<const Table> LabelledWeights(const Table& weights) {
 SheetLayout WeightsSheet(const Analyses& analyses) {
     SheetLayout sheet{"SubBenchWeight", "SubBenchWeight", true, {}, {}, {}};
     const Table& weights = analyses.subBenchWeights;
-    std::vector<SheetColumn> columns{{"Target", 12}};
-    for (int col = 1; col < weights.colCount(); ++col) {
-        columns.push_back({std::string(weights.cell(col, 0)), 12});
+    std::vector<SheetColumn> columns;
+    for (std::string& heading : WeightsHeadings(weights)) {
+        columns.push_back({std::move(heading), 12});
     }
     const Table& labelled = *sheet.ownTables.emplace_back(LabelledWeights(weights));
     sheet.tables.push_back({1, std::move(columns), &labelled, 0});

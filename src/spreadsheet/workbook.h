@@ -32,6 +32,12 @@ public:
     virtual void setThinBorder(int sheet, int row, int col) = 0;
     // Rows 1 to `rows` stay in view while the rest of the sheet scrolls; 0 freezes none.
     virtual void freezeRows(int sheet, int rows) = 0;
+    // Printed landscape and one page wide, rows 1 to `titleRows` repeated at the top of every
+    // page, the sheet's name and the page number in the footer.
+    virtual void setPrintLayout(int sheet, int titleRows) = 0;
+    // Filter buttons on the heading row `headingRow` of the table from `firstCol` to `lastCol`,
+    // filtering the rows down to `lastRow`. A sheet has one; a later one replaces it.
+    virtual void setAutoFilter(int sheet, int headingRow, int firstCol, int lastRow, int lastCol) = 0;
     // Writes a temporary file beside `path` and renames it over `path`; throws Error.
     virtual void save(const std::string& path) = 0;
 };

@@ -509,6 +509,42 @@ void WorkbookContent::freezeRows(int sheet, int rows) {
     content.frozenRows = rows;
 }
 
+void WorkbookContent::setPrintLayout(int sheet, int titleRows) {
+    SheetContent& content = sheetAt(sheet);
+    CheckRange(titleRows, 1, m_limits.rows, "Print title rows");
+    content.printTitleRows = titleRows;
+}
+
+void WorkbookContent::setAutoFilter(int sheet, int headingRow, int firstCol, int lastRow, int lastCol) {
+    SheetContent& content = sheetAt(sheet);
+    checkCell(headingRow, firstCol);
+    checkCell(lastRow, lastCol);
+    content.autoFilter =
+        CellRange{headingRow, firstCol, std::max(headingRow, lastRow), std::max(firstCol, lastCol)};
+}
+
+std::string QuotedSheetName(std::string_view name) {
+    std::string quoted = "'";
+    for (const char c : name) {
+        quoted += c;
+        if (c == '\'') {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string AbsoluteRange(const CellRange& range) {
+    std::string text;
+    for (const auto& [row, col] :
+         {std::pair{range.firstRow, range.firstCol}, std::pair{range.lastRow, range.lastCol}}) {
+        text += text.empty() ? "$" : ":$";
+        AppendColumnName(text, col);
+        text += "$" + std::to_string(row);
+    }
+    return text;
+}
+
 uint32_t PaletteRgb(int paletteIndex) {
     return kDefaultPalette.at(static_cast<size_t>(paletteIndex - 1));
 }

@@ -113,6 +113,14 @@ struct TableBlock {
     }
 };
 
+// A block of cells from (firstRow, firstCol) to (lastRow, lastCol).
+struct CellRange {
+    int firstRow = 0;
+    int firstCol = 0;
+    int lastRow = 0;
+    int lastCol = 0;
+};
+
 // What one worksheet was given. The operations append a record per change, or fold it into the
 // last record when that is the same cell, so writing in reading order keeps one record a cell;
 // whole tables are kept as blocks that refer to them.
@@ -123,6 +131,8 @@ public:
     std::string name;                 // UTF-8
     std::map<int, int> columnWidths;  // column -> width in characters
     int frozenRows = 0;
+    int printTitleRows = 0;  // 0: no print layout
+    std::optional<CellRange> autoFilter;
     char decimalSeparator = '.';
 
     StoredCell& change(int row, int col);
@@ -186,6 +196,8 @@ public:
     void setThinBorder(int sheet, int row, int col) override;
     void setTable(int sheet, int firstRow, int firstCol, const Table& table) override;
     void freezeRows(int sheet, int rows) override;
+    void setPrintLayout(int sheet, int titleRows) override;
+    void setAutoFilter(int sheet, int headingRow, int firstCol, int lastRow, int lastCol) override;
 
 protected:
     // The sheets with their cells finished, for the writer.
@@ -216,6 +228,14 @@ private:
     std::vector<CellFormat> m_formats;
     std::map<CellFormat, int> m_indexes;  // of the formats past the default style's
 };
+
+// The footer of a printed page in the codes both formats share: the sheet's name at the left,
+// "Page <n> of <count>" at the right.
+inline constexpr std::string_view kPrintFooter = "&L&A&RPage &P of &N";
+// The sheet's name as a reference names it: in apostrophes, each of its own doubled.
+std::string QuotedSheetName(std::string_view name);
+// "$A$3:$K$37"
+std::string AbsoluteRange(const CellRange& range);
 
 // "(row <row>, column <col>)", as messages name a cell.
 std::string CellName(int row, int col);

@@ -63,8 +63,16 @@ void WriteSheet(Workbook& workbook, int sheet, const SheetLayout& layout) {
         WriteHeading(workbook, sheet, fact.col, fact.column);
         workbook.setCell(sheet, kFirstDataRow, fact.col, fact.value);
     }
-    // The title and the headings stay in view above every table.
+    // The title and the headings stay in view above every table, and on every printed page.
     workbook.freezeRows(sheet, kHeadingRow);
+    workbook.setPrintLayout(sheet, kHeadingRow);
+    // A sheet holds one filter: the first table's.
+    if (!layout.tables.empty()) {
+        const SheetTable& first = layout.tables.front();
+        workbook.setAutoFilter(
+            sheet, kHeadingRow, first.firstCol, kHeadingRow + first.table->rowCount(),
+            std::max(first.lastCol(), first.firstCol + static_cast<int>(first.columns.size()) - 1));
+    }
 }
 
 std::string WithoutDots(std::string text) {

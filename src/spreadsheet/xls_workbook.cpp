@@ -61,6 +61,15 @@ enum RecordType : uint16_t {
     kRk = 0x027E,
     kWindow2 = 0x023E,
     kPane = 0x0041,
+    kSupBook = 0x01AE,
+    kExternSheet = 0x0017,
+    kName = 0x0018,
+    kHeader = 0x0014,
+    kFooter = 0x0015,
+    kHCenter = 0x0083,
+    kVCenter = 0x0084,
+    kSetup = 0x00A1,
+    kAutoFilterInfo = 0x009D,
 };
 
 constexpr uint16_t kUnicodeCodePage = 1200;
@@ -78,6 +87,13 @@ void AppendWordRecord(ByteBuffer& stream, uint16_t type, uint16_t value) {
     ByteBuffer data;
     data.u16(value);
     AppendRecord(stream, type, data);
+}
+
+void AppendDouble(ByteBuffer& data, double value) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    data.u32(static_cast<uint32_t>(bits));
+    data.u32(static_cast<uint32_t>(bits >> 32));
 }
 
 void AppendBof(ByteBuffer& stream, uint16_t substreamType) {
@@ -324,6 +340,76 @@ void AppendWordRecords(ByteBuffer& stream, std::initializer_list<std::pair<uint1
     }
 }
 
+// ----- Names: the rows printed on every page and the filtered range of each sheet
+
+// One reference a sheet, the sheet's own, for the names' formulas.
+void AppendSheetReferences(ByteBuffer& stream, size_t sheetCount) {
+    ByteBuffer supBook;
+    supBook.u16(static_cast<uint16_t>(sheetCount));
+    supBook.u16(0x0401);  // this workbook
+    AppendRecord(stream, kSupBook, supBook);
+    ByteBuffer externSheet;
+    externSheet.u16(static_cast<uint16_t>(sheetCount));
+    for (size_t i = 0; i < sheetCount; ++i) {
+        externSheet.u16(0);  // the SUPBOOK above
+        externSheet.u16(static_cast<uint16_t>(i));
+        externSheet.u16(static_cast<uint16_t>(i));
+    }
+    AppendRecord(stream, kExternSheet, externSheet);
+}
+
+enum BuiltInName : uint8_t { kPrintTitles = 0x07, kFilterDatabase = 0x0D };
+
+// A built-in name of sheet `sheet` (from 0) whose formula is the area from (firstRow, firstCol)
+// to (lastRow, lastCol) of that sheet, counted from 0.
+void AppendBuiltInName(ByteBuffer& stream, BuiltInName name, size_t sheet, const CellRange& area) {
+    constexpr uint16_t kHidden = 0x0001;
+    constexpr uint16_t kBuiltIn = 0x0020;
+    constexpr uint8_t kArea3d = 0x3B;
+    constexpr uint16_t kFormulaSize = 11;
+    ByteBuffer data;
+    data.u16(static_cast<uint16_t>(kBuiltIn | (name == kFilterDatabase ? kHidden : 0)));
+    data.u8(0);  // no shortcut key
+    data.u8(1);  // the name is its one-byte code
+    data.u16(kFormulaSize);
+    data.u16(0);
+    data.u16(static_cast<uint16_t>(sheet + 1));  // local to the sheet
+    data.zeros(4);                               // no menu, description, help or status texts
+    data.u8(0);                                  // one byte a character
+    data.u8(name);
+    data.u8(kArea3d);
+    data.u16(static_cast<uint16_t>(sheet));  // the sheet's reference
+    data.u16(static_cast<uint16_t>(area.firstRow));
+    data.u16(static_cast<uint16_t>(area.lastRow));
+    data.u16(static_cast<uint16_t>(area.firstCol));  // absolute rows and columns
+    data.u16(static_cast<uint16_t>(area.lastCol));
+    AppendRecord(stream, kName, data);
+}
+
+bool HasNames(const SheetContent& sheet) {
+    return sheet.autoFilter || sheet.printTitleRows > 0;
+}
+
+void AppendNames(ByteBuffer& stream, const std::vector<SheetContent>& sheets) {
+    if (std::none_of(sheets.begin(), sheets.end(), HasNames)) {
+        return;
+    }
+    AppendSheetReferences(stream, sheets.size());
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (const std::optional<CellRange>& filter = sheets[i].autoFilter) {
+            AppendBuiltInName(
+                stream, kFilterDatabase, i,
+                {filter->firstRow - 1, filter->firstCol - 1, filter->lastRow - 1, filter->lastCol - 1});
+        }
+    }
+    constexpr int kLastColumn = 0xFF;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        if (const int rows = sheets[i].printTitleRows; rows > 0) {
+            AppendBuiltInName(stream, kPrintTitles, i, {0, 0, rows - 1, kLastColumn});
+        }
+    }
+}
+
 std::vector<size_t> AppendGlobals(ByteBuffer& stream, const std::vector<SheetContent>& sheets,
                                   const StyleTable& styles, const SharedStrings& strings) {
     AppendBof(stream, 0x0005);
@@ -354,6 +440,7 @@ std::vector<size_t> AppendGlobals(ByteBuffer& stream, const std::vector<SheetCon
     country.u16(1);
     country.u16(1);
     AppendRecord(stream, kCountry, country);
+    AppendNames(stream, sheets);
     strings.write(stream);
     AppendRecord(stream, kEof, {});
     return offsetPositions;
@@ -487,10 +574,7 @@ public:
                 stream.u32(*rk);
             } else {
                 header(stream, kNumber, 14, row, cell.col, xf);
-                uint64_t bits = 0;
-                std::memcpy(&bits, &cell.number->value, sizeof bits);
-                stream.u32(static_cast<uint32_t>(bits));
-                stream.u32(static_cast<uint32_t>(bits >> 32));
+                AppendDouble(stream, cell.number->value);
             }
         } else if (cell.text.empty()) {
             header(stream, kBlank, 6, row, cell.col, xf);
@@ -592,6 +676,35 @@ void AppendWindow(ByteBuffer& stream, bool active, int frozenRows) {
     }
 }
 
+// Landscape on A4, one page wide and as many tall as it takes, the footer in the application's
+// codes; the first record sets the fit to the page.
+void AppendPageSetup(ByteBuffer& stream, const SheetContent& sheet) {
+    constexpr uint16_t kFitToPage = 0x0100;
+    AppendWordRecord(stream, kWsBool,
+                     static_cast<uint16_t>(0x04C1 | (sheet.printTitleRows > 0 ? kFitToPage : 0)));
+    if (sheet.printTitleRows == 0) {
+        return;
+    }
+    AppendRecord(stream, kHeader, {});
+    ByteBuffer footer;
+    AppendUnicodeString(footer, kPrintFooter, LengthField::Word);
+    AppendRecord(stream, kFooter, footer);
+    AppendWordRecords(stream, {{kHCenter, 0}, {kVCenter, 0}});
+    ByteBuffer setup;
+    setup.u16(9);    // A4
+    setup.u16(100);  // scale, which the fit overrides
+    setup.u16(1);    // first page number
+    setup.u16(1);    // one page wide
+    setup.u16(0);    // as many pages tall as it takes
+    setup.u16(0);    // landscape, the paper settings valid
+    setup.u16(600);  // dots per inch
+    setup.u16(600);
+    AppendDouble(setup, 0.3);  // header and footer margins in inches
+    AppendDouble(setup, 0.3);
+    setup.u16(1);  // copies
+    AppendRecord(stream, kSetup, setup);
+}
+
 // A sheet's substream, its LABELSST records still with the sheet's own string indexes.
 struct SheetStream {
     std::string bytes;
@@ -603,9 +716,13 @@ SheetStream PrepareSheet(const SheetContent& sheet, bool active, const StyleTabl
     const CellRecords records(styles, prepared.strings);
     ByteBuffer stream;
     AppendBof(stream, 0x0010);
-    AppendWordRecord(stream, kWsBool, 0x04C1);
+    AppendPageSetup(stream, sheet);
     AppendWordRecord(stream, kDefColWidth, 8);
     AppendColumnInfo(stream, sheet);
+    if (sheet.autoFilter) {
+        AppendWordRecord(stream, kAutoFilterInfo,
+                         static_cast<uint16_t>(sheet.autoFilter->lastCol - sheet.autoFilter->firstCol + 1));
+    }
     const size_t dimensions = stream.size() + 4;
     ByteBuffer zeros;
     zeros.zeros(14);

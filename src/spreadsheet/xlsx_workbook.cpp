@@ -268,6 +268,9 @@ public:
             m_xml = kXmlDeclaration;
             m_xml += "<worksheet xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
                      std::string(kRelationshipsNamespace) + "\">";
+            if (m_sheet.printTitleRows > 0) {
+                m_xml += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
+            }
             appendView();
             m_xml += "<sheetFormatPr defaultRowHeight=\"15\"/>";
             appendColumns();
@@ -276,9 +279,23 @@ public:
         m_sheet.forEachRow([this](int row, std::span<const CellView> cells) { appendRow(row, cells); },
                            run.firstRow, run.lastRow);
         if (run.last) {
+            m_xml += "</sheetData>";
+            if (m_sheet.autoFilter) {
+                m_xml += "<autoFilter ref=\"" +
+                         CellReference(m_sheet.autoFilter->firstRow, m_sheet.autoFilter->firstCol) + ":" +
+                         CellReference(m_sheet.autoFilter->lastRow, m_sheet.autoFilter->lastCol) + "\"/>";
+            }
             m_xml +=
-                "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
-                "header=\"0.3\" footer=\"0.3\"/></worksheet>";
+                "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+                "footer=\"0.3\"/>";
+            if (m_sheet.printTitleRows > 0) {
+                m_xml +=
+                    "<pageSetup paperSize=\"9\" orientation=\"landscape\" fitToWidth=\"1\" "
+                    "fitToHeight=\"0\"/>"
+                    "<headerFooter><oddFooter>" +
+                    XmlText(kPrintFooter) + "</oddFooter></headerFooter>";
+            }
+            m_xml += "</worksheet>";
         }
         m_deflater.add(m_xml);
     }
@@ -373,6 +390,26 @@ private:
 
 // ----- The package
 
+// Each sheet's rows repeated on every printed page and its filtered range, by the names the
+// spreadsheet application gives them.
+std::string DefinedNames(const std::vector<SheetContent>& sheets) {
+    std::string names;
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        const SheetContent& sheet = sheets[i];
+        const std::string local = "\" localSheetId=\"" + std::to_string(i) + "\"";
+        const std::string quoted = XmlText(QuotedSheetName(sheet.name));
+        if (sheet.autoFilter) {
+            names += "<definedName name=\"_xlnm._FilterDatabase" + local + " hidden=\"1\">" + quoted + "!" +
+                     AbsoluteRange(*sheet.autoFilter) + "</definedName>";
+        }
+        if (sheet.printTitleRows > 0) {
+            names += "<definedName name=\"_xlnm.Print_Titles" + local + ">" + quoted + "!$1:$" +
+                     std::to_string(sheet.printTitleRows) + "</definedName>";
+        }
+    }
+    return names.empty() ? names : "<definedNames>" + names + "</definedNames>";
+}
+
 std::string WorkbookPart(const std::vector<SheetContent>& sheets) {
     std::string xml(kXmlDeclaration);
     xml += "<workbook xmlns=\"" + std::string(kMainNamespace) + "\" xmlns:r=\"" +
@@ -383,7 +420,7 @@ std::string WorkbookPart(const std::vector<SheetContent>& sheets) {
         xml +=
             "<sheet name=\"" + XmlText(sheets[i].name) + "\" sheetId=\"" + id + "\" r:id=\"rId" + id + "\"/>";
     }
-    xml += "</sheets></workbook>";
+    xml += "</sheets>" + DefinedNames(sheets) + "</workbook>";
     return xml;
 }
 

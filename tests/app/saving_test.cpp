@@ -34,7 +34,7 @@ struct Output {
 const Output kOutputs[] = {
     {".xls", "MoveBenchmark13.xls", {"--format", "xls"}, "\xD0\xCF\x11\xE0"},
     {".xlsx", "MoveBenchmark13.xlsx", {"--format", "xlsx"}, "PK\x03\x04"},
-    {".json", "out.json", {"--no-workbook", "--json", "PATH"}, "{\"programVersion\""},
+    {".json", "out.json", {"--no-workbook", "--json", "PATH"}, "{\"$schema\""},
     {"chart", "chart.png", {"--no-workbook", "--speed-versus-size", "IA32", "--chart", "PATH"}, "\x89PNG"},
 };
 

@@ -44,7 +44,7 @@ const OutputKind kKinds[] = {
     {"json",
      {"--no-workbook", "--json", "TARGET"},
      kStdoutNames,
-     "{\"programVersion\"",
+     "{\"$schema\"",
      Python("import json, sys; assert json.load(open(sys.argv[1], encoding='utf-8'))['points']")},
     {"html",
      {"--no-workbook", "--html", "TARGET"},

@@ -288,15 +288,21 @@ TEST_F(BatchRunTest, TheAnalysesRunAfterDoAllAndTheirKeysComeOnlyWhenAsked) {
     EXPECT_EQ(err.str(), "tallyforge: Workbook written to " + folder.path() + "/MoveBenchmark13.xls\n");
     const std::string json = testing::ReadFile(*options.jsonFile);
     const std::string summary =
-        "\"speedVersusSize\":{\"table\":[[\"0\",\"Move_KRT_SSE2_3_a\",\"356\",\"5888\",\"100\"],";
+        "\"speedVersusSize\":{\"columns\":[\"Size Penalty\",\"RTL Replacement Winner\",\"Size\",\"Speed\","
+        "\"Relative Speed\"],\"table\":[[\"0\",\"Move_KRT_SSE2_3_a\",\"356\",\"5888\",\"100\"],";
     const size_t summaryAt = json.find(summary);
     ASSERT_NE(summaryAt, std::string::npos) << json;
     EXPECT_NE(
         json.find(
             "\"summary\":[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
             "\"0-2\\tMove_KRT_SSE2_3_a\\t356\\t5888\\t100\",\"3-13\\tMove_KRT_SSE2_3_b\\t298\\t5734\\t97\","
-            "\"14-14\\tMove_KRT_IA32_4\\t164\\t3966\\t67\"]},\"functionsToKeep\":[\"Move_BZS_IA32Ext_1\","),
+            "\"14-14\\tMove_KRT_IA32_4\\t164\\t3966\\t67\"],\"summaryRecords\":[{\"firstPenalty\":0,"
+            "\"lastPenalty\":2,"
+            "\"winner\":\"Move_KRT_SSE2_3_a\",\"size\":356,\"speed\":5888,\"relativeSpeed\":100},"),
         std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"relativeSpeed\":67}]},\"functionsToKeep\":[\"Move_BZS_IA32Ext_1\","),
+              std::string::npos)
         << json;
     EXPECT_EQ(json.find("subBenchWeights"), std::string::npos);
 

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "scoring/sub_bench_weights.h"
 #include "spreadsheet/workbook_layout.h"
 #include "spreadsheet/workbook_readback.h"
+#include "support/process.h"
 #include "support/scripted_interaction.h"
 #include "support/test_files.h"
 #include "support/test_locale.h"
@@ -178,6 +180,70 @@ TEST_P(WorkbookFileTest, TheCurrentAnalysesGetSheetsOfTheirOwnAfterTheNine) {
     EXPECT_EQ(withAnalyses.cell(12, 11, 1).text, "Weight");
     EXPECT_EQ(withAnalyses.cell(12, 11, 2).type, "number");
     EXPECT_EQ(withAnalyses.cell(12, 11, 2).text, analyses.subBenchWeights.cell(1, 8));
+}
+
+// Every sheet prints landscape, one page wide and as many tall as it takes, with the title and
+// headings on every page, the sheet and page in the footer, and a filter on its first table.
+TEST_P(WorkbookFileTest, EverySheetPrintsOnePageWideWithItsHeadingsAndAFilter) {
+    const std::string footer = ", &L&A&RPage &P of &N";
+    const std::map<int, std::string> expected{
+        {1, "A3:H37"}, {2, "A3:H37"}, {3, "A3:H37"}, {4, "A3:H37"}, {5, "A3:H37"},
+        {6, "A3:H37"}, {7, "A3:H34"}, {8, "A3:J34"}, {9, "A3:B19"},  // the winners, not the points
+    };
+    ASSERT_EQ(book.printSetup.size(), expected.size());
+    for (const auto& [sheet, filtered] : expected) {
+        EXPECT_EQ(book.printSetup.at(sheet), "landscape, 1, 0, 1:3, " + filtered + footer) << sheet;
+    }
+}
+
+// The sheet named at the left of the footer "<sheet>   Page <page> of <count>" in the text of
+// a page laid out as printed; empty when there is none.
+std::string FooterSheet(const std::string& pageText, int page) {
+    const size_t footer = pageText.find("Page " + std::to_string(page) + " of");
+    if (footer == std::string::npos) {
+        return {};
+    }
+    const size_t lineStart = pageText.rfind('\n', footer) + 1;  // npos + 1 is 0
+    const std::string line = pageText.substr(lineStart, footer - lineStart);
+    const size_t first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first, line.find("  ", first) - first);
+}
+
+// The example's workbook as LibreOffice prints it: every page of a target sheet holds the
+// table's first and last columns, its headings and its footer.
+TEST_P(WorkbookFileTest, LibreOfficePrintsEachTargetSheetOnePageWide) {
+    if (!std::filesystem::exists("/usr/bin/soffice") || !std::filesystem::exists("/usr/bin/pdftotext")) {
+        GTEST_SKIP() << "LibreOffice or poppler-utils is not installed";
+    }
+    const testing::TempFolder pdf;
+    const std::string workbook = WorkbookFileName(workspace);
+    const testing::ProcessResult converted =
+        testing::RunProcess({"/usr/bin/soffice", "-env:UserInstallation=file://" + pdf.path() + "/profile",
+                             "--headless", "--convert-to", "pdf", "--outdir", pdf.path(), workbook});
+    const std::string document = pdf.path() + "/" + std::filesystem::path(workbook).stem().string() + ".pdf";
+    ASSERT_TRUE(std::filesystem::exists(document)) << converted.out << converted.err;
+    std::map<std::string, int> pages;  // sheet -> its pages
+    for (int page = 1;; ++page) {
+        const testing::ProcessResult text =
+            testing::RunProcess({"/usr/bin/pdftotext", "-layout", "-f", std::to_string(page), "-l",
+                                 std::to_string(page), document, "-"});
+        if (text.exitCode != 0) {
+            break;
+        }
+        for (const TargetIndex index : kFileOrder) {
+            const std::string name(kTargets[index].sheetName);
+            if (FooterSheet(text.out, page) != name) {
+                continue;
+            }
+            ++pages[name];
+            SCOPED_TRACE(name + " page " + std::to_string(page));
+            EXPECT_NE(text.out.find(workspace.targets[index].cpuType), std::string::npos);
+            for (const char* heading : {"Function Name", "Benchmark", "Speedup over RTL"}) {
+                EXPECT_NE(text.out.find(heading), std::string::npos) << heading << " in\n" << text.out;
+            }
+        }
+    }
+    EXPECT_EQ(pages.size(), 6u);
 }
 
 // An input text longer than a cell holds fails the workbook before a file is written, naming

@@ -22,7 +22,8 @@ TEST(WorkspaceJsonTest, TablesAreRowsWithinTheVisibleCountsAndTextsAreEscapedUtf
     workspace.rankings.points.setCell(0, 0, "Gr\xFC\xDF \"q\"\t\\");
 
     const std::string json = WorkspaceToJson(workspace, std::nullopt);
-    EXPECT_EQ(json.rfind("{\"programVersion\":\"" + std::string(kProgramVersion) +
+    EXPECT_EQ(json.rfind("{\"$schema\":\"" + std::string(kResultsSchemaId) + "\",\"programVersion\":\"" +
+                             std::string(kProgramVersion) +
                              "\",\"challengeName\":\"Move\",\"challengeVersion\":\"\",\"subBenchCount\":3,",
                          0),
               0u)
@@ -93,7 +94,10 @@ TEST(WorkspaceJsonTest, TargetsComeInPageOrderAndTheErrorLast) {
     EXPECT_LT(penryn, phenom);
     EXPECT_LT(phenom, amd);
     EXPECT_NE(json.find(",\"error\":\"Integer overflow\"}\n"), std::string::npos);
-    EXPECT_NE(json.find("\"blended\":{\"table\":[[\"\",\"\",\"\",\"\",\"\"]"), std::string::npos);
+    EXPECT_NE(
+        json.find("\"blended\":{\"columns\":[\"Function Name\",\"Penryn\",\"Northwood\",\"Yonah\","
+                  "\"Conroe\",\"Phenom\",\"Phenom X2\",\"Total\"],\"table\":[[\"\",\"\",\"\",\"\",\"\"]"),
+        std::string::npos);
 }
 
 TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBeforeTheError) {
@@ -109,7 +113,8 @@ TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBefore
     workspace.analyses.subBenchWeights.setCell(1, 0, "Subbench1");
 
     const std::string none = WorkspaceToJson(workspace, std::string("x"));
-    for (const char* key : {"speedVersusSize", "functionsToKeep", "functionsToRemove", "subBenchWeights"}) {
+    for (const char* key : {"speedVersusSize", "functionsToKeep", "functionsToRemove", "subBenchWeights",
+                            "Candidates for Removal"}) {
         EXPECT_EQ(none.find(key), std::string::npos) << key;
     }
     EXPECT_NE(WorkspaceToJson(workspace, std::nullopt, {.functionsToRemove = true})
@@ -117,12 +122,24 @@ TEST(WorkspaceJsonTest, AnalysisKeysComeOnlyWhenChosenAfterTheListCheckAndBefore
                         "\"functionsToRemove\":[\"Move_BZS_IA32_1\"]}"),
               std::string::npos);
     const std::string all = WorkspaceToJson(workspace, std::string("x"), {true, true, true});
-    EXPECT_NE(all.find("\"listCheck\":[],\"speedVersusSize\":{\"table\":[[\"0\",\"\"]],\"summary\":"
-                       "[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
-                       "\"0-0\\tMove_KRT_IA32_1\\t100\\t1000\\t100\"]},\"functionsToKeep\":"),
-              std::string::npos)
+    EXPECT_NE(
+        all.find("\"listCheck\":[],\"speedVersusSize\":{\"columns\":[\"Size Penalty\",\"RTL Replacement "
+                 "Winner\",\"Size\",\"Speed\",\"Relative Speed\"],\"table\":[[\"0\",\"\"]],\"summary\":"
+                 "[\"SizePenalty\\tWinnerFunction\\tSize\\tSpeed\\tRelativeSpeed\","
+                 "\"0-0\\tMove_KRT_IA32_1\\t100\\t1000\\t100\"],\"summaryRecords\":[{\"firstPenalty\":0,"
+                 "\"lastPenalty\":0,\"winner\":\"Move_KRT_IA32_1\",\"size\":100,\"speed\":1000,"
+                 "\"relativeSpeed\":100}]},\"functionsToKeep\":"),
+        std::string::npos)
         << all;
     EXPECT_NE(all.find("\"subBenchWeights\":[[\"\",\"Subbench1\"]],\"error\":\"x\"}"), std::string::npos)
+        << all;
+    EXPECT_NE(
+        all.find(
+            "\"points\":[\"Author\",\"#Targets\",\"#Winners\",\"Points\"],\"functionsToKeep\":[\"Keep\"],"
+            "\"functionsToRemove\":[\"Candidates for "
+            "Removal\"],\"subBenchWeights\":[\"Target\",\"Subbench1\"]},"
+            "\"targets\":"),
+        std::string::npos)
         << all;
 }
 

@@ -80,6 +80,11 @@ output=$("$program" --batch "$scratch/Move" --speed-versus-size SSE2 --chart "$s
 [[ $(cat "$scratch/stderr") == "tallyforge: Workbook written to $scratch/Move/MoveBenchmark13.xls" ]] ||
   fail "the batch run said: $(cat "$scratch/stderr")"
 file -b "$scratch/chart.png" | grep -q '^PNG image data, 1000 x 600,' || fail "no chart: $(file -b "$scratch/chart.png")"
+# The JSON document names the schema installed beside the program by the schema's $id.
+schema=$share/tallyforge/tallyforge-results.schema.json
+schema_id=$(grep -oE '"\$id": "[^"]+"' "$schema" | cut -d'"' -f4) || fail "no schema with an \$id at $schema"
+"$program" --batch "$scratch/Move" --no-workbook --json - 2>/dev/null | grep -qF "{\"\$schema\":\"$schema_id\"," ||
+  fail "the JSON document does not name $schema_id"
 
 # The window runs its event loop until the time is up.
 status=0

@@ -8,6 +8,7 @@ Prints one tab-separated line per fact; texts are given as hex of their UTF-8 by
   problem  <a rule of the format the file breaks, or a text the two .xlsx readings disagree on>
   sheet    <index from 1> <name>
   freeze   <sheet> <rows frozen at the top>
+  print    <sheet> <orientation> <pages wide> <pages tall> <rows on every page "1:3"|-> <filtered range "A3:H37"|-> <footer>
   width    <sheet> <column from 1> <width in characters>
   cell     <sheet> <row from 1> <column from 1> <type> <bold 0|1> <points> <fill RRGGBB|-> <borders L,R,T,B> <text>
 A number cell's text is the number as its number format shows it.
@@ -86,9 +87,41 @@ def read_xls(path):
                      hexed(text))
     with open(path, "rb") as file:
         stream = compdoc.CompDoc(file.read(), logfile=log).get_named_stream("Workbook")
+    emit_xls_print_setup(book, stream)
     for problem in record_problems(stream):
         emit("problem", problem)
     emit_log(log)
+
+
+def area_text(first_row, last_row, first_col, last_col):
+    return "%s%d:%s%d" % (openpyxl.utils.get_column_letter(first_col), first_row,
+                          openpyxl.utils.get_column_letter(last_col), last_row)
+
+
+def emit_xls_print_setup(book, stream):
+    """The page setup records of each sheet and the built-in names xlrd reads."""
+    titles, filters = {}, {}
+    for name in book.name_obj_list:
+        _, _, row_lo, row_hi, col_lo, col_hi = name.result.value[0].coords
+        if name.name == "Print_Titles":
+            titles[name.scope] = "%d:%d" % (row_lo + 1, row_hi)
+        elif name.name == "_FilterDatabase":
+            filters[name.scope] = area_text(row_lo + 1, row_hi, col_lo + 1, col_hi)
+    offsets = [struct.unpack_from("<I", data)[0] for _, record_type, data in records(stream) if record_type == 0x0085]
+    for index, offset in enumerate(offsets):
+        orientation, wide, tall, footer = "-", "-", "-", ""
+        for _, record_type, data in records(stream, offset):
+            if record_type == 0x0081 and not struct.unpack_from("<H", data)[0] & 0x0100:
+                wide = tall = "unfitted"
+            elif record_type == 0x00A1:
+                _, _, _, fit_wide, fit_tall, flags = struct.unpack_from("<6H", data)
+                orientation = "portrait" if flags & 0x0002 else "landscape"
+                if wide != "unfitted":
+                    wide, tall = fit_wide, fit_tall
+            elif record_type == 0x0015 and data:
+                length, flags = struct.unpack_from("<HB", data)
+                footer = data[3:3 + length * (2 if flags & 1 else 1)].decode("utf-16-le" if flags & 1 else "latin-1")
+        emit("print", index + 1, orientation, wide, tall, titles.get(index, "-"), filters.get(index, "-"), hexed(footer))
 
 
 def records(stream, position=0):
@@ -243,6 +276,14 @@ def read_xlsx(path):
         emit("sheet", index, hexed(name))
         worksheet = second.worksheets[index - 1]
         emit("freeze", index, frozen_rows(worksheet))
+        setup = worksheet.page_setup
+        fitted = worksheet.sheet_properties.pageSetUpPr is not None and worksheet.sheet_properties.pageSetUpPr.fitToPage
+        footer = worksheet.oddFooter
+        emit("print", index, setup.orientation or "-", setup.fitToWidth if fitted else "unfitted",
+             setup.fitToHeight if fitted else "unfitted",
+             (worksheet.print_title_rows or "-").replace("$", ""), worksheet.auto_filter.ref or "-",
+             hexed("".join("&%s%s" % (side, part.text) for side, part in (("L", footer.left), ("C", footer.center),
+                                                                          ("R", footer.right)) if part.text)))
         part = xml(archive, "xl/" + targets[entry.get("{%s}id" % NS["r"])])
         for col in part.iterfind("m:cols/m:col", NS):
             for number in range(int(col.get("min")), int(col.get("max")) + 1):

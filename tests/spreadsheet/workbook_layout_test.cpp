@@ -37,6 +37,10 @@ public:
     }
     void setThinBorder(int sheet, int row, int col) override { borders.insert({sheet, row, col}); }
     void freezeRows(int sheet, int rows) override { frozenRows[sheet] = rows; }
+    void setPrintLayout(int sheet, int titleRows) override { printTitleRows[sheet] = titleRows; }
+    void setAutoFilter(int sheet, int headingRow, int firstCol, int lastRow, int lastCol) override {
+        filters[sheet] = {headingRow, firstCol, lastRow, lastCol};
+    }
     void save(const std::string& path) override { savedAs = path; }
 
     bool has(int sheet, int row, int col) const { return texts.count({sheet, row, col}) != 0; }
@@ -53,6 +57,8 @@ public:
     std::map<Cell, int> fills;
     std::set<Cell> borders;
     std::map<int, int> frozenRows;
+    std::map<int, int> printTitleRows;
+    std::map<int, std::array<int, 4>> filters;  // heading row, first column, last row, last column
     std::string savedAs;
 };
 

@@ -52,6 +52,9 @@ void AddFact(ReadWorkbook& workbook, const std::vector<std::string>& f) {
         workbook.sheetNames.push_back(FromHex(f.at(2)));
     } else if (f[0] == "freeze") {
         workbook.frozenRows[std::stoi(f.at(1))] = std::stoi(f.at(2));
+    } else if (f[0] == "print") {
+        workbook.printSetup[std::stoi(f.at(1))] = f.at(2) + ", " + f.at(3) + ", " + f.at(4) + ", " + f.at(5) +
+                                                  ", " + f.at(6) + ", " + FromHex(f.at(7));
     } else if (f[0] == "width") {
         workbook.widths[{std::stoi(f.at(1)), std::stoi(f.at(2))}] = std::stod(f.at(3));
     } else if (f[0] == "cell") {

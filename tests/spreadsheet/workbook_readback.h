@@ -25,8 +25,10 @@ struct ReadWorkbook {
     std::map<std::tuple<int, int, int>, ReadCell> cells;  // sheet, row, column, all from 1
     std::map<std::pair<int, int>, double> widths;         // sheet, column -> characters
     std::map<int, int> frozenRows;                        // sheet -> rows frozen at the top
-    std::vector<std::string> log;                         // the reader's warnings
-    std::vector<std::string> problems;                    // rules of the .xls format the file breaks
+    // sheet -> "orientation, pages wide, pages tall, rows on every page, filtered range, footer"
+    std::map<int, std::string> printSetup;
+    std::vector<std::string> log;       // the reader's warnings
+    std::vector<std::string> problems;  // rules of the .xls format the file breaks
 
     // The cell, or an empty one of type "none" when the reader found nothing there.
     ReadCell cell(int sheet, int row, int col) const;
