@@ -27,7 +27,9 @@ public:
         showWarning("the function sizes file does not match the result files (" +
                     std::to_string(comparison.lines.size()) + " differences)");
     }
-    void showWarning(const std::string& text) override { m_interaction.showWarning(m_folder + ": " + text); }
+    void showWarning(const std::string& text) override {
+        m_interaction.showWarning(Contains(text, m_folder) ? text : m_folder + ": " + text);
+    }
     void showProgress(const std::string& stage, long long done, long long total) override {
         m_interaction.showProgress(stage + " (earlier round)", done, total);
     }
