@@ -164,7 +164,6 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "Examples:\n"
     "  tallyforge --batch ~/Move --format xlsx --output ~/Move.xlsx\n"
     "  tallyforge --batch ~/Move --no-workbook --json - --quiet\n"
-    "  tallyforge --batch ~/Move --no-workbook --compare ~/Move-1.2 --noise 5\n"
     "  tallyforge -style fusion ~/Move\n"
     "\n"
     "Exit codes:\n"
