@@ -1,8 +1,14 @@
-// A whole result folder through the batch run.
+// A whole result folder through the batch run, alone or compared with an earlier round.
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "chains/batch_run.h"
 #include "fuzz_targets.h"
@@ -53,6 +59,8 @@ void CheckRun(const BatchOptions& options, int exitCode, const std::string& err)
                     (json.find(",\"functionsToKeep\":") != std::string::npos) == options.functionsToRemove &&
                     (json.find(",\"subBenchWeights\":") != std::string::npos) == options.subBenchWeights,
                 "the JSON does not hold the analyses asked for");
+        Require((json.find(",\"comparison\":") != std::string::npos) == options.compareWith.has_value(),
+                "the JSON does not hold the comparison asked for");
     }
     if (exitCode == 1) {
         Require(!err.empty(), "a failed run said nothing");
@@ -71,21 +79,63 @@ void CheckRun(const BatchOptions& options, int exitCode, const std::string& err)
     CheckWorkbookHeader(err.substr(path, err.size() - path - 1), options.format);
 }
 
+// The line that ends the later round's files and begins those of the earlier round it is
+// compared with.
+constexpr std::string_view kEarlierRound = "\n@@@ EARLIER\n";
+constexpr std::string_view kEarlierFolder = "earlier";
+
+// While it lives, the standard output goes nowhere: a comparison writes its table there.
+class StandardOutputSilenced {
+public:
+    StandardOutputSilenced() : m_saved(::dup(STDOUT_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        Require(m_saved >= 0 && null >= 0 && ::dup2(null, STDOUT_FILENO) >= 0, "cannot silence stdout");
+        ::close(null);
+    }
+    ~StandardOutputSilenced() {
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+    }
+    StandardOutputSilenced(const StandardOutputSilenced&) = delete;
+    StandardOutputSilenced& operator=(const StandardOutputSilenced&) = delete;
+
+private:
+    int m_saved;
+};
+
 }  // namespace
 
+// An input holding kEarlierRound compares the folder of the files before it with the folder of
+// those after it, which the run only reads.
 void Folder(std::string_view input) {
     if (input.empty()) {
         return;
     }
     const auto bits = static_cast<unsigned char>(input[0]);
-    const std::vector<InputFile> files = SplitIntoFiles(input.substr(1), "Move_1.3_Benchmark_Penryn.txt");
+    const std::string_view rounds = input.substr(1);
+    const size_t split = rounds.find(kEarlierRound);
+    const std::vector<InputFile> files =
+        SplitIntoFiles(rounds.substr(0, split), "Move_1.3_Benchmark_Penryn.txt");
+    const std::vector<InputFile> earlierFiles =
+        split == std::string_view::npos
+            ? std::vector<InputFile>()
+            : SplitIntoFiles(rounds.substr(split + kEarlierRound.size()), "Move_1.2_Benchmark_Penryn.txt");
     for (const bool writeWorkbook : {false, true}) {
         const std::string& folder = Scratch::fresh();
         for (const InputFile& file : files) {
             Scratch::write(file.name, file.content);
         }
-        const BatchOptions options = OptionsFromByte(bits, folder, writeWorkbook);
+        BatchOptions options = OptionsFromByte(bits, folder, writeWorkbook);
+        if (split != std::string_view::npos) {
+            const std::string earlier = folder + "/" + std::string(kEarlierFolder);
+            std::filesystem::create_directory(earlier);
+            for (const InputFile& file : earlierFiles) {
+                Scratch::write(std::string(kEarlierFolder) + "/" + file.name, file.content);
+            }
+            options.compareWith = earlier;
+        }
         std::ostringstream err;
+        const StandardOutputSilenced silenced;
         const int exitCode = RunBatch(options, err);
         CheckRun(options, exitCode, err.str());
     }

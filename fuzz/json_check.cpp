@@ -1,6 +1,7 @@
 #include "json_check.h"
 
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -36,6 +37,12 @@ private:
                 return list('[', ']', false);
             case '"':
                 return string();
+            case 't':
+                return word("true");
+            case 'f':
+                return word("false");
+            case 'n':
+                return word("null");
             default:
                 return number();
         }
@@ -94,13 +101,39 @@ private:
         return true;
     }
 
+    // An integer part, then an optional fraction and exponent.
     bool number() {
         take('-');
-        const size_t digits = m_at;
+        if (!digits()) {
+            return false;
+        }
+        if (take('.') && !digits()) {
+            return false;
+        }
+        if (take('e') || take('E')) {
+            if (!take('+')) {
+                take('-');
+            }
+            return digits();
+        }
+        return true;
+    }
+
+    bool word(std::string_view text) {
+        if (m_text.substr(m_at, text.size()) != text) {
+            return false;
+        }
+        m_at += text.size();
+        return true;
+    }
+
+    // One digit or more.
+    bool digits() {
+        const size_t first = m_at;
         while (m_at < m_text.size() && m_text[m_at] >= '0' && m_text[m_at] <= '9') {
             ++m_at;
         }
-        return m_at > digits;
+        return m_at > first;
     }
 
     std::string_view m_text;

@@ -70,6 +70,10 @@ case $target in
       { printf "\x$options"; as_folder "$example"/Authors.Ini "$example"/*.txt; } >"$seeds/example-$options"
     done
     { printf '\x02'; as_folder "$fixture"/*Benchmark*.txt; } >"$seeds/fixture-without-sizes"
+    # Two rounds compared (fuzz/folder_target.cpp): the later round, "@@@ EARLIER", the earlier.
+    rounds=tests/data/compare
+    { printf '\x00'; as_folder "$rounds"/move_new/*; printf '\n@@@ EARLIER\n'; as_folder "$rounds"/move_old/*; } \
+      >"$seeds/two-rounds"
     ;;
   workbook | command_line)
     cp fuzz/seeds/"$target"/* "$seeds"/

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -138,14 +139,23 @@ struct Options {
         QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
                        "(.png, .svg); drawn offscreen, no display needed."),
         QStringLiteral("FILE")};
+    const QCommandLineOption compare{
+        QStringLiteral("compare"),
+        QStringLiteral("Compare with the earlier round in the folder OLD, loaded the same way: a table on "
+                       "stdout (unless another output goes there), the key \"comparison\" in the JSON."),
+        QStringLiteral("OLD")};
+    const QCommandLineOption noise{
+        QStringLiteral("noise"),
+        QStringLiteral("With --compare, count a change within PCT percent as none (default: 2)."),
+        QStringLiteral("PCT")};
     const QCommandLineOption quiet{
         QStringLiteral("quiet"),
         QStringLiteral("Write no progress line, notes or warnings on stderr; errors still show.")};
 
     // Every option but --version and --batch, which the others need, in the order --help lists them.
     QList<QCommandLineOption> batchOnly() const {
-        return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output, json, html,
-                csv,        speedVersusSize, functionsToRemove, weights, chart,      quiet};
+        return {excludeRtl, authors,         createTemplate,    format,  noWorkbook, output,  json,  html,
+                csv,        speedVersusSize, functionsToRemove, weights, chart,      compare, noise, quiet};
     }
     QList<QCommandLineOption> all() const { return QList<QCommandLineOption>{version, batch} + batchOnly(); }
 };
@@ -266,6 +276,28 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     return *ofExtension;
 }
 
+// The earlier round of --compare and the noise band of --noise: a number of percent, 0 or more.
+std::optional<CommandLine> ReadComparison(const QCommandLineParser& parser, const Options& o,
+                                          BatchOptions& batch) {
+    if (parser.isSet(o.compare)) {
+        batch.compareWith = FromQString(WithoutClosingSeparator(parser.value(o.compare)));
+    }
+    if (!parser.isSet(o.noise)) {
+        return std::nullopt;
+    }
+    if (!parser.isSet(o.compare)) {
+        return UsageError(QStringLiteral("--noise needs --compare"));
+    }
+    bool isNumber = false;
+    const QString text = parser.value(o.noise);
+    const double percent = text.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(percent) || percent < 0) {
+        return UsageError(QStringLiteral("--noise takes a percentage of 0 or more, not '%1'.").arg(text));
+    }
+    batch.noisePercent = percent;
+    return std::nullopt;
+}
+
 CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
@@ -319,6 +351,9 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     }
     result.batch.functionsToRemove = parser.isSet(o.functionsToRemove);
     result.batch.subBenchWeights = parser.isSet(o.weights);
+    if (std::optional<CommandLine> error = ReadComparison(parser, o, result.batch)) {
+        return *error;
+    }
     return result;
 }
 

@@ -86,6 +86,15 @@ std::vector<NamedFile> Inputs(const BatchOptions& options, const FolderInputs& i
     for (const std::string& path : inputs.sizesFiles) {
         files.push_back(Named("the function sizes file", path));
     }
+    if (options.compareWith) {
+        const FolderInputs earlier = InputFilesOfFolder(*options.compareWith);
+        for (const std::string& path : earlier.resultFiles) {
+            files.push_back(Named("the earlier round's result file", path));
+        }
+        for (const std::string& path : earlier.sizesFiles) {
+            files.push_back(Named("the earlier round's function sizes file", path));
+        }
+    }
     if (inputs.sizesFiles.empty() && options.createTemplate) {
         files.push_back(Named("the function sizes template",
                               SizesTemplatePath(options.resultFolder, ChallengeOfFolder(inputs))));

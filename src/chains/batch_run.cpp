@@ -6,6 +6,8 @@
 
 #include "chains/batch_outputs.h"
 #include "chains/command_chains.h"
+#include "chains/compare_rounds.h"
+#include "chains/comparison_text.h"
 #include "chains/progress_line.h"
 #include "core/error.h"
 #include "core/files.h"
@@ -128,14 +130,44 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
     }
 }
 
+// Load All and the "Get Winners" chain, and the comparison with the earlier round when one is
+// asked for; while comparing, a failure names the folder it happened in.
+void LoadAndScore(const BatchOptions& options, Workspace& workspace, Interaction& interaction) {
+    const TextLocale& locale = *options.locale;
+    if (!options.compareWith) {
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+        return;
+    }
+    NamingRoundFolder(options.resultFolder, [&] {
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+    });
+    CompareWithEarlierRound(workspace, *options.compareWith, options.noisePercent, interaction, locale);
+}
+
+// Whether an output the options name goes to the standard output.
+bool StandardOutputTaken(const BatchOptions& options) {
+    const auto toStandardOutput = [](const std::optional<std::string>& path) {
+        return path && *path == kStandardOutput;
+    };
+    return toStandardOutput(options.jsonFile) || toStandardOutput(options.htmlFile) ||
+           (options.writeWorkbook && options.workbookFile == kStandardOutput);
+}
+
+void WriteComparisonTable(const Workspace& workspace) {
+    const TextPieces text = [&](const TextSink& sink) { WriteComparisonText(*workspace.comparison, sink); };
+    const std::string path(kStandardOutput);
+    SaveFileAtomically(path, text, SaveFailureOf("Unable to write to", path));
+}
+
 // "Do All" with the analyses before the workbook, and the results page; the failure that
 // ended them.
 std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspace,
                                  Interaction& interaction) {
     const TextLocale& locale = *options.locale;
     try {
-        LoadAll(workspace, interaction, locale);
-        RankAndGivePoints(workspace, interaction, locale);
+        LoadAndScore(options, workspace, interaction);
         // The workbook comes after the analyses, whose sheets follow the nine, and also after
         // one failed: the sheets of those that did not finish are left out.
         std::optional<Error> analysisFailure;
@@ -250,6 +282,14 @@ int RunBatch(const BatchOptions& options, std::ostream& err) {
     }
     if (failure) {
         return 1;
+    }
+    if (workspace.comparison && !StandardOutputTaken(options)) {
+        try {
+            WriteComparisonTable(workspace);
+        } catch (const Error& error) {
+            interaction.printError(error);
+            return 1;
+        }
     }
     if (options.writeWorkbook) {
         interaction.printNote("Workbook written to " + OutputName(WorkbookFileName(workspace)));

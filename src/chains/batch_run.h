@@ -10,6 +10,7 @@
 #include "core/text_locale.h"
 #include "core/workspace.h"
 #include "core/workspace_json.h"
+#include "scoring/round_comparison.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -44,6 +45,10 @@ struct BatchOptions {
     std::string chartFile;  // where that callback saves the chart, if anywhere: one of the outputs
     bool functionsToRemove = false;
     bool subBenchWeights = false;  // loads the folder again first, as its button does
+    // The earlier round's folder to compare this one with, and the noise band in percent; the
+    // comparison goes on the standard output as a table unless another output goes there.
+    std::optional<std::string> compareWith;
+    double noisePercent = kDefaultNoisePercent;
     // The user's locale, for the same speed-up texts and name order as in the window.
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
     bool quiet = false;          // nothing on `err` but errors: no notes, warnings or progress

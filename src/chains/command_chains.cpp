@@ -37,6 +37,12 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
 }
 
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
+    RankAndGetWinners(workspace, interaction, locale);
+    interaction.showProgress("Giving points", 0, 0);
+    GivePointsFromAuthorsFile(workspace, interaction);
+}
+
+void RankAndGetWinners(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     // The winners read both blended rankings, so those come first.
     interaction.showProgress("Ranking", 0, 0);
     SetOutOfDateSpeedUpsOverRtl(workspace, locale);
@@ -45,11 +51,9 @@ void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const Tex
     CalculateBlendedSizePenalty(workspace, locale);
     interaction.showProgress("Picking the winners", 0, 0);
     GetWinners(workspace);
-    interaction.showProgress("Giving points", 0, 0);
-    GivePointsFromAuthorsFile(workspace, interaction);
 }
 
-void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
+std::vector<TAuthor> AuthorsOfWorkspace(const Workspace& workspace, Interaction& interaction) {
     const Settings& settings = workspace.settings;
     // A challenge's folder may bring its own authors, as the example does.
     const std::string inResultFolder =
@@ -61,7 +65,11 @@ void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
     if (!file.warning.empty()) {
         interaction.showWarning(file.warning);
     }
-    GivePoints(workspace, std::move(file.authors));
+    return std::move(file.authors);
+}
+
+void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction) {
+    GivePoints(workspace, AuthorsOfWorkspace(workspace, interaction));
 }
 
 namespace {

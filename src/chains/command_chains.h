@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "core/interaction.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
+#include "names/authors.h"
 #include "scoring/speed_versus_size.h"
 
 namespace tallyforge {
@@ -23,11 +25,15 @@ void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& loc
 // rankings, winners and points from the tables already loaded, each step's stage shown as progress.
 // `interaction` is told when the authors file is missing or unreadable (nobody is told without one).
 void RankAndGivePoints(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
+// The same up to the winners.
+void RankAndGetWinners(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
-// "Give Points" for the authors of the workspace's authors file: the one named, or else the
-// first Authors.Ini found in the result folder, beside the program or in the user's
-// configuration folder. A missing or unreadable file counts as no authors, and `interaction` is
-// told so.
+// The authors of the workspace's authors file: the one named, or else the first Authors.Ini
+// found in the result folder, beside the program or in the user's configuration folder. A
+// missing or unreadable file counts as no authors, and `interaction` is told so.
+std::vector<TAuthor> AuthorsOfWorkspace(const Workspace& workspace, Interaction& interaction);
+
+// "Give Points" for the authors of the workspace's authors file.
 void GivePointsFromAuthorsFile(Workspace& workspace, Interaction& interaction);
 
 // The analyses' chains, which load and score first and show the analysis' stage as progress.

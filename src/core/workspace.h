@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/provenance.h"
+#include "core/round_comparison.h"
 #include "core/speed_versus_size_choices.h"
 #include "core/table.h"
 #include "core/targets.h"
@@ -109,6 +110,8 @@ struct Workspace {
     Settings settings;
     ViewState view;
     Provenance provenance;  // what each result was computed from
+    // This round beside an earlier one, when it was compared with one.
+    std::optional<RoundComparison> comparison;
 };
 
 }  // namespace tallyforge

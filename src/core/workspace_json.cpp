@@ -1,5 +1,6 @@
 #include "core/workspace_json.h"
 
+#include "core/comparison_json.h"
 #include "core/json_writer.h"
 #include "core/provenance.h"
 #include "core/table_headings.h"
@@ -179,6 +180,10 @@ void WriteWorkspace(JsonWriter& json, const Workspace& workspace, const std::opt
     json.key("listCheck");
     WriteStrings(json, workspace.listCheck);
     WriteAnalyses(json, workspace.analyses, analyses);
+    if (workspace.comparison) {
+        json.key("comparison");
+        WriteComparison(json, *workspace.comparison);
+    }
     if (error) {
         json.key("error");
         json.string(*error);

@@ -291,6 +291,21 @@ void CommandLineTest::usageErrorsExitWithTwo_data() {
                                            << QStringLiteral("--chart needs --batch");
     QTest::newRow("an analysis without batch")
         << QStringList{QStringLiteral("--weights")} << QStringLiteral("--weights needs --batch");
+    QTest::newRow("a noise band without a comparison")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"), QStringLiteral("--noise"),
+                       QStringLiteral("5")}
+        << QStringLiteral("--noise needs --compare");
+    QTest::newRow("a noise band below 0")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),       QStringLiteral("--compare"),
+                       QStringLiteral("y"),       QStringLiteral("--noise"), QStringLiteral("-1")}
+        << QStringLiteral("--noise takes a percentage of 0 or more, not '-1'.");
+    QTest::newRow("a noise band that is no number")
+        << QStringList{QStringLiteral("--batch"), QStringLiteral("x"),       QStringLiteral("--compare"),
+                       QStringLiteral("y"),       QStringLiteral("--noise"), QStringLiteral("2%")}
+        << QStringLiteral("--noise takes a percentage of 0 or more, not '2%'.");
+    QTest::newRow("a comparison without batch")
+        << QStringList{QStringLiteral("--compare"), QStringLiteral("y")}
+        << QStringLiteral("--compare needs --batch");
     QTest::newRow("two folders") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
                                  << QStringLiteral("Only one FOLDER");
     QTest::newRow("an output of the other format")

@@ -30,6 +30,10 @@ struct ClashRun {
     }
     std::string in(const std::string& name) const { return folder.path() + "/" + name; }
     std::string out(const std::string& name) const { return elsewhere.path() + "/" + name; }
+    // A file of a round elsewhere, written.
+    std::string write(const std::string& name) const {
+        return elsewhere.write(name, "Move_RTL_IA32\t1000\r\n");
+    }
 };
 
 struct Clash {
@@ -125,6 +129,15 @@ const Clash kClashes[] = {
          run.options.writeWorkbook = false;
          run.options.jsonFile = victim;
          return "--json '" + victim + "' would replace the authors file '" + victim +
+                "', which the run reads.";
+     }},
+    {"a file of the earlier round it compares with",
+     [](ClashRun& run, std::string& victim) {
+         run.options.compareWith = run.elsewhere.path();
+         victim = run.write("Move_1.2_Benchmark_Conroe.txt");
+         run.options.writeWorkbook = false;
+         run.options.jsonFile = victim;
+         return "--json '" + victim + "' would replace the earlier round's result file '" + victim +
                 "', which the run reads.";
      }},
     {"the authors file, by a link",

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -370,6 +371,102 @@ TEST_F(BatchRunTest, AFailedLoadStillShowsTheChallengeFields) {
                         "\"challengeNameEdit\":\"Move\",\"challengeVersionEdit\":\"1.3\","),
               std::string::npos)
         << json;
+}
+
+// A run that compares with an earlier round: the rounds of tests/data/compare, the outputs
+// elsewhere.
+class BatchCompareTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        options.resultFolder = testing::TestData("compare/move_new");
+        options.compareWith = testing::TestData("compare/move_old");
+        options.writeWorkbook = false;
+        options.jsonFile = out.path() + "/workspace.json";
+    }
+
+    // The exit code; what the run wrote on the standard output goes to `stdoutText`.
+    int run() {
+        ::testing::internal::CaptureStdout();
+        const int code = RunBatch(options, err);
+        stdoutText = ::testing::internal::GetCapturedStdout();
+        return code;
+    }
+
+    TempFolder out;
+    BatchOptions options;
+    std::ostringstream err;
+    std::string stdoutText;
+};
+
+TEST_F(BatchCompareTest, TheTableGoesToStdoutAndTheJsonGainsTheComparison) {
+    ASSERT_EQ(run(), 0) << err.str();
+    for (const char* line : {
+             "Move_MVN_IA32_1  2000  2600                       +30.00%         2         1          1.67    "
+             "      1.97\n",
+             "Move_KRT_IA32_1  2400  2424                             ~         1         2          2.00    "
+             "      1.84\n",
+             "Move_AB_IA32_1      -  1400                           new         -         4             -    "
+             "      1.06\n",
+             "RTL function +10.00%: beyond the noise band of 2.00%, so the machine or the benchmark "
+             "changed\n",
+             "improved 2, worse 0, unchanged 1, new 1, gone 1, renamed 1; geometric mean of the ratios "
+             "1.1304\n",
+             "Penryn *             Move_KRT_IA32_1  Move_MVN_IA32_1\n",
+             "Ana Berg      0   14         +14\n",
+         }) {
+        EXPECT_NE(stdoutText.find(line), std::string::npos) << line << stdoutText;
+    }
+    EXPECT_EQ(stdoutText.find("Yonah "), std::string::npos) << "a target without files has no block";
+
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_EQ(json.find("{\"$schema\":"), 0u) << "the keys before it stay";
+    const std::string comparison =
+        ",\"comparison\":{\"oldFolder\":\"" + *options.compareWith + "\",\"newFolder\":\"" +
+        options.resultFolder +
+        "\",\"challengeName\":\"Move\",\"oldVersion\":\"1.3\",\"newVersion\":"
+        "\"1.4\",\"noisePercent\":2,\"rankings\":[{\"name\":\"Penryn\",\"counts\":{"
+        "\"improved\":2,\"worse\":0,\"unchanged\":1,\"new\":1,\"gone\":1,"
+        "\"caseRenamed\":1},\"rtlChangePercent\":10,\"rtlDrift\":true,";
+    EXPECT_NE(json.find(comparison), std::string::npos) << json;
+    EXPECT_NE(
+        json.find("{\"name\":\"Move_Joh_IA32_1\",\"oldName\":\"Move_JOH_IA32_1\",\"kind\":\"caseRenamed\","
+                  "\"old\":{\"rank\":3,\"figure\":1800,\"speedUp\":1.5},\"new\":{\"rank\":3,"
+                  "\"figure\":1750,"),
+        std::string::npos);
+    EXPECT_NE(json.find("{\"category\":\"Penryn\",\"old\":\"Move_KRT_IA32_1\",\"new\":\"Move_MVN_IA32_1\","
+                        "\"changed\":true}"),
+              std::string::npos);
+}
+
+TEST_F(BatchCompareTest, AnotherOutputOnStdoutKeepsTheTableOff) {
+    options.jsonFile = std::string(kStandardOutput);
+    options.noisePercent = 50;
+    ASSERT_EQ(run(), 0) << err.str();
+    EXPECT_EQ(stdoutText.find("{\"$schema\":"), 0u) << stdoutText.substr(0, 200);
+    EXPECT_EQ(stdoutText.find("noise band"), std::string::npos);
+    EXPECT_NE(stdoutText.find("\"noisePercent\":50,"), std::string::npos);
+}
+
+// A round that fails to load ends the run before any output but the JSON, which says why.
+TEST_F(BatchCompareTest, AFolderThatFailsToLoadIsNamedAndNothingIsWritten) {
+    TempFolder later;
+    later.copyFrom("compare/move_new");
+    options.resultFolder = later.path();
+    options.writeWorkbook = true;
+    options.htmlFile = out.path() + "/page.html";
+    TempFolder earlier;
+    earlier.write("Move_1.3_Benchmark_Penryn.txt", "Move_KRT_IA32_1\t2400\r\nMove_RTL_IA32\t12x0\r\n");
+    options.compareWith = earlier.path();
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.str().find("tallyforge: " + earlier.path()), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("'12x0' is not a valid integer value\n"), std::string::npos) << err.str();
+    EXPECT_EQ(stdoutText, "");
+    EXPECT_FALSE(std::filesystem::exists(later.path() + "/MoveBenchmark14.xls"));
+    EXPECT_FALSE(std::filesystem::exists(*options.htmlFile));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(earlier.path()), {}), 1);
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_EQ(json.find("\"comparison\""), std::string::npos);
+    EXPECT_NE(json.find("\"error\":\"'12x0' is not a valid integer value\""), std::string::npos);
 }
 
 }  // namespace

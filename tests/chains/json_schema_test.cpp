@@ -64,6 +64,20 @@ TEST(JsonSchemaTest, TheDocumentsOfARunAFailedRunAndEveryAnalysisAreValid) {
     }
 }
 
+TEST(JsonSchemaTest, TheDocumentOfAComparisonIsValid) {
+    TempFolder out;
+    BatchOptions options;
+    options.resultFolder = testing::TestData("compare/move_new");
+    options.compareWith = testing::TestData("compare/move_old");
+    options.writeWorkbook = false;
+    options.jsonFile = out.path() + "/workspace.json";
+    std::ostringstream err;
+    ASSERT_EQ(RunBatch(options, err), 0) << err.str();
+    EXPECT_NE(testing::ReadFile(*options.jsonFile).find("\"comparison\""), std::string::npos);
+    const testing::ProcessResult result = Validate(*options.jsonFile);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+}
+
 // Every key is named by the schema: a document with one renamed, at any depth, is refused.
 TEST(JsonSchemaTest, ADocumentWithAKeyRenamedIsRefused) {
     TempFolder folder;

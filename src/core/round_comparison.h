@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tallyforge {
+
+// What an earlier round (OLD) and a later one (NEW) of the same challenge show side by side.
+// Every change is signed so that a positive one is an improvement, whichever way the
+// challenge is scored.
+
+// Where a function stood in one ranking of one round.
+struct Standing {
+    int rank = 0;                   // 1 for the first row
+    long long figure = 0;           // a target's benchmark figure, a blended Total
+    std::optional<double> speedUp;  // over the round's RTL function; above 1 beats it
+};
+
+enum class ChangeKind {
+    Improved,     // better by more than the noise band
+    Worse,        // worse by more than the noise band
+    WithinNoise,  // "~"
+    New,          // only in NEW
+    Gone,         // only in OLD
+    CaseRenamed,  // a function of OLD that NEW names again in other letter case
+};
+
+struct FunctionChange {
+    std::string name;     // as NEW names it; as OLD did for a function gone
+    std::string oldName;  // as OLD named it, for a case-only rename; else empty
+    std::optional<Standing> before;
+    std::optional<Standing> after;
+    // The figure's change in percent of OLD's, for a function in both rounds; none when OLD's
+    // figure is 0.
+    std::optional<double> changePercent;
+    ChangeKind kind = ChangeKind::WithinNoise;
+};
+
+struct ChangeCounts {
+    int improved = 0;
+    int worse = 0;
+    int unchanged = 0;
+    int added = 0;
+    int gone = 0;
+    int caseRenamed = 0;
+};
+
+// One target's ranking, or one of the blended rankings.
+struct RankingComparison {
+    std::string name;                     // the page caption: "Penryn", "Blended", ...
+    std::vector<FunctionChange> changes;  // the largest change first; then renames, new, gone
+    ChangeCounts counts;
+    std::optional<double> rtlChangePercent;  // the RTL function's own change
+    bool rtlDrift = false;                   // which is beyond the noise band
+    // Of the ratios NEW over OLD (OLD over NEW when a smaller figure is better) of the
+    // functions in both rounds with figures above 0.
+    std::optional<double> geometricMeanRatio;
+};
+
+struct WinnerChange {
+    std::string category;
+    std::string before;
+    std::string after;
+    bool changed() const { return before != after; }
+};
+
+// An author's points; 0 in a round whose points table does not list the author.
+struct PointsChange {
+    std::string author;
+    int before = 0;
+    int after = 0;
+    int difference() const { return after - before; }
+};
+
+struct RoundComparison {
+    std::string oldFolder;
+    std::string newFolder;
+    std::string challengeName;
+    std::string oldVersion;
+    std::string newVersion;
+    double noisePercent = 0;
+    std::vector<RankingComparison> rankings;  // the targets in page order, then both blended
+    std::vector<WinnerChange> winners;        // in category order
+    std::vector<PointsChange> points;         // NEW's order, then authors only OLD lists
+};
+
+}  // namespace tallyforge

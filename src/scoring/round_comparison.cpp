@@ -1,0 +1,354 @@
+#include "scoring/round_comparison.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/error.h"
+#include "core/numbers.h"
+#include "core/text.h"
+#include "names/function_names.h"
+#include "names/speed_up.h"
+#include "scoring/ranking.h"
+
+namespace tallyforge {
+
+namespace {
+
+// Column 9 of the size-penalised ranking holds the penalised total it ranks by.
+constexpr int kPenalisedTotalCol = 9;
+
+struct RankingTable {
+    std::string_view name;
+    const Table* table;
+    int figureCol;
+};
+
+std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& workspace) {
+    std::array<RankingTable, kTargetCount + 2> tables{};
+    for (int i = 0; i < kTargetCount; ++i) {
+        const Table& table = workspace.targets[i].table;
+        tables[i] = {kTargets[i].caption, &table, table.colCount() - 1};
+    }
+    tables[kTargetCount] = {"Blended", &workspace.rankings.blended, kTotalCol};
+    tables[kTargetCount + 1] = {"Blended Size Penalty", &workspace.rankings.blendedSizePenalty,
+                                kPenalisedTotalCol};
+    return tables;
+}
+
+struct Row {
+    std::string_view name;
+    Standing standing;
+};
+
+std::optional<double> SpeedUp(long long figure, long long rtl, bool largerIsBetter) {
+    if (figure <= 0 || rtl <= 0) {
+        return std::nullopt;
+    }
+    return largerIsBetter ? static_cast<double>(figure) / static_cast<double>(rtl)
+                          : static_cast<double>(rtl) / static_cast<double>(figure);
+}
+
+// The named rows of a ranking in rank order, each with its speed-up over the first RTL
+// function; none for a target without a file.
+std::vector<Row> RowsOf(const RankingTable& ranking, bool largerIsBetter) {
+    const Table& table = *ranking.table;
+    std::vector<Row> rows;
+    if (table.name(0).empty()) {
+        return rows;
+    }
+    std::optional<long long> rtl;
+    NamingTable(ranking.name, [&] {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const std::string_view name = table.name(r);
+            if (name.empty()) {
+                continue;
+            }
+            const long long figure =
+                NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
+            if (!rtl && IsRtlFunction(name)) {
+                rtl = figure;
+            }
+            rows.push_back({name, {r + 1, figure, std::nullopt}});
+        }
+    });
+    if (rtl) {
+        for (Row& row : rows) {
+            row.standing.speedUp = SpeedUp(row.standing.figure, *rtl, largerIsBetter);
+        }
+    }
+    return rows;
+}
+
+// Positive when `after` is better than `before`.
+std::optional<double> ChangePercent(long long before, long long after, bool largerIsBetter) {
+    if (before == 0) {
+        return std::nullopt;
+    }
+    const double change = static_cast<double>(after - before) / static_cast<double>(std::llabs(before)) * 100;
+    return largerIsBetter ? change : -change;
+}
+
+ChangeKind KindOfChange(const FunctionChange& change, double noisePercent, bool largerIsBetter) {
+    if (change.changePercent) {
+        if (std::abs(*change.changePercent) <= noisePercent) {
+            return ChangeKind::WithinNoise;
+        }
+        return *change.changePercent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
+    }
+    // From a figure of 0 any other is an infinite change.
+    const long long moved = change.after->figure - change.before->figure;
+    if (moved == 0) {
+        return ChangeKind::WithinNoise;
+    }
+    return (moved > 0) == largerIsBetter ? ChangeKind::Improved : ChangeKind::Worse;
+}
+
+void Count(ChangeCounts& counts, ChangeKind kind) {
+    switch (kind) {
+        case ChangeKind::Improved:
+            ++counts.improved;
+            break;
+        case ChangeKind::Worse:
+            ++counts.worse;
+            break;
+        case ChangeKind::WithinNoise:
+            ++counts.unchanged;
+            break;
+        case ChangeKind::New:
+            ++counts.added;
+            break;
+        case ChangeKind::Gone:
+            ++counts.gone;
+            break;
+        case ChangeKind::CaseRenamed:
+            ++counts.caseRenamed;
+            break;
+    }
+}
+
+// Functions in both rounds by the size of their change (an infinite one first), then the
+// case-only renames, the new and the gone functions, each by their rank.
+bool ComesFirst(const FunctionChange& a, const FunctionChange& b) {
+    const auto group = [](const FunctionChange& change) {
+        switch (change.kind) {
+            case ChangeKind::CaseRenamed:
+                return 1;
+            case ChangeKind::New:
+                return 2;
+            case ChangeKind::Gone:
+                return 3;
+            default:
+                return 0;
+        }
+    };
+    if (group(a) != group(b)) {
+        return group(a) < group(b);
+    }
+    if (group(a) == 0) {
+        const double sizeA = a.changePercent ? std::abs(*a.changePercent) : HUGE_VAL;
+        const double sizeB = b.changePercent ? std::abs(*b.changePercent) : HUGE_VAL;
+        if (sizeA != sizeB) {
+            return sizeA > sizeB;
+        }
+    }
+    const Standing& standingA = a.after ? *a.after : *a.before;
+    const Standing& standingB = b.after ? *b.after : *b.before;
+    return standingA.rank < standingB.rank;
+}
+
+// Pairs each new function with a gone one whose name differs only in letter case.
+void PairCaseRenames(std::vector<FunctionChange>& changes) {
+    std::unordered_map<std::string, size_t> goneByName;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].kind == ChangeKind::Gone) {
+            goneByName.emplace(AsciiLower(changes[i].name), i);
+        }
+    }
+    if (goneByName.empty()) {
+        return;
+    }
+    std::vector<bool> paired(changes.size(), false);
+    for (FunctionChange& change : changes) {
+        if (change.kind != ChangeKind::New) {
+            continue;
+        }
+        const auto found = goneByName.find(AsciiLower(change.name));
+        if (found == goneByName.end() || paired[found->second]) {
+            continue;
+        }
+        paired[found->second] = true;
+        FunctionChange& gone = changes[found->second];
+        change.kind = ChangeKind::CaseRenamed;
+        change.oldName = gone.name;
+        change.before = gone.before;
+    }
+    // Each element is tested at its own place, before anything is moved there.
+    std::erase_if(changes, [&](const FunctionChange& change) { return paired[&change - changes.data()]; });
+}
+
+std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& changes, bool largerIsBetter) {
+    double logSum = 0;
+    int count = 0;
+    for (const FunctionChange& change : changes) {
+        if (!change.before || !change.after || change.kind == ChangeKind::CaseRenamed) {
+            continue;
+        }
+        const long long before = change.before->figure;
+        const long long after = change.after->figure;
+        if (before > 0 && after > 0) {
+            logSum += std::log(largerIsBetter ? static_cast<double>(after) / static_cast<double>(before)
+                                              : static_cast<double>(before) / static_cast<double>(after));
+            ++count;
+        }
+    }
+    return count == 0 ? std::nullopt : std::optional(std::exp(logSum / count));
+}
+
+void CompareRtlFunctions(RankingComparison& ranking, const std::vector<Row>& before,
+                         const std::vector<Row>& after, double noisePercent, bool largerIsBetter) {
+    const auto rtl = [](const std::vector<Row>& rows) {
+        return std::find_if(rows.begin(), rows.end(), [](const Row& row) { return IsRtlFunction(row.name); });
+    };
+    const auto rtlBefore = rtl(before);
+    const auto rtlAfter = rtl(after);
+    if (rtlBefore == before.end() || rtlAfter == after.end()) {
+        return;
+    }
+    ranking.rtlChangePercent =
+        ChangePercent(rtlBefore->standing.figure, rtlAfter->standing.figure, largerIsBetter);
+    ranking.rtlDrift = ranking.rtlChangePercent ? std::abs(*ranking.rtlChangePercent) > noisePercent
+                                                : rtlBefore->standing.figure != rtlAfter->standing.figure;
+}
+
+RankingComparison CompareRanking(std::string_view name, const std::vector<Row>& before,
+                                 const std::vector<Row>& after, double noisePercent, bool largerIsBetter) {
+    RankingComparison ranking;
+    ranking.name = std::string(name);
+    std::unordered_map<std::string_view, size_t> beforeByName;
+    beforeByName.reserve(before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        beforeByName.emplace(before[i].name, i);
+    }
+    // A name that a round lists twice is matched once; its other rows count as new or gone.
+    std::vector<bool> matched(before.size(), false);
+    std::vector<FunctionChange>& changes = ranking.changes;
+    changes.reserve(after.size() + before.size() / 8);
+    for (const Row& row : after) {
+        FunctionChange change{std::string(row.name), {},           std::nullopt,
+                              row.standing,          std::nullopt, ChangeKind::New};
+        const auto found = beforeByName.find(row.name);
+        if (found != beforeByName.end() && !matched[found->second]) {
+            matched[found->second] = true;
+            change.before = before[found->second].standing;
+            change.changePercent = ChangePercent(change.before->figure, row.standing.figure, largerIsBetter);
+            change.kind = KindOfChange(change, noisePercent, largerIsBetter);
+        }
+        changes.push_back(std::move(change));
+    }
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (!matched[i]) {
+            changes.push_back({std::string(before[i].name),
+                               {},
+                               before[i].standing,
+                               std::nullopt,
+                               std::nullopt,
+                               ChangeKind::Gone});
+        }
+    }
+    PairCaseRenames(changes);
+    std::stable_sort(changes.begin(), changes.end(), ComesFirst);
+    for (const FunctionChange& change : changes) {
+        Count(ranking.counts, change.kind);
+    }
+    ranking.geometricMeanRatio = GeometricMeanRatio(changes, largerIsBetter);
+    CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
+    return ranking;
+}
+
+std::vector<WinnerChange> CompareWinners(const Table& before, const Table& after) {
+    std::vector<WinnerChange> winners;
+    for (int r = 0; r < after.rowCount(); ++r) {
+        const std::string_view category = after.name(r);
+        if (category.empty()) {
+            continue;
+        }
+        const CellText afterWinner = after.cell(1, r);
+        WinnerChange winner{std::string(category), {}, std::string(afterWinner.view())};
+        for (int o = 0; o < before.rowCount(); ++o) {
+            if (before.name(o) == category) {
+                const CellText beforeWinner = before.cell(1, o);
+                winner.before = std::string(beforeWinner.view());
+                break;
+            }
+        }
+        winners.push_back(std::move(winner));
+    }
+    return winners;
+}
+
+// Column 3 of the points table holds an author's points.
+constexpr int kPointsCol = 3;
+
+std::vector<PointsChange> ComparePoints(const Table& before, const Table& after) {
+    std::vector<PointsChange> points;
+    const auto pointsAt = [](const Table& table, int row) {
+        return NamingTable("Points", [&] { return StrToInt(table.cell(kPointsCol, row)); });
+    };
+    for (int r = 0; r < after.rowCount(); ++r) {
+        if (!after.name(r).empty()) {
+            points.push_back({std::string(after.name(r)), 0, pointsAt(after, r)});
+        }
+    }
+    for (int r = 0; r < before.rowCount(); ++r) {
+        const std::string_view author = before.name(r);
+        if (author.empty()) {
+            continue;
+        }
+        const auto found = std::find_if(points.begin(), points.end(),
+                                        [&](const PointsChange& change) { return change.author == author; });
+        if (found != points.end()) {
+            found->before = pointsAt(before, r);
+        } else {
+            points.push_back({std::string(author), pointsAt(before, r), 0});
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
+RoundComparison CompareRounds(const Workspace& before, const Workspace& after, double noisePercent) {
+    const std::string& oldFolder = before.settings.resultFolder;
+    const std::string& newFolder = after.settings.resultFolder;
+    if (before.challenge.name != after.challenge.name) {
+        throw Error("Cannot compare rounds of different challenges: " + Excerpt(oldFolder) + " holds \"" +
+                    Excerpt(before.challenge.name) + "\", " + Excerpt(newFolder) + " holds \"" +
+                    Excerpt(after.challenge.name) + "\"");
+    }
+    RoundComparison comparison{oldFolder,
+                               newFolder,
+                               after.challenge.name,
+                               before.challenge.version,
+                               after.challenge.version,
+                               noisePercent,
+                               {},
+                               {},
+                               {}};
+    const bool largerIsBetter = LargerIsBetter(after.challenge);
+    const auto beforeTables = RankingTables(before);
+    const auto afterTables = RankingTables(after);
+    for (size_t i = 0; i < afterTables.size(); ++i) {
+        comparison.rankings.push_back(
+            CompareRanking(afterTables[i].name, RowsOf(beforeTables[i], largerIsBetter),
+                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter));
+    }
+    comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
+    comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
+    return comparison;
+}
+
+}  // namespace tallyforge
