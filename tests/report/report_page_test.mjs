@@ -80,6 +80,23 @@ async function open(url, viewport = { width: 1280, height: 900 }) {
   return page;
 }
 
+// The page as a reader without scripts sees it.
+async function openWithoutScripts(url) {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(url);
+  return page;
+}
+
+// The texts of the cells of the summary's tables, each table row by row.
+async function summaryTables(page) {
+  return page.$$eval('section[data-part="summary"] table', (tables) => tables.map((table) =>
+    [...table.querySelectorAll("tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent))));
+}
+
+// The number of pages of a PDF document.
+const pdfPages = (pdf) => Buffer.from(pdf).toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
+
 // The texts of the cells of a part's table, row by row, as drawn.
 async function tableRows(page, part, table = 0) {
   return page.$$eval(`section[data-part="${part}"] table`, (tables, at) =>
@@ -117,6 +134,22 @@ try {
   assert.deepEqual(await tableRows(page, "winners", 0), example.json.winners);
   assert.deepEqual(await tableRows(page, "winners", 1), example.json.points);
   assert.equal(await page.$eval("h1", (h) => h.textContent), "Move 1.3");
+
+  // Without scripts the page still names the challenge, every winner with its author, and
+  // every author's points, ranked.
+  const plain = await openWithoutScripts(example.url);
+  assert.equal(await plain.title(), "Move 1.3 results");
+  assert.equal(await plain.$eval("h1", (h) => h.textContent), "Move 1.3");
+  const [winners, points, penrynTop] = await summaryTables(plain);
+  assert.deepEqual(winners.map((row) => row.slice(0, 2)), example.json.winners);
+  for (const row of winners) assert.ok(row[2] !== "", `${row[1]} has an author`);
+  assert.deepEqual(points.map((row) => row.slice(1)), example.json.points);
+  assert.deepEqual(points.map((row) => row[0]), ["1", "2", "3", "4", "5", "5", "7"]);
+  assert.ok(winners.some((row) => row[1] === "Move_KRT_SSSE3_1" && row[2] === "Karin Trevelyan"));
+  assert.deepEqual(penrynTop.map((row) => row[1]), penryn.slice(0, 5).map((row) => row[0]));
+  // The summary, the nine sheets, the function sizes and the three analyses.
+  assert.equal(await plain.$$eval("nav a", (links) => links.length), 14);
+  await plain.close();
 
   // Each part has its address.
   await page.goto(example.url + "#penryn");
@@ -210,6 +243,25 @@ try {
   assert.deepEqual(await tableRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
+
+  // Print holds the summary and the chart by default and every row when asked; the page of
+  // 10,000 functions prints.
+  const paper = await open(example.url + "#penryn");
+  await paper.emulateMediaType("print");
+  const printed = (at) => paper.$eval(`section[data-part="${at}"]`, (s) => getComputedStyle(s).display !== "none");
+  assert.deepEqual([await printed("summary"), await printed("penryn"), await printed("speed-versus-size")],
+                   [true, false, true]);
+  await paper.$eval("#print-all", (box) => box.click());
+  assert.deepEqual([await printed("summary"), await printed("penryn")], [true, true]);
+  await paper.close();
+  const large = writePage("Large", {}, 299);
+  assert.ok(large.json.functionSizes.length >= 10000, `${large.json.functionSizes.length} functions`);
+  const largePage = await open(large.url);
+  const summaryPdf = await largePage.pdf({ format: "A4", timeout: 120000 });
+  const summaryPages = pdfPages(summaryPdf);
+  assert.ok(summaryPages <= 12, `the summary prints on ${summaryPages} pages`);
+  assert.match(Buffer.from(summaryPdf).toString("latin1"), /^%PDF/);
+  await largePage.close();
 
   assert.deepEqual(requests, [], "the page makes no request");
   assert.deepEqual(problems, [], "no script error");

@@ -422,15 +422,6 @@ function showPart(sections, links) {
   for (const view of views) if (view.box.isConnected && !view.box.closest("[hidden]")) view.draw();
 }
 
-function makeHeader() {
-  const header = element("header");
-  const version = data.challengeVersion ? " " + data.challengeVersion : "";
-  header.append(element("h1", "", data.challengeName + version));
-  header.append(element("p", "made", "Results of the folder " + data.folder + ", made " + data.madeAt));
-  document.title = data.challengeName + version + " results";
-  return header;
-}
-
 function makeTools() {
   const tools = element("div", "tools");
   const filterLabel = element("label", "", "Filter ");
@@ -456,32 +447,42 @@ function makeTools() {
   });
   author.addEventListener("change", () => chooseAuthor(Number(author.value)));
   authorLabel.append(author);
-  tools.append(filterLabel, authorLabel);
+  // Print shows the summary and the chart unless every row is asked for.
+  const printLabel = element("label", "", " Print every row");
+  const printAll = element("input");
+  printAll.type = "checkbox";
+  printAll.id = "print-all";
+  printAll.addEventListener("change", () => document.body.classList.toggle("print-all", printAll.checked));
+  printLabel.prepend(printAll);
+  tools.append(filterLabel, authorLabel, printLabel);
   return tools;
 }
 
+// The program wrote the heading, a link to every part and the summary; the script adds the other
+// parts as tabs after the summary.
 function build() {
-  const nav = element("nav");
-  const list = element("ul");
-  const links = [];
-  const main = element("main");
-  const sections = [];
+  const links = [...document.querySelectorAll("nav a")];
+  const main = document.querySelector("main");
+  const summary = main.querySelector('section[data-part="summary"]');
+  // The anchors serve the page without a script; as tabs they would scroll past the tools.
+  for (const anchor of summary.querySelectorAll("[id]")) anchor.removeAttribute("id");
+  const sections = [summary];
   for (const part of data.parts) {
-    const link = element("a", "", part.label);
-    link.href = "#" + part.id;
-    links.push(link);
-    const item = element("li");
-    item.append(link);
-    list.append(item);
     const section = makePart(part);
     sections.push(section);
     main.append(section);
   }
-  nav.append(list);
-  document.body.append(makeHeader(), makeTools(), nav, main);
+  document.querySelector("header").after(makeTools());
   window.addEventListener("hashchange", () => showPart(sections, links));
-  window.addEventListener("beforeprint", () => views.forEach((view) => view.setPrinting(true)));
-  window.addEventListener("afterprint", () => views.forEach((view) => view.setPrinting(false)));
+  let printingEveryRow = false;
+  window.addEventListener("beforeprint", () => {
+    printingEveryRow = document.body.classList.contains("print-all");
+    if (printingEveryRow) views.forEach((view) => view.setPrinting(true));
+  });
+  window.addEventListener("afterprint", () => {
+    if (printingEveryRow) views.forEach((view) => view.setPrinting(false));
+    printingEveryRow = false;
+  });
   showPart(sections, links);
   document.body.dataset.ready = "true";
 }
