@@ -84,7 +84,8 @@ private:
 
 class Summary {
 public:
-    Summary(const PageStory& story, const std::vector<PagePart>& parts) : m_story(story), m_parts(parts) {}
+    Summary(const PageStory& story, bool largerIsBetter, const std::vector<PagePart>& parts)
+        : m_story(story), m_largerIsBetter(largerIsBetter), m_parts(parts) {}
 
     std::string html() const {
         std::string html = "<section class=\"part summary\" data-part=\"summary\">\n";
@@ -125,7 +126,7 @@ private:
             const std::vector<std::string_view>& names = table.columns.front();
             for (size_t row = 0; row < names.size(); ++row) {
                 if (names[row] == winner || RemoveVariantSuffix(names[row]) == winner) {
-                    return SpeedUps(table, m_story.largerIsBetter).of(row);
+                    return SpeedUps(table, m_largerIsBetter).of(row);
                 }
             }
         }
@@ -176,11 +177,11 @@ private:
         if (target) {
             html += Element("p",
                             std::string(figureHeading) + ": " +
-                                (m_story.largerIsBetter ? "higher is better" : "lower is better"),
+                                (m_largerIsBetter ? "higher is better" : "lower is better"),
                             "class=\"note\"") +
                     "\n";
         }
-        const SpeedUps speedUps(table, m_story.largerIsBetter);
+        const SpeedUps speedUps(table, m_largerIsBetter);
         std::vector<std::vector<std::string>> rows;
         for (size_t row = 0; row < std::min(kTopRows, table.rowCount()); ++row) {
             const std::string_view name = table.columns.front()[row];
@@ -201,6 +202,7 @@ private:
     }
 
     const PageStory& m_story;
+    bool m_largerIsBetter;
     const std::vector<PagePart>& m_parts;
 };
 
@@ -261,7 +263,7 @@ std::string PageCoreHtml(const PageHeading& heading, const PageStory& story,
                 "class=\"made\"") +
         "</header>\n";
     html += Links(parts);
-    return html + "<main>\n" + Summary(story, parts).html() + "</main>\n";
+    return html + "<main>\n" + Summary(story, heading.largerIsBetter, parts).html() + "</main>\n";
 }
 
 }  // namespace tallyforge

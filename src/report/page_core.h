@@ -13,7 +13,6 @@ namespace tallyforge {
 // What the summary tells beyond the parts' tables.
 struct PageStory {
     std::vector<std::pair<std::string, std::string>> authorNames;  // initials and name
-    bool largerIsBetter = false;                                   // of the targets' benchmark figures
 };
 
 // The page's title: the challenge, its version and "results".

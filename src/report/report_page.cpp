@@ -120,9 +120,10 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
 
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
     const PageHeading heading{workspace.challenge.name, workspace.challenge.version,
-                              FileNamePart(workspace.settings.resultFolder), contents.madeAt};
+                              FileNamePart(workspace.settings.resultFolder), contents.madeAt,
+                              LargerIsBetter(workspace.challenge)};
     const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
-    const PageStory story{workspace.rankings.authorNames, LargerIsBetter(workspace.challenge)};
+    const PageStory story{workspace.rankings.authorNames};
     return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), PageDataJson(heading, parts));
 }
 

@@ -104,6 +104,11 @@ async function tableRows(page, part, table = 0) {
       [...row.cells].map((cell) => cell.textContent)), table);
 }
 
+// A target's rows as drawn, without the rank and speed-up the page adds: as the JSON has them.
+async function targetRows(page, part) {
+  return (await tableRows(page, part)).map((row) => row.slice(1, -1));
+}
+
 async function clickHeading(page, part, heading) {
   const buttons = await page.$$(`section[data-part="${part}"] th button`);
   for (const button of buttons) {
@@ -155,29 +160,39 @@ try {
   await page.goto(example.url + "#penryn");
   await page.waitForFunction(() => !document.querySelector('section[data-part="penryn"]').hidden);
   assert.equal(await page.$eval('section[data-part="winners"]', (s) => s.hidden), true);
-  assert.deepEqual(await tableRows(page, "penryn"), penryn);
+  assert.deepEqual(await targetRows(page, "penryn"), penryn);
   assert.equal(await page.$eval('section[data-part="penryn"] dd', (d) => d.textContent),
                example.json.targets[0].speedUpOverRtl);
+
+  // A target's table ranks its rows and gives each function's speed-up over the RTL function.
+  const rtl = penryn.find((row) => /^[^_]+_RTL_/.test(row[0]));
+  const ranked = await tableRows(page, "penryn");
+  assert.deepEqual(ranked.map((row) => row[0]), penryn.map((row, at) => String(at + 1)));
+  assert.deepEqual(ranked.map((row) => row[row.length - 1]),
+                   penryn.map((row) => (Number(row[5]) / Number(rtl[5])).toFixed(2)));
+  assert.equal(ranked.find((row) => row[1] === rtl[0]).at(-1), "1.00");
+  assert.deepEqual(await page.$$eval('section[data-part="penryn"] .facts > *', (items) =>
+    items.map((item) => item.textContent)).then((texts) => texts.slice(-2)), ["Benchmark", "higher is better"]);
 
   // Sorting: numbers as numbers, both ways, and names without regard to case.
   const benchmark = 5;
   await clickHeading(page, "penryn", "Benchmark");
   const ascending = [...penryn].sort((a, b) => Number(a[benchmark]) - Number(b[benchmark]));
-  assert.deepEqual(await tableRows(page, "penryn"), ascending);
+  assert.deepEqual(await targetRows(page, "penryn"), ascending);
   await clickHeading(page, "penryn", "Benchmark");
   const descending = [...penryn].sort((a, b) => Number(b[benchmark]) - Number(a[benchmark]));
-  assert.deepEqual(await tableRows(page, "penryn"), descending);
+  assert.deepEqual(await targetRows(page, "penryn"), descending);
   await clickHeading(page, "penryn", "Function Name");
-  const names = (await tableRows(page, "penryn")).map((row) => row[0]);
+  const names = (await targetRows(page, "penryn")).map((row) => row[0]);
   assert.deepEqual(names, penryn.map((row) => row[0]).sort(byName));
   assert.notDeepEqual(names, penryn.map((row) => row[0]).sort(), "case is ignored");
 
   // Filtering by author and instruction set; the rows keep the sorted order.
   await filterBy(page, "mvn_");
-  assert.deepEqual((await tableRows(page, "penryn")).map((row) => row[0]),
+  assert.deepEqual((await targetRows(page, "penryn")).map((row) => row[0]),
                    names.filter((name) => name.toLowerCase().includes("mvn_")));
   await filterBy(page, "SSE2");
-  const sse2 = (await tableRows(page, "penryn")).map((row) => row[0]);
+  const sse2 = (await targetRows(page, "penryn")).map((row) => row[0]);
   assert.deepEqual(sse2, names.filter((name) => name.includes("SSE2")));
   assert.ok(sse2.length > 1);
   await filterBy(page, "");
@@ -186,7 +201,7 @@ try {
   await page.select("#author", await page.$eval("#author", (select) =>
     [...select.options].find((option) => option.textContent === "KRT").value));
   const marked = await page.$$eval('section[data-part="penryn"] tbody tr.author', (rows) =>
-    rows.map((row) => row.cells[0].textContent));
+    rows.map((row) => row.cells[1].textContent));
   assert.deepEqual(marked.sort(), penryn.map((row) => row[0]).filter((name) => /^[^_]+_([^_]+_)?KRT(_|$)/.test(name)).sort());
 
   // The speed-versus-size chart: a step per run of one winner, beside its table.
@@ -211,7 +226,7 @@ try {
   // Names that are markup show as text, add no element and run nothing.
   const injected = writePage("Injected", kInjected);
   const hostile = await open(injected.url + "#penryn");
-  const cells = (await tableRows(hostile, "penryn")).map((row) => row[0]);
+  const cells = (await targetRows(hostile, "penryn")).map((row) => row[0]);
   for (const name of Object.values(kInjected)) assert.ok(cells.includes(name), `${name} is shown`);
   await hostile.goto(injected.url + "#functions-to-remove");
   await hostile.goto(injected.url + "#speed-versus-size");
@@ -225,13 +240,13 @@ try {
   const rows = long.json.targets[0].table;
   assert.ok(rows.length > 300);
   const tall = await open(long.url + "#penryn");
-  const drawn = await tableRows(tall, "penryn");
+  const drawn = await targetRows(tall, "penryn");
   assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
   assert.deepEqual(drawn, rows.slice(0, drawn.length));
   const lastRows = async () => {
     await tall.$eval('section[data-part="penryn"] .table-box', (box) => { box.scrollTop = box.scrollHeight; });
     await new Promise((resolve) => setTimeout(resolve, 200));
-    return (await tableRows(tall, "penryn")).slice(-3);
+    return (await targetRows(tall, "penryn")).slice(-3);
   };
   assert.deepEqual(await lastRows(), rows.slice(-3));
   await clickHeading(tall, "penryn", "Benchmark");
@@ -240,7 +255,7 @@ try {
   assert.deepEqual(await lastRows(), byBenchmark.slice(-3));
   await filterBy(tall, "_x7");
   const x7 = byBenchmark.filter((row) => row[0].includes("_x7"));
-  assert.deepEqual(await tableRows(tall, "penryn"), x7);
+  assert.deepEqual(await targetRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
 
