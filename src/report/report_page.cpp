@@ -52,8 +52,8 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
     std::shared_ptr<TextArena> store;
+    // The removal text lists the candidates of the table, so the page shows them once.
     PagePart part = TablesPart("functions-to-remove", "Functions To Remove", store);
-    part.text = analyses.removalText;
     part.tables.push_back(TablePart(analyses.functionsToKeep, {kFunctionsToKeepHeading}, *store));
     part.tables.push_back(TablePart(analyses.functionsToRemove, {kFunctionsToRemoveHeading}, *store));
     return part;
