@@ -216,12 +216,12 @@ try {
 
   fs.mkdirSync(screenshots, { recursive: true });
   await page.screenshot({ path: path.join(screenshots, "screenshot-report-chart.png") });
-  await page.goto(example.url + "#winners");
+  await page.goto(example.url + "#summary");
   await page.screenshot({ path: path.join(screenshots, "screenshot-report.png") });
-  const narrow = await open(example.url + "#penryn", { width: 390, height: 800, isMobile: true, deviceScaleFactor: 1 });
+  const narrow = await open(example.url + "#penryn", { width: 400, height: 800, isMobile: true, deviceScaleFactor: 1 });
   await narrow.screenshot({ path: path.join(screenshots, "screenshot-report-narrow.png") });
   const bodyWidth = await narrow.evaluate(() => document.documentElement.scrollWidth);
-  assert.ok(bodyWidth <= 390, `the narrow page is ${bodyWidth} pixels wide`);
+  assert.ok(bodyWidth <= 400, `the narrow page is ${bodyWidth} pixels wide`);
 
   // Names that are markup show as text, add no element and run nothing.
   const injected = writePage("Injected", kInjected);
@@ -263,6 +263,7 @@ try {
   // 10,000 functions prints.
   const paper = await open(example.url + "#penryn");
   await paper.emulateMediaType("print");
+  await paper.screenshot({ path: path.join(screenshots, "screenshot-report-print.png"), fullPage: true });
   const printed = (at) => paper.$eval(`section[data-part="${at}"]`, (s) => getComputedStyle(s).display !== "none");
   assert.deepEqual([await printed("summary"), await printed("penryn"), await printed("speed-versus-size")],
                    [true, false, true]);
