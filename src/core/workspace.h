@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/provenance.h"
@@ -45,6 +46,9 @@ struct Rankings {
     std::string blendedSizePenaltySpeedUpOverRtl;  // BlendedSizePenaltySpeedUpOverRTLLabeledEdit
     Table winners{2, 16};                          // WinnersStringGrid
     Table points{4, 5};                            // PointsStringGrid
+    // The initials and name of each author the points were given for, in authors file order,
+    // so that the results page can name the author of a function.
+    std::vector<std::pair<std::string, std::string>> authorNames;
 };
 
 // What the speed-versus-size, functions-to-remove and sub-benchmark weights pages show.

@@ -160,6 +160,10 @@ void WritePart(JsonWriter& json, const PagePart& part, std::vector<std::string>&
     WriteStrings(json, part.text);
     json.key("speedVersusSizeChart");
     json.boolean(part.speedVersusSizeChart);
+    if (part.ranking != PartRanking::None) {
+        json.key("ranking");
+        json.string(part.ranking == PartRanking::Target ? "target" : "blended");
+    }
     json.endObject();
 }
 
@@ -214,6 +218,8 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     json.string(heading.folderName);
     json.key("madeAt");
     json.string(heading.madeAt);
+    json.key("largerIsBetter");
+    json.boolean(heading.largerIsBetter);
     std::vector<std::string> columns = ColumnsJson(parts, store);
     size_t next = 0;
     json.key("parts");

@@ -13,12 +13,14 @@ struct PageHeading {
     std::string challengeVersion;
     std::string folderName;
     std::string madeAt;
+    bool largerIsBetter = false;  // of the targets' benchmark figures
 };
 
 // The page's data as one JSON document, safe to stand inside a <script> element. Every text
 // that is not a plain integer is kept once, in "texts", with the author its function name
 // names in "textAuthors" (an index into "authors", or -1); a table's column is either
-// {"n": integers or null for empty} or {"t": indexes into "texts"}.
+// {"n": integers or null for empty} or {"t": indexes into "texts"}. A part that ranks its rows
+// names how in "ranking" ("target", "blended").
 std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts);
 
 }  // namespace tallyforge

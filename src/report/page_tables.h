@@ -34,6 +34,10 @@ private:
     size_t m_used = 0;       // of the last block
 };
 
+// How a part's first table ranks its rows: not at all, or best first as the blended rankings
+// do, or best first by the benchmark figure in its last column as a target's table does.
+enum class PartRanking { None, Blended, Target };
+
 // One part of the page, a tab with its address.
 struct PagePart {
     PagePart() = default;
@@ -46,6 +50,7 @@ struct PagePart {
     std::vector<PageTable> tables;
     std::vector<std::string> text;  // lines shown below the tables
     bool speedVersusSizeChart = false;
+    PartRanking ranking = PartRanking::None;
     std::shared_ptr<const TextArena> store;  // the converted texts the views point into
 };
 

@@ -7,7 +7,9 @@
 #include "core/provenance.h"
 #include "core/table_headings.h"
 #include "core/winner_runs.h"
+#include "names/speed_up.h"
 #include "report/page_assets.h"
+#include "report/page_core.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
 #include "spreadsheet/sheet_layout.h"
@@ -50,8 +52,8 @@ PagePart SpeedVersusSizePart(const Analyses& analyses) {
 
 PagePart FunctionsToRemovePart(const Analyses& analyses) {
     std::shared_ptr<TextArena> store;
+    // The removal text lists the candidates of the table, so the page shows them once.
     PagePart part = TablesPart("functions-to-remove", "Functions To Remove", store);
-    part.text = analyses.removalText;
     part.tables.push_back(TablePart(analyses.functionsToKeep, {kFunctionsToKeepHeading}, *store));
     part.tables.push_back(TablePart(analyses.functionsToRemove, {kFunctionsToRemoveHeading}, *store));
     return part;
@@ -70,15 +72,16 @@ std::string ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-// The page around its data, which it takes: the data is the bulk of the page.
-std::string PageHtml(std::string dataJson) {
+// The page around its core and its data, which it takes: the data is the bulk of the page.
+std::string PageHtml(const std::string& title, const std::string& core, std::string dataJson) {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-    html += "<title>Results</title>\n<style>";
+    html += "<title>" + EscapeHtml(title) + "</title>\n<style>";
     html += page_assets::kStyle;
-    html += "</style>\n</head>\n<body>\n<noscript>This page shows its tables with JavaScript.</noscript>\n";
+    html += "</style>\n</head>\n<body>\n";
+    html += core;
     html += "<script type=\"application/json\" id=\"report-data\">";
     std::string tail = "</script>\n<script>";
     tail += page_assets::kScript;
@@ -94,6 +97,11 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
     const std::vector<SheetLayout> sheets = WorkbookSheets(workspace);
     std::vector<PagePart> parts(sheets.size());
     ParallelFor(sheets.size(), [&](size_t i) { parts[(i + 1) % sheets.size()] = SheetPart(sheets[i]); });
+    // The targets, then the two blended rankings, then the winners.
+    for (size_t i = 0; i + 1 < sheets.size(); ++i) {
+        parts[i + 1].ranking =
+            i < static_cast<size_t>(kTargetCount) ? PartRanking::Target : PartRanking::Blended;
+    }
     parts.push_back(FunctionSizesPart(workspace));
     const Analyses& analyses = workspace.analyses;
     if (chosen.speedVersusSize) {
@@ -112,8 +120,11 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
 
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
     const PageHeading heading{workspace.challenge.name, workspace.challenge.version,
-                              FileNamePart(workspace.settings.resultFolder), contents.madeAt};
-    return PageHtml(PageDataJson(heading, Parts(workspace, contents.analyses)));
+                              FileNamePart(workspace.settings.resultFolder), contents.madeAt,
+                              LargerIsBetter(workspace.challenge)};
+    const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
+    const PageStory story{workspace.rankings.authorNames};
+    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), PageDataJson(heading, parts));
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {

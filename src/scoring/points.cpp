@@ -107,6 +107,10 @@ void GivePoints(Workspace& workspace, std::vector<TAuthor> authors) {
     }
 
     WritePointsTable(workspace.rankings.points, authors);
+    workspace.rankings.authorNames.clear();
+    for (const TAuthor& author : authors) {
+        workspace.rankings.authorNames.emplace_back(author.initials, author.name);
+    }
     SetColumnWidths(workspace.rankings.points, 125, 50);
     MarkComputed(workspace, Result::Points);
 }

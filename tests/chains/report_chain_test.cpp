@@ -45,6 +45,11 @@ TEST_F(ReportBatchTest, WritesThePageWithTheAnalysesAskedFor) {
     EXPECT_NE(data.find("\"id\":\"functions-to-remove\""), std::string::npos);
     EXPECT_EQ(data.find("\"id\":\"speed-versus-size\""), std::string::npos);
     EXPECT_NE(data.find("\"Move_KRT_SSSE3_1\""), std::string::npos);
+    EXPECT_EQ(testing::Count(data, "\"Move_IA32_MVN_3\""), 1u) << "a candidate for removal is written once";
+    EXPECT_NE(testing::Core(testing::ReadFile(*options.htmlFile))
+                  .find("<td>Penryn</td><td>Move_KRT_SSSE3_1</td><td>Karin Trevelyan</td>"),
+              std::string::npos)
+        << "the authors file names the winners' authors";
 }
 
 TEST_F(ReportBatchTest, AFailedRunLeavesAnEarlierPageAlone) {

@@ -28,7 +28,7 @@ TEST(PageDataTest, TheDocumentHoldsTheHeadingThePartsAndTheirTables) {
     const std::string json = PageDataJson({"Move", "1.3", "Move", "2026-12-24 12:00 UTC"}, {part, chart});
     EXPECT_EQ(json,
               "{\"challengeName\":\"Move\",\"challengeVersion\":\"1.3\",\"folder\":\"Move\","
-              "\"madeAt\":\"2026-12-24 12:00 UTC\",\"parts\":["
+              "\"madeAt\":\"2026-12-24 12:00 UTC\",\"largerIsBetter\":false,\"parts\":["
               "{\"id\":\"penryn\",\"label\":\"Penryn\",\"title\":\"Penryn CPU\",\"tables\":["
               "{\"headings\":[\"Function "
               "Name\",\"Benchmark\"],\"rows\":2,\"columns\":[{\"t\":[1,2]},{\"n\":[95,120]}],"

@@ -13,6 +13,7 @@
 namespace tallyforge {
 namespace {
 
+using testing::Core;
 using testing::Count;
 using testing::DataBlock;
 
@@ -45,6 +46,65 @@ TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
     EXPECT_NE(data.find("\\u003c/SCRIPT\\u003e"), std::string::npos);
     EXPECT_EQ(Count(page, "</script>"), 2u) << "the data block and the page's script end once each";
     EXPECT_EQ(Count(page, "<!--"), 0u);
+}
+
+TEST(ReportPageTest, TheCoreNamesTheChallengeEveryWinnerWithItsAuthorAndThePointsRanked) {
+    Workspace workspace;
+    workspace.challenge = {"Move<b>", "1.3", 0, "", ""};
+    Rankings& rankings = workspace.rankings;
+    rankings.winners =
+        testing::MakeTable({{"Penryn", "Move_KRT_SSE2_1"}, {"Yonah", "Move_ZZ_<i>x</i>_1"}, {"SSE3", ""}});
+    rankings.points = testing::MakeTable({{"Karin & Co", "9", "2", "29"},
+                                          {"B", "16", "1", "26"},
+                                          {"C", "6", "2", "26"},
+                                          {"D", "6", "0", "6"}});
+    rankings.authorNames = {{"KRT", "Karin & Co"}, {"KRT", "Second"}};
+    const std::string core = Core(ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"}));
+
+    EXPECT_NE(core.find("<h1>Move&lt;b&gt; 1.3</h1>"), std::string::npos) << core;
+    EXPECT_NE(ReportPage(workspace, {{}, ""}).find("<title>Move&lt;b&gt; 1.3 results</title>"),
+              std::string::npos);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"the first author listed with the initials",
+         "<td>Penryn</td><td>Move_KRT_SSE2_1</td><td>Karin &amp; Co</td>"},
+        {"initials the authors file does not name",
+         "<td>Yonah</td><td>Move_ZZ_&lt;i&gt;x&lt;/i&gt;_1</td><td>ZZ</td>"},
+        {"a category without a winner", "<td>SSE3</td><td>no winner</td><td></td>"},
+        {"the top", "<td class=\"number\">1</td><td>Karin &amp; Co</td>"},
+        {"equal points share a rank", "<td class=\"number\">2</td><td>C</td>"},
+        {"the rank after a tie", "<td class=\"number\">4</td><td>D</td>"},
+    };
+    for (const auto& [what, html] : cases) {
+        EXPECT_NE(core.find(html), std::string::npos) << what << "\n" << core;
+    }
+    EXPECT_EQ(core.find("<i>"), std::string::npos);
+    EXPECT_EQ(core.find("<b>"), std::string::npos);
+}
+
+TEST(ReportPageTest, TheCoreGivesEachTargetsTopRowsWithTheirSpeedUpAndLinksEveryPart) {
+    Workspace workspace;
+    workspace.challenge.name = "Fill";  // smaller figures are better
+    workspace.targets[0].table = testing::MakeTable({{"Fill_KRT_SSE2_1", "50"},
+                                                     {"Fill_MVN_IA32_1", "80"},
+                                                     {"Fill_RTL_IA32_1", "100"},
+                                                     {"Fill_A_1", "1"},
+                                                     {"Fill_B_1", "2"},
+                                                     {"Fill_C_1", "3"}});
+    const std::string core = Core(ReportPage(workspace, {{}, ""}));
+    EXPECT_NE(core.find("<td class=\"number\">1</td><td>Fill_KRT_SSE2_1</td><td>KRT</td><td "
+                        "class=\"number\">50</td><td class=\"number\">2.00</td>"),
+              std::string::npos)
+        << core;
+    EXPECT_NE(core.find("<td>Fill_RTL_IA32_1</td><td>RTL</td><td class=\"number\">100</td><td "
+                        "class=\"number\">1.00</td>"),
+              std::string::npos);
+    EXPECT_NE(core.find("lower is better"), std::string::npos);
+    EXPECT_NE(core.find("<td>Fill_B_1</td>"), std::string::npos);
+    EXPECT_EQ(core.find("<td>Fill_C_1</td>"), std::string::npos) << "five rows of each ranking";
+    for (const char* link :
+         {"#summary", "#winners", "#penryn", "#amd64x2", "#blended-size-penalty", "#function-sizes"}) {
+        EXPECT_NE(core.find(std::string("<a href=\"") + link + "\">"), std::string::npos) << link;
+    }
 }
 
 TEST(ReportPageTest, OnlyTheInlineScriptAndStyleAreAllowed) {

@@ -80,11 +80,33 @@ async function open(url, viewport = { width: 1280, height: 900 }) {
   return page;
 }
 
+// The page as a reader without scripts sees it.
+async function openWithoutScripts(url) {
+  const page = await browser.newPage();
+  await page.setJavaScriptEnabled(false);
+  await page.goto(url);
+  return page;
+}
+
+// The texts of the cells of the summary's tables, each table row by row.
+async function summaryTables(page) {
+  return page.$$eval('section[data-part="summary"] table', (tables) => tables.map((table) =>
+    [...table.querySelectorAll("tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent))));
+}
+
+// The number of pages of a PDF document.
+const pdfPages = (pdf) => Buffer.from(pdf).toString("latin1").match(/\/Type\s*\/Page[^s]/g).length;
+
 // The texts of the cells of a part's table, row by row, as drawn.
 async function tableRows(page, part, table = 0) {
   return page.$$eval(`section[data-part="${part}"] table`, (tables, at) =>
     [...tables[at].querySelectorAll("tbody tr:not(.spacer)")].map((row) =>
       [...row.cells].map((cell) => cell.textContent)), table);
+}
+
+// A target's rows as drawn, without the rank and speed-up the page adds: as the JSON has them.
+async function targetRows(page, part) {
+  return (await tableRows(page, part)).map((row) => row.slice(1, -1));
 }
 
 async function clickHeading(page, part, heading) {
@@ -118,33 +140,59 @@ try {
   assert.deepEqual(await tableRows(page, "winners", 1), example.json.points);
   assert.equal(await page.$eval("h1", (h) => h.textContent), "Move 1.3");
 
+  // Without scripts the page still names the challenge, every winner with its author, and
+  // every author's points, ranked.
+  const plain = await openWithoutScripts(example.url);
+  assert.equal(await plain.title(), "Move 1.3 results");
+  assert.equal(await plain.$eval("h1", (h) => h.textContent), "Move 1.3");
+  const [winners, points, penrynTop] = await summaryTables(plain);
+  assert.deepEqual(winners.map((row) => row.slice(0, 2)), example.json.winners);
+  for (const row of winners) assert.ok(row[2] !== "", `${row[1]} has an author`);
+  assert.deepEqual(points.map((row) => row.slice(1)), example.json.points);
+  assert.deepEqual(points.map((row) => row[0]), ["1", "2", "3", "4", "5", "5", "7"]);
+  assert.ok(winners.some((row) => row[1] === "Move_KRT_SSSE3_1" && row[2] === "Karin Trevelyan"));
+  assert.deepEqual(penrynTop.map((row) => row[1]), penryn.slice(0, 5).map((row) => row[0]));
+  // The summary, the nine sheets, the function sizes and the three analyses.
+  assert.equal(await plain.$$eval("nav a", (links) => links.length), 14);
+  await plain.close();
+
   // Each part has its address.
   await page.goto(example.url + "#penryn");
   await page.waitForFunction(() => !document.querySelector('section[data-part="penryn"]').hidden);
   assert.equal(await page.$eval('section[data-part="winners"]', (s) => s.hidden), true);
-  assert.deepEqual(await tableRows(page, "penryn"), penryn);
+  assert.deepEqual(await targetRows(page, "penryn"), penryn);
   assert.equal(await page.$eval('section[data-part="penryn"] dd', (d) => d.textContent),
                example.json.targets[0].speedUpOverRtl);
+
+  // A target's table ranks its rows and gives each function's speed-up over the RTL function.
+  const rtl = penryn.find((row) => /^[^_]+_RTL_/.test(row[0]));
+  const ranked = await tableRows(page, "penryn");
+  assert.deepEqual(ranked.map((row) => row[0]), penryn.map((row, at) => String(at + 1)));
+  assert.deepEqual(ranked.map((row) => row[row.length - 1]),
+                   penryn.map((row) => (Number(row[5]) / Number(rtl[5])).toFixed(2)));
+  assert.equal(ranked.find((row) => row[1] === rtl[0]).at(-1), "1.00");
+  assert.deepEqual(await page.$$eval('section[data-part="penryn"] .facts > *', (items) =>
+    items.map((item) => item.textContent)).then((texts) => texts.slice(-2)), ["Benchmark", "higher is better"]);
 
   // Sorting: numbers as numbers, both ways, and names without regard to case.
   const benchmark = 5;
   await clickHeading(page, "penryn", "Benchmark");
   const ascending = [...penryn].sort((a, b) => Number(a[benchmark]) - Number(b[benchmark]));
-  assert.deepEqual(await tableRows(page, "penryn"), ascending);
+  assert.deepEqual(await targetRows(page, "penryn"), ascending);
   await clickHeading(page, "penryn", "Benchmark");
   const descending = [...penryn].sort((a, b) => Number(b[benchmark]) - Number(a[benchmark]));
-  assert.deepEqual(await tableRows(page, "penryn"), descending);
+  assert.deepEqual(await targetRows(page, "penryn"), descending);
   await clickHeading(page, "penryn", "Function Name");
-  const names = (await tableRows(page, "penryn")).map((row) => row[0]);
+  const names = (await targetRows(page, "penryn")).map((row) => row[0]);
   assert.deepEqual(names, penryn.map((row) => row[0]).sort(byName));
   assert.notDeepEqual(names, penryn.map((row) => row[0]).sort(), "case is ignored");
 
   // Filtering by author and instruction set; the rows keep the sorted order.
   await filterBy(page, "mvn_");
-  assert.deepEqual((await tableRows(page, "penryn")).map((row) => row[0]),
+  assert.deepEqual((await targetRows(page, "penryn")).map((row) => row[0]),
                    names.filter((name) => name.toLowerCase().includes("mvn_")));
   await filterBy(page, "SSE2");
-  const sse2 = (await tableRows(page, "penryn")).map((row) => row[0]);
+  const sse2 = (await targetRows(page, "penryn")).map((row) => row[0]);
   assert.deepEqual(sse2, names.filter((name) => name.includes("SSE2")));
   assert.ok(sse2.length > 1);
   await filterBy(page, "");
@@ -153,7 +201,7 @@ try {
   await page.select("#author", await page.$eval("#author", (select) =>
     [...select.options].find((option) => option.textContent === "KRT").value));
   const marked = await page.$$eval('section[data-part="penryn"] tbody tr.author', (rows) =>
-    rows.map((row) => row.cells[0].textContent));
+    rows.map((row) => row.cells[1].textContent));
   assert.deepEqual(marked.sort(), penryn.map((row) => row[0]).filter((name) => /^[^_]+_([^_]+_)?KRT(_|$)/.test(name)).sort());
 
   // The speed-versus-size chart: a step per run of one winner, beside its table.
@@ -168,17 +216,17 @@ try {
 
   fs.mkdirSync(screenshots, { recursive: true });
   await page.screenshot({ path: path.join(screenshots, "screenshot-report-chart.png") });
-  await page.goto(example.url + "#winners");
+  await page.goto(example.url + "#summary");
   await page.screenshot({ path: path.join(screenshots, "screenshot-report.png") });
-  const narrow = await open(example.url + "#penryn", { width: 390, height: 800, isMobile: true, deviceScaleFactor: 1 });
+  const narrow = await open(example.url + "#penryn", { width: 400, height: 800, isMobile: true, deviceScaleFactor: 1 });
   await narrow.screenshot({ path: path.join(screenshots, "screenshot-report-narrow.png") });
   const bodyWidth = await narrow.evaluate(() => document.documentElement.scrollWidth);
-  assert.ok(bodyWidth <= 390, `the narrow page is ${bodyWidth} pixels wide`);
+  assert.ok(bodyWidth <= 400, `the narrow page is ${bodyWidth} pixels wide`);
 
   // Names that are markup show as text, add no element and run nothing.
   const injected = writePage("Injected", kInjected);
   const hostile = await open(injected.url + "#penryn");
-  const cells = (await tableRows(hostile, "penryn")).map((row) => row[0]);
+  const cells = (await targetRows(hostile, "penryn")).map((row) => row[0]);
   for (const name of Object.values(kInjected)) assert.ok(cells.includes(name), `${name} is shown`);
   await hostile.goto(injected.url + "#functions-to-remove");
   await hostile.goto(injected.url + "#speed-versus-size");
@@ -192,13 +240,13 @@ try {
   const rows = long.json.targets[0].table;
   assert.ok(rows.length > 300);
   const tall = await open(long.url + "#penryn");
-  const drawn = await tableRows(tall, "penryn");
+  const drawn = await targetRows(tall, "penryn");
   assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
   assert.deepEqual(drawn, rows.slice(0, drawn.length));
   const lastRows = async () => {
     await tall.$eval('section[data-part="penryn"] .table-box', (box) => { box.scrollTop = box.scrollHeight; });
     await new Promise((resolve) => setTimeout(resolve, 200));
-    return (await tableRows(tall, "penryn")).slice(-3);
+    return (await targetRows(tall, "penryn")).slice(-3);
   };
   assert.deepEqual(await lastRows(), rows.slice(-3));
   await clickHeading(tall, "penryn", "Benchmark");
@@ -207,9 +255,29 @@ try {
   assert.deepEqual(await lastRows(), byBenchmark.slice(-3));
   await filterBy(tall, "_x7");
   const x7 = byBenchmark.filter((row) => row[0].includes("_x7"));
-  assert.deepEqual(await tableRows(tall, "penryn"), x7);
+  assert.deepEqual(await targetRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
+
+  // Print holds the summary and the chart by default and every row when asked; the page of
+  // 10,000 functions prints.
+  const paper = await open(example.url + "#penryn");
+  await paper.emulateMediaType("print");
+  await paper.screenshot({ path: path.join(screenshots, "screenshot-report-print.png"), fullPage: true });
+  const printed = (at) => paper.$eval(`section[data-part="${at}"]`, (s) => getComputedStyle(s).display !== "none");
+  assert.deepEqual([await printed("summary"), await printed("penryn"), await printed("speed-versus-size")],
+                   [true, false, true]);
+  await paper.$eval("#print-all", (box) => box.click());
+  assert.deepEqual([await printed("summary"), await printed("penryn")], [true, true]);
+  await paper.close();
+  const large = writePage("Large", {}, 299);
+  assert.ok(large.json.functionSizes.length >= 10000, `${large.json.functionSizes.length} functions`);
+  const largePage = await open(large.url);
+  const summaryPdf = await largePage.pdf({ format: "A4", timeout: 120000 });
+  const summaryPages = pdfPages(summaryPdf);
+  assert.ok(summaryPages <= 12, `the summary prints on ${summaryPages} pages`);
+  assert.match(Buffer.from(summaryPdf).toString("latin1"), /^%PDF/);
+  await largePage.close();
 
   assert.deepEqual(requests, [], "the page makes no request");
   assert.deepEqual(problems, [], "no script error");

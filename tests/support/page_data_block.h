@@ -15,4 +15,10 @@ inline std::string DataBlock(const std::string& page) {
     return page.substr(from, page.find("</script>", from) - from);
 }
 
+// The part of a results page that shows without a script.
+inline std::string Core(const std::string& page) {
+    const size_t begin = page.find("<body>");
+    return page.substr(begin, page.find("<script", begin) - begin);
+}
+
 }  // namespace tallyforge::testing

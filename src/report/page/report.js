@@ -26,9 +26,15 @@ function svgElement(tag, attributes) {
 
 // --- Cells ---------------------------------------------------------------------------------
 
+// A column holds integers (n), indexes into the texts (t), or texts the script made (s).
 function cellText(column, row) {
   if (column.n) return column.n[row] === null ? "" : String(column.n[row]);
+  if (column.s) return column.s[row];
   return texts[column.t[row]];
+}
+
+function columnTexts(column) {
+  return column.s || column.t.map((index) => texts[index]);
 }
 
 // Decimal numbers as the program writes them, with a point or a comma.
@@ -36,7 +42,7 @@ const kNumberPattern = /^[-+]?(\d+([.,]\d*)?|[.,]\d+)([eE][-+]?\d+)?$/;
 
 function isNumberColumn(column) {
   if (column.n) return true;
-  return column.t.every((index) => texts[index] === "" || kNumberPattern.test(texts[index]));
+  return columnTexts(column).every((text) => text === "" || kNumberPattern.test(text));
 }
 
 // The program's order of names: ASCII letters folded to small ones, then by character.
@@ -50,9 +56,9 @@ function sortKeys(column, rowCount) {
   if (column.n) {
     for (let row = 0; row < rowCount; ++row) keys[row] = column.n[row];
   } else if (isNumberColumn(column)) {
+    const cells = columnTexts(column);
     for (let row = 0; row < rowCount; ++row) {
-      const text = texts[column.t[row]];
-      keys[row] = text === "" ? null : Number(text.replace(",", "."));
+      keys[row] = cells[row] === "" ? null : Number(cells[row].replace(",", "."));
     }
   } else {
     const byText = new Map();
@@ -84,8 +90,8 @@ let textMatches = new Int8Array(texts.length);
 function rowMatches(table, row) {
   if (state.query === "") return true;
   for (const column of table.columns) {
-    if (column.n) {
-      if (column.n[row] !== null && String(column.n[row]).includes(state.query)) return true;
+    if (!column.t) {
+      if (cellText(column, row).includes(state.query)) return true;
       continue;
     }
     const index = column.t[row];
@@ -108,6 +114,42 @@ function chooseAuthor(author) {
   for (const view of views) view.draw();
 }
 
+// --- Rankings ------------------------------------------------------------------------------
+
+// The speed-ups of a target's functions over its first library function, by the benchmark
+// figures of the last column; "" where a figure is missing.
+function speedUps(table) {
+  const [names] = table.columns;
+  const figures = table.columns[table.columns.length - 1];
+  const isRtl = (row) => names.t && data.authors[textAuthors[names.t[row]]] === "RTL";
+  let rtlRow = 0;
+  while (rtlRow < table.rows && !isRtl(rtlRow)) ++rtlRow;
+  const figure = (row) => Number(cellText(figures, row).replace(",", "."));
+  const rtl = rtlRow < table.rows ? figure(rtlRow) : NaN;
+  return Array.from({ length: table.rows }, (_, row) => {
+    const value = figure(row);
+    if (!(value > 0 && rtl > 0) || cellText(figures, row) === "") return "";
+    return (data.largerIsBetter ? value / rtl : rtl / value).toFixed(2);
+  });
+}
+
+// A ranking's table, best first, gets its rank as the first column; a target's also the
+// speed-up of each function as the last, and a fact on which way its figures are better.
+function addRankAndSpeedUp(part) {
+  if (!part.ranking || part.tables.length === 0) return;
+  const table = part.tables[0];
+  const columns = [{ n: Array.from({ length: table.rows }, (_, row) => row + 1) }, ...table.columns];
+  const headings = ["Rank", ...table.headings];
+  if (part.ranking === "target" && table.columns.length > 1) {
+    columns.push({ s: speedUps(table) });
+    headings.push("Speed-up over RTL");
+    const figure = table.headings[table.headings.length - 1];
+    table.facts = [...table.facts, [figure, data.largerIsBetter ? "higher is better" : "lower is better"]];
+  }
+  table.columns = columns;
+  table.headings = headings;
+}
+
 // --- A table with sorting headings and, when long, only the rows in view drawn ------------
 
 class TableView {
@@ -120,6 +162,8 @@ class TableView {
     this.printing = false;
     this.virtual = table.rows > kAllRowsLimit;
     this.rowHeight = 0;
+    // Numbers stand right-aligned under their headings.
+    this.numeric = table.columns.map(isNumberColumn);
 
     this.box = element("div", this.virtual ? "table-box virtual" : "table-box");
     this.element = element("table");
@@ -147,7 +191,7 @@ class TableView {
       button.addEventListener("click", () => this.sortBy(index));
       heading.append(button);
       heading.setAttribute("aria-sort", "none");
-      if (isNumberColumn(column)) heading.classList.add("number");
+      if (this.numeric[index]) heading.classList.add("number");
       row.append(heading);
     });
     this.head.append(row);
@@ -200,9 +244,9 @@ class TableView {
     line.dataset.row = String(row);
     if (state.author >= 0 && rowHasAuthor(this.table, row, state.author)) line.classList.add("author");
     if (this.marked.has(row)) line.classList.add("marked");
-    for (const column of this.table.columns) {
-      line.append(element("td", column.n ? "number" : "", cellText(column, row)));
-    }
+    this.table.columns.forEach((column, index) => {
+      line.append(element("td", this.numeric[index] ? "number" : "", cellText(column, row)));
+    });
     return line;
   }
 
@@ -387,6 +431,7 @@ function makeFacts(facts) {
 }
 
 function makePart(part) {
+  addRankAndSpeedUp(part);
   const section = element("section", "part");
   // Not an id: the browser would scroll to it, past the heading and the tools.
   section.dataset.part = part.id;
@@ -422,15 +467,6 @@ function showPart(sections, links) {
   for (const view of views) if (view.box.isConnected && !view.box.closest("[hidden]")) view.draw();
 }
 
-function makeHeader() {
-  const header = element("header");
-  const version = data.challengeVersion ? " " + data.challengeVersion : "";
-  header.append(element("h1", "", data.challengeName + version));
-  header.append(element("p", "made", "Results of the folder " + data.folder + ", made " + data.madeAt));
-  document.title = data.challengeName + version + " results";
-  return header;
-}
-
 function makeTools() {
   const tools = element("div", "tools");
   const filterLabel = element("label", "", "Filter ");
@@ -456,32 +492,42 @@ function makeTools() {
   });
   author.addEventListener("change", () => chooseAuthor(Number(author.value)));
   authorLabel.append(author);
-  tools.append(filterLabel, authorLabel);
+  // Print shows the summary and the chart unless every row is asked for.
+  const printLabel = element("label", "", " Print every row");
+  const printAll = element("input");
+  printAll.type = "checkbox";
+  printAll.id = "print-all";
+  printAll.addEventListener("change", () => document.body.classList.toggle("print-all", printAll.checked));
+  printLabel.prepend(printAll);
+  tools.append(filterLabel, authorLabel, printLabel);
   return tools;
 }
 
+// The program wrote the heading, a link to every part and the summary; the script adds the other
+// parts as tabs after the summary.
 function build() {
-  const nav = element("nav");
-  const list = element("ul");
-  const links = [];
-  const main = element("main");
-  const sections = [];
+  const links = [...document.querySelectorAll("nav a")];
+  const main = document.querySelector("main");
+  const summary = main.querySelector('section[data-part="summary"]');
+  // The anchors serve the page without a script; as tabs they would scroll past the tools.
+  for (const anchor of summary.querySelectorAll("[id]")) anchor.removeAttribute("id");
+  const sections = [summary];
   for (const part of data.parts) {
-    const link = element("a", "", part.label);
-    link.href = "#" + part.id;
-    links.push(link);
-    const item = element("li");
-    item.append(link);
-    list.append(item);
     const section = makePart(part);
     sections.push(section);
     main.append(section);
   }
-  nav.append(list);
-  document.body.append(makeHeader(), makeTools(), nav, main);
+  document.querySelector("header").after(makeTools());
   window.addEventListener("hashchange", () => showPart(sections, links));
-  window.addEventListener("beforeprint", () => views.forEach((view) => view.setPrinting(true)));
-  window.addEventListener("afterprint", () => views.forEach((view) => view.setPrinting(false)));
+  let printingEveryRow = false;
+  window.addEventListener("beforeprint", () => {
+    printingEveryRow = document.body.classList.contains("print-all");
+    if (printingEveryRow) views.forEach((view) => view.setPrinting(true));
+  });
+  window.addEventListener("afterprint", () => {
+    if (printingEveryRow) views.forEach((view) => view.setPrinting(false));
+    printingEveryRow = false;
+  });
   showPart(sections, links);
   document.body.dataset.ready = "true";
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "report/page_data.h"
+#include "report/page_tables.h"
+
+namespace tallyforge {
+
+// What the summary tells beyond the parts' tables.
+struct PageStory {
+    std::vector<std::pair<std::string, std::string>> authorNames;  // initials and name
+};
+
+// The page's title: the challenge, its version and "results".
+std::string PageTitle(const PageHeading& heading);
+
+// The page as plain HTML, which shows without a script: the heading, a link to every part, and
+// the summary of the results (the winners with their authors and speed-ups, the points ranked
+// with their rule, the first rows of each ranking). The page's script makes the summary its
+// first part. `parts` begins with the winners.
+std::string PageCoreHtml(const PageHeading& heading, const PageStory& story,
+                         const std::vector<PagePart>& parts);
+
+// The text as HTML, fit for an element's text and a quoted attribute value.
+std::string EscapeHtml(std::string_view text);
+
+}  // namespace tallyforge
