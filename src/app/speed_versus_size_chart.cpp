@@ -18,7 +18,7 @@
 
 #include "app/qt_text.h"
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_saving.h"
 
 namespace tallyforge {
 

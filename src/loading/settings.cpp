@@ -8,7 +8,8 @@
 #include <system_error>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_reading.h"
+#include "core/file_saving.h"
 #include "core/text.h"
 #include "loading/ini_file.h"
 

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/output_lock.h"
 #include "support/test_files.h"
 
 namespace tallyforge {
