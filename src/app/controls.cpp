@@ -1,32 +1,15 @@
 #include "app/controls.h"
 
-#include <QApplication>
 #include <QBoxLayout>
-#include <QDirIterator>
-#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QTextEdit>
 
 #include "app/qt_text.h"
 
-#include <algorithm>
-
 namespace tallyforge {
-
-namespace {
-constexpr qreal kSmallestPointSize = 6;
-}
-
-QFont ShrinkUntilFits(QFont font, const std::function<bool(const QFont&)>& fits) {
-    while (!fits(font) && font.pointSizeF() > kSmallestPointSize) {
-        font.setPointSizeF(std::max(kSmallestPointSize, font.pointSizeF() - 0.5));
-    }
-    return font;
-}
 
 QPushButton* MakeButton(const QString& name, const QString& caption, const QString& hint) {
     auto* button = new QPushButton(caption);
@@ -74,40 +57,6 @@ void ShowText(QLineEdit& field, const std::string& text) {
     if (field.text() != shown) {
         field.setText(shown);
     }
-}
-
-QIcon ProgramIcon() {
-    QIcon icon;
-    QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
-    while (sizes.hasNext()) {
-        icon.addFile(sizes.next());
-    }
-    return icon;
-}
-
-QSize SizeWithinScreen(const QWidget& window, QSize designed) {
-    // What a window frame takes beyond the client area.
-    constexpr QSize kFrameAllowance(16, 48);
-    return designed.boundedTo(window.screen()->availableGeometry().size() - kFrameAllowance);
-}
-
-void CentreOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect frame = window.frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window.move(frame.topLeft());
-}
-
-OverrideCursor::OverrideCursor(Qt::CursorShape shape) {
-    QApplication::setOverrideCursor(shape);
-}
-
-OverrideCursor::~OverrideCursor() {
-    QApplication::restoreOverrideCursor();
 }
 
 }  // namespace tallyforge

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/window_placement.h"
 
 namespace tallyforge {
 
