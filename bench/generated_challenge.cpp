@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "chains/command_chains.h"
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/load_all.h"
 

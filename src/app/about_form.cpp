@@ -6,7 +6,9 @@
 #include <QPushButton>
 
 #include "app/controls.h"
+#include "app/program_icon.h"
 #include "app/qt_text.h"
+#include "app/window_placement.h"
 #include "core/version.h"
 
 namespace tallyforge {

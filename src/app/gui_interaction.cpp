@@ -3,8 +3,8 @@
 #include <QMessageBox>
 
 #include "app/command_progress.h"
-#include "app/controls.h"
 #include "app/helper_form.h"
+#include "app/override_cursor.h"
 #include "app/qt_text.h"
 #include "app/window_prompts.h"
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/readable_colours.h"
+#include "app/window_placement.h"
 
 namespace tallyforge {
 

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/fitted_font.h"
 #include "app/qt_text.h"
 #include "app/table_model.h"
 

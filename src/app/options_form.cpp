@@ -19,6 +19,7 @@
 
 #include "app/controls.h"
 #include "app/qt_text.h"
+#include "app/window_placement.h"
 #include "app/window_prompts.h"
 #include "loading/settings.h"
 

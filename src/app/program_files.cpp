@@ -4,7 +4,7 @@
 #include <QStandardPaths>
 
 #include "app/qt_text.h"
-#include "core/files.h"
+#include "core/paths.h"
 #include "loading/settings.h"
 
 namespace tallyforge {

@@ -23,8 +23,9 @@
 
 #include "app/controls.h"
 #include "app/qt_text.h"
+#include "app/readable_colours.h"
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_saving.h"
 
 namespace tallyforge {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/authors_file.h"
 #include "loading/load_all.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/paths.h"
 #include "loading/authors_file.h"
 #include "loading/load_all.h"
 #include "report/report_page.h"

@@ -9,7 +9,8 @@
 #include <utility>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_reading.h"
+#include "core/file_saving.h"
 #include "core/parallel.h"
 #include "core/row_order.h"
 #include "core/text.h"

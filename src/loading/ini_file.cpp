@@ -6,7 +6,7 @@
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>
 
-#include "core/files.h"
+#include "core/file_reading.h"
 
 namespace tallyforge {
 

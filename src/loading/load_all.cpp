@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_reading.h"
 #include "core/parallel.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"

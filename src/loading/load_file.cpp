@@ -1,7 +1,7 @@
 #include "loading/load_file.h"
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/function_sizes.h"
 #include "loading/result_file.h"

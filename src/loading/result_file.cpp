@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_reading.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/tab_fields.h"
 

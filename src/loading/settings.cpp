@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_reading.h"
+#include "core/file_saving.h"
 #include "core/text.h"
 #include "loading/ini_file.h"
 

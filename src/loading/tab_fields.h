@@ -8,7 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/files.h"
 #include "core/table.h"
 
 namespace tallyforge {

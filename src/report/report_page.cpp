@@ -2,8 +2,9 @@
 
 #include <ctime>
 
-#include "core/files.h"
+#include "core/file_saving.h"
 #include "core/parallel.h"
+#include "core/paths.h"
 #include "core/provenance.h"
 #include "core/table_headings.h"
 #include "core/winner_runs.h"

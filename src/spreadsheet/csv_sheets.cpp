@@ -4,7 +4,8 @@
 #include <map>
 
 #include "core/cell_text.h"
-#include "core/files.h"
+#include "core/file_saving.h"
+#include "core/paths.h"
 #include "core/provenance.h"
 #include "core/text.h"
 #include "spreadsheet/cell_number.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_saving.h"
 #include "core/table.h"
 #include "spreadsheet/cell_number.h"
 #include "spreadsheet/workbook.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/provenance.h"
 #include "spreadsheet/workbook_content.h"
 #include "spreadsheet/workbook_formats.h"

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/files.h"
+#include "core/file_saving.h"
 #include "core/parallel.h"
 #include "spreadsheet/biff_records.h"
 #include "spreadsheet/cfb_writer.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/file_saving.h"
 #include "core/parallel.h"
 #include "spreadsheet/zip_writer.h"
 

@@ -16,6 +16,7 @@
 
 #include "app/controls.h"
 #include "app/helper_form.h"
+#include "app/readable_colours.h"
 #include "support/test_files.h"
 #include "window_test_support.h"
 

@@ -41,7 +41,7 @@
 
 #include "app/command_progress.h"
 #include "app/options_form.h"
-#include "core/files.h"
+#include "core/output_lock.h"
 #include "core/provenance.h"
 #include "generated_challenge.h"
 #include "loading/load_all.h"

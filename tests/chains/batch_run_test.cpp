@@ -13,7 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/error.h"
-#include "core/files.h"
+#include "core/output_lock.h"
+#include "core/paths.h"
 #include "support/test_files.h"
 
 namespace tallyforge {

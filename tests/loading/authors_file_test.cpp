@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/file_reading.h"
 #include "support/test_files.h"
 
 namespace tallyforge {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "spreadsheet/workbook_readback.h"
 #include "support/test_files.h"

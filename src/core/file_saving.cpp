@@ -1,4 +1,4 @@
-#include "core/files.h"
+#include "core/file_saving.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -17,278 +16,14 @@
 #include <unistd.h>
 
 #include "core/error.h"
+#include "core/file_descriptor.h"
+#include "core/paths.h"
 #include "core/temporaries.h"
 #include "core/text.h"
 
 namespace tallyforge {
 
-std::string JoinPath(std::string_view folder, std::string_view fileName) {
-    std::string path(folder);
-    path += kPathSeparator;
-    path += fileName;
-    return path;
-}
-
-std::string FileNamePart(std::string_view path) {
-    const auto slash = path.find_last_of(kPathSeparator);
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 namespace {
-
-constexpr const char* kNotRegularText = "is not a regular file";
-constexpr const char* kTooLargeText = "is larger than 1 GiB, too large to read";
-
-FileBytes Failed(ReadFailure failure, int error = 0) {
-    FileBytes result;
-    result.failure = failure;
-    result.error = error;
-    return result;
-}
-
-// Nothing, or why a file of this status is not read.
-std::optional<FileBytes> RefuseUnlessRegular(const struct stat& status) {
-    if (!S_ISREG(status.st_mode)) {
-        return Failed(ReadFailure::NotRegular);
-    }
-    if (static_cast<std::uintmax_t>(status.st_size) > kMaxFileSize) {
-        return Failed(ReadFailure::TooLarge);
-    }
-    return std::nullopt;
-}
-
-FileBytes FailedOpen(int error) {
-    return Failed(error == ENOENT || error == ENOTDIR ? ReadFailure::Missing : ReadFailure::Unreadable,
-                  error);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-// Finds line ends with one fast search for each of CR and LF, each repeated only once passed.
-class LineEnds {
-public:
-    explicit LineEnds(std::string_view text) : m_text(text), m_cr(find('\r', 0)), m_lf(find('\n', 0)) {}
-
-    // The position of the first CR or LF from `from`, the text's size when there is none.
-    size_t next(size_t from) {
-        if (m_cr < from) {
-            m_cr = find('\r', from);
-        }
-        if (m_lf < from) {
-            m_lf = find('\n', from);
-        }
-        return std::min(m_cr, m_lf);
-    }
-
-private:
-    size_t find(char c, size_t from) const {
-        const void* found = std::memchr(m_text.data() + from, c, m_text.size() - from);
-        return found == nullptr ? m_text.size()
-                                : static_cast<size_t>(static_cast<const char*>(found) - m_text.data());
-    }
-
-    std::string_view m_text;
-    size_t m_cr;
-    size_t m_lf;
-};
-
-}  // namespace
-
-std::string FileBytes::failureText() const {
-    switch (failure) {
-        case ReadFailure::None:
-            return {};
-        case ReadFailure::Missing:
-            return "does not exist";
-        case ReadFailure::NotRegular:
-            return kNotRegularText;
-        case ReadFailure::TooLarge:
-            return kTooLargeText;
-        case ReadFailure::Unreadable:
-            break;
-    }
-    return std::string("cannot be read (") + std::strerror(error) + ")";
-}
-
-namespace {
-
-// Reads a regular file as ReadRegularFile does, handing `take` each piece of its bytes in
-// order; the result holds no bytes, only the failure.
-FileBytes ReadInPieces(const std::string& path, const std::function<void(size_t fileSize)>& opened,
-                       const std::function<void(std::string_view piece)>& take) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return FailedOpen(errno);
-    }
-    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
-        return *refused;
-    }
-    // Non-blocking, and checked again once open: the path may name something else by now.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) {
-        return FailedOpen(errno);
-    }
-    if (::fstat(file.get(), &status) != 0) {
-        return Failed(ReadFailure::Unreadable, errno);
-    }
-    if (std::optional<FileBytes> refused = RefuseUnlessRegular(status)) {
-        return *refused;
-    }
-    opened(static_cast<size_t>(status.st_size));
-    char buffer[1 << 16];
-    size_t total = 0;
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count < 0) {
-            return Failed(ReadFailure::Unreadable, errno);
-        }
-        if (count == 0) {
-            return {};
-        }
-        // The file may have grown since it was looked at.
-        total += static_cast<size_t>(count);
-        if (total > kMaxFileSize) {
-            return Failed(ReadFailure::TooLarge);
-        }
-        take(std::string_view(buffer, static_cast<size_t>(count)));
-    }
-}
-
-void ThrowIfFailed(const std::string& path, const FileBytes& file) {
-    switch (file.failure) {
-        case ReadFailure::None:
-            return;
-        case ReadFailure::NotRegular:
-        case ReadFailure::TooLarge:
-            throw Error(path + " " + file.failureText());
-        case ReadFailure::Missing:
-        case ReadFailure::Unreadable:
-            throw Error("Cannot open file \"" + path + "\". " + std::strerror(file.error));
-    }
-}
-
-// Gives `line` the lines of `text`, numbering them from `number` for the place an Error names;
-// returns the number after the last.
-long long ForEachLineFrom(const std::string& path, std::string_view text, long long number,
-                          const std::function<void(std::string_view)>& line) {
-    LineEnds ends(text);
-    size_t start = 0;
-    for (; start < text.size(); ++number) {
-        const size_t end = ends.next(start);
-        NamingPlace([&path, number] { return path + ":" + std::to_string(number); },
-                    [&] { line(text.substr(start, end - start)); });
-        if (end == text.size()) {
-            return number + 1;
-        }
-        const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-        start = end + (crLf ? 2 : 1);
-    }
-    return number;
-}
-
-// Where the whole lines at the start of `text` end when a line end lies at `from` or later:
-// after the last one, unless that is a CR at the very end, which may be the first half of a
-// CR LF. 0 when there is none, so that a long line is not searched again and again.
-size_t WholeLinesEnd(std::string_view text, size_t from) {
-    size_t end = text.size();
-    if (end > from && text[end - 1] == '\r') {
-        --end;
-    }
-    for (size_t i = end; i > from; --i) {
-        if (text[i - 1] == '\r' || text[i - 1] == '\n') {
-            return i;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
-
-FileBytes ReadRegularFile(const std::string& path) {
-    std::string bytes;
-    FileBytes result = ReadInPieces(
-        path, [&bytes](size_t fileSize) { bytes.reserve(fileSize); },
-        [&bytes](std::string_view piece) { bytes.append(piece); });
-    if (result.failure == ReadFailure::None) {
-        result.bytes = std::move(bytes);
-    }
-    return result;
-}
-
-void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
-    // The lines are given a block at a time, so that a large file is never held whole.
-    constexpr size_t kBlockBytes = 1 << 20;
-    std::string pending;  // read and not yet given: whole lines, then a part of one
-    long long number = 1;
-    const FileBytes read = ReadInPieces(
-        path, [](size_t) {},
-        [&](std::string_view piece) {
-            // A CR left at the end may end a line once the piece is there.
-            const size_t from = pending.empty() ? 0 : pending.size() - 1;
-            pending.append(piece);
-            if (pending.size() >= kBlockBytes) {
-                const size_t whole = WholeLinesEnd(pending, from);
-                number = ForEachLineFrom(path, std::string_view(pending).substr(0, whole), number, line);
-                pending.erase(0, whole);
-            }
-        });
-    ThrowIfFailed(path, read);
-    ForEachLineFrom(path, pending, number, line);
-}
-
-namespace {
-
-// "*.txt" as the result files' home platform matches it: without regard to case.
-bool HasTextExtension(std::string_view name) {
-    if (name.size() < 4) {
-        return false;
-    }
-    return AsciiLower(name.substr(name.size() - 4)) == ".txt";
-}
-
-}  // namespace
-
-std::vector<std::string> FindTextFiles(const std::string& folder, std::error_code* failure) {
-    std::vector<std::string> names;
-    std::error_code ignored;
-    std::error_code& error = failure != nullptr ? *failure : ignored;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code entryError;
-        if (HasTextExtension(name) && !it->is_directory(entryError)) {
-            names.push_back(name);
-        }
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return CompareBytes(a, b) < 0; });
-    return names;
-}
-
-namespace {
-
-std::filesystem::path FolderOf(const std::string& path) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    return folder.empty() ? std::filesystem::path(".") : folder;
-}
 
 // Why `path` cannot be written: its folder is missing or closed to us, a folder has its name,
 // or the file is read-only. Nothing when it can be written.
@@ -315,57 +50,12 @@ std::optional<std::string> WhyCannotWrite(const std::string& path) {
 }
 
 constexpr const char* kIncomplete = "the file could not be written in full";
-constexpr int kMaxLinks = 40;
 
 // Where a save of a path goes.
 struct SaveTarget {
     std::string path;
     bool direct = false;  // written in place: a FIFO, a character device, a descriptor of ours
 };
-
-// What a path names once its links are followed.
-struct FollowedPath {
-    std::string path;
-    bool throughProc = false;  // a link led into /proc, as /dev/stdout does
-    int error = 0;             // ELOOP for a loop of links, EACCES for a link not to follow
-};
-
-// A link in a sticky folder that others may write to (such as /tmp) is followed only when it
-// is ours or the folder owner's, as the kernel's rule for opening through links has it: else
-// another user's link could make a save replace any file that we may write.
-bool MayFollow(const std::string& link, const struct stat& linkStatus) {
-    struct stat folder {};
-    if (::stat(FolderOf(link).c_str(), &folder) != 0) {
-        return false;
-    }
-    const bool sharedSticky = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-    return !sharedSticky || linkStatus.st_uid == ::geteuid() || linkStatus.st_uid == folder.st_uid;
-}
-
-// Follows the links at `path`, each relative link read from the folder of the link.
-FollowedPath FollowLinks(std::string path) {
-    FollowedPath followed{std::move(path)};
-    followed.throughProc = followed.path.rfind("/proc/", 0) == 0;
-    for (int hops = 0; hops < kMaxLinks; ++hops) {
-        struct stat status {};
-        if (::lstat(followed.path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
-            return followed;
-        }
-        if (!MayFollow(followed.path, status)) {
-            followed.error = EACCES;
-            return followed;
-        }
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(followed.path, error);
-        if (error) {
-            return followed;
-        }
-        followed.path = target.is_absolute() ? target.string() : (FolderOf(followed.path) / target).string();
-        followed.throughProc = followed.throughProc || followed.path.rfind("/proc/", 0) == 0;
-    }
-    followed.error = ELOOP;
-    return followed;
-}
 
 // A link is followed and the file it leads to replaced; a FIFO, a character device or a
 // descriptor such as /dev/stdout is written in place; anything else is refused.
@@ -674,23 +364,6 @@ void SaveFileAtomically(const std::string& path, const TextPieces& produce, cons
         failure);
 }
 
-std::optional<FileIdentity> IdentityOfFile(const std::string& path) {
-    struct stat status {};
-    const int found =
-        path == kStandardOutput ? ::fstat(STDOUT_FILENO, &status) : ::stat(path.c_str(), &status);
-    if (found != 0) {
-        return std::nullopt;
-    }
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
-std::string PathWithLinksFollowed(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(FollowLinks(path).path, error);
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    return (error ? absolute : canonical).lexically_normal().string();
-}
-
 std::optional<std::string> FolderOfSave(const std::string& path) {
     if (path == kStandardOutput) {
         return std::nullopt;
@@ -704,59 +377,6 @@ std::optional<std::string> FolderOfSave(const std::string& path) {
         return std::nullopt;
     }
     return FolderOf(followed.path).string();
-}
-
-OutputLock::OutputLock(const std::vector<std::string>& folders,
-                       const std::function<void(const std::string&)>& waiting,
-                       const std::function<void()>& pause) {
-    struct Folder {
-        std::string path;
-        dev_t device;
-        ino_t inode;
-        int fd;
-    };
-    std::vector<Folder> opened;
-    for (const std::string& path : folders) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        struct stat status {};
-        if (fd < 0 || ::fstat(fd, &status) != 0) {
-            if (fd >= 0) {
-                ::close(fd);
-            }
-            continue;
-        }
-        opened.push_back({path, status.st_dev, status.st_ino, fd});
-    }
-    // One order for every run, so that two runs never each hold what the other waits for; and
-    // each folder once, since a second lock of it would wait for the first.
-    std::sort(opened.begin(), opened.end(), [](const Folder& a, const Folder& b) {
-        return std::tie(a.device, a.inode) < std::tie(b.device, b.inode);
-    });
-    for (size_t i = 0; i < opened.size(); ++i) {
-        if (i > 0 && opened[i].device == opened[i - 1].device && opened[i].inode == opened[i - 1].inode) {
-            ::close(opened[i].fd);
-            continue;
-        }
-        m_fds.push_back(opened[i].fd);
-        if (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0) {
-            waiting(opened[i].path);
-            if (pause) {
-                do {
-                    pause();
-                } while (::flock(opened[i].fd, LOCK_EX | LOCK_NB) != 0 &&
-                         (errno == EWOULDBLOCK || errno == EINTR));
-            } else {
-                while (::flock(opened[i].fd, LOCK_EX) != 0 && errno == EINTR) {
-                }
-            }
-        }
-    }
-}
-
-OutputLock::~OutputLock() {
-    for (const int fd : m_fds) {
-        ::close(fd);
-    }
 }
 
 }  // namespace tallyforge

@@ -1,4 +1,4 @@
-#include "core/files.h"
+#include "core/file_saving.h"
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/error.h"
 #include "core/temporaries.h"
 #include "support/test_files.h"
 
@@ -25,98 +26,9 @@ namespace {
 
 using testing::TempFolder;
 
-std::vector<std::string> ReadLines(const std::string& path) {
-    std::vector<std::string> lines;
-    ForEachLine(path, [&lines](std::string_view line) { lines.emplace_back(line); });
-    return lines;
-}
-
 // A save's failure message that names the reason.
 std::string Failed(const std::string& reason) {
     return "failed: " + reason;
-}
-
-TEST(FilesTest, ForEachLineSplitsAtCrLfLfAndCr) {
-    TempFolder folder;
-    const std::string path = folder.write("lines.txt", "one\r\ntwo\nthree\rfour\r\n\r\nsix\xFF");
-    const std::vector<std::string> expected{"one", "two", "three", "four", "", "six\xFF"};
-    EXPECT_EQ(ReadLines(path), expected);
-}
-
-// Large files are read a block of lines at a time; a line end on the edge of a block, a CR LF
-// cut in two among them, ends one line, and errors still name the right line.
-TEST(FilesTest, ForEachLineReadsLineEndsAcrossBlocks) {
-    const std::string longLine((1 << 20) - 1, 'a');
-    for (const std::string lineEnd : {"\r\n", "\n", "\r"}) {
-        SCOPED_TRACE(::testing::PrintToString(lineEnd));
-        TempFolder folder;
-        const std::string path =
-            folder.write("lines.txt", longLine + lineEnd + "b" + lineEnd + lineEnd + "d");
-        std::vector<std::string> lines = ReadLines(path);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_TRUE(lines.front() == longLine) << lines.front().size() << " bytes";
-        lines.front() = "long line";
-        EXPECT_EQ(lines, (std::vector<std::string>{"long line", "b", "", "d"}));
-        try {
-            ForEachLine(path, [](std::string_view line) {
-                if (line == "d") {
-                    throw Error("bad");
-                }
-            });
-            ADD_FAILURE() << "no error";
-        } catch (const Error& error) {
-            EXPECT_EQ(error.where(), path + ":4");
-        }
-    }
-}
-
-TEST(FilesTest, ForEachLineOfAMissingFileNamesIt) {
-    TempFolder folder;
-    const std::string path = folder.path() + "/missing.txt";
-    try {
-        ReadLines(path);
-        FAIL() << "no error";
-    } catch (const Error& error) {
-        EXPECT_EQ(error.message().rfind("Cannot open file \"" + path + "\".", 0), 0u) << error.message();
-    }
-}
-
-// Nothing but a regular file is opened: a FIFO would block, a device would never end.
-TEST(FilesTest, OnlyRegularFilesOfAtMostOneGibibyteAreRead) {
-    TempFolder folder;
-    const std::string fifo = folder.path() + "/fifo.txt";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const std::string zero = folder.path() + "/zero.txt";
-    std::filesystem::create_symlink("/dev/zero", zero);
-    const std::string subfolder = folder.path() + "/folder.txt";
-    std::filesystem::create_directory(subfolder);
-    const std::string large = folder.write("large.txt", "");
-    std::filesystem::resize_file(large, kMaxFileSize + 1);
-
-    EXPECT_THROW_MSG(ReadLines(fifo), fifo + " is not a regular file");
-    EXPECT_THROW_MSG(ReadLines(zero), zero + " is not a regular file");
-    EXPECT_THROW_MSG(ReadLines(subfolder), subfolder + " is not a regular file");
-    EXPECT_THROW_MSG(ReadLines(large), large + " is larger than 1 GiB, too large to read");
-
-    const std::string linked = folder.path() + "/linked.txt";
-    std::filesystem::create_symlink(folder.write("target.txt", "a\r\nb"), linked);
-    EXPECT_EQ(ReadLines(linked), (std::vector<std::string>{"a", "b"}));
-    const FileBytes missing = ReadRegularFile(folder.path() + "/missing.txt");
-    EXPECT_EQ(missing.failure, ReadFailure::Missing);
-    EXPECT_EQ(missing.failureText(), "does not exist");
-    EXPECT_EQ(ReadRegularFile(fifo).failure, ReadFailure::NotRegular);
-}
-
-TEST(FilesTest, FindTextFilesYieldsTxtNamesOfAnyCaseInByteOrder) {
-    TempFolder folder;
-    folder.write("b.txt", "");
-    folder.write("B.txt", "");
-    folder.write("a.TXT", "");
-    folder.write("notes.md", "");
-    folder.write("a.txt", "");
-    const std::vector<std::string> expected{"B.txt", "a.TXT", "a.txt", "b.txt"};
-    EXPECT_EQ(FindTextFiles(folder.path()), expected);
-    EXPECT_TRUE(FindTextFiles(folder.path() + "/nowhere").empty());
 }
 
 // Every name in the folder, temporary files included.
@@ -128,7 +40,7 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
-TEST(FilesTest, SaveFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
+TEST(FileSavingTest, SaveFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
     TempFolder folder;
     const std::string path = folder.write("out.txt", "old");
     SaveFileAtomically(path, "new", Failed);
@@ -138,7 +50,7 @@ TEST(FilesTest, SaveFileAtomicallyReplacesTheFileAndLeavesNoTemporary) {
                      "failed: the folder does not exist");
 }
 
-TEST(FilesTest, AFailedWriterLeavesTheFileAndNoTemporary) {
+TEST(FileSavingTest, AFailedWriterLeavesTheFileAndNoTemporary) {
     TempFolder folder;
     const std::string path = folder.write("out.txt", "old");
     EXPECT_THROW_MSG(ReplaceFileAtomically(
@@ -151,7 +63,7 @@ TEST(FilesTest, AFailedWriterLeavesTheFileAndNoTemporary) {
     EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
-TEST(FilesTest, APiecewiseSaveWritesThePiecesInOrderOrLeavesTheFile) {
+TEST(FileSavingTest, APiecewiseSaveWritesThePiecesInOrderOrLeavesTheFile) {
     TempFolder folder;
     const std::string path = folder.write("out.txt", "old");
     SaveFileAtomically(
@@ -174,7 +86,7 @@ TEST(FilesTest, APiecewiseSaveWritesThePiecesInOrderOrLeavesTheFile) {
     EXPECT_EQ(Entries(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
-TEST(FilesTest, ANewFileGetsThePermissionsOfTheUmask) {
+TEST(FileSavingTest, ANewFileGetsThePermissionsOfTheUmask) {
     TempFolder folder;
     const mode_t saved = ::umask(022);
     SaveFileAtomically(folder.path() + "/new.txt", "x", Failed);
@@ -185,7 +97,7 @@ TEST(FilesTest, ANewFileGetsThePermissionsOfTheUmask) {
         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
-TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
+TEST(FileSavingTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
     TempFolder folder;
     namespace fs = std::filesystem;
     fs::permissions(folder.path(), fs::perms::all);
@@ -211,7 +123,7 @@ TEST(FilesTest, SaveFileAtomicallyKeepsPermissionsAndRefusesAReadOnlyFile) {
 
 // Root saving over another user's file gives the new file back to that user and group, with
 // the old mode, set-ID bits included.
-TEST(FilesTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
+TEST(FileSavingTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "giving a file to another user needs root";
     }
@@ -232,7 +144,7 @@ TEST(FilesTest, AReplacedFileKeepsItsOwnerGroupAndMode) {
 }
 
 // A failed save says why, and quotes a path of any length only in part.
-TEST(FilesTest, ASaveFailureGivesTheReasonAndShortensThePath) {
+TEST(FileSavingTest, ASaveFailureGivesTheReasonAndShortensThePath) {
     TempFolder folder;
     const std::string missing = folder.path() + "/no/such/folder.txt";
     EXPECT_THROW_MSG(SaveFileAtomically(missing, "x", SaveFailureOf("Unable to write to", missing)),
@@ -252,7 +164,7 @@ TEST(FilesTest, ASaveFailureGivesTheReasonAndShortensThePath) {
 
 // In a sticky folder that everyone may write to, another user's link is not followed: it could
 // point a save at any file.
-TEST(FilesTest, AStrangersLinkInASharedStickyFolderIsNotFollowed) {
+TEST(FileSavingTest, AStrangersLinkInASharedStickyFolderIsNotFollowed) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "making a link of another user needs root";
     }
@@ -285,7 +197,7 @@ pid_t EndedProcess() {
 // A killed save leaves its temporary file; the next save in its folder, of whatever file,
 // removes it, and only such files: not one of a run that still goes on, nor one whose lock a
 // process holds (a run of another PID namespace), nor anything else of a like name.
-TEST(FilesTest, ASaveRemovesTheTemporaryFilesThatKilledRunsLeftInItsFolder) {
+TEST(FileSavingTest, ASaveRemovesTheTemporaryFilesThatKilledRunsLeftInItsFolder) {
     TempFolder folder;
     const std::string dead = std::to_string(EndedProcess());
     const std::string alive = std::to_string(::getpid());
@@ -336,7 +248,7 @@ TEST(FilesTest, ASaveRemovesTheTemporaryFilesThatKilledRunsLeftInItsFolder) {
 // A stop signal that ends a run mid-save removes the run's temporary file, also when it is
 // taken by a thread other than the one that saves, and the run ends by that signal (exit
 // status 128 and its number). The old file stays.
-TEST(FilesTest, AStopSignalRemovesTheTemporaryFileOfTheSaveItInterrupts) {
+TEST(FileSavingTest, AStopSignalRemovesTheTemporaryFileOfTheSaveItInterrupts) {
     struct Case {
         int signal;
         bool onAnotherThread;
@@ -396,7 +308,7 @@ TEST(FilesTest, AStopSignalRemovesTheTemporaryFileOfTheSaveItInterrupts) {
 
 // A writer that makes a file itself, saving to a FIFO, writes no file on the way: not in the
 // temporary folder, not beside the FIFO. The FIFO gets what it wrote, a seek back included.
-TEST(FilesTest, AWriterSavingToAFifoWritesNoFile) {
+TEST(FileSavingTest, AWriterSavingToAFifoWritesNoFile) {
     TempFolder folder;
     TempFolder temporaryFolder;
     const std::string fifo = folder.path() + "/out.xlsx";
@@ -433,42 +345,6 @@ TEST(FilesTest, AWriterSavingToAFifoWritesNoFile) {
     EXPECT_EQ(received, "headtail");
     EXPECT_EQ(besideTheFifo, std::vector<std::string>{"out.xlsx"});
     EXPECT_TRUE(inTheTemporaryFolder.empty()) << inTheTemporaryFolder.front();
-}
-
-// A second run that saves into a folder another run holds waits until that run is done.
-TEST(FilesTest, AnOutputLockWaitsForTheRunThatHoldsTheFolder) {
-    TempFolder folder;
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        const OutputLock lock({folder.path()}, [](const std::string&) { ::_exit(2); });
-        ::write(ready[1], "x", 1);
-        ::usleep(200'000);
-        folder.write("done", "");
-        ::_exit(0);
-    }
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    std::vector<std::string> waitedFor;
-    {
-        // The same folder twice, by two names: locked once, not waiting for itself.
-        const OutputLock lock({folder.path(), folder.path() + "/."},
-                              [&waitedFor](const std::string& path) { waitedFor.push_back(path); });
-        EXPECT_TRUE(std::filesystem::exists(folder.path() + "/done")) << "the lock was taken while held";
-    }
-    int status = -1;
-    EXPECT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(waitedFor.size(), 1u);
-    ::close(ready[0]);
-    ::close(ready[1]);
-}
-
-TEST(FilesTest, JoinPathAndFileNamePart) {
-    EXPECT_EQ(JoinPath("/data/Move", "Move_1.3_FunctionSizes.txt"), "/data/Move/Move_1.3_FunctionSizes.txt");
-    EXPECT_EQ(FileNamePart("/data/Move/Move_1.3_FunctionSizes.txt"), "Move_1.3_FunctionSizes.txt");
-    EXPECT_EQ(FileNamePart("plain.txt"), "plain.txt");
 }
 
 }  // namespace
