@@ -117,9 +117,12 @@ std::string PointsBlock(const std::vector<PointsChange>& points) {
     std::vector<Line> lines{{"Points", "old", "new", "difference"}};
     for (const PointsChange& change : points) {
         const int difference = change.difference();
+        std::string signedDifference = std::to_string(difference);
+        if (difference > 0) {
+            signedDifference.insert(signedDifference.begin(), '+');
+        }
         lines.push_back({EscapeForTerminal(change.author), std::to_string(change.before),
-                         std::to_string(change.after),
-                         (difference > 0 ? "+" : "") + std::to_string(difference)});
+                         std::to_string(change.after), signedDifference});
     }
     return Aligned(lines);
 }
@@ -130,7 +133,7 @@ void WriteComparisonText(const RoundComparison& comparison, const TextSink& sink
     sink(EscapeForTerminal(comparison.challengeName) + " " + EscapeForTerminal(comparison.oldVersion) + " (" +
          EscapeForTerminal(comparison.oldFolder) + ") -> " + EscapeForTerminal(comparison.newVersion) + " (" +
          EscapeForTerminal(comparison.newFolder) + "), noise band " + Fixed(comparison.noisePercent, 2) +
-         '%' + "\n\n");
+         "%\n\n");
     for (const RankingComparison& ranking : comparison.rankings) {
         if (!ranking.changes.empty()) {
             sink(RankingBlock(ranking, comparison.noisePercent));

@@ -20,7 +20,8 @@ constexpr std::string_view kPointsRule =
     "IA32 14, IA32Ext and MMX 12, SSE 10, SSE2 9, SSE3 6) and 10 points for each category won.";
 
 std::string Element(std::string_view tag, std::string_view text, std::string_view attributes = {}) {
-    std::string html = "<" + std::string(tag);
+    std::string html(1, '<');
+    html += tag;
     if (!attributes.empty()) {
         html += ' ';
         html += attributes;

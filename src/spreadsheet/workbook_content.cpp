@@ -540,7 +540,9 @@ std::string AbsoluteRange(const CellRange& range) {
          {std::pair{range.firstRow, range.firstCol}, std::pair{range.lastRow, range.lastCol}}) {
         text += text.empty() ? "$" : ":$";
         AppendColumnName(text, col);
-        text += "$" + std::to_string(row);
+        // Appended in two steps: "$" + std::to_string(row) sets off GCC 12's false -Wrestrict.
+        text += '$';
+        text += std::to_string(row);
     }
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include "chains/batch_run.h"
 #include "core/version.h"
+#include "support/gcc_string_restrict.h"
 #include "support/process.h"
 #include "support/test_files.h"
 
@@ -90,6 +91,7 @@ TEST(JsonSchemaTest, ADocumentWithAKeyRenamedIsRefused) {
     for (const std::string key :
          {"winners", "cpuType", "speedUpOverRtl", "relativeSpeed", "functionsToKeep"}) {
         SCOPED_TRACE(key);
+        TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
         std::string renamed = json;
         const size_t at = renamed.find("\"" + key + "\":");
         ASSERT_NE(at, std::string::npos);
@@ -97,6 +99,7 @@ TEST(JsonSchemaTest, ADocumentWithAKeyRenamedIsRefused) {
         const testing::ProcessResult result = Validate(folder.write("renamed.json", renamed));
         EXPECT_EQ(result.exitCode, 1) << result.err;
         EXPECT_NE(result.err.find(key + "s"), std::string::npos) << result.err;
+        TALLYFORGE_GCC_STRING_RESTRICT_END
     }
 }
 
