@@ -139,7 +139,7 @@ public:
     explicit WinnersPage(Rankings& rankings, QWidget* parent = nullptr);
 
     QPushButton* const getWinnersButton;
-    QPushButton* const givePointsButton;
+    QPushButton* const givePointsFromAuthorsFileButton;
 };
 
 class FunctionSizesPage : public WorkspacePage {
@@ -164,7 +164,7 @@ public:
     // Other items are chosen than those the table, summary and chart were calculated for.
     bool showsOtherChoices() const { return m_choices != m_calculatedChoices; }
 
-    QPushButton* const calculateSpeedVersusSizeButton;
+    QPushButton* const calculateSpeedVersusSizeTableButton;
     QPushButton* const loadAndCalculateSpeedVersusSizeButton;
     SpeedVersusSizeChart* const chart;
 
@@ -193,7 +193,7 @@ class SubBenchWeightPage : public WorkspacePage {
 public:
     explicit SubBenchWeightPage(Table& subBenchWeights, QWidget* parent = nullptr);
 
-    QPushButton* const calculateSubBenchWeightsButton;
+    QPushButton* const loadAndCalculateSubBenchWeightsButton;
 };
 
 }  // namespace tallyforge
