@@ -22,14 +22,16 @@ class QTextEdit;
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 class LabelledGrid;
 class SpeedVersusSizeChart;
 
 // The designed captions, with their mnemonics, of the buttons whose commands change them.
-inline const QString kCalculateSpeedVersusSizeCaption = QStringLiteral("CalculateSpeed &Versus Size");
+inline const QString kCalculateSpeedVersusSizeCaption = u"CalculateSpeed &Versus Size"_s;
 // Alt+L is "Calculate" on every page and Alt+N loads the folder again and calculates.
-inline const QString kLoadAndCalculateSpeedVersusSizeCaption = QStringLiteral("Load Data A&nd Calculate");
-inline const QString kLoadAndFindFunctionsToRemoveCaption = QStringLiteral("Load Data a&nd Calculate");
+inline const QString kLoadAndCalculateSpeedVersusSizeCaption = u"Load Data A&nd Calculate"_s;
+inline const QString kLoadAndFindFunctionsToRemoveCaption = u"Load Data a&nd Calculate"_s;
 
 // A page of the main window's page control. Its controls are bound to the workspace tables
 // and fields they show, and refresh() shows them again. A page's buttons are public members,
