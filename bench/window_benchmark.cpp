@@ -62,7 +62,7 @@ void BM_DoAllInTheWindow(benchmark::State& state) {
     auto form =
         std::make_unique<TMainForm>(MainFormSetup{ToQString(folder + "/Tallyforge.Ini"), nullptr, &prompts});
     form->show();
-    form->chooseFolder(ToQString(folder));
+    form->enterFolder(ToQString(folder));
     form->workspace().settings.authorsFileName = challenge.workspace.settings.authorsFileName;
     form->workspace().settings.workbookFormat = WorkbookFormat::Xlsx;
 

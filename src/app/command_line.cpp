@@ -20,6 +20,8 @@
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A folder text has no closing separator.
@@ -44,8 +46,8 @@ QString AlternativesText(const std::array<std::string_view, N>& items) {
     QString text;
     for (size_t i = 0; i < N; ++i) {
         text += (i == 0       ? QString()
-                 : i + 1 == N ? QStringLiteral(" or ")
-                              : QStringLiteral(", ")) +
+                 : i + 1 == N ? u" or "_s
+                              : u", "_s) +
                 QString::fromLatin1(items[i].data(), static_cast<qsizetype>(items[i].size()));
     }
     return text;
@@ -65,92 +67,81 @@ std::optional<int> ItemIndex(const std::array<std::string_view, N>& items, const
 std::variant<SpeedVersusSizeChoices, CommandLine> ParseSpeedVersusSize(const QString& value) {
     const qsizetype colon = value.indexOf(QLatin1Char(':'));
     const QString level = colon < 0 ? value : value.left(colon);
-    const QString author = colon < 0 ? QStringLiteral("All") : value.mid(colon + 1);
+    const QString author = colon < 0 ? u"All"_s : value.mid(colon + 1);
     const std::optional<int> levelIndex = ItemIndex(kInstructionSetItems, level);
     if (!levelIndex) {
-        return UsageError(QStringLiteral("--speed-versus-size takes a LEVEL of %1, not '%2'.")
-                              .arg(AlternativesText(kInstructionSetItems), level));
+        return UsageError(u"--speed-versus-size takes a LEVEL of %1, not '%2'."_s.arg(
+            AlternativesText(kInstructionSetItems), level));
     }
     const std::optional<int> authorIndex = ItemIndex(kAuthorItems, author);
     if (!authorIndex) {
-        return UsageError(QStringLiteral("--speed-versus-size takes an AUTHOR of %1, not '%2'.")
-                              .arg(AlternativesText(kAuthorItems), author));
+        return UsageError(u"--speed-versus-size takes an AUTHOR of %1, not '%2'."_s.arg(
+            AlternativesText(kAuthorItems), author));
     }
     return SpeedVersusSizeChoices{*levelIndex, *authorIndex};
 }
 
 // Every option the program takes, with its help text.
 struct Options {
-    const QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version.")};
-    const QCommandLineOption batch{QStringLiteral("batch"),
-                                   QStringLiteral("Run \"Do All\" on FOLDER without a window and exit."),
-                                   QStringLiteral("FOLDER")};
-    const QCommandLineOption excludeRtl{QStringLiteral("exclude-rtl"),
-                                        QStringLiteral("Tick \"Exclude RTL Function\" for this run.")};
+    const QCommandLineOption version{{u"v"_s, u"version"_s}, u"Show the version."_s};
+    const QCommandLineOption batch{u"batch"_s, u"Run \"Do All\" on FOLDER without a window and exit."_s,
+                                   u"FOLDER"_s};
+    const QCommandLineOption excludeRtl{u"exclude-rtl"_s, u"Tick \"Exclude RTL Function\" for this run."_s};
     const QCommandLineOption authors{
-        QStringLiteral("authors"),
-        QStringLiteral("The authors file (default: Authors.Ini in FOLDER, else beside the program, else "
-                       "Tallyforge/Authors.Ini in $XDG_CONFIG_HOME or ~/.config)."),
-        QStringLiteral("FILE")};
+        u"authors"_s,
+        u"The authors file (default: Authors.Ini in FOLDER, else beside the program, else "
+        "Tallyforge/Authors.Ini in $XDG_CONFIG_HOME or ~/.config)."_s,
+        u"FILE"_s};
     const QCommandLineOption createTemplate{
-        QStringLiteral("create-template"),
-        QStringLiteral("Create a function sizes template when the folder has none (default: no).")};
-    const QCommandLineOption format{QStringLiteral("format"),
-                                    QStringLiteral("Workbook format (default: xls)."),
-                                    QStringLiteral("xls|xlsx"), QStringLiteral("xls")};
-    const QCommandLineOption noWorkbook{QStringLiteral("no-workbook"),
-                                        QStringLiteral("Leave the workbook out.")};
+        u"create-template"_s, u"Create a function sizes template when the folder has none (default: no)."_s};
+    const QCommandLineOption format{u"format"_s, u"Workbook format (default: xls)."_s, u"xls|xlsx"_s,
+                                    u"xls"_s};
+    const QCommandLineOption noWorkbook{u"no-workbook"_s, u"Leave the workbook out."_s};
     const QCommandLineOption output{
-        QStringLiteral("output"),
-        QStringLiteral("Write the workbook to FILE (- for stdout) instead of the result folder, in the "
-                       "format of --format or else of its extension (.xls, .xlsx)."),
-        QStringLiteral("FILE")};
-    const QCommandLineOption json{
-        QStringLiteral("json"),
-        QStringLiteral("Write every table and field as JSON to FILE (- for stdout), "
-                       "also after a failure."),
-        QStringLiteral("FILE")};
+        u"output"_s,
+        u"Write the workbook to FILE (- for stdout) instead of the result folder, in the "
+        "format of --format or else of its extension (.xls, .xlsx)."_s,
+        u"FILE"_s};
+    const QCommandLineOption json{u"json"_s,
+                                  u"Write every table and field as JSON to FILE (- for stdout), "
+                                  "also after a failure."_s,
+                                  u"FILE"_s};
     const QCommandLineOption html{
-        QStringLiteral("html"),
-        QStringLiteral("Write the results as one web page to FILE (- for stdout), with the analyses "
-                       "asked for; not after a failure."),
-        QStringLiteral("FILE")};
+        u"html"_s,
+        u"Write the results as one web page to FILE (- for stdout), with the analyses "
+        "asked for; not after a failure."_s,
+        u"FILE"_s};
     const QCommandLineOption csv{
-        QStringLiteral("csv"),
-        QStringLiteral("Write each sheet of the workbook as a CSV file <sheet>.csv into the folder DIR; "
-                       "not after a failure."),
-        QStringLiteral("DIR")};
+        u"csv"_s,
+        u"Write each sheet of the workbook as a CSV file <sheet>.csv into the folder DIR; "
+        "not after a failure."_s,
+        u"DIR"_s};
     const QCommandLineOption speedVersusSize{
-        QStringLiteral("speed-versus-size"),
-        QStringLiteral("After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
-                       "(%1) and AUTHOR (%2; default All).")
-            .arg(AlternativesText(kInstructionSetItems), AlternativesText(kAuthorItems)),
-        QStringLiteral("LEVEL[:AUTHOR]")};
-    const QCommandLineOption functionsToRemove{
-        QStringLiteral("functions-to-remove"),
-        QStringLiteral("After \"Do All\", run the functions-to-remove analysis.")};
+        u"speed-versus-size"_s,
+        u"After \"Do All\", run the speed-versus-size analysis for the functions of LEVEL "
+        "(%1) and AUTHOR (%2; default All)."_s.arg(AlternativesText(kInstructionSetItems),
+                                                   AlternativesText(kAuthorItems)),
+        u"LEVEL[:AUTHOR]"_s};
+    const QCommandLineOption functionsToRemove{u"functions-to-remove"_s,
+                                               u"After \"Do All\", run the functions-to-remove analysis."_s};
     const QCommandLineOption weights{
-        QStringLiteral("weights"),
-        QStringLiteral("After \"Do All\", work out the sub-benchmark weights from the tables it "
-                       "loaded (unlike their button, which loads the folder again first).")};
+        u"weights"_s,
+        u"After \"Do All\", work out the sub-benchmark weights from the tables it "
+        "loaded (unlike their button, which loads the folder again first)."_s};
     const QCommandLineOption chart{
-        QStringLiteral("chart"),
-        QStringLiteral("With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
-                       "(.png, .svg); drawn offscreen, no display needed."),
-        QStringLiteral("FILE")};
+        u"chart"_s,
+        u"With --speed-versus-size, save its chart to FILE, as PNG or SVG by the extension "
+        "(.png, .svg); drawn offscreen, no display needed."_s,
+        u"FILE"_s};
     const QCommandLineOption compare{
-        QStringLiteral("compare"),
-        QStringLiteral("Compare with the earlier round in the folder OLD, loaded the same way: a table on "
-                       "stdout (unless another output goes there), the key \"comparison\" in the JSON."),
-        QStringLiteral("OLD")};
+        u"compare"_s,
+        u"Compare with the earlier round in the folder OLD, loaded the same way: a table on "
+        "stdout (unless another output goes there), the key \"comparison\" in the JSON."_s,
+        u"OLD"_s};
     const QCommandLineOption noise{
-        QStringLiteral("noise"),
-        QStringLiteral("With --compare, count a change within PCT percent as none (default: 2)."),
-        QStringLiteral("PCT")};
+        u"noise"_s, u"With --compare, count a change within PCT percent as none (default: 2)."_s, u"PCT"_s};
     const QCommandLineOption quiet{
-        QStringLiteral("quiet"),
-        QStringLiteral("Write no progress line, notes or warnings on stderr; errors still show.")};
+        u"quiet"_s, u"Write no progress line, notes or warnings on stderr; errors still show."_s};
 
     // Every option but --version and --batch, which the others need, in the order --help lists them.
     QList<QCommandLineOption> batchOnly() const {
@@ -160,12 +151,12 @@ struct Options {
     QList<QCommandLineOption> all() const { return QList<QCommandLineOption>{version, batch} + batchOnly(); }
 };
 
-const QString kDescription = QStringLiteral(
-    "Scores a benchmarking challenge from a folder of result files.\n"
-    "With no options it opens the window, on FOLDER when one is given.");
+const QString kDescription =
+    u"Scores a benchmarking challenge from a folder of result files.\n"
+    "With no options it opens the window, on FOLDER when one is given."_s;
 
-const QString kExamplesAndExitCodes = QStringLiteral(
-    "Examples:\n"
+const QString kExamplesAndExitCodes =
+    u"Examples:\n"
     "  tallyforge --batch ~/Move --format xlsx --output ~/Move.xlsx\n"
     "  tallyforge --batch ~/Move --no-workbook --json - --quiet\n"
     "  tallyforge -style fusion ~/Move\n"
@@ -173,39 +164,37 @@ const QString kExamplesAndExitCodes = QStringLiteral(
     "Exit codes:\n"
     "  0  success\n"
     "  1  a command failed, or the window could not open (the message on stderr)\n"
-    "  2  a usage error\n");
+    "  2  a usage error\n"_s;
 
 // The version, then the copyright and the licence, as GNU programs give them.
 QString VersionText() {
     return QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() +
            QLatin1Char('\n') + ToQString(kCopyrightLine) +
-           QStringLiteral(
-               "\nLicense MIT: <https://opensource.org/licenses/MIT>.\n"
-               "This is free software: you are free to change and redistribute it.\n"
-               "There is NO WARRANTY, to the extent permitted by law.\n");
+           u"\nLicense MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n"_s;
 }
 
 // The options that the window's application takes out of the arguments: Qt's own, its widgets'
 // and those of the X11 platform. Whether one takes a value does not matter here: the arguments
 // are read again once Qt has taken them.
 QStringList WithoutQtOptions(QStringList names) {
-    static const QStringList kQtOptions{
-        QStringLiteral("qmljsdebugger"), QStringLiteral("platform"),    QStringLiteral("platformpluginpath"),
-        QStringLiteral("platformtheme"), QStringLiteral("plugin"),      QStringLiteral("qwindowgeometry"),
-        QStringLiteral("geometry"),      QStringLiteral("qwindowicon"), QStringLiteral("icon"),
-        QStringLiteral("qwindowtitle"),  QStringLiteral("title"),       QStringLiteral("reverse"),
-        QStringLiteral("session"),       QStringLiteral("testability"), QStringLiteral("nograb"),
-        QStringLiteral("dograb"),        QStringLiteral("style"),       QStringLiteral("stylesheet"),
-        QStringLiteral("widgetcount"),   QStringLiteral("display"),     QStringLiteral("name"),
-        QStringLiteral("visual"),        QStringLiteral("sync")};
+    static const QStringList kQtOptions{u"qmljsdebugger"_s, u"platform"_s,    u"platformpluginpath"_s,
+                                        u"platformtheme"_s, u"plugin"_s,      u"qwindowgeometry"_s,
+                                        u"geometry"_s,      u"qwindowicon"_s, u"icon"_s,
+                                        u"qwindowtitle"_s,  u"title"_s,       u"reverse"_s,
+                                        u"session"_s,       u"testability"_s, u"nograb"_s,
+                                        u"dograb"_s,        u"style"_s,       u"stylesheet"_s,
+                                        u"widgetcount"_s,   u"display"_s,     u"name"_s,
+                                        u"visual"_s,        u"sync"_s};
     names.removeIf([](const QString& name) { return kQtOptions.contains(name); });
     return names;
 }
 
 // The parser's words for unknown options, as they are when Qt's are left out.
 QString UnknownOptionsText(const QStringList& names) {
-    return names.size() == 1 ? QStringLiteral("Unknown option '%1'.").arg(names.constFirst())
-                             : QStringLiteral("Unknown options: %1.").arg(names.join(QStringLiteral(", ")));
+    return names.size() == 1 ? u"Unknown option '%1'."_s.arg(names.constFirst())
+                             : u"Unknown options: %1."_s.arg(names.join(u", "_s));
 }
 
 void DeclareOptions(QCommandLineParser& parser, const Options& o) {
@@ -214,20 +203,18 @@ void DeclareOptions(QCommandLineParser& parser, const Options& o) {
     parser.setApplicationDescription(kDescription);
     parser.addHelpOption();
     parser.addOptions(o.all());
-    parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The result folder to open the window on."),
-                                 QStringLiteral("[FOLDER]"));
+    parser.addPositionalArgument(u"FOLDER"_s, u"The result folder to open the window on."_s, u"[FOLDER]"_s);
 }
 
 CommandLine ReadWindowOptions(const QCommandLineParser& parser, const Options& o) {
     for (const QCommandLineOption& option : o.batchOnly()) {
         if (parser.isSet(option)) {
-            return UsageError(QStringLiteral("--%1 needs --batch").arg(option.names().constFirst()));
+            return UsageError(u"--%1 needs --batch"_s.arg(option.names().constFirst()));
         }
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        return UsageError(QStringLiteral("Only one FOLDER can be opened."));
+        return UsageError(u"Only one FOLDER can be opened."_s);
     }
     CommandLine result;
     result.windowFolder = positional.isEmpty() ? QString() : WithoutClosingSeparator(positional.constFirst());
@@ -251,13 +238,13 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     const QString formatName = parser.value(o.format);
     const std::optional<WorkbookFormat> named = WorkbookFormatNamed(formatName);
     if (!named) {
-        return UsageError(QStringLiteral("--format takes xls or xlsx, not '%1'.").arg(formatName));
+        return UsageError(u"--format takes xls or xlsx, not '%1'."_s.arg(formatName));
     }
     if (!parser.isSet(o.output)) {
         return *named;
     }
     if (parser.isSet(o.noWorkbook)) {
-        return UsageError(QStringLiteral("--output and --no-workbook exclude each other."));
+        return UsageError(u"--output and --no-workbook exclude each other."_s);
     }
     const QString file = parser.value(o.output);
     const std::optional<WorkbookFormat> ofExtension = WorkbookFormatNamed(QFileInfo(file).suffix().toLower());
@@ -266,12 +253,11 @@ std::variant<WorkbookFormat, CommandLine> ReadWorkbookFormat(const QCommandLineP
     }
     if (!ofExtension) {
         return UsageError(
-            QStringLiteral("--output '%1' ends in neither .xls nor .xlsx; give its format with --format.")
-                .arg(file));
+            u"--output '%1' ends in neither .xls nor .xlsx; give its format with --format."_s.arg(file));
     }
     if (parser.isSet(o.format) && *ofExtension != *named) {
-        return UsageError(QStringLiteral("--output '%1' names a .%2 file, but --format is %3.")
-                              .arg(file, QFileInfo(file).suffix().toLower(), formatName));
+        return UsageError(u"--output '%1' names a .%2 file, but --format is %3."_s.arg(
+            file, QFileInfo(file).suffix().toLower(), formatName));
     }
     return *ofExtension;
 }
@@ -286,13 +272,13 @@ std::optional<CommandLine> ReadComparison(const QCommandLineParser& parser, cons
         return std::nullopt;
     }
     if (!parser.isSet(o.compare)) {
-        return UsageError(QStringLiteral("--noise needs --compare"));
+        return UsageError(u"--noise needs --compare"_s);
     }
     bool isNumber = false;
     const QString text = parser.value(o.noise);
     const double percent = text.toDouble(&isNumber);
     if (!isNumber || !std::isfinite(percent) || percent < 0) {
-        return UsageError(QStringLiteral("--noise takes a percentage of 0 or more, not '%1'.").arg(text));
+        return UsageError(u"--noise takes a percentage of 0 or more, not '%1'."_s.arg(text));
     }
     batch.noisePercent = percent;
     return std::nullopt;
@@ -301,8 +287,7 @@ std::optional<CommandLine> ReadComparison(const QCommandLineParser& parser, cons
 CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o) {
     const QStringList positional = parser.positionalArguments();
     if (!positional.isEmpty()) {
-        return UsageError(
-            QStringLiteral("Unexpected argument '%1' with --batch.").arg(positional.constFirst()));
+        return UsageError(u"Unexpected argument '%1' with --batch."_s.arg(positional.constFirst()));
     }
     auto format = ReadWorkbookFormat(parser, o);
     if (CommandLine* error = std::get_if<CommandLine>(&format)) {
@@ -342,11 +327,10 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     if (parser.isSet(o.chart)) {
         result.chartFile = parser.value(o.chart);
         if (!parser.isSet(o.speedVersusSize)) {
-            return UsageError(QStringLiteral("--chart needs --speed-versus-size"));
+            return UsageError(u"--chart needs --speed-versus-size"_s);
         }
         if (!ChartFormatOf(result.chartFile)) {
-            return UsageError(
-                QStringLiteral("--chart takes a .png or .svg file, not '%1'.").arg(result.chartFile));
+            return UsageError(u"--chart takes a .png or .svg file, not '%1'."_s.arg(result.chartFile));
         }
     }
     result.batch.functionsToRemove = parser.isSet(o.functionsToRemove);
@@ -371,25 +355,25 @@ QString WordList(const std::array<std::string_view, N>& items) {
 QString ValueCompletion(const Options& o, const QCommandLineOption& option) {
     const QString name = option.names().constLast();
     if (name == o.authors.names().constLast()) {
-        return QStringLiteral("_tallyforge_ini_files");
+        return u"_tallyforge_ini_files"_s;
     }
     if (name == o.speedVersusSize.names().constLast()) {
-        return QStringLiteral("_tallyforge_levels \"%1\" \"%2\"")
-            .arg(WordList(kInstructionSetItems), WordList(kAuthorItems));
+        return u"_tallyforge_levels \"%1\" \"%2\""_s.arg(WordList(kInstructionSetItems),
+                                                         WordList(kAuthorItems));
     }
     if (option.valueName().contains(QLatin1Char('|'))) {
-        return QStringLiteral("_tallyforge_reply compgen -W \"%1\" -- \"$value\"")
-            .arg(option.valueName().replace(QLatin1Char('|'), QLatin1Char(' ')));
+        return u"_tallyforge_reply compgen -W \"%1\" -- \"$value\""_s.arg(
+            option.valueName().replace(QLatin1Char('|'), QLatin1Char(' ')));
     }
     if (option.valueName() == QLatin1String("FOLDER")) {
-        return QStringLiteral("_tallyforge_reply compgen -d -- \"$value\"");
+        return u"_tallyforge_reply compgen -d -- \"$value\""_s;
     }
-    return QStringLiteral("_tallyforge_reply compgen -f -- \"$value\"");
+    return u"_tallyforge_reply compgen -f -- \"$value\""_s;
 }
 
 // The bash completion's functions around the options' cases; %1 the cases, %2 the options.
 const QString kBashCompletionFrame =
-    QStringLiteral(R"(# bash completion for tallyforge, made from the program's own list of options.
+    uR"(# bash completion for tallyforge, made from the program's own list of options.
 
 _tallyforge_reply() {
     mapfile -t COMPREPLY < <("$@")
@@ -437,21 +421,21 @@ _tallyforge() {
 }
 
 complete -o filenames -F _tallyforge tallyforge
-)");
+)"_s;
 
 }  // namespace
 
 QString BashCompletionScript() {
     const Options options;
     QString cases;
-    QStringList names{QStringLiteral("--help"), QStringLiteral("--help-all")};
+    QStringList names{u"--help"_s, u"--help-all"_s};
     for (const QCommandLineOption& option : options.all()) {
-        const QString name = QStringLiteral("--") + option.names().constLast();
+        const QString name = u"--"_s + option.names().constLast();
         names.append(name);
         if (!option.valueName().isEmpty()) {
             // Long options may take one dash too.
-            cases += QStringLiteral("    %1 | %2)\n        %3\n        ;;\n")
-                         .arg(name, name.mid(1), ValueCompletion(options, option));
+            cases += u"    %1 | %2)\n        %3\n        ;;\n"_s.arg(name, name.mid(1),
+                                                                     ValueCompletion(options, option));
         }
     }
     return kBashCompletionFrame.arg(cases, names.join(QLatin1Char(' ')));
@@ -462,8 +446,8 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
     QCommandLineParser parser;
     DeclareOptions(parser, options);
     const bool parsed = parser.parse(arguments);
-    const bool help = parser.isSet(QStringLiteral("help"));
-    const bool helpAll = parser.isSet(QStringLiteral("help-all"));
+    const bool help = parser.isSet(u"help"_s);
+    const bool helpAll = parser.isSet(u"help-all"_s);
     if (!parsed) {
         // Options of Qt's (-style, -reverse, ...) are unknown here. The window's application
         // takes them out of the arguments, and the rest is read again then. Any other option
@@ -486,8 +470,7 @@ CommandLine ParseCommandLine(const QStringList& arguments, QtOptions qtOptions) 
         CommandLine result;
         result.mode = CommandLine::Mode::Exit;
         // Without an application object the parser cannot know the program's name.
-        result.text = help ? parser.helpText().replace(QStringLiteral("<executable_name>"),
-                                                       QStringLiteral("tallyforge")) +
+        result.text = help ? parser.helpText().replace(u"<executable_name>"_s, u"tallyforge"_s) +
                                  QLatin1Char('\n') + kExamplesAndExitCodes
                            : VersionText();
         return result;
@@ -504,7 +487,7 @@ void ShowHelpWithQtOptions() {
     // add what follows the options, as --help has it.
     std::atexit(
         [] { std::fputs((QLatin1Char('\n') + kExamplesAndExitCodes).toLocal8Bit().constData(), stdout); });
-    parser.process(QStringList{QCoreApplication::arguments().constFirst(), QStringLiteral("--help-all")});
+    parser.process(QStringList{QCoreApplication::arguments().constFirst(), u"--help-all"_s});
 }
 
 }  // namespace tallyforge

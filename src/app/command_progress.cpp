@@ -7,6 +7,8 @@
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 constexpr int kBarWidth = 160;
 // The bar's range is an int: counts beyond it are shown in thousandths.
@@ -14,7 +16,7 @@ constexpr int kPermille = 1000;
 }  // namespace
 
 CommandProgress::CommandProgress(QWidget* parent) : QWidget(parent), m_bar(new QProgressBar) {
-    setObjectName(QStringLiteral("CommandProgress"));
+    setObjectName(u"CommandProgress"_s);
     m_bar->setFixedWidth(kBarWidth);
     m_bar->setTextVisible(false);
     auto* layout = new QHBoxLayout(this);

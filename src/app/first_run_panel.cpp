@@ -19,8 +19,8 @@ constexpr qreal kTitleScale = 1.5;
 
 FirstRunPanel::FirstRunPanel(QWidget* parent)
     : QWidget(parent),
-      chooseFolderButton(MakeButton(u"ChooseFolderButton"_s, u"C&hoose a challenge folder\u2026"_s,
-                                    u"The folder that holds the result files of a challenge"_s)),
+      chooseChallengeFolderButton(MakeButton(u"ChooseFolderButton"_s, u"C&hoose a challenge folder\u2026"_s,
+                                             u"The folder that holds the result files of a challenge"_s)),
       m_recentCaption(new QLabel(u"Recent fold&ers"_s)),
       m_recentFolders(new QListWidget) {
     setObjectName(u"FirstRunPanel"_s);
@@ -44,7 +44,7 @@ FirstRunPanel::FirstRunPanel(QWidget* parent)
     columnLayout->addWidget(title);
     columnLayout->addWidget(explanation);
     columnLayout->addSpacing(8);
-    columnLayout->addWidget(chooseFolderButton, 0, Qt::AlignLeft);
+    columnLayout->addWidget(chooseChallengeFolderButton, 0, Qt::AlignLeft);
     columnLayout->addSpacing(8);
     columnLayout->addWidget(m_recentCaption);
     columnLayout->addWidget(m_recentFolders);

@@ -22,7 +22,7 @@ public:
 
     void showRecentFolders(const std::vector<std::string>& folders);
 
-    QPushButton* const chooseFolderButton;
+    QPushButton* const chooseChallengeFolderButton;
 
 signals:
     void recentFolderChosen(const QString& folder);

@@ -25,6 +25,8 @@
 #include "core/temporaries.h"
 #include "core/version.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList Arguments(int argc, char* argv[]) {
@@ -60,8 +62,8 @@ void Resolve(void* library, const char* name, Entry& entry) {
 // QCoreApplication::applicationDirPath() needs the application object, which the module makes.
 // The module stays loaded until the program ends.
 std::optional<WindowModule> LoadWindowModule() {
-    const QByteArray path = QDir::cleanPath(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath() +
-                                            QStringLiteral("/" TALLYFORGE_WINDOW_MODULE))
+    const QByteArray path = QDir::cleanPath(QFileInfo(u"/proc/self/exe"_s).canonicalPath() +
+                                            QString::fromUtf8("/" TALLYFORGE_WINDOW_MODULE))
                                 .toLocal8Bit();
     WindowModule module;
     if (void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL)) {
@@ -143,7 +145,7 @@ void ExitForWantOfADisplay() {
     QString reason;
     for (const HeldMessage& message : g_heldMessages) {
         if (reason.isEmpty() && message.category.startsWith("qt.qpa")) {
-            reason = QStringLiteral(" (%1)").arg(message.text.trimmed());
+            reason = u" (%1)"_s.arg(message.text.trimmed());
         }
     }
     std::cerr << tallyforge::kMessagePrefix << "Cannot open the window: there is no display to show it on"
@@ -222,7 +224,7 @@ int main(int argc, char* argv[]) {
     // (10,000 functions: 0.26 s against 0.11 s with eight arenas, for 12% more peak memory).
     mallopt(M_ARENA_MAX, 8);
     tallyforge::RemoveTemporariesOnStopSignals();
-    QCoreApplication::setApplicationName(QStringLiteral("tallyforge"));
+    QCoreApplication::setApplicationName(u"tallyforge"_s);
     QCoreApplication::setApplicationVersion(tallyforge::ToQString(tallyforge::kProgramVersion));
     tallyforge::CommandLine commandLine =
         tallyforge::ParseCommandLine(Arguments(argc, argv), tallyforge::QtOptions::MayFollow);

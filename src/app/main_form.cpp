@@ -269,7 +269,7 @@ TMainForm::~TMainForm() {
     delete takeCentralWidget();
 }
 
-void TMainForm::chooseFolder(const QString& folder) {
+void TMainForm::enterFolder(const QString& folder) {
     if (m_busy) {
         return;
     }
@@ -331,7 +331,7 @@ void TMainForm::showCommandCaptions() {
         const QString& designed;
         bool current;
     } shown[] = {
-        {m_speedVersusSizePage->calculateSpeedVersusSizeButton, captions.calculateSpeedVersusSize,
+        {m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, captions.calculateSpeedVersusSize,
          kCalculateSpeedVersusSizeCaption, speedVersusSizeShown},
         {m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton,
          captions.loadAndCalculateSpeedVersusSize, kLoadAndCalculateSpeedVersusSizeCaption,
@@ -356,8 +356,8 @@ void TMainForm::showEnabledCommands() {
         {m_blendedPage->calculateBlendedButton, enabled.calculateBlended},
         {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, enabled.calculateBlendedSizePenalty},
         {m_winnersPage->getWinnersButton, enabled.getWinners},
-        {m_winnersPage->givePointsButton, enabled.givePoints},
-        {m_speedVersusSizePage->calculateSpeedVersusSizeButton, enabled.calculateSpeedVersusSize},
+        {m_winnersPage->givePointsFromAuthorsFileButton, enabled.givePoints},
+        {m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, enabled.calculateSpeedVersusSize},
         {m_functionsToRemovePage->findFunctionsToRemoveButton, enabled.findFunctionsToRemove},
     };
     for (const auto& [button, on] : buttons) {
@@ -523,12 +523,12 @@ void TMainForm::getWinners() {
     runSummarised(u"Winners picked"_s, [this] { GetWinners(m_workspace); });
 }
 
-void TMainForm::givePoints() {
+void TMainForm::givePointsFromAuthorsFile() {
     runSummarised(u"Points given"_s, [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
 // The radio items are read here, on the window's thread.
-void TMainForm::calculateSpeedVersusSize() {
+void TMainForm::calculateSpeedVersusSizeTable() {
     runSummarised(u"Speed versus size computed"_s, [this, choices = m_speedVersusSizePage->choices()] {
         CalculateSpeedVersusSizeTable(m_workspace, choices, m_locale);
     });
@@ -619,19 +619,19 @@ QWidget* TMainForm::makeTopBar() {
     m_challengeNameEdit->setPalette(toolTipColours);
     m_challengeVersionEdit = MakeChallengeField(u"ChallengeVersionNumberEdit"_s, 80);
 
-    QToolButton* optionsButton =
+    QToolButton* openOptionsButton =
         MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s,
                         u"&Options"_s, u"Options"_s);
-    connect(optionsButton, &QToolButton::clicked, this, &TMainForm::openOptions);
-    QToolButton* aboutButton = MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation,
-                                               u"About Tallyforge"_s, QString(), u"About Tallyforge"_s);
-    connect(aboutButton, &QToolButton::clicked, this, &TMainForm::showAbout);
+    connect(openOptionsButton, &QToolButton::clicked, this, &TMainForm::openOptions);
+    QToolButton* showAboutButton = MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation,
+                                                   u"About Tallyforge"_s, QString(), u"About Tallyforge"_s);
+    connect(showAboutButton, &QToolButton::clicked, this, &TMainForm::showAbout);
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(optionsButton);
-    layout->addWidget(aboutButton);
+    layout->addWidget(openOptionsButton);
+    layout->addWidget(showAboutButton);
     layout->addSpacing(16);
     layout->addWidget(new QLabel(u"Challenge Name"_s));
     layout->addWidget(m_challengeNameEdit);
@@ -664,9 +664,10 @@ void TMainForm::addPages() {
 
     m_winnersPage = new WinnersPage(m_workspace.rankings);
     connect(m_winnersPage->getWinnersButton, &QPushButton::clicked, this, &TMainForm::getWinners);
-    connect(m_winnersPage->givePointsButton, &QPushButton::clicked, this, &TMainForm::givePoints);
+    connect(m_winnersPage->givePointsFromAuthorsFileButton, &QPushButton::clicked, this,
+            &TMainForm::givePointsFromAuthorsFile);
     m_firstRunPanel = new FirstRunPanel;
-    connect(m_firstRunPanel->chooseFolderButton, &QPushButton::clicked, this,
+    connect(m_firstRunPanel->chooseChallengeFolderButton, &QPushButton::clicked, this,
             &TMainForm::chooseChallengeFolder);
     connect(m_firstRunPanel, &FirstRunPanel::recentFolderChosen, this, &TMainForm::openChallengeFolder);
     m_winnersTab = new QStackedWidget;
@@ -679,14 +680,14 @@ void TMainForm::addPages() {
     addPage(m_functionSizesPage, u"Function Sizes"_s, {Result::Tables}, {m_loadAllButton});
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
-    connect(m_speedVersusSizePage->calculateSpeedVersusSizeButton, &QPushButton::clicked, this,
-            &TMainForm::calculateSpeedVersusSize);
+    connect(m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
+            &TMainForm::calculateSpeedVersusSizeTable);
     connect(m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
     addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize},
-            {m_speedVersusSizePage->calculateSpeedVersusSizeButton,
+            {m_speedVersusSizePage->calculateSpeedVersusSizeTableButton,
              m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton});
 
     m_functionsToRemovePage = new FunctionsToRemovePage(m_workspace.analyses);
@@ -699,10 +700,10 @@ void TMainForm::addPages() {
              m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton});
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
-    connect(subBenchWeight->calculateSubBenchWeightsButton, &QPushButton::clicked, this,
+    connect(subBenchWeight->loadAndCalculateSubBenchWeightsButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSubBenchWeights);
     addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights},
-            {subBenchWeight->calculateSubBenchWeightsButton});
+            {subBenchWeight->loadAndCalculateSubBenchWeightsButton});
 }
 
 void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,
@@ -765,9 +766,9 @@ QWidget* TMainForm::makeBottomBar() {
     m_createReportButton =
         makeConnectedButton(u"CreateReportButton"_s, u"Create &Report"_s,
                             u"Write the results as one web page"_s, &TMainForm::createReport);
-    m_closeButton =
+    m_closeWindowButton =
         makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
-    m_closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    m_closeWindowButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
@@ -789,7 +790,7 @@ QWidget* TMainForm::makeBottomBar() {
     m_progress = new CommandProgress;
     layout->addWidget(m_progress);
     layout->addStretch();
-    layout->addWidget(m_closeButton);
+    layout->addWidget(m_closeWindowButton);
     return bar;
 }
 
@@ -872,7 +873,7 @@ bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event
         return false;
     }
     const QWidget* modal = QApplication::activeModalWidget();
-    return widget == m_closeButton ||
+    return widget == m_closeWindowButton ||
            (modal != nullptr && modal != m_modalBeforeCommand && widget->window() == modal);
 }
 

@@ -62,33 +62,61 @@ public:
     TOptionsForm& optionsForm() { return *m_optionsForm; }
     THelperForm& helperForm() { return *m_helperForm; }
 
-    // The folder is taken as if the user had opened it in the options dialog; not while a
+    // Handlers. Each one that runs a command has the command's name, first letter lowered
+    // (`rankAndGivePoints` runs RankAndGivePoints), and one that only opens, shows or closes
+    // says so (`openOptions`); a button member is its handler's name with `Button`. Two handlers
+    // so never read alike, whatever the buttons' captions say: the comment above each names the
+    // control it stands behind, once.
+
+    // The folder is taken as if the user had entered it in the options dialog; not while a
     // command runs.
-    void chooseFolder(const QString& folder);
-    // The first page's way in: the folder is taken as chooseFolder takes it and loaded.
+    void enterFolder(const QString& folder);
+    // The first page's way in (FirstRunPanel's recent folders): the folder is taken as
+    // enterFolder takes it and loaded.
     void openChallengeFolder(const QString& folder);
+    // ChooseFolderButton of the first page: asks for a folder and opens it.
     void chooseChallengeFolder();
 
     // Shows every table, field, caption and enabled state of the workspace again.
     void refresh();
 
+    // LoadFileButton, "Load File": the file the user picks, into the page shown.
     void loadFile();
+    // LoadAllButton, "Load All".
     void loadAll();
+    // CalcWinnerButton, "Get Winners" of the bottom bar: the rankings, winners and points from
+    // the tables loaded.
     void rankAndGivePoints();
+    // CreateSpreadsheetsButton, "Create Spreadsheets".
     void createSpreadsheets();
+    // CreateReportButton, "Create Report".
     void createReport();
+    // DoAllButton, "Do All".
     void doAll();
+    // CloseBitBtn, "Close".
     void closeWindow();
+    // SpeedButton1, "Options", and Ctrl+O.
     void openOptions();
+    // AboutSpeedButton and F1.
     void showAbout();
+    // CalculateBlendedButton of the Blended page.
     void calculateBlended();
+    // CalculateBlendedSizePenaltyButton of the Blended Size Penalty page.
     void calculateBlendedSizePenalty();
+    // GetWinnersButton, "Get Winners" of the Winners page: the winners from the rankings as
+    // they stand.
     void getWinners();
-    void givePoints();
-    void calculateSpeedVersusSize();
+    // GivePointsButton of the Winners page.
+    void givePointsFromAuthorsFile();
+    // CalculateSpeedVersusSizeTableButton of the Speed Versus Size page.
+    void calculateSpeedVersusSizeTable();
+    // LoadAndDoButton of the Speed Versus Size page.
     void loadAndCalculateSpeedVersusSize();
+    // RunButton of the Functions To Remove page.
     void findFunctionsToRemove();
+    // LoadAndRunButton of the Functions To Remove page.
     void loadAndFindFunctionsToRemove();
+    // CalculateButton of the SubBenchWeight page.
     void loadAndCalculateSubBenchWeights();
 
     CommandProgress& progress() { return *m_progress; }
@@ -157,6 +185,7 @@ private:
                        CommandThread thread = CommandThread::Beside);
     void summarise(bool succeeded, const QString& done);
     QWidget* makeStatusBar();
+    // The status bar's link to the last command's warnings.
     void showWarningsOfLastCommand();
     bool takesInputWhileBusy(const QObject& receiver, const QEvent& event) const;
     void closeOnceIdle();
@@ -164,6 +193,7 @@ private:
     void reportPageWritten();
     QString lossQuestion() const;
     void noteAnalysesSavedInPage();
+    // The chart's "Save Chart As..." action.
     void saveSpeedVersusSizeChart();
 
     Workspace m_workspace;
@@ -193,7 +223,7 @@ private:
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;
     QPushButton* m_createReportButton = nullptr;
-    QPushButton* m_closeButton = nullptr;
+    QPushButton* m_closeWindowButton = nullptr;
     CommandProgress* m_progress = nullptr;
     std::unique_ptr<TAboutForm> m_aboutForm;
     std::unique_ptr<TOptionsForm> m_optionsForm;

@@ -311,7 +311,7 @@ BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* pare
 WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
       getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"&Get Winners"_s)),
-      givePointsButton(MakeButton(u"GivePointsButton"_s, u"Give &Points"_s)) {
+      givePointsFromAuthorsFileButton(MakeButton(u"GivePointsButton"_s, u"Give &Points"_s)) {
     auto* winners = new QVBoxLayout;
     winners->addWidget(addGrid(u"WinnersStringGrid"_s, rankings.winners, Editing::Off, u"Winners"_s,
                                {u"Target"_s, u"Winner Function"_s}),
@@ -322,7 +322,7 @@ WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
     points->addWidget(addGrid(u"PointsStringGrid"_s, rankings.points, Editing::Off, u"Points"_s,
                               {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
                       1);
-    points->addWidget(givePointsButton, 0, Qt::AlignLeft);
+    points->addWidget(givePointsFromAuthorsFileButton, 0, Qt::AlignLeft);
 
     auto* layout = new QHBoxLayout(body());
     layout->addLayout(winners, 1);
@@ -340,7 +340,7 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 // the table and the summary.
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSpeedVersusSizeButton(
+      calculateSpeedVersusSizeTableButton(
           MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, kCalculateSpeedVersusSizeCaption)),
       loadAndCalculateSpeedVersusSizeButton(
           MakeButton(u"LoadAndDoButton"_s, kLoadAndCalculateSpeedVersusSizeCaption)),
@@ -375,7 +375,7 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
         Qt::AlignTop);
     side->addLayout(groups);
     addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.speedVersusSizePenalty);
-    side->addWidget(calculateSpeedVersusSizeButton);
+    side->addWidget(calculateSpeedVersusSizeTableButton);
     side->addWidget(loadAndCalculateSpeedVersusSizeButton);
 
     auto* halves = new QSplitter(Qt::Vertical);
@@ -419,13 +419,13 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
 
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
+      loadAndCalculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
     LabelledGrid* grid =
         addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {});
     // The last two rows hold no name of their own in the table.
     grid->setRowLabel(kSubBenchSumRow, u"Sum"_s);
     grid->setRowLabel(kSubBenchWeightRow, u"Weight"_s);
-    LayOutBesideGrid(*this, grid)->addWidget(calculateSubBenchWeightsButton);
+    LayOutBesideGrid(*this, grid)->addWidget(loadAndCalculateSubBenchWeightsButton);
 }
 
 }  // namespace tallyforge

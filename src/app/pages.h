@@ -22,14 +22,16 @@ class QTextEdit;
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 class LabelledGrid;
 class SpeedVersusSizeChart;
 
 // The designed captions, with their mnemonics, of the buttons whose commands change them.
-inline const QString kCalculateSpeedVersusSizeCaption = QStringLiteral("CalculateSpeed &Versus Size");
+inline const QString kCalculateSpeedVersusSizeCaption = u"CalculateSpeed &Versus Size"_s;
 // Alt+L is "Calculate" on every page and Alt+N loads the folder again and calculates.
-inline const QString kLoadAndCalculateSpeedVersusSizeCaption = QStringLiteral("Load Data A&nd Calculate");
-inline const QString kLoadAndFindFunctionsToRemoveCaption = QStringLiteral("Load Data a&nd Calculate");
+inline const QString kLoadAndCalculateSpeedVersusSizeCaption = u"Load Data A&nd Calculate"_s;
+inline const QString kLoadAndFindFunctionsToRemoveCaption = u"Load Data a&nd Calculate"_s;
 
 // A page of the main window's page control. Its controls are bound to the workspace tables
 // and fields they show, and refresh() shows them again. A page's buttons are public members,
@@ -139,7 +141,7 @@ public:
     explicit WinnersPage(Rankings& rankings, QWidget* parent = nullptr);
 
     QPushButton* const getWinnersButton;
-    QPushButton* const givePointsButton;
+    QPushButton* const givePointsFromAuthorsFileButton;
 };
 
 class FunctionSizesPage : public WorkspacePage {
@@ -164,7 +166,7 @@ public:
     // Other items are chosen than those the table, summary and chart were calculated for.
     bool showsOtherChoices() const { return m_choices != m_calculatedChoices; }
 
-    QPushButton* const calculateSpeedVersusSizeButton;
+    QPushButton* const calculateSpeedVersusSizeTableButton;
     QPushButton* const loadAndCalculateSpeedVersusSizeButton;
     SpeedVersusSizeChart* const chart;
 
@@ -193,7 +195,7 @@ class SubBenchWeightPage : public WorkspacePage {
 public:
     explicit SubBenchWeightPage(Table& subBenchWeights, QWidget* parent = nullptr);
 
-    QPushButton* const calculateSubBenchWeightsButton;
+    QPushButton* const loadAndCalculateSubBenchWeightsButton;
 };
 
 }  // namespace tallyforge

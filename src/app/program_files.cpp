@@ -9,6 +9,8 @@
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::string XdgConfigHome() {
@@ -18,7 +20,7 @@ std::string XdgConfigHome() {
 }  // namespace
 
 std::string DefaultAuthorsFileName() {
-    return FromQString(QCoreApplication::applicationDirPath() + QStringLiteral("/Authors.Ini"));
+    return FromQString(QCoreApplication::applicationDirPath() + u"/Authors.Ini"_s);
 }
 
 std::string UserConfigFolder() {

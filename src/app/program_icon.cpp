@@ -5,10 +5,11 @@
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 QIcon ProgramIcon() {
     QIcon icon;
-    QDirIterator sizes(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    QDirIterator sizes(u":/icons"_s, {u"*.png"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (sizes.hasNext()) {
         icon.addFile(sizes.next());
     }

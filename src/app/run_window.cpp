@@ -33,7 +33,7 @@ int RunWindow(QApplication& application, const QString& folder) {
     TMainForm mainForm(MainFormSetup{DefaultSettingsPath()});
     // Before the first showing, so that the challenge fields come from this folder.
     if (!folder.isEmpty()) {
-        mainForm.chooseFolder(folder);
+        mainForm.enterFolder(folder);
     }
     mainForm.show();
     return application.exec();

@@ -5,9 +5,11 @@
 
 namespace tallyforge {
 
+using namespace Qt::StringLiterals;
+
 StillPicture::StillPicture(QWidget* live, QWidget* parent)
     : QStackedWidget(parent), m_live(live), m_picture(new QLabel) {
-    m_picture->setObjectName(QStringLiteral("StillPicture"));
+    m_picture->setObjectName(u"StillPicture"_s);
     m_picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The picture never holds the window at its size.
     m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);

@@ -8,7 +8,7 @@
 
 QCoreApplication* tallyforge_make_gui_application(int& argc, char** argv) {
     // The desktop matches the windows to the desktop entry, and so to its icon, by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral(TALLYFORGE_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(TALLYFORGE_APP_ID));
     return new QApplication(argc, argv);
 }
 

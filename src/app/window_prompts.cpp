@@ -85,7 +85,7 @@ bool RunReportingErrors(WindowPrompts& prompts, QWidget* parent, const std::func
     } catch (const Error& error) {
         QString text = ToQString(DisplayMessage(error.message()));
         if (!error.where().empty()) {
-            text += QStringLiteral("\n\n") + ToQString(error.where());
+            text += u"\n\n"_s + ToQString(error.where());
         }
         prompts.showError(parent, text);
         return false;

@@ -63,7 +63,7 @@ private slots:
         results.copyExample();
         testing::MainFormHarness window;
         window.start();
-        window.form().chooseFolder(ToQString(results.path()));
+        window.form().enterFolder(ToQString(results.path()));
         window.form().loadAll();
         window.form().calculateBlended();
         window.form().calculateBlendedSizePenalty();

@@ -211,7 +211,7 @@ void TestMainForm::cleanup() {
 // A copy of the example challenge, opened as the result folder with its authors file.
 void TestMainForm::openExample() {
     m_window->folder.copyExample();
-    m_window->form().chooseFolder(ToQString(m_window->folder.path()));
+    m_window->form().enterFolder(ToQString(m_window->folder.path()));
     m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
 }
 
@@ -556,7 +556,7 @@ void TestMainForm::loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners() {
     form.calculateBlended();
     form.calculateBlendedSizePenalty();
     form.getWinners();
-    form.givePoints();
+    form.givePointsFromAuthorsFile();
     QVERIFY(!control(u"CreateSpreadsheetsButton"_s)->isEnabled());
     QVERIFY(!control(u"CreateReportButton"_s)->isEnabled());
     expectNoWorkbookWritten(workbook, u"the speed-up over RTL of Penryn is"_s);
@@ -938,7 +938,7 @@ void TestMainForm::commandsShowTheWaitCursorWhileTheyRun() {
     std::filesystem::remove(m_window->folder.path() + "/Move_1.3_FunctionSizes.txt");
     CursorNotingInteraction asking;
     TMainForm form(MainFormSetup{m_window->settingsPath(), &asking, &m_window->prompts});
-    form.chooseFolder(ToQString(m_window->folder.path()));
+    form.enterFolder(ToQString(m_window->folder.path()));
 
     form.loadAll();
 
@@ -1123,7 +1123,7 @@ void TestMainForm::everyEnabledButtonReadsOnlyCurrentResults() {
              click(u"LoadFileButton"_s);
          }},
         {"Load All again", [this] { click(u"LoadAllButton"_s); }},
-        {"another folder", [this, &other] { m_window->form().chooseFolder(ToQString(other.path())); }},
+        {"another folder", [this, &other] { m_window->form().enterFolder(ToQString(other.path())); }},
         {"the other folder loaded", [this] { click(u"DoAllButton"_s); }},
     };
     for (const auto& [change, apply] : changes) {
@@ -1173,7 +1173,7 @@ void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
 
     testing::TempFolder other;
     other.copyExample();
-    m_window->form().chooseFolder(ToQString(other.path()));
+    m_window->form().enterFolder(ToQString(other.path()));
     for (int page = 0; page < pages->count(); ++page) {
         QCOMPARE(MarkedOutOfDate(*pages, page), page != kFunctionsToRemove);
     }
@@ -1200,7 +1200,7 @@ std::unique_ptr<TMainForm> WindowAnsweringItself(testing::MainFormHarness& harne
                                                  const std::string& folder) {
     auto form = std::make_unique<TMainForm>(MainFormSetup{harness.settingsPath(), nullptr, &harness.prompts});
     form->show();
-    form->chooseFolder(ToQString(folder));
+    form->enterFolder(ToQString(folder));
     form->workspace().settings.authorsFileName = folder + "/Authors.Ini";
     return form;
 }
@@ -1406,7 +1406,7 @@ void TestMainForm::aBusyWindowStartsNothingAndWritesTheLoadedFolder() {
         form->openOptions();
         form->showAbout();
         form->loadFile();
-        form->chooseFolder(ToQString(other.path()));
+        form->enterFolder(ToQString(other.path()));
         ContextMenuAction(*testing::FindControl<QChartView>(*form, u"SpeedVersusSizeChart"_s),
                           u"Save Chart As..."_s)
             ->trigger();

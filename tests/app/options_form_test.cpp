@@ -199,7 +199,7 @@ void TestOptionsForm::namedFolderThatCannotBeEnteredIsNotReplacedByTheStoredOne(
     QCOMPARE(mainText(u"PenrynCPUTypeLabeledEdit"_s), u"Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz"_s);
 
     const QString missing = u"/no/such/folder"_s;
-    form().chooseFolder(missing);
+    form().enterFolder(missing);
 
     QCOMPARE(m_window->prompts.errors,
              QStringList({u"Cannot enter folder \"/no/such/folder\". No such file or directory."_s}));
@@ -278,7 +278,7 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
 // The typed folder is stored as typed, but the window keeps nothing of the folder before.
 void TestOptionsForm::closingOnATypedFolderThatCannotBeEnteredReportsIt() {
     m_window->start();
-    form().chooseFolder(ToQString(m_results->path()));
+    form().enterFolder(ToQString(m_results->path()));
     QTest::mouseClick(testing::FindControl(form(), u"LoadAllButton"_s), Qt::LeftButton);
     form().optionsForm().open();
 
@@ -300,7 +300,7 @@ void TestOptionsForm::closingOnATypedFolderThatCannotBeEnteredReportsIt() {
 // The workbook would otherwise be written with the emptied winners and points.
 void TestOptionsForm::closingDisablesCreateSpreadsheetsUntilGetWinnersRunsAgain() {
     m_window->start();
-    form().chooseFolder(ToQString(m_results->path()));
+    form().enterFolder(ToQString(m_results->path()));
     form().workspace().settings.authorsFileName = m_results->path() + "/Authors.Ini";
     const auto click = [this](const QString& name) {
         QTest::mouseClick(testing::FindControl(form(), name), Qt::LeftButton);

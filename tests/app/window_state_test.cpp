@@ -78,7 +78,7 @@ private:
     }
     void openExample() {
         m_window->folder.copyExample();
-        m_window->form().chooseFolder(ToQString(m_window->folder.path()));
+        m_window->form().enterFolder(ToQString(m_window->folder.path()));
         m_window->form().workspace().settings.authorsFileName = m_window->folder.path() + "/Authors.Ini";
     }
 
@@ -151,7 +151,7 @@ void TestWindowState::theBarSaysWhyAndItsButtonComputesAgain() {
         },
         [this, &other] {
             other.copyExample();
-            m_window->form().chooseFolder(ToQString(other.path()));
+            m_window->form().enterFolder(ToQString(other.path()));
         },
     };
     changes[static_cast<size_t>(change)]();
