@@ -63,19 +63,10 @@ std::string SpeedUp(const std::optional<Standing>& standing) {
     return standing && standing->speedUp ? Fixed(*standing->speedUp, 2) : std::string("-");
 }
 
+// The change in percent for a function better or worse beyond the band, else its kind.
 std::string ChangeText(const FunctionChange& change) {
-    switch (change.kind) {
-        case ChangeKind::WithinNoise:
-            return "~";
-        case ChangeKind::New:
-            return "new";
-        case ChangeKind::Gone:
-            return "gone";
-        case ChangeKind::CaseRenamed:
-            return "renamed from " + EscapeForTerminal(change.oldName);
-        default:
-            return Percent(change.changePercent);
-    }
+    const bool measured = change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse;
+    return measured ? Percent(change.changePercent) : EscapeForTerminal(KindText(change));
 }
 
 std::string RankingBlock(const RankingComparison& ranking, double noisePercent) {

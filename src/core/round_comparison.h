@@ -37,6 +37,10 @@ struct FunctionChange {
     ChangeKind kind = ChangeKind::WithinNoise;
 };
 
+// The change's kind in words: "improved", "worse", "~", "new", "gone", "renamed from " and the
+// old name.
+std::string KindText(const FunctionChange& change);
+
 struct ChangeCounts {
     int improved = 0;
     int worse = 0;

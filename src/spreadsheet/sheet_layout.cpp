@@ -1,6 +1,8 @@
 #include "spreadsheet/sheet_layout.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <span>
 #include <string_view>
 
@@ -158,6 +160,152 @@ SheetLayout WeightsSheet(const Analyses& analyses) {
     return sheet;
 }
 
+// A number with `decimals` decimals as the workbooks store numbers: `decimalSeparator`, no plus
+// sign, and no minus before a value that rounds to 0.
+std::string Decimal(double value, int decimals, char decimalSeparator) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::string number(text);
+    if (number.front() == '-' && number.find_first_not_of("-0.") == std::string::npos) {
+        number.erase(0, 1);
+    }
+    std::replace(number.begin(), number.end(), '.', decimalSeparator);
+    return number;
+}
+
+std::string YesOrNo(bool yes) {
+    return yes ? "yes" : "no";
+}
+
+constexpr std::array<std::string_view, 9> kComparisonHeadings{"Function Name", "Kind",        "Old Rank",
+                                                              "Old Figure",    "Old Speedup", "New Rank",
+                                                              "New Figure",    "New Speedup", "Change %"};
+constexpr std::array kComparisonWidths{27, 18, 9, 12, 12, 9, 12, 12, 10};
+constexpr std::array<std::string_view, 9> kComparisonCountHeadings{
+    "Improved", "Worse",        "Unchanged", "New",           "Gone",
+    "Renamed",  "RTL Change %", "RTL Drift", "Geometric Mean"};
+constexpr std::array<std::string_view, 4> kComparisonWinnersHeadings{"Category", "Old", "New", "Changed"};
+constexpr std::array kComparisonWinnersWidths{20, 25, 25, 9};
+constexpr std::array<std::string_view, 4> kComparisonPointsHeadings{"Author", "Old", "New", "Difference"};
+constexpr std::array kComparisonPointsWidths{22, 8, 8, 11};
+constexpr int kComparisonGap = 1;  // the empty column between the tables, and the row between blocks
+
+// The rows of the rankings' blocks, filled one after the other.
+class ComparisonRows {
+public:
+    ComparisonRows(const RoundComparison& comparison, char decimalSeparator)
+        : m_decimalSeparator(decimalSeparator),
+          m_table(
+              std::make_shared<Table>(static_cast<int>(kComparisonHeadings.size()), RowCount(comparison))) {
+        for (const RankingComparison& ranking : comparison.rankings) {
+            if (!ranking.changes.empty()) {
+                addBlock(ranking);
+            }
+        }
+    }
+
+    std::shared_ptr<const Table> table() const { return m_table; }
+
+private:
+    static constexpr int kBlockHeadRows = 3;  // the name, the counts' headings, the counts
+
+    static int RowCount(const RoundComparison& comparison) {
+        int rows = 0;
+        for (const RankingComparison& ranking : comparison.rankings) {
+            if (!ranking.changes.empty()) {
+                rows += kBlockHeadRows + static_cast<int>(ranking.changes.size()) + kComparisonGap;
+            }
+        }
+        return std::max(1, rows - kComparisonGap);
+    }
+
+    void addRow(std::span<const std::string_view> cells) { m_table->setRowCells(m_row++, cells); }
+    void addRow(std::span<const std::string> cells) {
+        const std::vector<std::string_view> views(cells.begin(), cells.end());
+        addRow(views);
+    }
+
+    std::string decimal(const std::optional<double>& value, int decimals) const {
+        return value ? Decimal(*value, decimals, m_decimalSeparator) : std::string();
+    }
+
+    void addBlock(const RankingComparison& ranking) {
+        if (m_row > 0) {
+            m_row += kComparisonGap;
+        }
+        addRow(std::array<std::string_view, 1>{ranking.name});
+        addRow(kComparisonCountHeadings);
+        const ChangeCounts& counts = ranking.counts;
+        const bool rtlShown = ranking.rtlChangePercent || ranking.rtlDrift;
+        const std::array<std::string, kComparisonCountHeadings.size()> values{
+            std::to_string(counts.improved),       std::to_string(counts.worse),
+            std::to_string(counts.unchanged),      std::to_string(counts.added),
+            std::to_string(counts.gone),           std::to_string(counts.caseRenamed),
+            decimal(ranking.rtlChangePercent, 2),  rtlShown ? YesOrNo(ranking.rtlDrift) : std::string(),
+            decimal(ranking.geometricMeanRatio, 4)};
+        addRow(values);
+        for (const FunctionChange& change : ranking.changes) {
+            addChange(change);
+        }
+    }
+
+    void addStanding(std::array<std::string, kComparisonHeadings.size()>& cells, size_t first,
+                     const std::optional<Standing>& standing) const {
+        if (standing) {
+            cells[first] = std::to_string(standing->rank);
+            cells[first + 1] = std::to_string(standing->figure);
+            cells[first + 2] = decimal(standing->speedUp, 2);
+        }
+    }
+
+    void addChange(const FunctionChange& change) {
+        std::array<std::string, kComparisonHeadings.size()> cells;
+        cells[0] = change.name;
+        cells[1] = KindText(change);
+        addStanding(cells, 2, change.before);
+        addStanding(cells, 5, change.after);
+        cells[8] = decimal(change.changePercent, 2);
+        addRow(cells);
+    }
+
+    char m_decimalSeparator;
+    std::shared_ptr<Table> m_table;
+    int m_row = 0;
+};
+
+std::shared_ptr<const Table> ComparisonWinners(const std::vector<WinnerChange>& winners) {
+    auto table = std::make_shared<Table>(static_cast<int>(kComparisonWinnersHeadings.size()),
+                                         std::max<int>(1, static_cast<int>(winners.size())));
+    for (size_t row = 0; row < winners.size(); ++row) {
+        const WinnerChange& winner = winners[row];
+        const std::string changed = YesOrNo(winner.changed());
+        const std::array<std::string_view, 4> cells{winner.category, winner.before, winner.after, changed};
+        table->setRowCells(static_cast<int>(row), cells);
+    }
+    return table;
+}
+
+std::shared_ptr<const Table> ComparisonPoints(const std::vector<PointsChange>& points) {
+    auto table = std::make_shared<Table>(static_cast<int>(kComparisonPointsHeadings.size()),
+                                         std::max<int>(1, static_cast<int>(points.size())));
+    for (size_t row = 0; row < points.size(); ++row) {
+        const PointsChange& change = points[row];
+        const std::array<std::string, 3> numbers{std::to_string(change.before), std::to_string(change.after),
+                                                 std::to_string(change.difference())};
+        const std::array<std::string_view, 4> cells{change.author, numbers[0], numbers[1], numbers[2]};
+        table->setRowCells(static_cast<int>(row), cells);
+    }
+    return table;
+}
+
+// The table of `sheet` that `table` holds, from the column after the gap behind the last one.
+const SheetTable& AddBeside(SheetLayout& sheet, std::vector<SheetColumn> columns,
+                            std::shared_ptr<const Table> table) {
+    const int firstCol = sheet.tables.empty() ? 1 : sheet.tables.back().lastCol() + 1 + kComparisonGap;
+    const Table& own = *sheet.ownTables.emplace_back(std::move(table));
+    return sheet.tables.emplace_back(SheetTable{firstCol, std::move(columns), &own, 0});
+}
+
 }  // namespace
 
 std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAnalyses& analyses) {
@@ -179,6 +327,24 @@ std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAn
         sheets.push_back(WeightsSheet(workspace.analyses));
     }
     return sheets;
+}
+
+SheetLayout ComparisonSheet(const RoundComparison& comparison, char decimalSeparator) {
+    std::string title =
+        comparison.challengeName + " " + comparison.oldVersion + " -> " + comparison.newVersion;
+    SheetLayout sheet{"Comparison", std::move(title), true, {}, {}, {}};
+    AddBeside(sheet, Columns(kComparisonHeadings, kComparisonWidths),
+              ComparisonRows(comparison, decimalSeparator).table());
+    AddBeside(sheet, Columns(kComparisonWinnersHeadings, kComparisonWinnersWidths),
+              ComparisonWinners(comparison.winners));
+    const SheetTable& points = AddBeside(sheet, Columns(kComparisonPointsHeadings, kComparisonPointsWidths),
+                                         ComparisonPoints(comparison.points));
+    const int factCol = points.lastCol() + 1 + kComparisonGap;
+    sheet.facts.push_back(
+        Fact(factCol, "Noise Band %", 13, Decimal(comparison.noisePercent, 2, decimalSeparator)));
+    sheet.facts.push_back(Fact(factCol + 1, "Old Folder", 30, comparison.oldFolder));
+    sheet.facts.push_back(Fact(factCol + 2, "New Folder", 30, comparison.newFolder));
+    return sheet;
 }
 
 }  // namespace tallyforge

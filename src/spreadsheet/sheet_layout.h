@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/round_comparison.h"
 #include "core/table.h"
 #include "core/workspace.h"
 #include "core/workspace_json.h"
@@ -56,5 +57,11 @@ struct SheetLayout {
 // pages: Speed Versus Size with its summary, Functions To Remove, SubBenchWeight. The layouts
 // point into the workspace, which must outlive them unchanged.
 std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAnalyses& analyses = {});
+
+// The Comparison sheet: a block a ranking with changes (its name, counts, the RTL function's
+// change and the geometric mean over its changes), beside it the winners and the points. Its
+// figures, ranks, speed-ups and percentages are written with `decimalSeparator`, so that a
+// workbook stores them as numbers.
+SheetLayout ComparisonSheet(const RoundComparison& comparison, char decimalSeparator);
 
 }  // namespace tallyforge

@@ -133,7 +133,10 @@ void WriteWorkbook(Workbook& workbook, const std::vector<SheetLayout>& sheets, c
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
-    const std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
+    std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
+    if (workspace.comparison) {
+        sheets.push_back(ComparisonSheet(*workspace.comparison, locale.decimalSeparator()));
+    }
     const WorkbookFormat format = workspace.settings.workbookFormat;
     CheckTheSheetsHoldTheChallenge(sheets, format);
     const auto count = static_cast<int>(sheets.size());

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "chains/command_chains.h"
+#include "chains/compare_rounds.h"
 #include "loading/load_all.h"
 #include "scoring/functions_to_remove.h"
+#include "scoring/round_comparison.h"
 #include "scoring/speed_versus_size.h"
 #include "scoring/sub_bench_weights.h"
 #include "spreadsheet/workbook_layout.h"
@@ -26,14 +28,20 @@ using testing::ReadCell;
 using testing::ReadWorkbook;
 using namespace std::string_literals;
 
-// The challenge in `folder` loaded, ranked and given points, then its workbook in `format` made.
-void ScoreAndCreateSpreadsheets(Workspace& workspace, const std::string& folder, WorkbookFormat format) {
+// The challenge in `folder` loaded, ranked and given points, its workbook to be made in `format`.
+void Score(Workspace& workspace, const std::string& folder, WorkbookFormat format) {
     workspace.settings.resultFolder = folder;
     workspace.settings.workbookFormat = format;
     workspace.settings.authorsFileName = folder + "/Authors.Ini";
     testing::ScriptedInteraction interaction;
     LoadAll(workspace, interaction, testing::kLocale);
     RankAndGivePoints(workspace, interaction, testing::kLocale);
+}
+
+// The challenge in `folder` scored, then its workbook in `format` made.
+void ScoreAndCreateSpreadsheets(Workspace& workspace, const std::string& folder, WorkbookFormat format) {
+    Score(workspace, folder, format);
+    testing::ScriptedInteraction interaction;
     CreateSpreadsheets(workspace, interaction, testing::kLocale);
 }
 
@@ -296,6 +304,103 @@ TEST_P(OverlongTextTest, FailsTheWorkbookNamingTheCell) {
     }
 }
 
+// The later Move round of tests/data/compare compared with the earlier one, its workbook written
+// in each format and read back.
+class ComparisonSheetTest : public ::testing::TestWithParam<WorkbookFormat> {
+protected:
+    void SetUp() override {
+        folder.copyFrom("compare/move_new");
+        Score(workspace, folder.path(), GetParam());
+        testing::ScriptedInteraction interaction;
+        CompareWithEarlierRound(workspace, testing::TestData("compare/move_old"), kDefaultNoisePercent,
+                                interaction, testing::kLocale);
+        book = written();
+    }
+
+    ReadWorkbook written() {
+        testing::ScriptedInteraction interaction;
+        CreateSpreadsheets(workspace, interaction, testing::kLocale);
+        return ReadBack(WorkbookFileName(workspace), GetParam());
+    }
+
+    // Row `row` of the Comparison sheet from column `firstCol`: each cell's text, a number's
+    // as its format shows it, and "#" after the text of a number cell; "-" for no cell.
+    std::vector<std::string> row(int row, int firstCol, int cols) const {
+        std::vector<std::string> cells;
+        for (int col = firstCol; col < firstCol + cols; ++col) {
+            const ReadCell cell = book.cell(10, row, col);
+            cells.push_back(cell.type == "none" || cell.type == "blank"
+                                ? "-"
+                                : cell.text + (cell.type == "number" ? "#" : ""));
+        }
+        return cells;
+    }
+
+    testing::TempFolder folder;
+    Workspace workspace;
+    ReadWorkbook book;
+};
+
+using Cells = std::vector<std::string>;
+
+TEST_P(ComparisonSheetTest, FollowsTheNineWithABlockARankingAndNumberCells) {
+    EXPECT_TRUE(book.log.empty());
+    EXPECT_TRUE(book.problems.empty()) << book.problems.front();
+    ASSERT_EQ(book.sheetNames.size(), size_t{10});
+    EXPECT_EQ(book.sheetNames.back(), "Comparison");
+    EXPECT_EQ(book.cell(10, 1, 1).text, "Move 1.3 -> 1.4");
+    EXPECT_EQ(book.frozenRows[10], 3);
+    EXPECT_EQ(row(3, 1, 9), (Cells{"Function Name", "Kind", "Old Rank", "Old Figure", "Old Speedup",
+                                   "New Rank", "New Figure", "New Speedup", "Change %"}));
+    const std::vector<std::pair<int, Cells>> penryn{
+        {4, {"Penryn", "-", "-", "-", "-", "-", "-", "-", "-"}},
+        {5,
+         {"Improved", "Worse", "Unchanged", "New", "Gone", "Renamed", "RTL Change %", "RTL Drift",
+          "Geometric Mean"}},
+        {6, {"2#", "0#", "1#", "1#", "1#", "1#", "10.00#", "yes", "1.1304#"}},
+        {7, {"Move_MVN_IA32_1", "improved", "2#", "2000#", "1.67#", "1#", "2600#", "1.97#", "30.00#"}},
+        {8, {"Move_RTL_IA32", "improved", "5#", "1200#", "1.00#", "5#", "1320#", "1.00#", "10.00#"}},
+        {9, {"Move_KRT_IA32_1", "~", "1#", "2400#", "2.00#", "2#", "2424#", "1.84#", "1.00#"}},
+        {10,
+         {"Move_Joh_IA32_1", "renamed from Move_JOH_IA32_1", "3#", "1800#", "1.50#", "3#", "1750#", "1.33#",
+          "-"}},
+        {11, {"Move_AB_IA32_1", "new", "-", "-", "-", "4#", "1400#", "1.06#", "-"}},
+        {12, {"Move_DKC_IA32_1", "gone", "4#", "1500#", "1.25#", "-", "-", "-", "-"}},
+        {13, {"-", "-", "-", "-", "-", "-", "-", "-", "-"}},
+        {14, {"Conroe", "-", "-", "-", "-", "-", "-", "-", "-"}},
+        {16, {"0#", "1#", "2#", "1#", "1#", "1#", "1.00#", "no", "0.9687#"}},
+        {17, {"Move_KRT_IA32_1", "worse", "1#", "2000#", "2.00#", "2#", "1800#", "1.78#", "-10.00#"}},
+    };
+    for (const auto& [at, cells] : penryn) {
+        EXPECT_EQ(row(at, 1, 9), cells) << "row " << at;
+    }
+
+    EXPECT_EQ(row(3, 11, 4), (Cells{"Category", "Old", "New", "Changed"}));
+    EXPECT_EQ(row(4, 11, 4), (Cells{"Penryn", "Move_KRT_IA32_1", "Move_MVN_IA32_1", "yes"}));
+    EXPECT_EQ(row(3, 16, 4), (Cells{"Author", "Old", "New", "Difference"}));
+    EXPECT_EQ(row(4, 16, 4), (Cells{"Mai Vinh", "14#", "114#", "100#"}));
+    EXPECT_EQ(row(5, 16, 4), (Cells{"Kari Tamm", "114#", "14#", "-100#"}));
+    EXPECT_EQ(row(3, 21, 3), (Cells{"Noise Band %", "Old Folder", "New Folder"}));
+    EXPECT_EQ(row(4, 21, 3), (Cells{"2.00#", testing::TestData("compare/move_old"), folder.path()}));
+}
+
+// Without a comparison the workbook holds the nine sheets, which the comparison leaves as they were.
+TEST_P(ComparisonSheetTest, TheNineSheetsStayAsTheyWereWithout) {
+    workspace.comparison.reset();
+    const ReadWorkbook nine = written();
+    ASSERT_EQ(nine.sheetNames.size(), size_t{9});
+    EXPECT_EQ(nine.sheetNames, std::vector<std::string>(book.sheetNames.begin(), book.sheetNames.end() - 1));
+    size_t cellsOfTheNine = 0;
+    for (const auto& [at, cell] : book.cells) {
+        if (std::get<0>(at) <= 9) {
+            ++cellsOfTheNine;
+            EXPECT_EQ(nine.cells.at(at).text, cell.text);
+            EXPECT_EQ(nine.cells.at(at).type, cell.type);
+        }
+    }
+    EXPECT_EQ(cellsOfTheNine, nine.cells.size());
+}
+
 std::string FormatName(const ::testing::TestParamInfo<WorkbookFormat>& format) {
     return format.param == WorkbookFormat::Xls ? "Xls" : "Xlsx";
 }
@@ -304,6 +409,9 @@ INSTANTIATE_TEST_SUITE_P(BothFormats, OverlongTextTest,
                          ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx), FormatName);
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, WorkbookFileTest,
+                         ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx), FormatName);
+
+INSTANTIATE_TEST_SUITE_P(BothFormats, ComparisonSheetTest,
                          ::testing::Values(WorkbookFormat::Xls, WorkbookFormat::Xlsx), FormatName);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "spreadsheet/sheet_layout.h"
 #include "support/provenance_marks.h"
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
@@ -343,6 +345,52 @@ TEST_F(CreateSpreadsheetsTest, WritesNothingUnlessEverySheetIsCurrent) {
         EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
         EXPECT_FALSE(EnabledCommands(workspace).createSpreadsheets);
     }
+}
+
+// The comparison's numbers as a workbook stores numbers: the locale's separator, no sign on a
+// change that rounds to 0.
+TEST(ComparisonSheetLayoutTest, NumbersTakeTheDecimalSeparatorAndNoSignedZero) {
+    const std::vector<std::pair<std::optional<double>, std::string>> changes{
+        {12.5, "12,50"}, {-3.456, "-3,46"}, {-0.004, "0,00"}, {std::nullopt, ""}};
+    RoundComparison comparison;
+    comparison.noisePercent = 2.5;
+    RankingComparison& ranking = comparison.rankings.emplace_back();
+    ranking.name = "Penryn";
+    ranking.rtlChangePercent = -0.001;
+    ranking.geometricMeanRatio = 1.23456;
+    for (const auto& [percent, text] : changes) {
+        FunctionChange& change = ranking.changes.emplace_back();
+        change.name = text;
+        change.before = Standing{1, 100, 1.5};
+        change.changePercent = percent;
+    }
+    const SheetLayout sheet = ComparisonSheet(comparison, ',');
+
+    const Table& rows = *sheet.tables.at(0).table;
+    EXPECT_EQ(rows.cell(6, 2), "0,00");
+    EXPECT_EQ(rows.cell(8, 2), "1,2346");
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const int row = 3 + static_cast<int>(i);
+        EXPECT_EQ(rows.cell(4, row), "1,50");
+        EXPECT_EQ(rows.cell(5, row), "") << "no rank in NEW";
+        EXPECT_EQ(rows.cell(8, row), changes[i].second);
+    }
+    ASSERT_EQ(sheet.facts.size(), size_t{3});
+    EXPECT_EQ(sheet.facts[0].value, "2,50");
+}
+
+// A comparison without changes, winners or points keeps its tables in their columns.
+TEST(ComparisonSheetLayoutTest, AnEmptyComparisonHasItsTablesInPlace) {
+    const SheetLayout sheet = ComparisonSheet(RoundComparison{}, '.');
+    ASSERT_EQ(sheet.tables.size(), size_t{3});
+    std::vector<int> firstCols;
+    for (const SheetTable& table : sheet.tables) {
+        firstCols.push_back(table.firstCol);
+        EXPECT_EQ(table.table->rowCount(), 1);
+        EXPECT_EQ(table.table->cell(0, 0), "");
+    }
+    EXPECT_EQ(firstCols, (std::vector<int>{1, 11, 16}));
+    EXPECT_EQ(sheet.facts.front().col, 21);
 }
 
 }  // namespace
