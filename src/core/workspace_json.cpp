@@ -1,7 +1,10 @@
 #include "core/workspace_json.h"
 
+#include <algorithm>
+
 #include "core/comparison_json.h"
 #include "core/json_writer.h"
+#include "core/parallel.h"
 #include "core/provenance.h"
 #include "core/table_headings.h"
 #include "core/version.h"
@@ -10,26 +13,48 @@ namespace tallyforge {
 
 namespace {
 
-void WriteTable(JsonWriter& json, const Table& table) {
+// Rows are formatted in pieces of this many on worker threads, a batch of pieces at a time, and
+// handed on in order, so that a large table is neither formatted on one core nor held whole.
+constexpr int kRowsPerPiece = 2048;
+
+// The array of `rowCount` rows, row `row` written by writeRow(writer, row).
+template <typename WriteRow>
+void WriteRows(JsonWriter& json, int rowCount, const WriteRow& writeRow) {
     json.beginArray();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        json.beginArray();
-        for (int col = 0; col < table.colCount(); ++col) {
-            const CellText text = table.cell(col, row);
-            json.string(text);
+    const int pieceCount = (rowCount + kRowsPerPiece - 1) / kRowsPerPiece;
+    const int batchSize = static_cast<int>(std::min<unsigned>(2 * WorkerThreadCount(), 1024));
+    std::vector<std::string> pieces(static_cast<size_t>(std::min(batchSize, pieceCount)));
+    for (int batchStart = 0; batchStart < pieceCount; batchStart += batchSize) {
+        const int batchCount = std::min(batchSize, pieceCount - batchStart);
+        ParallelFor(static_cast<size_t>(batchCount), [&](size_t index) {
+            JsonWriter piece(json.placement());
+            const int firstRow = (batchStart + static_cast<int>(index)) * kRowsPerPiece;
+            for (int row = firstRow; row < std::min(rowCount, firstRow + kRowsPerPiece); ++row) {
+                writeRow(piece, row);
+            }
+            pieces[index] = piece.take();
+        });
+        for (int index = 0; index < batchCount; ++index) {
+            json.value(pieces[static_cast<size_t>(index)]);
         }
-        json.endArray();
     }
     json.endArray();
 }
 
+void WriteTable(JsonWriter& json, const Table& table) {
+    WriteRows(json, table.rowCount(), [&table](JsonWriter& rows, int row) {
+        rows.beginArray();
+        for (int col = 0; col < table.colCount(); ++col) {
+            const CellText text = table.cell(col, row);
+            rows.string(text);
+        }
+        rows.endArray();
+    });
+}
+
 // Column 0 of a one-column list table, within the row count.
 void WriteList(JsonWriter& json, const Table& table) {
-    json.beginArray();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        json.string(table.name(row));
-    }
-    json.endArray();
+    WriteRows(json, table.rowCount(), [&table](JsonWriter& rows, int row) { rows.string(table.name(row)); });
 }
 
 template <typename Texts>
