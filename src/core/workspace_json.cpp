@@ -1,6 +1,7 @@
 #include "core/workspace_json.h"
 
 #include <algorithm>
+#include <future>
 
 #include "core/comparison_json.h"
 #include "core/json_writer.h"
@@ -14,8 +15,9 @@ namespace tallyforge {
 namespace {
 
 // Rows are formatted in pieces of this many on worker threads, a batch of pieces at a time, and
-// handed on in order, so that a large table is neither formatted on one core nor held whole.
-constexpr int kRowsPerPiece = 2048;
+// handed on in order while the next batch is formatted, so that a large table is neither
+// formatted on one core nor held whole.
+constexpr int kRowsPerPiece = 4096;
 
 // The array of `rowCount` rows, row `row` written by writeRow(writer, row).
 template <typename WriteRow>
@@ -23,20 +25,31 @@ void WriteRows(JsonWriter& json, int rowCount, const WriteRow& writeRow) {
     json.beginArray();
     const int pieceCount = (rowCount + kRowsPerPiece - 1) / kRowsPerPiece;
     const int batchSize = static_cast<int>(std::min<unsigned>(2 * WorkerThreadCount(), 1024));
-    std::vector<std::string> pieces(static_cast<size_t>(std::min(batchSize, pieceCount)));
+    std::vector<std::string> formatted;
+    std::vector<std::string> handedOn;
+    std::future<void> handing;
     for (int batchStart = 0; batchStart < pieceCount; batchStart += batchSize) {
-        const int batchCount = std::min(batchSize, pieceCount - batchStart);
-        ParallelFor(static_cast<size_t>(batchCount), [&](size_t index) {
+        formatted.assign(static_cast<size_t>(std::min(batchSize, pieceCount - batchStart)), std::string());
+        ParallelFor(formatted.size(), [&](size_t index) {
             JsonWriter piece(json.placement());
             const int firstRow = (batchStart + static_cast<int>(index)) * kRowsPerPiece;
             for (int row = firstRow; row < std::min(rowCount, firstRow + kRowsPerPiece); ++row) {
                 writeRow(piece, row);
             }
-            pieces[index] = piece.take();
+            formatted[index] = piece.take();
         });
-        for (int index = 0; index < batchCount; ++index) {
-            json.value(pieces[static_cast<size_t>(index)]);
+        if (handing.valid()) {
+            handing.get();
         }
+        std::swap(formatted, handedOn);
+        handing = std::async(std::launch::async, [&json, &handedOn] {
+            for (const std::string& piece : handedOn) {
+                json.value(piece);
+            }
+        });
+    }
+    if (handing.valid()) {
+        handing.get();
     }
     json.endArray();
 }
