@@ -24,7 +24,8 @@ template <typename WriteRow>
 void WriteRows(JsonWriter& json, int rowCount, const WriteRow& writeRow) {
     json.beginArray();
     const int pieceCount = (rowCount + kRowsPerPiece - 1) / kRowsPerPiece;
-    const int batchSize = static_cast<int>(std::min<unsigned>(2 * WorkerThreadCount(), 1024));
+    // Two pieces a thread, and no more than 1,024 whatever TALLYFORGE_THREADS asks.
+    const int batchSize = static_cast<int>(2 * std::min(WorkerThreadCount(), 512u));
     std::vector<std::string> formatted;
     std::vector<std::string> handedOn;
     std::future<void> handing;
