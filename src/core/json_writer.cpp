@@ -16,7 +16,11 @@ void JsonWriter::key(std::string_view name) {
 
 void JsonWriter::string(std::string_view bytes) {
     separate();
-    appendString(ToUtf8(bytes));
+    if (IsValidUtf8(bytes)) {
+        appendString(bytes);
+    } else {
+        appendString(ToUtf8(bytes));
+    }
 }
 
 void JsonWriter::number(long long value) {
@@ -76,10 +80,26 @@ void JsonWriter::separate() {
     m_first = false;
 }
 
+namespace {
+
+bool NeedsEscape(char c, bool inHtml) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\' ||
+           (inHtml && (c == '<' || c == '>' || c == '&'));
+}
+
+}  // namespace
+
 void JsonWriter::appendString(std::string_view utf8) {
     const bool inHtml = m_placement == JsonPlacement::HtmlScript;
     m_text += '"';
-    for (const char c : utf8) {
+    size_t plainFrom = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (!NeedsEscape(c, inHtml)) {
+            continue;
+        }
+        m_text.append(utf8, plainFrom, i - plainFrom);
+        plainFrom = i + 1;
         switch (c) {
             case '"':
                 m_text += "\\\"";
@@ -96,16 +116,14 @@ void JsonWriter::appendString(std::string_view utf8) {
             case '\t':
                 m_text += "\\t";
                 break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20 || (inHtml && (c == '<' || c == '>' || c == '&'))) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
-                    m_text += escape;
-                } else {
-                    m_text += c;
-                }
+            default: {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+                m_text += escape;
+            }
         }
     }
+    m_text.append(utf8, plainFrom);
     m_text += '"';
 }
 

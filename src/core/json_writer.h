@@ -38,11 +38,13 @@ public:
     void number(long long value);
     // `digits` is a JSON integer already, written as it stands.
     void integerText(std::string_view digits);
-    // `json` is one JSON value, written by another writer of the same placement.
+    // `json` is one JSON value, or several separated by commas (the elements of an array),
+    // written by another writer of the same placement.
     void value(std::string_view json);
     void boolean(bool value);
     void null();
 
+    JsonPlacement placement() const { return m_placement; }
     const std::string& text() const { return m_text; }
     // The text, leaving the writer empty.
     std::string take() { return std::move(m_text); }

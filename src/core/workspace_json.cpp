@@ -1,7 +1,11 @@
 #include "core/workspace_json.h"
 
+#include <algorithm>
+#include <future>
+
 #include "core/comparison_json.h"
 #include "core/json_writer.h"
+#include "core/parallel.h"
 #include "core/provenance.h"
 #include "core/table_headings.h"
 #include "core/version.h"
@@ -10,26 +14,61 @@ namespace tallyforge {
 
 namespace {
 
-void WriteTable(JsonWriter& json, const Table& table) {
+// Rows are formatted in pieces of this many on worker threads, a batch of pieces at a time, and
+// handed on in order while the next batch is formatted, so that a large table is neither
+// formatted on one core nor held whole.
+constexpr int kRowsPerPiece = 4096;
+
+// The array of `rowCount` rows, row `row` written by writeRow(writer, row).
+template <typename WriteRow>
+void WriteRows(JsonWriter& json, int rowCount, const WriteRow& writeRow) {
     json.beginArray();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        json.beginArray();
-        for (int col = 0; col < table.colCount(); ++col) {
-            const CellText text = table.cell(col, row);
-            json.string(text);
+    const int pieceCount = (rowCount + kRowsPerPiece - 1) / kRowsPerPiece;
+    // Two pieces a thread, and no more than 1,024 whatever TALLYFORGE_THREADS asks.
+    const int batchSize = static_cast<int>(2 * std::min(WorkerThreadCount(), 512u));
+    std::vector<std::string> formatted;
+    std::vector<std::string> handedOn;
+    std::future<void> handing;
+    for (int batchStart = 0; batchStart < pieceCount; batchStart += batchSize) {
+        formatted.assign(static_cast<size_t>(std::min(batchSize, pieceCount - batchStart)), std::string());
+        ParallelFor(formatted.size(), [&](size_t index) {
+            JsonWriter piece(json.placement());
+            const int firstRow = (batchStart + static_cast<int>(index)) * kRowsPerPiece;
+            for (int row = firstRow; row < std::min(rowCount, firstRow + kRowsPerPiece); ++row) {
+                writeRow(piece, row);
+            }
+            formatted[index] = piece.take();
+        });
+        if (handing.valid()) {
+            handing.get();
         }
-        json.endArray();
+        std::swap(formatted, handedOn);
+        handing = std::async(std::launch::async, [&json, &handedOn] {
+            for (const std::string& piece : handedOn) {
+                json.value(piece);
+            }
+        });
+    }
+    if (handing.valid()) {
+        handing.get();
     }
     json.endArray();
 }
 
+void WriteTable(JsonWriter& json, const Table& table) {
+    WriteRows(json, table.rowCount(), [&table](JsonWriter& rows, int row) {
+        rows.beginArray();
+        for (int col = 0; col < table.colCount(); ++col) {
+            const CellText text = table.cell(col, row);
+            rows.string(text);
+        }
+        rows.endArray();
+    });
+}
+
 // Column 0 of a one-column list table, within the row count.
 void WriteList(JsonWriter& json, const Table& table) {
-    json.beginArray();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        json.string(table.name(row));
-    }
-    json.endArray();
+    WriteRows(json, table.rowCount(), [&table](JsonWriter& rows, int row) { rows.string(table.name(row)); });
 }
 
 template <typename Texts>

@@ -80,6 +80,58 @@ TEST(WorkspaceJsonTest, AStreamedDocumentIsTheSameInPieces) {
                                       "table Penryn"));
 }
 
+// Escapes at the start, the end and side by side, between plain runs.
+TEST(WorkspaceJsonTest, StringsEscapeEveryByteThatNeedsItWhereverItStands) {
+    struct Case {
+        JsonPlacement placement;
+        std::string_view bytes;
+        std::string_view json;
+    };
+    const Case cases[] = {
+        {JsonPlacement::File, "", "\"\""},
+        {JsonPlacement::File, "\"a\\\\b\n", "\"\\\"a\\\\\\\\b\\n\""},
+        {JsonPlacement::File, "<a&b>\x01\x1f", "\"<a&b>\\u0001\\u001f\""},
+        {JsonPlacement::HtmlScript, "<a&b>", "\"\\u003ca\\u0026b\\u003e\""},
+        {JsonPlacement::HtmlScript, "x</script>\r\t", "\"x\\u003c/script\\u003e\\r\\t\""},
+        {JsonPlacement::File, "\xE9t\xE9", "\"\xC3\xA9t\xC3\xA9\""},
+    };
+    for (const Case& c : cases) {
+        JsonWriter json(c.placement);
+        json.string(c.bytes);
+        EXPECT_EQ(json.text(), c.json) << c.bytes;
+    }
+}
+
+// A table of many pieces, over several batches of them and with a last piece cut short, and a
+// list, come out row by row in order on any number of threads.
+TEST(WorkspaceJsonTest, LargeTablesAreTheirRowsInOrderOnAnyNumberOfThreads) {
+    constexpr int kRows = 20001;
+    Workspace workspace;
+    workspace.functionSizes = Table(2, kRows);
+    workspace.analyses.functionsToRemove = Table(1, kRows);
+    std::string sizes = "\"functionSizes\":[";
+    std::string removals = "\"functionsToRemove\":[";
+    for (int row = 0; row < kRows; ++row) {
+        const std::string name = (row % 2048 == 0 ? "\xE9\"" : "f") + std::to_string(row);
+        const std::string json = (row % 2048 == 0 ? "\"\xC3\xA9\\\"" : "\"f") + std::to_string(row) + '"';
+        workspace.functionSizes.setCell(0, row, name);
+        workspace.functionSizes.setCell(1, row, std::to_string(row * 3));
+        workspace.analyses.functionsToRemove.setCell(0, row, name);
+        const std::string separator = row == 0 ? "" : ",";
+        sizes += separator + "[" + json + ",\"" + std::to_string(row * 3) + "\"]";
+        removals += separator + json;
+    }
+    sizes += "],";
+    removals += "]}";
+    for (const char* threads : {"1", "2", "7"}) {
+        ::setenv("TALLYFORGE_THREADS", threads, 1);
+        const std::string document = WorkspaceToJson(workspace, std::nullopt, {false, true, false});
+        EXPECT_NE(document.find(sizes), std::string::npos) << threads << " threads";
+        EXPECT_NE(document.find(removals), std::string::npos) << threads << " threads";
+    }
+    ::unsetenv("TALLYFORGE_THREADS");
+}
+
 TEST(WorkspaceJsonTest, TargetsComeInPageOrderAndTheErrorLast) {
     Workspace workspace;
     workspace.targets[kAmd64X2].cpuType = "AMD Athlon(tm) 64 X2";
