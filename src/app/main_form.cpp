@@ -62,6 +62,7 @@
 #include "scoring/functions_to_remove.h"
 #include "scoring/speed_versus_size.h"
 #include "scoring/winners.h"
+#include "spreadsheet/csv_sheets.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
@@ -204,6 +205,10 @@ long long SerialOf(const Workspace& workspace, Result result) {
 
 QString WorkbookWritten(const Workspace& workspace) {
     return u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(workspace)));
+}
+
+QString CsvFilesWritten(const Workspace& workspace) {
+    return u"CSV files written to %1"_s.arg(ToQString(CsvFolderBesideWorkbook(workspace)));
 }
 
 QString ReportWritten(const Workspace& workspace) {
@@ -474,10 +479,14 @@ void TMainForm::createReport() {
 
 void TMainForm::doAll() {
     const auto written = [this] {
-        return m_workspace.settings.alsoWriteWebPage
-                   ? u"%1; report written to %2"_s.arg(WorkbookWritten(m_workspace),
-                                                       ToQString(ReportFileName(m_workspace)))
-                   : WorkbookWritten(m_workspace);
+        QString text = WorkbookWritten(m_workspace);
+        if (m_workspace.settings.alsoWriteCsv) {
+            text += u"; "_s + CsvFilesWritten(m_workspace);
+        }
+        if (m_workspace.settings.alsoWriteWebPage) {
+            text += u"; report written to %1"_s.arg(ToQString(ReportFileName(m_workspace)));
+        }
+        return text;
     };
     if (m_busy) {
         return;
@@ -488,6 +497,9 @@ void TMainForm::doAll() {
     summarise(succeeded, written());
     if (succeeded) {
         reportWorkbookWritten();
+        if (m_workspace.settings.alsoWriteCsv) {
+            m_prompts.showInformation(this, u"Do All"_s, CsvFilesWritten(m_workspace));
+        }
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
         }

@@ -36,7 +36,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_folderList(new QTreeView),
       m_excludeRtlFunction(new QCheckBox(u"&Exclude RTL Function"_s)),
       m_workbookFormat(new QComboBox),
-      m_alsoWriteWebPage(new QCheckBox(u"Also write a &web page"_s)) {
+      m_alsoWriteWebPage(new QCheckBox(u"Also write a &web page"_s)),
+      m_alsoWriteCsv(new QCheckBox(u"Also write CSV fi&les beside the workbook"_s)) {
     setObjectName(u"OptionsForm"_s);
     setWindowTitle(u"Options"_s);
 
@@ -65,6 +66,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
 
     m_alsoWriteWebPage->setObjectName(u"AlsoWriteWebPageCheckBox"_s);
     layout->addWidget(m_alsoWriteWebPage);
+    m_alsoWriteCsv->setObjectName(u"AlsoWriteCsvCheckBox"_s);
+    layout->addWidget(m_alsoWriteCsv);
 
     QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s);
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
@@ -84,6 +87,8 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     });
     connect(m_alsoWriteWebPage, &QCheckBox::toggled, this,
             [this](bool checked) { m_workspace.settings.alsoWriteWebPage = checked; });
+    connect(m_alsoWriteCsv, &QCheckBox::toggled, this,
+            [this](bool checked) { m_workspace.settings.alsoWriteCsv = checked; });
 
     setFixedSize(SizeWithinScreen(*this, QSize(392, 569)));
     CentreOnScreen(*this);
@@ -123,6 +128,7 @@ void TOptionsForm::refresh() {
     m_workbookFormat->setCurrentIndex(
         m_workbookFormat->findData(static_cast<int>(m_workspace.settings.workbookFormat)));
     m_alsoWriteWebPage->setChecked(m_workspace.settings.alsoWriteWebPage);
+    m_alsoWriteCsv->setChecked(m_workspace.settings.alsoWriteCsv);
 }
 
 void TOptionsForm::done(int result) {

@@ -100,6 +100,7 @@ private:
     QCheckBox* m_excludeRtlFunction;
     QComboBox* m_workbookFormat;
     QCheckBox* m_alsoWriteWebPage;
+    QCheckBox* m_alsoWriteCsv;
 };
 
 }  // namespace tallyforge

@@ -14,25 +14,41 @@
 #include "scoring/speed_versus_size.h"
 #include "scoring/sub_bench_weights.h"
 #include "scoring/winners.h"
+#include "spreadsheet/csv_sheets.h"
 #include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
+
+namespace {
+
+// Runs `save`, an output written after the workbook. What is written stays: a failure's message
+// says so (`written`) before why `what` is not.
+void SaveAfterWorkbook(const std::string& written, std::string_view what, const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const Error& error) {
+        Error whole(written + "; " + std::string(what) + " could not be written: " + error.message());
+        whole.setWhere(error.where());
+        throw whole;
+    }
+}
+
+}  // namespace
 
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     LoadAll(workspace, interaction, locale);
     RankAndGivePoints(workspace, interaction, locale);
     CreateSpreadsheets(workspace, interaction, locale);
+    std::string written = "Workbook written to " + WorkbookFileName(workspace);
+    if (workspace.settings.alsoWriteCsv) {
+        interaction.showProgress(std::string(kCsvFilesStage), 0, 0);
+        SaveAfterWorkbook(written, "the CSV files",
+                          [&] { SaveCsvSheetsBesideWorkbook(workspace, locale.decimalSeparator()); });
+        written += "; CSV files written to " + CsvFolderBesideWorkbook(workspace);
+    }
     if (workspace.settings.alsoWriteWebPage) {
         interaction.showProgress(std::string(kResultsPageStage), 0, 0);
-        // The workbook stays written: the message says so before why the page is not.
-        try {
-            CreateReport(workspace);
-        } catch (const Error& error) {
-            Error whole("Workbook written to " + WorkbookFileName(workspace) +
-                        "; the page could not be written: " + error.message());
-            whole.setWhere(error.where());
-            throw whole;
-        }
+        SaveAfterWorkbook(written, "the page", [&] { CreateReport(workspace); });
     }
 }
 

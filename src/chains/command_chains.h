@@ -16,9 +16,11 @@ inline constexpr std::string_view kSpeedVersusSizeStage = "Calculating speed ver
 inline constexpr std::string_view kFunctionsToRemoveStage = "Finding the functions to remove";
 inline constexpr std::string_view kSubBenchWeightsStage = "Weighing the sub-benchmarks";
 inline constexpr std::string_view kResultsPageStage = "Writing the results page";
+inline constexpr std::string_view kCsvFilesStage = "Writing the CSV files";
 
-// "Do All": Load All, both blended rankings, winners, points, workbook, and the results page
-// when the settings ask for it. A failure ends the chain with its error.
+// "Do All": Load All, both blended rankings, winners, points, workbook, and the CSV files beside
+// it (SaveCsvSheetsBesideWorkbook) and the results page when the settings ask for them. A
+// failure ends the chain with its error, which names what was written before it.
 void DoAll(Workspace& workspace, Interaction& interaction, const TextLocale& locale);
 
 // The bottom bar's "Get Winners": the speed-ups a single file has left out of date, both blended

@@ -79,7 +79,9 @@ struct Settings {
     std::string authorsFileName;
     bool authorsFileNamed = false;  // named by the user (--authors), so a file without authors fails
     bool alsoWriteWebPage = false;  // "Do All" also writes the results page; AlsoWriteWebPageCheckBox
-    std::string workbookFile;       // where the workbook goes; empty: in the result folder, by its name
+    // "Do All" also writes the CSV files beside the workbook; AlsoWriteCsvCheckBox
+    bool alsoWriteCsv = false;
+    std::string workbookFile;  // where the workbook goes; empty: in the result folder, by its name
     // The user's authors file, read when there is none in the result folder or at authorsFileName;
     // empty for none.
     std::string userAuthorsFileName = {};

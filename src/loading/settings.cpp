@@ -25,6 +25,7 @@ const std::string kFolderKey = "FilePathLabeledEditText";
 const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
 const std::string kWebPageKey = "AlsoWriteWebPage";
+const std::string kCsvKey = "AlsoWriteCsv";
 constexpr std::string_view kRecentFoldersFileName = "TallyforgeRecentFolders.txt";
 
 std::string CaptionWithFolder(std::string_view folderText) {
@@ -148,6 +149,7 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
     settings.excludeRtlFunction = ReadChecked(ini, kExcludeRtlKey);
     settings.workbookFormat = ReadWorkbookFormat(ini);
     settings.alsoWriteWebPage = ReadChecked(ini, kWebPageKey);
+    settings.alsoWriteCsv = ReadChecked(ini, kCsvKey);
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
@@ -165,6 +167,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
     ini.setValue(kSection, kWorkbookFormatKey,
                  settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
     ini.setValue(kSection, kWebPageKey, settings.alsoWriteWebPage ? "1" : "0");
+    ini.setValue(kSection, kCsvKey, settings.alsoWriteCsv ? "1" : "0");
     const std::optional<std::string> text = ini.text();
     if (!text) {
         throw Error(failure("the settings cannot be put into the file's text"));

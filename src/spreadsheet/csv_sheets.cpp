@@ -1,14 +1,17 @@
 #include "spreadsheet/csv_sheets.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "core/cell_text.h"
+#include "core/error.h"
 #include "core/file_saving.h"
 #include "core/paths.h"
 #include "core/provenance.h"
 #include "core/text.h"
 #include "spreadsheet/cell_number.h"
+#include "spreadsheet/workbook_layout.h"
 
 namespace tallyforge {
 
@@ -104,6 +107,20 @@ void SaveCsvSheets(const Workspace& workspace, const std::string& folder, char d
         SaveFileAtomically(path, SheetCsv(sheet, decimalSeparator),
                            SaveFailureOf("Cannot write the CSV file", path));
     }
+}
+
+std::string CsvFolderBesideWorkbook(const Workspace& workspace) {
+    return std::filesystem::path(WorkbookFileName(workspace)).replace_extension().string() + " CSV";
+}
+
+void SaveCsvSheetsBesideWorkbook(const Workspace& workspace, char decimalSeparator) {
+    const std::string folder = CsvFolderBesideWorkbook(workspace);
+    std::error_code failure;
+    std::filesystem::create_directory(folder, failure);
+    if (failure) {
+        throw Error("Cannot make the CSV folder " + folder + ": " + failure.message());
+    }
+    SaveCsvSheets(workspace, folder, decimalSeparator);
 }
 
 }  // namespace tallyforge

@@ -25,4 +25,12 @@ std::string CsvFileName(const std::string& folder, const SheetLayout& sheet);
 // <path>: <reason>" when a save fails.
 void SaveCsvSheets(const Workspace& workspace, const std::string& folder, char decimalSeparator);
 
+// The folder beside the workbook that "Do All" writes the CSV files into: the workbook's path
+// without its extension, and " CSV".
+std::string CsvFolderBesideWorkbook(const Workspace& workspace);
+
+// SaveCsvSheets into CsvFolderBesideWorkbook, which is made when missing; throws Error "Cannot
+// make the CSV folder <path>: <reason>" when it cannot be.
+void SaveCsvSheetsBesideWorkbook(const Workspace& workspace, char decimalSeparator);
+
 }  // namespace tallyforge

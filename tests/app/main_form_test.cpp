@@ -80,6 +80,7 @@ private slots:
     void bottomGetWinnersShowsTheWinnersPage();
     void doAllWritesTheWorkbookAndEnablesEveryButton();
     void doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnalyses();
+    void doAllWritesTheCsvFilesWhenTheOptionsAskAndSaysWhere();
     void loadFileOnAPageWithoutFileLoadsNothing();
     void loadFileLoadsIntoTheVisibleTargetPage();
     void loadFileLeavesTheSpeedUpOutOfDateUntilGetWinners();
@@ -504,6 +505,24 @@ void TestMainForm::doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnal
     click(u"CreateReportButton"_s);
     QCOMPARE(m_window->prompts.errors, QStringList());
     QVERIFY(testing::ReadFile(page).find("\"id\":\"speed-versus-size\"") != std::string::npos);
+}
+
+void TestMainForm::doAllWritesTheCsvFilesWhenTheOptionsAskAndSaysWhere() {
+    openExample();
+    const QString folder = ToQString(m_window->folder.path() + "/MoveBenchmark13 CSV");
+    m_window->form().workspace().settings.alsoWriteCsv = true;
+
+    click(u"DoAllButton"_s);
+
+    QCOMPARE(m_window->prompts.errors, QStringList());
+    QVERIFY(std::filesystem::exists(FromQString(folder + u"/Winners.csv"_s)));
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 9);
+    const QString workbook = ToQString(m_window->folder.path() + "/MoveBenchmark13.xls");
+    QCOMPARE(m_window->prompts.informations,
+             QStringList({u"Create Spreadsheets: Workbook written to "_s + workbook,
+                          u"Do All: CSV files written to "_s + folder}));
+    QCOMPARE(m_window->form().statusSummary(),
+             u"Workbook written to "_s + workbook + u"; CSV files written to "_s + folder);
 }
 
 void TestMainForm::loadFileOnAPageWithoutFileLoadsNothing() {

@@ -158,6 +158,7 @@ void TestOptionsForm::startsFromTheSettingsFile() {
     QCOMPARE(control<QLineEdit>(u"FilePathLabeledEdit"_s)->text(), folder);
     QVERIFY(control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->isChecked());
     QVERIFY2(!control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->isChecked(), "a file without the key");
+    QVERIFY2(!control<QCheckBox>(u"AlsoWriteCsvCheckBox"_s)->isChecked(), "a file without the key");
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);
     QCOMPARE(mainText(u"ChallengeVersionNumberEdit"_s), u"1.3"_s);
@@ -257,6 +258,7 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
     control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
     control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->click();
+    control<QCheckBox>(u"AlsoWriteCsvCheckBox"_s)->click();
     QTest::mouseClick(control<QPushButton>(u"CloseBitBtn"_s), Qt::LeftButton);
 
     QVERIFY(!form().optionsForm().isVisible());
@@ -266,8 +268,10 @@ void TestOptionsForm::closingStoresTheTypedPathAndEmptiesWinnersAndPoints() {
     QVERIFY(Contains(stored, "ExcludeRTLFunctionCheckBoxChecked=1"));
     QVERIFY(Contains(stored, "WorkbookFormat=xlsx"));
     QVERIFY(Contains(stored, "AlsoWriteWebPage=1"));
+    QVERIFY(Contains(stored, "AlsoWriteCsv=1"));
     QVERIFY(workspace.settings.excludeRtlFunction);
     QVERIFY(workspace.settings.alsoWriteWebPage);
+    QVERIFY(workspace.settings.alsoWriteCsv);
     QCOMPARE(workspace.settings.workbookFormat, WorkbookFormat::Xlsx);
     QCOMPARE(form().windowTitle(), kCaptionStart + folder);
     QVERIFY(workspace.rankings.winners.cell(1, 3).empty());
@@ -346,7 +350,7 @@ void TestOptionsForm::everyControlHasItsOwnMnemonic() {
     const std::pair<Qt::Key, QString> keys[] = {
         {Qt::Key_F, u"FilePathLabeledEdit"_s},        {Qt::Key_O, u"DirectoryListBox1"_s},
         {Qt::Key_E, u"ExcludeRTLFunctionCheckBox"_s}, {Qt::Key_R, u"WorkbookFormatComboBox"_s},
-        {Qt::Key_W, u"AlsoWriteWebPageCheckBox"_s},
+        {Qt::Key_W, u"AlsoWriteWebPageCheckBox"_s},   {Qt::Key_L, u"AlsoWriteCsvCheckBox"_s},
     };
     for (const auto& [key, name] : keys) {
         QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
@@ -356,6 +360,7 @@ void TestOptionsForm::everyControlHasItsOwnMnemonic() {
     QTRY_VERIFY(!options.isVisible());
     QVERIFY(form().workspace().settings.excludeRtlFunction);
     QVERIFY(form().workspace().settings.alsoWriteWebPage);
+    QVERIFY(form().workspace().settings.alsoWriteCsv);
 }
 
 // A click on a folder chooses it; Return on one opens it and leaves the dialog open.
@@ -398,6 +403,7 @@ void TestOptionsForm::escapeUndoesEveryChangeAndTheCloseBoxKeepsThem() {
     options.enterFolder(ToQString(m_results->path() + "/other"));
     control<QCheckBox>(u"ExcludeRTLFunctionCheckBox"_s)->click();
     control<QCheckBox>(u"AlsoWriteWebPageCheckBox"_s)->click();
+    control<QCheckBox>(u"AlsoWriteCsvCheckBox"_s)->click();
     control<QComboBox>(u"WorkbookFormatComboBox"_s)->setCurrentIndex(1);
     QTest::keyClicks(control<QLineEdit>(u"FilePathLabeledEdit"_s), u"/typed"_s);
 
@@ -407,6 +413,7 @@ void TestOptionsForm::escapeUndoesEveryChangeAndTheCloseBoxKeepsThem() {
     QCOMPARE(workspace.settings.resultFolder, before.resultFolder);
     QCOMPARE(workspace.settings.excludeRtlFunction, before.excludeRtlFunction);
     QCOMPARE(workspace.settings.alsoWriteWebPage, before.alsoWriteWebPage);
+    QCOMPARE(workspace.settings.alsoWriteCsv, before.alsoWriteCsv);
     QCOMPARE(workspace.settings.workbookFormat, before.workbookFormat);
     QCOMPARE(workspace.challenge.name, std::string("Move"));
     QCOMPARE(mainText(u"ChallengeNameEdit"_s), u"Move"_s);

@@ -140,6 +140,21 @@ const Clash kClashes[] = {
          return "--json '" + victim + "' would replace the earlier round's result file '" + victim +
                 "', which the run reads.";
      }},
+    {"a CSV file that is another output",
+     [](ClashRun& run, std::string& victim) {
+         victim = run.out("Winners.csv");
+         run.options.jsonFile = victim;
+         run.options.csvFolder = run.elsewhere.path();
+         return "--csv '" + victim + "' and --json '" + victim + "' name the same file.";
+     }},
+    {"a CSV file that is the authors file",
+     [](ClashRun& run, std::string& victim) {
+         victim = run.elsewhere.write("Blended.csv", testing::ReadFile(run.in("Authors.Ini")));
+         run.options.authorsFile = victim;
+         run.options.csvFolder = run.elsewhere.path();
+         return "--csv '" + victim + "' would replace the authors file '" + victim +
+                "', which the run reads.";
+     }},
     {"the authors file, by a link",
      [](ClashRun& run, std::string& victim) {
          victim = run.in("Authors.Ini");

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "loading/load_all.h"
+#include "spreadsheet/csv_sheets.h"
+#include "spreadsheet/sheet_layout.h"
 #include "support/gcc_string_restrict.h"
 #include "support/scripted_interaction.h"
 #include "support/tables.h"
@@ -40,6 +42,60 @@ TEST_F(CommandChainsTest, DoAllRunsTheWholePipelineAndEnablesEveryButton) {
     EXPECT_TRUE(enabled.rankAndGivePoints && enabled.createSpreadsheets && enabled.calculateBlended &&
                 enabled.calculateBlendedSizePenalty && enabled.getWinners && enabled.givePoints &&
                 enabled.calculateSpeedVersusSize && enabled.findFunctionsToRemove);
+}
+
+// One file a sheet in the folder named after the workbook, made when missing and written again
+// into when there.
+TEST_F(CommandChainsTest, DoAllWritesTheCsvFilesInAFolderBesideTheWorkbookWhenAsked) {
+    TempFolder elsewhere;
+    const struct {
+        std::string workbookFile;
+        std::string csvFolder;
+    } cases[] = {
+        {"", folder.path() + "/MoveBenchmark13 CSV"},
+        {elsewhere.path() + "/Move round.xlsx", elsewhere.path() + "/Move round CSV"},
+    };
+    workspace.settings.alsoWriteCsv = true;
+    for (const auto& [workbookFile, csvFolder] : cases) {
+        SCOPED_TRACE(csvFolder);
+        workspace.settings.workbookFile = workbookFile;
+        for (int run = 0; run < 2; ++run) {
+            DoAll(workspace, interaction, testing::kLocale);
+            EXPECT_EQ(CsvFolderBesideWorkbook(workspace), csvFolder);
+            const std::vector<SheetLayout> sheets = WorkbookSheets(workspace);
+            ASSERT_EQ(sheets.size(), 9U);
+            for (const SheetLayout& sheet : sheets) {
+                EXPECT_EQ(testing::ReadFile(CsvFileName(csvFolder, sheet)),
+                          SheetCsv(sheet, testing::kLocale.decimalSeparator()));
+            }
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.html")) << "not asked for";
+}
+
+// What Do All wrote stays, and its message says so before why the next output is not written.
+TEST_F(CommandChainsTest, DoAllWhoseCsvFilesOrPageFailSaysWhatWasWritten) {
+    const std::string workbook = folder.path() + "/MoveBenchmark13.xls";
+    const std::string csvFolder = folder.path() + "/MoveBenchmark13 CSV";
+    const std::string page = folder.path() + "/MoveBenchmark13.html";
+    workspace.settings.alsoWriteCsv = true;
+    workspace.settings.alsoWriteWebPage = true;
+
+    folder.write("MoveBenchmark13 CSV", "a file, no folder");
+    EXPECT_THROW_MSG(DoAll(workspace, interaction, testing::kLocale),
+                     "Workbook written to " + workbook +
+                         "; the CSV files could not be written: Cannot make the CSV folder " + csvFolder +
+                         ": File exists");
+    EXPECT_TRUE(std::filesystem::exists(workbook));
+    EXPECT_FALSE(std::filesystem::exists(page)) << "the page comes after the CSV files";
+
+    std::filesystem::remove(csvFolder);
+    std::filesystem::create_directory(page);
+    const std::string opening = "Workbook written to " + workbook + "; CSV files written to " + csvFolder +
+                                "; the page could not be written: Cannot write the report";
+    TALLYFORGE_EXPECT_ERROR(DoAll(workspace, interaction, testing::kLocale), opening,
+                            EXPECT_EQ(error_.message().rfind(opening, 0), 0U) << error_.message());
+    EXPECT_TRUE(std::filesystem::exists(csvFolder + "/Winners.csv"));
 }
 
 TEST_F(CommandChainsTest, DoAllWithoutAFolderStopsAtLoadingAndWritesNoWorkbook) {

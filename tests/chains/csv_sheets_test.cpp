@@ -54,21 +54,26 @@ TEST(CsvSheetsTest, TablesAndFactsKeepTheirColumns) {
     EXPECT_EQ(SheetCsv(sheet, '.'), "Name,N,,Other,Speedup over RTL\r\na,1,,c,2.26\r\nb,2,,,\r\n");
 }
 
-// The example's files, with every analysis, read back by Python's csv module.
-TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
-    testing::TempFolder folder;
-    testing::TempFolder csv;
-    folder.copyExample();
+// The example's CSV files, with every analysis, into `folder`.
+void WriteExampleCsv(const std::string& folder) {
+    testing::TempFolder results;
+    results.copyExample();
     BatchOptions options;
-    options.resultFolder = folder.path();
-    options.authorsFile = folder.path() + "/Authors.Ini";
+    options.resultFolder = results.path();
+    options.authorsFile = results.path() + "/Authors.Ini";
     options.writeWorkbook = false;
-    options.csvFolder = csv.path();
+    options.csvFolder = folder;
     options.speedVersusSize = SpeedVersusSizeChoices{5, 0};
     options.functionsToRemove = true;
     options.subBenchWeights = true;
     std::ostringstream err;
     ASSERT_EQ(RunBatch(options, err), 0) << err.str();
+}
+
+// The example's files, with every analysis, read back by Python's csv module.
+TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
+    testing::TempFolder csv;
+    ASSERT_NO_FATAL_FAILURE(WriteExampleCsv(csv.path()));
     const std::string script =
         "import csv, sys\n"
         "for name in sys.argv[1:]:\n"
@@ -87,6 +92,47 @@ TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
               "Winners.csv|17|7|Target|Penryn\n"
               "SubBenchWeight.csv|9|4|Target|Penryn\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(csv.path()), {}), 12);
+}
+
+// LibreOffice reads the example's files and one of awkward texts to the cells Python's csv
+// module reads: the same texts, the numbers as numbers, no formula.
+TEST(CsvSheetsTest, LibreOfficeReadsEverySheetBackToTheCellsPythonReads) {
+    if (!std::filesystem::exists("/usr/bin/soffice")) {
+        GTEST_SKIP() << "LibreOffice is not installed";
+    }
+    testing::TempFolder csv;
+    ASSERT_NO_FATAL_FAILURE(WriteExampleCsv(csv.path()));
+    const Table texts = testing::MakeTable({{"=1+1", "2,26"},
+                                            {"@SUM(A1:A2)", "-12"},
+                                            {"say \"hi\", twice", "1234"},
+                                            {"two\nlines", ""},
+                                            {" padded ", "-x"},
+                                            {"Caf\u00e9", "+1"}});
+    const SheetLayout sheet{"Texts", "Title", true, {{1, {{"Text", 10}, {"Number", 10}}, &texts, 0}}, {}, {}};
+    csv.write("Texts.csv", SheetCsv(sheet, ','));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(csv.path())) {
+        files.push_back(entry.path().string());
+    }
+    ASSERT_EQ(files.size(), 13U);
+
+    const testing::TempFolder office;
+    // Comma-separated, quoted by ", UTF-8, from the first row.
+    std::vector<std::string> convert{
+        "/usr/bin/soffice", "-env:UserInstallation=file://" + office.path() + "/profile",
+        "--headless",       "--infilter=CSV:44,34,76,1",
+        "--convert-to",     "xlsx",
+        "--outdir",         office.path()};
+    convert.insert(convert.end(), files.begin(), files.end());
+    const testing::ProcessResult converted = testing::RunProcess(convert);
+    ASSERT_EQ(converted.exitCode, 0) << converted.out << converted.err;
+
+    std::vector<std::string> compare{"/usr/bin/python3", testing::SourcePath("tests/chains/csv_read_back.py"),
+                                     office.path()};
+    compare.insert(compare.end(), files.begin(), files.end());
+    const testing::ProcessResult read = testing::RunProcess(compare);
+    EXPECT_EQ(read.exitCode, 0) << read.out << read.err;
+    EXPECT_EQ(read.out.rfind("13 files read alike, ", 0), 0U) << read.out;
 }
 
 }  // namespace

@@ -39,11 +39,12 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true, ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true, true, ""};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
     EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
+    EXPECT_FALSE(workspace.settings.alsoWriteCsv);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
 }
@@ -57,7 +58,7 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true, ""};
+    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true, true, ""};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
@@ -65,6 +66,7 @@ TEST_F(SettingsTest, WrittenSettingsReadBack) {
     EXPECT_EQ(restarted.settings.resultFolder, "/data/Move challenge, 1.3");
     EXPECT_TRUE(restarted.settings.excludeRtlFunction);
     EXPECT_TRUE(restarted.settings.alsoWriteWebPage);
+    EXPECT_TRUE(restarted.settings.alsoWriteCsv);
     EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
     EXPECT_EQ(restarted.view.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
 }
