@@ -102,6 +102,11 @@ std::string CsvFileName(const std::string& folder, const SheetLayout& sheet) {
 
 void SaveCsvSheets(const Workspace& workspace, const std::string& folder, char decimalSeparator) {
     RequireCurrent(workspace, kWorkbookResults, "The CSV output");
+    std::error_code failure;
+    std::filesystem::create_directory(folder, failure);
+    if (failure) {
+        throw Error("Cannot make the CSV folder " + folder + ": " + failure.message());
+    }
     for (const SheetLayout& sheet : WorkbookSheets(workspace, CurrentAnalyses(workspace))) {
         const std::string path = CsvFileName(folder, sheet);
         SaveFileAtomically(path, SheetCsv(sheet, decimalSeparator),
@@ -114,13 +119,7 @@ std::string CsvFolderBesideWorkbook(const Workspace& workspace) {
 }
 
 void SaveCsvSheetsBesideWorkbook(const Workspace& workspace, char decimalSeparator) {
-    const std::string folder = CsvFolderBesideWorkbook(workspace);
-    std::error_code failure;
-    std::filesystem::create_directory(folder, failure);
-    if (failure) {
-        throw Error("Cannot make the CSV folder " + folder + ": " + failure.message());
-    }
-    SaveCsvSheets(workspace, folder, decimalSeparator);
+    SaveCsvSheets(workspace, CsvFolderBesideWorkbook(workspace), decimalSeparator);
 }
 
 }  // namespace tallyforge

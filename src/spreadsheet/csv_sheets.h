@@ -19,9 +19,10 @@ std::string SheetCsv(const SheetLayout& sheet, char decimalSeparator);
 // "<sheet name>.csv" in `folder`.
 std::string CsvFileName(const std::string& folder, const SheetLayout& sheet);
 
-// One CSV file a sheet of the workbook (with the current analyses' sheets) into `folder`, each
-// saved durably (SaveFileAtomically), when every result the workbook shows is current; throws
-// Error "The CSV output was not written: ..." when one is not, and "Cannot write the CSV file
+// One CSV file a sheet of the workbook (with the current analyses' sheets) into `folder`, made
+// when missing, each saved durably (SaveFileAtomically), when every result the workbook shows is
+// current; throws Error "The CSV output was not written: ..." when one is not, "Cannot make the
+// CSV folder <path>: <reason>" when the folder cannot be made, and "Cannot write the CSV file
 // <path>: <reason>" when a save fails.
 void SaveCsvSheets(const Workspace& workspace, const std::string& folder, char decimalSeparator);
 
@@ -29,8 +30,7 @@ void SaveCsvSheets(const Workspace& workspace, const std::string& folder, char d
 // without its extension, and " CSV".
 std::string CsvFolderBesideWorkbook(const Workspace& workspace);
 
-// SaveCsvSheets into CsvFolderBesideWorkbook, which is made when missing; throws Error "Cannot
-// make the CSV folder <path>: <reason>" when it cannot be.
+// SaveCsvSheets into CsvFolderBesideWorkbook.
 void SaveCsvSheetsBesideWorkbook(const Workspace& workspace, char decimalSeparator);
 
 }  // namespace tallyforge

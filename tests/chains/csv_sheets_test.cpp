@@ -70,10 +70,12 @@ void WriteExampleCsv(const std::string& folder) {
     ASSERT_EQ(RunBatch(options, err), 0) << err.str();
 }
 
-// The example's files, with every analysis, read back by Python's csv module.
+// The example's files, with every analysis, read back by Python's csv module; the folder they
+// go into is made.
 TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
-    testing::TempFolder csv;
-    ASSERT_NO_FATAL_FAILURE(WriteExampleCsv(csv.path()));
+    testing::TempFolder parent;
+    const std::string folder = parent.path() + "/Move CSV";
+    ASSERT_NO_FATAL_FAILURE(WriteExampleCsv(folder));
     const std::string script =
         "import csv, sys\n"
         "for name in sys.argv[1:]:\n"
@@ -82,7 +84,7 @@ TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
         "    print(name.rsplit('/', 1)[1], len(rows), len(rows[0]), rows[0][0], rows[1][0], sep='|')\n";
     std::vector<std::string> argv{"/usr/bin/python3", "-c", script};
     for (const std::string name : {"Penryn", "BlendedSizePenalty", "Winners", "SubBenchWeight"}) {
-        argv.push_back(csv.path() + "/" + name + ".csv");
+        argv.push_back(folder + "/" + name + ".csv");
     }
     const testing::ProcessResult read = testing::RunProcess(argv);
     ASSERT_EQ(read.exitCode, 0) << read.err;
@@ -91,7 +93,7 @@ TEST(CsvSheetsTest, PythonReadsEverySheetBackToTheSameCells) {
               "BlendedSizePenalty.csv|32|12|Function Name|Move_KRT_SSE2_3_a\n"
               "Winners.csv|17|7|Target|Penryn\n"
               "SubBenchWeight.csv|9|4|Target|Penryn\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(csv.path()), {}), 12);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 12);
 }
 
 // LibreOffice reads the example's files and one of awkward texts to the cells Python's csv
