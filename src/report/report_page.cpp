@@ -1,5 +1,7 @@
 #include "report/report_page.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include "core/file_saving.h"
@@ -15,10 +17,15 @@
 #include "report/page_tables.h"
 #include "spreadsheet/sheet_layout.h"
 #include "spreadsheet/workbook_layout.h"
+#include "spreadsheet/zip_writer.h"
 
 namespace tallyforge {
 
 namespace {
+
+// The JSON's many repeated keys and short texts deflate well; beyond this level the page gains
+// little and takes much longer.
+constexpr int kDataCompression = 6;
 
 // A part showing tables of the workspace, with a store for the texts of their figures.
 PagePart TablesPart(std::string id, std::string label, std::shared_ptr<TextArena>& store) {
@@ -73,8 +80,32 @@ std::string ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-// The page around its core and its data, which it takes: the data is the bulk of the page.
-std::string PageHtml(const std::string& title, const std::string& core, std::string dataJson) {
+std::string Base64(std::string_view bytes) {
+    static constexpr std::string_view kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t count = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+// The data block: the JSON deflated and in base64, which the script inflates with the
+// browser's DecompressionStream. Base64 holds no '<', so the block cannot end early.
+std::string DataBlockText(const std::string& dataJson) {
+    return Base64(Deflated(dataJson, kDataCompression).data);
+}
+
+// The page around its core and its data, which is the bulk of the page.
+std::string PageHtml(const std::string& title, const std::string& core, const std::string& dataJson) {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
@@ -83,14 +114,12 @@ std::string PageHtml(const std::string& title, const std::string& core, std::str
     html += page_assets::kStyle;
     html += "</style>\n</head>\n<body>\n";
     html += core;
-    html += "<script type=\"application/json\" id=\"report-data\">";
-    std::string tail = "</script>\n<script>";
-    tail += page_assets::kScript;
-    tail += "</script>\n</body>\n</html>\n";
-    dataJson.reserve(html.size() + dataJson.size() + tail.size());
-    dataJson.insert(0, html);
-    dataJson += tail;
-    return dataJson;
+    html += "<script type=\"application/octet-stream\" id=\"report-data\">";
+    html += DataBlockText(dataJson);
+    html += "</script>\n<script>";
+    html += page_assets::kScript;
+    html += "</script>\n</body>\n</html>\n";
+    return html;
 }
 
 // Winners first, then the other sheets in tab order, the function sizes and the analyses.
