@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "core/file_saving.h"
 #include "core/parallel.h"
@@ -23,9 +25,10 @@ namespace tallyforge {
 
 namespace {
 
-// The JSON's many repeated keys and short texts deflate well; beyond this level the page gains
-// little and takes much longer.
-constexpr int kDataCompression = 6;
+// At 100,000 functions level 6 makes the page 4% smaller than level 4 but takes four times as
+// long, more than the batch run itself. Pieces of a quarter mebibyte cost under 1% in size.
+constexpr int kDataCompression = 4;
+constexpr size_t kDeflatePiece = size_t{1} << 18;
 
 // A part showing tables of the workspace, with a store for the texts of their figures.
 PagePart TablesPart(std::string id, std::string label, std::shared_ptr<TextArena>& store) {
@@ -98,10 +101,28 @@ std::string Base64(std::string_view bytes) {
     return text;
 }
 
+// Raw deflate data of the text, deflated in pieces of a fixed size on several threads and joined
+// (each but the last ends on a byte boundary), so the same text gives the same bytes on any
+// number of threads.
+std::string DeflatedInPieces(std::string_view text) {
+    const size_t pieces = std::max<size_t>(1, (text.size() + kDeflatePiece - 1) / kDeflatePiece);
+    std::vector<std::string> deflated(pieces);
+    ParallelFor(pieces, [&](size_t i) {
+        Deflater deflater(kDataCompression);
+        deflater.add(text.substr(std::min(text.size(), i * kDeflatePiece), kDeflatePiece));
+        deflated[i] = deflater.finish(i + 1 == pieces).data;
+    });
+    std::string joined;
+    for (const std::string& piece : deflated) {
+        joined += piece;
+    }
+    return joined;
+}
+
 // The data block: the JSON deflated and in base64, which the script inflates with the
 // browser's DecompressionStream. Base64 holds no '<', so the block cannot end early.
 std::string DataBlockText(const std::string& dataJson) {
-    return Base64(Deflated(dataJson, kDataCompression).data);
+    return Base64(DeflatedInPieces(dataJson));
 }
 
 // The page around its core and its data, which is the bulk of the page.
