@@ -112,9 +112,15 @@ std::string DeflatedInPieces(std::string_view text) {
         deflater.add(text.substr(std::min(text.size(), i * kDeflatePiece), kDeflatePiece));
         deflated[i] = deflater.finish(i + 1 == pieces).data;
     });
-    std::string joined;
+    size_t size = 0;
     for (const std::string& piece : deflated) {
+        size += piece.size();
+    }
+    std::string joined;
+    joined.reserve(size);
+    for (std::string& piece : deflated) {
         joined += piece;
+        std::string().swap(piece);
     }
     return joined;
 }
@@ -125,8 +131,8 @@ std::string DataBlockText(const std::string& dataJson) {
     return Base64(DeflatedInPieces(dataJson));
 }
 
-// The page around its core and its data, which is the bulk of the page.
-std::string PageHtml(const std::string& title, const std::string& core, const std::string& dataJson) {
+// The page around its core and its data block, which is the bulk of the page.
+std::string PageHtml(const std::string& title, const std::string& core, const std::string& dataBlock) {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
@@ -136,10 +142,12 @@ std::string PageHtml(const std::string& title, const std::string& core, const st
     html += "</style>\n</head>\n<body>\n";
     html += core;
     html += "<script type=\"application/octet-stream\" id=\"report-data\">";
-    html += DataBlockText(dataJson);
-    html += "</script>\n<script>";
-    html += page_assets::kScript;
-    html += "</script>\n</body>\n</html>\n";
+    std::string tail = "</script>\n<script>";
+    tail += page_assets::kScript;
+    tail += "</script>\n</body>\n</html>\n";
+    html.reserve(html.size() + dataBlock.size() + tail.size());
+    html += dataBlock;
+    html += tail;
     return html;
 }
 
@@ -175,7 +183,9 @@ std::string ReportPage(const Workspace& workspace, const ReportContents& content
                               LargerIsBetter(workspace.challenge)};
     const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
     const PageStory story{workspace.rankings.authorNames};
-    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), PageDataJson(heading, parts));
+    // The JSON, the largest of the page's pieces, is gone before the page is put together.
+    const std::string dataBlock = DataBlockText(PageDataJson(heading, parts));
+    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), dataBlock);
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
