@@ -1,6 +1,10 @@
 #include "report/report_page.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "core/file_saving.h"
 #include "core/parallel.h"
@@ -15,10 +19,16 @@
 #include "report/page_tables.h"
 #include "spreadsheet/sheet_layout.h"
 #include "spreadsheet/workbook_layout.h"
+#include "spreadsheet/zip_writer.h"
 
 namespace tallyforge {
 
 namespace {
+
+// At 100,000 functions level 6 makes the page 4% smaller than level 4 but takes four times as
+// long, more than the batch run itself. Pieces of a quarter mebibyte cost under 1% in size.
+constexpr int kDataCompression = 4;
+constexpr size_t kDeflatePiece = size_t{1} << 18;
 
 // A part showing tables of the workspace, with a store for the texts of their figures.
 PagePart TablesPart(std::string id, std::string label, std::shared_ptr<TextArena>& store) {
@@ -73,8 +83,56 @@ std::string ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-// The page around its core and its data, which it takes: the data is the bulk of the page.
-std::string PageHtml(const std::string& title, const std::string& core, std::string dataJson) {
+std::string Base64(std::string_view bytes) {
+    static constexpr std::string_view kDigits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t at = 0; at < bytes.size(); at += 3) {
+        const size_t count = std::min<size_t>(3, bytes.size() - at);
+        uint32_t group = 0;
+        for (size_t i = 0; i < 3; ++i) {
+            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
+        }
+    }
+    return text;
+}
+
+// Raw deflate data of the text, deflated in pieces of a fixed size on several threads and joined
+// (each but the last ends on a byte boundary), so the same text gives the same bytes on any
+// number of threads.
+std::string DeflatedInPieces(std::string_view text) {
+    const size_t pieces = std::max<size_t>(1, (text.size() + kDeflatePiece - 1) / kDeflatePiece);
+    std::vector<std::string> deflated(pieces);
+    ParallelFor(pieces, [&](size_t i) {
+        Deflater deflater(kDataCompression);
+        deflater.add(text.substr(std::min(text.size(), i * kDeflatePiece), kDeflatePiece));
+        deflated[i] = deflater.finish(i + 1 == pieces).data;
+    });
+    size_t size = 0;
+    for (const std::string& piece : deflated) {
+        size += piece.size();
+    }
+    std::string joined;
+    joined.reserve(size);
+    for (std::string& piece : deflated) {
+        joined += piece;
+        std::string().swap(piece);
+    }
+    return joined;
+}
+
+// The data block: the JSON deflated and in base64, which the script inflates with the
+// browser's DecompressionStream. Base64 holds no '<', so the block cannot end early.
+std::string DataBlockText(const std::string& dataJson) {
+    return Base64(DeflatedInPieces(dataJson));
+}
+
+// The page around its core and its data block, which is the bulk of the page.
+std::string PageHtml(const std::string& title, const std::string& core, const std::string& dataBlock) {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
@@ -83,14 +141,14 @@ std::string PageHtml(const std::string& title, const std::string& core, std::str
     html += page_assets::kStyle;
     html += "</style>\n</head>\n<body>\n";
     html += core;
-    html += "<script type=\"application/json\" id=\"report-data\">";
+    html += "<script type=\"application/octet-stream\" id=\"report-data\">";
     std::string tail = "</script>\n<script>";
     tail += page_assets::kScript;
     tail += "</script>\n</body>\n</html>\n";
-    dataJson.reserve(html.size() + dataJson.size() + tail.size());
-    dataJson.insert(0, html);
-    dataJson += tail;
-    return dataJson;
+    html.reserve(html.size() + dataBlock.size() + tail.size());
+    html += dataBlock;
+    html += tail;
+    return html;
 }
 
 // Winners first, then the other sheets in tab order, the function sizes and the analyses.
@@ -125,7 +183,9 @@ std::string ReportPage(const Workspace& workspace, const ReportContents& content
                               LargerIsBetter(workspace.challenge)};
     const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
     const PageStory story{workspace.rankings.authorNames};
-    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), PageDataJson(heading, parts));
+    // The JSON, the largest of the page's pieces, is gone before the page is put together.
+    const std::string dataBlock = DataBlockText(PageDataJson(heading, parts));
+    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), dataBlock);
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {

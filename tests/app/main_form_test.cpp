@@ -45,6 +45,7 @@
 #include "core/provenance.h"
 #include "generated_challenge.h"
 #include "loading/load_all.h"
+#include "support/page_data_block.h"
 
 #include "app/main_form.h"
 #include "app/qt_text.h"
@@ -497,14 +498,15 @@ void TestMainForm::doAllWritesThePageWhenTheOptionsAskAndCreateReportAddsTheAnal
     QCOMPARE(m_window->prompts.errors, QStringList());
     QCOMPARE(m_window->prompts.informations.size(), 2);
     QCOMPARE(m_window->prompts.informations[1], u"Create Report: Report written to "_s + ToQString(page));
-    const std::string written = testing::ReadFile(page);
+    const std::string written = testing::DataBlock(testing::ReadFile(page));
     QVERIFY(written.find("\"id\":\"winners\"") != std::string::npos);
     QVERIFY(written.find("\"id\":\"speed-versus-size\"") == std::string::npos);
 
     click(u"LoadAndDoButton"_s);
     click(u"CreateReportButton"_s);
     QCOMPARE(m_window->prompts.errors, QStringList());
-    QVERIFY(testing::ReadFile(page).find("\"id\":\"speed-versus-size\"") != std::string::npos);
+    QVERIFY(testing::DataBlock(testing::ReadFile(page)).find("\"id\":\"speed-versus-size\"") !=
+            std::string::npos);
 }
 
 void TestMainForm::doAllWritesTheCsvFilesWhenTheOptionsAskAndSaysWhere() {

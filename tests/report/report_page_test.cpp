@@ -48,6 +48,28 @@ TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
     EXPECT_EQ(Count(page, "<!--"), 0u);
 }
 
+TEST(ReportPageTest, TheDataBlockIsTheJsonDeflatedInBase64) {
+    Workspace workspace;
+    Table& table = workspace.targets[0].table;
+    // More than a mebibyte of JSON, which is deflated in several pieces.
+    table.setRowCount(60000);
+    for (int row = 0; row < 60000; ++row) {
+        table.setCell(0, row, "Move_KRT_SSE2_" + std::to_string(row));
+    }
+    const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
+
+    const std::string block = testing::DataBlockText(page);
+    EXPECT_EQ(block.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+              std::string::npos);
+    EXPECT_EQ(block.size() % 4, 0u);
+    const std::string data = DataBlock(page);
+    EXPECT_TRUE(data.starts_with("{") && data.ends_with("}")) << data.substr(0, 100);
+    EXPECT_GT(data.size(), size_t{1} << 20);
+    EXPECT_NE(data.find("\"Move_KRT_SSE2_0\""), std::string::npos);
+    EXPECT_NE(data.find("\"Move_KRT_SSE2_59999\""), std::string::npos);
+    EXPECT_LT(block.size() * 3, data.size()) << "the repeated names and figures deflate";
+}
+
 TEST(ReportPageTest, TheCoreNamesTheChallengeEveryWinnerWithItsAuthorAndThePointsRanked) {
     Workspace workspace;
     workspace.challenge = {"Move<b>", "1.3", 0, "", ""};

@@ -1,10 +1,20 @@
-// The results page: builds every part from the JSON data block of the page. Texts reach the
-// page only through textContent and attribute values, never as markup.
+// The results page: builds every part from the data block of the page, JSON deflated and in
+// base64. Texts reach the page only through textContent and attribute values, never as markup.
 "use strict";
 
-const data = JSON.parse(document.getElementById("report-data").textContent);
-const texts = data.texts;
-const textAuthors = data.textAuthors;
+let data;
+let texts;
+let textAuthors;
+
+// The data block inflated by the browser itself, which makes no request.
+async function readData() {
+  const base64 = document.getElementById("report-data").textContent;
+  const binary = atob(base64);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  return JSON.parse(await new Response(inflated).text());
+}
 
 // Tables longer than this draw only the rows in view.
 const kAllRowsLimit = 200;
@@ -85,7 +95,7 @@ function rowHasAuthor(table, row, author) {
 }
 
 // Whether a text contains the query, worked out once per text of the dictionary.
-let textMatches = new Int8Array(texts.length);
+let textMatches;
 
 function rowMatches(table, row) {
   if (state.query === "") return true;
@@ -532,4 +542,10 @@ function build() {
   document.body.dataset.ready = "true";
 }
 
-build();
+readData().then((read) => {
+  data = read;
+  texts = data.texts;
+  textAuthors = data.textAuthors;
+  textMatches = new Int8Array(texts.length);
+  build();
+});
