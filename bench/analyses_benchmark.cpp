@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analyses on the generated challenge of 10,000 functions: the speed-versus-size table,
 // with the penalty steps multiplied by scaling the Totals, and the functions to remove.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Create Spreadsheets" for the generated challenge of 10,000 functions, in both formats.
 
 #include <filesystem>

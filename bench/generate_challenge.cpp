@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // generate_challenge FOLDER FUNCTIONS: writes the generated challenge of FUNCTIONS functions
 // into FOLDER (made when missing), for scripts/scale.sh.
 

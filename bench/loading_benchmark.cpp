@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Load All" from a generated challenge folder on disk, and the batch mode's whole path
 // without a workbook (Load All and the "Get Winners" chain), at 1,000, 10,000 and 100,000
 // functions.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scoring commands on the generated challenge of 10,000 functions: both blended
 // rankings, the winners, the points, and the whole "Get Winners" chain.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Do All" in the main window, offscreen, on generated challenges of 10,000, 100,000 and
 // 1,000,000 functions with an .xlsx workbook: the window answers for itself and shows its
 // progress as the user would see it. Besides the time of the whole run, the counter

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package's documents in share/doc/tallyforge: the copyright file in Debian's
 # machine-readable format, made from LICENSE, and the changelog, made from the metainfo's release
 # list (in `metainfo`), each entry signed by the maintainer on its release's date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The target that reads the program's arguments.
 
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The targets that read one kind of input file.
 
 #include <algorithm>

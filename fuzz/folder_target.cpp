@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A whole result folder through the batch run, alone or compared with an earlier round.
 
 #include <filesystem>

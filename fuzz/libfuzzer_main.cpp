@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The libFuzzer entry of one target, chosen by TALLYFORGE_FUZZ_FUNCTION when compiled.
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "workbook_header.h"
 
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The workbook interface driven directly, the same operations on a workbook of each format.
 
 #include <charconv>

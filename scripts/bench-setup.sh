@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the measuring scripts, from the repository's root, with the sizes as arguments:
 # builds the program and the challenge generator in Release and sets `runs` (RUNS, default 5),
 # `build` (BUILD_DIR, default build-bench), `sizes` (default 1000 10000 100000), `program` and

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Fails when a source file is not formatted by .clang-format, when Qt leaks out of src/app, or
-# when a folder of src includes one that stands above it: app -> chains -> loading, scoring,
-# report; report -> spreadsheet, names; loading and scoring -> names -> core; spreadsheet -> core;
-# or when the tests of a folder include one above it.
+# SPDX-License-Identifier: MIT
+# Fails when a source file is not formatted by .clang-format or does not name its licence, when
+# Qt leaks out of src/app, or when a folder of src includes one that stands above it: app ->
+# chains -> loading, scoring, report; report -> spreadsheet, names; loading and scoring -> names
+# -> core; spreadsheet -> core; or when the tests of a folder include one above it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -45,4 +46,14 @@ for folder in "${!allowed[@]}"; do
   check_includes "${allowed[$folder]} support" "tests/$folder"
 done
 check_includes "core support" tests/support
+
+# Every source file names its licence in its first lines (after a shebang).
+mapfile -t licensed < <(git ls-files '*.cpp' '*.h' '*.h.in' '*.def' '*.js' '*.mjs' '*.css' '*.cmake' \
+  '*CMakeLists.txt' '*.sh' '*.py' .ci/run)
+for file in "${licensed[@]}"; do
+  if ! head -n 2 "$file" | grep -q 'SPDX-License-Identifier: MIT'; then
+    echo "$file does not name its licence: SPDX-License-Identifier: MIT in its first lines" >&2
+    status=1
+  fi
+done
 exit $status

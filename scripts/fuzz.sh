@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Fuzzes one target for SECONDS with libFuzzer, ASan and UBSan:
 #   scripts/fuzz.sh TARGET SECONDS [LIBFUZZER FLAGS...]    (scripts/fuzz.sh --list names the targets)
 # Builds build-fuzz with clang, seeds the target's corpus from the fixtures, fuzz/seeds and the

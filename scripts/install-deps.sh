@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages of the groups named, when any is missing:
 #   scripts/install-deps.sh [GROUP...]     (default: build-and-run tests fuzzing)
 # Each group is a list in scripts/packages/GROUP.txt, one package a line; '#' starts a comment.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Stops batch runs with a signal at random moments around their saves and checks what is left:
 # the output must be the old file or the new one, whole, and the run must end by the signal
 # (exit status 128 and its number) unless it was done before. SIGINT and SIGTERM must leave no

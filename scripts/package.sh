@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package in build-package (Release, installed under /usr) with CPack:
 #   scripts/package.sh [--check]
 # --check then has lintian check it, failing on any error or warning, unpacks it into a scratch

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the results page on generated challenges of 1,000, 10,000 and 100,000 functions (the
 # generator of bench/) in a Release build: the batch run's wall time without a workbook, with and
 # without --html (median of RUNS runs, default 5), the page's size, and in headless Chromium the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the program in build-release and opens it on a copy of the bundled example challenge in
 # build-release/example/Move, so that what it writes stays out of the source tree: the window
 # where there is a display, the batch mode where there is none. Installs the Debian packages

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the batch mode's whole process on generated challenges (the generator of bench/), in a
 # Release build: for each size and mode the median wall time of RUNS runs and the largest peak
 # memory (maximum resident set size of /usr/bin/time -v). Prints a Markdown table. The modes:

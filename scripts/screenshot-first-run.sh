@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Takes docs/screenshot-first-run.png again: the window as a first run from an empty home
 # folder shows it, on a 1920 x 1080 virtual screen.
 #   scripts/screenshot-first-run.sh [PROGRAM] [OUTPUT]

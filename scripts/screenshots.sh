@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Retakes the window's screenshots in docs/: the status summary after "Do All" and a page whose
 # results are out of date with its bar. The window runs under Xvfb at 1920 x 1080 on a copy of
 # the example, with a scratch home folder; xdotool presses the window's mnemonics.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds everything and runs every test, in four builds, each with warnings as errors: Debug,
 # Release, clang 14 (Debug, the window included), then Debug with ASan+UBSan. Then says how
 # long each took.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints the program's bash completion, which the build installs.
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/chart_format.h"
 
 namespace tallyforge {

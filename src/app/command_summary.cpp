@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/command_summary.h"
 
 #include "app/qt_text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/first_run_panel.h"
 
 #include <QBoxLayout>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/fitted_font.h"
 
 #include <algorithm>

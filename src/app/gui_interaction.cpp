@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/gui_interaction.h"
 
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/helper_form.h"
 
 #include <QBoxLayout>

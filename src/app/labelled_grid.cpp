@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/labelled_grid.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/override_cursor.h"
 
 #include <QApplication>

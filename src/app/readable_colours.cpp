@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/readable_colours.h"
 
 #include <QColor>

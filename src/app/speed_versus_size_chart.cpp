@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/speed_versus_size_chart.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/still_picture.h"
 
 #include <QApplication>

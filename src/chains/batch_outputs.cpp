@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/batch_outputs.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/command_chains.h"
 
 #include <functional>

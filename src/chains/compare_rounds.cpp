@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/compare_rounds.h"
 
 #include "chains/command_chains.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/comparison_text.h"
 
 #include <algorithm>

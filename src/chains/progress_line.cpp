@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/progress_line.h"
 
 #include <utility>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/comparison_json.h"
 
 #include <charconv>

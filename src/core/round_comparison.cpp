@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/round_comparison.h"
 
 namespace tallyforge {

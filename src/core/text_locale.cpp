@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/text_locale.h"
 
 #include "core/text.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/winner_runs.h"
 
 namespace tallyforge {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/workspace_json.h"
 
 #include <algorithm>

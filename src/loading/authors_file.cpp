@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/authors_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/function_sizes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/ini_file.h"
 
 #include <algorithm>

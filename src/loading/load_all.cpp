@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/load_all.h"
 
 #include <algorithm>

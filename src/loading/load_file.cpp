@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/load_file.h"
 
 #include "core/error.h"

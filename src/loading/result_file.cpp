@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/result_file.h"
 
 #include <string_view>

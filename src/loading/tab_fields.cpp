@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "loading/tab_fields.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/size_lookup.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/speed_up.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes OUTPUT, a header holding the bytes of SCRIPT and STYLE and the base64 of their SHA-256
 # digests, which the page's Content-Security-Policy names. Run with cmake -P at build time.
 

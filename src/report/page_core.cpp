@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "report/page_core.h"
 
 #include <algorithm>

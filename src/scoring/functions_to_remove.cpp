@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/functions_to_remove.h"
 
 #include <algorithm>

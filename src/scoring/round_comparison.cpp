@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/round_comparison.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/speed_versus_size.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/biff_records.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/cfb_writer.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/shared_strings.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/sheet_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/xls_workbook.h"
 
 #include <algorithm>

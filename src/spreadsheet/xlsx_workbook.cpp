@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/xlsx_workbook.h"
 
 #include <algorithm>

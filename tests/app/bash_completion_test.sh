@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sources the bash completion and checks its answers for each kind of value:
 #   tests/app/bash_completion_test.sh COMPLETION
 set -euo pipefail

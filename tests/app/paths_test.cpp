@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program keeps the bytes of the paths it is given, whatever they are.
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a save does with each kind of file at its path, for each output of a batch run.
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outputs sent to the standard output, read back by readers of their own: the notes stay on
 // stderr, and a file behind stdout holds the output alone.
 

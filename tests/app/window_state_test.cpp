@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the main window shows of the state of the work: the out-of-date bars, tables that fit
 // their content, the status bar's summary and the messages that tell the whole story.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the batch mode makes of hostile folders: each case changes a copy of the example
 // challenge. Every run must end (a FIFO or a device never blocks it), fail or warn with a
 // message that names the problem, keep stderr short and free of control bytes, and keep the

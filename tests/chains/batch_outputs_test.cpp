@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outputs that are one file, or one of the run's inputs, stop the run before it reads anything.
 
 #include <filesystem>

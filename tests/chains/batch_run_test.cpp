@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "chains/batch_run.h"
 
 #include <filesystem>

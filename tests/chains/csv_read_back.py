@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Compares CSV files as Python's csv module reads them with the workbooks LibreOffice made of them.
 
 Usage: csv_read_back.py XLSX_FOLDER CSV...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "spreadsheet/csv_sheets.h"
 
 #include <filesystem>

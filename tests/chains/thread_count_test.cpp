@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Load All parses the folder's files at once, and on one thread one after the other; the batch
 // run must give the same JSON document, exit code and messages both ways, also when a file
 // fails part way, since the tables keep what was loaded before a failure.

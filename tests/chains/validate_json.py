@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Validates a JSON document against a JSON Schema (draft 2020-12).
 
 Usage: validate_json.py SCHEMA DOCUMENT

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/cell_store.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/provenance.h"
 
 #include <functional>

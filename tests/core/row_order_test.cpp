@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "core/row_order.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks an installed Tallyforge where it lies, not where it was built for:
 #   tests/install/check.sh PREFIX VERSION            under PREFIX (an unpacked package's usr, say)
 #   tests/install/check.sh --install BUILD VERSION   BUILD installed into a scratch prefix, then moved

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "names/function_names.h"
 
 #include <gtest/gtest.h>

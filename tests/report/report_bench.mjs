@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures results pages in headless Chromium: for each page, the time from the start of the
 // load to the page being ready, and the time a click on the first target's "Benchmark" heading
 // takes to sort that table and lay it out. Prints one line per page: "<page> <ready ms> <sort ms>

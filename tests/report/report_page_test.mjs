@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opens the results page of the example challenge in Chromium and checks what it shows and does.
 //   with_puppeteer.sh NODE_WORK report_page_test.mjs PROGRAM EXAMPLE_FOLDER WORK_FOLDER [SCREENSHOT_FOLDER]
 // The screenshots go to SCREENSHOT_FOLDER (default WORK_FOLDER).

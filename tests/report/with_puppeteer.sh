@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a Node script of this folder with puppeteer-core as package-lock.json pins it, installed
 # into WORK/node (npm ci, only when the lock changed; never a browser download: the scripts drive
 # Debian's Chromium).

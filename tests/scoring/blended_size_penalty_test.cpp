@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/blended_size_penalty.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/blended.h"
 
 #include <gtest/gtest.h>

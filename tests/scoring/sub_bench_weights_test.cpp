@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scoring/sub_bench_weights.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Reads a written workbook back with independent readers and prints what it holds.
 
 Usage: read_workbook.py xls|xlsx WORKBOOK

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // GCC 12 reports a false -Wrestrict in an optimised build where it inlines std::string's

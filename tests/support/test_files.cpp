@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/test_files.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results page: builds every part from the data block of the page, JSON deflated and in
 // base64. Texts reach the page only through textContent and attribute values, never as markup.
 "use strict";
