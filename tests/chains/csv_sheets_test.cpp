@@ -46,12 +46,14 @@ TEST(CsvSheetsTest, NumbersStayPlainAndTextsAreQuotedOrDisarmedWhereNeeded) {
 TEST(CsvSheetsTest, TablesAndFactsKeepTheirColumns) {
     const Table left = testing::MakeTable({{"a", "1"}, {"b", "2"}});
     const Table right = testing::MakeTable({{"c"}});
-    const SheetLayout sheet{"S",
-                            "Title",
-                            true,
-                            {{1, {{"Name", 10}, {"N", 10}}, &left, 0}, {4, {{"Other", 10}}, &right, 0}},
-                            {{5, {"Speedup over RTL", 18}, "2.26"}},
-                            {}};
+    // The fact is set field by field: GCC 12 takes a braced one's strings for uninitialised at -O3.
+    SheetFact speedUp;
+    speedUp.col = 5;
+    speedUp.column.heading = "Speedup over RTL";
+    speedUp.value = "2.26";
+    const SheetLayout sheet{
+        "S",       "Title", true, {{1, {{"Name", 10}, {"N", 10}}, &left, 0}, {4, {{"Other", 10}}, &right, 0}},
+        {speedUp}, {}};
     EXPECT_EQ(SheetCsv(sheet, '.'), "Name,N,,Other,Speedup over RTL\r\na,1,,c,2.26\r\nb,2,,,\r\n");
 }
 
