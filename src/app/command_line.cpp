@@ -41,17 +41,21 @@ CommandLine UsageError(const QString& message) {
     return result;
 }
 
+template <size_t N>
+QStringList Words(const std::array<std::string_view, N>& items) {
+    QStringList words;
+    for (const std::string_view item : items) {
+        words.append(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    return words;
+}
+
 // "Pas, IA32, ... or SSE3".
 template <size_t N>
 QString AlternativesText(const std::array<std::string_view, N>& items) {
-    QString text;
-    for (size_t i = 0; i < N; ++i) {
-        text += (i == 0       ? QString()
-                 : i + 1 == N ? u" or "_s
-                              : u", "_s) +
-                QString::fromLatin1(items[i].data(), static_cast<qsizetype>(items[i].size()));
-    }
-    return text;
+    QStringList words = Words(items);
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last : words.join(u", "_s) + u" or "_s + last;
 }
 
 template <size_t N>
@@ -342,15 +346,6 @@ CommandLine ReadBatchOptions(const QCommandLineParser& parser, const Options& o)
     return result;
 }
 
-template <size_t N>
-QString WordList(const std::array<std::string_view, N>& items) {
-    QStringList words;
-    for (const std::string_view item : items) {
-        words.append(QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size())));
-    }
-    return words.join(QLatin1Char(' '));
-}
-
 // The shell words that put an option's value into COMPREPLY: folders for a FOLDER, .ini files
 // for the authors file, the words of a choice, files for any other FILE.
 QString ValueCompletion(const Options& o, const QCommandLineOption& option) {
@@ -359,8 +354,8 @@ QString ValueCompletion(const Options& o, const QCommandLineOption& option) {
         return u"_tallyforge_ini_files"_s;
     }
     if (name == o.speedVersusSize.names().constLast()) {
-        return u"_tallyforge_levels \"%1\" \"%2\""_s.arg(WordList(kInstructionSetItems),
-                                                         WordList(kAuthorItems));
+        return u"_tallyforge_levels \"%1\" \"%2\""_s.arg(Words(kInstructionSetItems).join(QLatin1Char(' ')),
+                                                         Words(kAuthorItems).join(QLatin1Char(' ')));
     }
     if (option.valueName().contains(QLatin1Char('|'))) {
         return u"_tallyforge_reply compgen -W \"%1\" -- \"$value\""_s.arg(
