@@ -144,6 +144,12 @@ std::string ChangedInput(const Workspace& workspace, Result input, long long use
                : Capitalised(NameOf(input)) + WasOrWere(input) + "computed again after these were computed";
 }
 
+// Whether `input` is current and what it was when the result stamped `stamp` was computed.
+bool InputStillHolds(const Workspace& workspace, const Stamp& stamp, Result input) {
+    return StampOf(workspace, input).serial == stamp.inputs[static_cast<int>(input)] &&
+           IsCurrent(workspace, input);
+}
+
 }  // namespace
 
 std::string WhyOutOfDate(const Workspace& workspace, Result result) {
@@ -159,8 +165,7 @@ std::string WhyOutOfDate(const Workspace& workspace, Result result) {
     }
     std::string why = ChangedSetting(workspace, result, stamp);
     ForEachInput(result, [&](Result input) {
-        if (why.empty() && !(StampOf(workspace, input).serial == stamp.inputs[static_cast<int>(input)] &&
-                             IsCurrent(workspace, input))) {
+        if (why.empty() && !InputStillHolds(workspace, stamp, input)) {
             why = ChangedInput(workspace, input, stamp.inputs[static_cast<int>(input)]);
         }
     });
@@ -224,10 +229,8 @@ bool IsCurrent(const Workspace& workspace, Result result) {
         return false;
     }
     bool current = true;
-    ForEachInput(result, [&](Result input) {
-        current = current && StampOf(workspace, input).serial == stamp.inputs[static_cast<int>(input)] &&
-                  IsCurrent(workspace, input);
-    });
+    ForEachInput(result,
+                 [&](Result input) { current = current && InputStillHolds(workspace, stamp, input); });
     return current;
 }
 

@@ -82,7 +82,8 @@ std::string WhyOutOfDate(const Workspace& workspace, Result result);
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,
                                              Result::Winners, Result::Points};
 
-// Throws "<what> was not written: <result> is out of date or missing. ..." unless AllCurrent.
+// Throws "<what> was not written: <result> is out of date or missing. ..." unless every one of
+// `results` is current, and so is each target's speed-up when the tables are among them.
 void RequireCurrent(const Workspace& workspace, std::span<const Result> results, std::string_view what);
 
 // The commands whose button can be disabled: each is enabled exactly when everything it reads
