@@ -137,15 +137,15 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
 // asked for; while comparing, a failure names the folder it happened in.
 void LoadAndScore(const BatchOptions& options, Workspace& workspace, Interaction& interaction) {
     const TextLocale& locale = *options.locale;
-    if (!options.compareWith) {
+    const auto loadAndRank = [&] {
         LoadAll(workspace, interaction, locale);
         RankAndGivePoints(workspace, interaction, locale);
+    };
+    if (!options.compareWith) {
+        loadAndRank();
         return;
     }
-    NamingRoundFolder(options.resultFolder, [&] {
-        LoadAll(workspace, interaction, locale);
-        RankAndGivePoints(workspace, interaction, locale);
-    });
+    NamingRoundFolder(options.resultFolder, loadAndRank);
     CompareWithEarlierRound(workspace, *options.compareWith, options.noisePercent, interaction, locale);
 }
 

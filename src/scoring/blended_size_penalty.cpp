@@ -17,7 +17,6 @@ namespace tallyforge {
 namespace {
 
 constexpr int kSizeCol = 8;
-constexpr int kPenalisedCol = 9;
 
 // The blended rows in ascending name order, with the sizes and then the penalised totals of
 // as many of them as were worked out.
@@ -53,15 +52,15 @@ void PenaliseTotals(const Table& blended, int32_t penalty, bool largerIsBetter, 
 Table PenalisedTable(const Table& blended, const Penalised& penalised, const std::vector<int>& ranked) {
     std::vector<int> rows(ranked.size());
     std::transform(ranked.begin(), ranked.end(), rows.begin(), [&](int i) { return penalised.byName[i]; });
-    Table table = blended.withRowsInOrder(rows, kPenalisedCol + 1);
-    table.setColCount(kPenalisedCol + 1);
+    Table table = blended.withRowsInOrder(rows, kPenalisedTotalCol + 1);
+    table.setColCount(kPenalisedTotalCol + 1);
     for (size_t row = 0; row < ranked.size(); ++row) {
         const size_t i = static_cast<size_t>(ranked[row]);
         if (i < penalised.sizes.size()) {
             table.setCell(kSizeCol, static_cast<int>(row), penalised.sizes[i]);
         }
         if (i < penalised.totals.size()) {
-            table.setCell(kPenalisedCol, static_cast<int>(row), std::to_string(penalised.totals[i]));
+            table.setCell(kPenalisedTotalCol, static_cast<int>(row), std::to_string(penalised.totals[i]));
         }
     }
     return table;

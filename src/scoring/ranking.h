@@ -15,6 +15,8 @@ namespace tallyforge {
 
 // Column 7 of both blended tables holds each function's Total.
 inline constexpr int kTotalCol = 7;
+// Column 9 of the size-penalised ranking holds the penalised total it ranks by.
+inline constexpr int kPenalisedTotalCol = 9;
 
 // A stable sort of the rows within the counts by the integers keys[row] that the caller
 // computed (one for each row within the count); rows move whole, every column with them, and

@@ -19,9 +19,6 @@ namespace tallyforge {
 
 namespace {
 
-// Column 9 of the size-penalised ranking holds the penalised total it ranks by.
-constexpr int kPenalisedTotalCol = 9;
-
 struct RankingTable {
     std::string_view name;
     const Table* table;
