@@ -19,12 +19,12 @@
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "app/controls.h"
 #include "app/qt_text.h"
 #include "app/readable_colours.h"
+#include "core/chart_palette.h"
 #include "core/error.h"
 #include "core/file_saving.h"
 
@@ -36,18 +36,11 @@ namespace {
 
 // Beyond this many runs the legend would crowd out the chart; the tool tips still name them.
 constexpr size_t kRunsInLegend = 10;
-// More series would slow the chart down: beyond this many runs, neighbouring runs share a
-// series and its colour, each still a step of its own.
-constexpr size_t kMostSeriesPerLine = 50;
 constexpr QSize kSavedSize{1000, 600};
 constexpr double kSmallestAxisTop = 10;
 // The later runs are the longer ones: past this many steps a linear penalty axis would press
 // the first runs into its left edge.
 constexpr int kLinearPenaltySteps = 200;
-
-// Neighbouring runs take clearly different colours.
-constexpr std::array<QRgb, 10> kRunColours{0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd,
-                                           0x8c564b, 0xe377c2, 0x7f7f7f, 0xbcbd22, 0x17becf};
 
 QString RunToolTip(const WinnerRun& run) {
     return u"Size penalty %1-%2: %3\nsize %4, speed %5, relative speed %6%"_s.arg(run.firstPenalty)
@@ -191,11 +184,10 @@ void SpeedVersusSizeChart::draw() {
     chart->addAxis(sizeAxis, Qt::AlignRight);
     sizeAxis->setGridLineVisible(false);  // the speed's grid serves both
 
-    const size_t seriesPerLine = std::min(m_runs.size(), kMostSeriesPerLine);
-    const size_t runsPerSeries = seriesPerLine == 0 ? 0 : (m_runs.size() + seriesPerLine - 1) / seriesPerLine;
+    const size_t runsPerSeries = RunsPerChartSeries(m_runs.size());
     for (size_t first = 0; first < m_runs.size(); first += runsPerSeries) {
         const size_t last = std::min(first + runsPerSeries, m_runs.size());
-        QPen pen(QColor(kRunColours[first / runsPerSeries % kRunColours.size()]), 2.5);
+        QPen pen(QColor(QRgb{ChartRunColour(first, m_runs.size())}), 2.5);
         QLineSeries* speed = StepsOfRuns(m_runs, first, last, &WinnerRun::relativeSpeed, pen, scale);
         pen.setStyle(Qt::DashLine);
         QLineSeries* size = StepsOfRuns(m_runs, first, last, &WinnerRun::size, pen, scale);

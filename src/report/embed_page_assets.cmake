@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
-# Writes OUTPUT, a header holding the bytes of SCRIPT and STYLE and the base64 of their SHA-256
-# digests, which the page's Content-Security-Policy names. Run with cmake -P at build time.
+# Writes OUTPUT, a header holding the bytes of SCRIPT and of the style (PALETTE, then STYLE) and
+# the base64 of their SHA-256 digests, which the page's Content-Security-Policy names. Run with
+# cmake -P at build time.
 
 # The base64 of the bytes that the hexadecimal text `hex` spells.
 function(hex_to_base64 hex out)
@@ -30,18 +31,24 @@ function(hex_to_base64 hex out)
   set(${out} "${result}" PARENT_SCOPE)
 endfunction()
 
-# Appends to `header` the constants k<name> (the file's bytes) and k<name>Sha256. A text that
-# would end its element early fails the build.
-function(embed name file element into)
-  file(READ "${file}" text)
-  string(TOLOWER "${text}" lower)
-  string(FIND "${lower}" "</${element}" closing)
-  if(NOT closing EQUAL -1)
-    message(FATAL_ERROR "${file} holds </${element}, which would end its element in the page")
-  endif()
-  file(READ "${file}" hex HEX)
+# Appends to `header` the constants k<name> (the bytes of the files, one after the other) and
+# k<name>Sha256. A text that would end its element early fails the build.
+function(embed name element into)
+  set(joined "${OUTPUT}.${name}")
+  file(WRITE "${joined}" "")
+  foreach(file IN LISTS ARGN)
+    file(READ "${file}" text)
+    string(TOLOWER "${text}" lower)
+    string(FIND "${lower}" "</${element}" closing)
+    if(NOT closing EQUAL -1)
+      message(FATAL_ERROR "${file} holds </${element}, which would end its element in the page")
+    endif()
+    file(APPEND "${joined}" "${text}")
+  endforeach()
+  file(READ "${joined}" hex HEX)
+  file(SHA256 "${joined}" digest)
+  file(REMOVE "${joined}")
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
-  file(SHA256 "${file}" digest)
   hex_to_base64("${digest}" digest_base64)
   set(${into} "${${into}}
 inline constexpr char k${name}Bytes[] = {${bytes}};
@@ -51,16 +58,17 @@ inline constexpr std::string_view k${name}Sha256 = \"${digest_base64}\";
 endfunction()
 
 get_filename_component(script_name "${SCRIPT}" NAME)
+get_filename_component(palette_name "${PALETTE}" NAME)
 get_filename_component(style_name "${STYLE}" NAME)
-set(header "// Made by embed_page_assets.cmake from ${script_name} and ${style_name}.
+set(header "// Made by embed_page_assets.cmake from ${script_name}, ${palette_name} and ${style_name}.
 #pragma once
 
 #include <string_view>
 
 namespace tallyforge::page_assets {
 ")
-embed(Script "${SCRIPT}" script header)
-embed(Style "${STYLE}" style header)
+embed(Script script header "${SCRIPT}")
+embed(Style style header "${PALETTE}" "${STYLE}")
 string(APPEND header "
 }  // namespace tallyforge::page_assets
 ")

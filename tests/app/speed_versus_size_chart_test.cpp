@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "app/readable_colours.h"
 #include "app/speed_versus_size_chart.h"
 #include "chart_files.h"
+#include "core/chart_palette.h"
 #include "core/error.h"
 #include "support/test_files.h"
 
@@ -26,6 +28,7 @@ private slots:
     void drawsEachRunAsAStepOfItsOwn();
     void manyRunsStayAFewSeriesOfAFewPointsEach();
     void aStepsToolTipNamesItsWinner();
+    void runsTakeTheSharedColoursReadableOnLightAndDarkCharts();
     void savesAsPngOrSvgByTheExtension();
 };
 
@@ -38,6 +41,29 @@ const std::vector<WinnerRun> kRuns{{0, 1, "Move_BZS_IA32_1", 300, 2000, 100},
 
 QList<QPointF> PointsOf(QAbstractSeries* series) {
     return static_cast<QLineSeries*>(series)->points();
+}
+
+// `count` runs of ten penalty steps each.
+std::vector<WinnerRun> ManyRuns(int count) {
+    std::vector<WinnerRun> runs;
+    for (int run = 0; run < count; ++run) {
+        runs.push_back({run * 10, run * 10 + 9, "Fill_KRT_IA32_" + std::to_string(run), 4000 - run,
+                        6000 + run, 100 - run / 20});
+    }
+    return runs;
+}
+
+// The colours a chart's background goes through: its brush's, or each stop of its gradient.
+QList<QColor> BackgroundColours(const QChart& chart) {
+    const QBrush brush = chart.backgroundBrush();
+    if (brush.gradient() == nullptr) {
+        return {brush.color()};
+    }
+    QList<QColor> colours;
+    for (const QGradientStop& stop : brush.gradient()->stops()) {
+        colours.append(stop.second);
+    }
+    return colours;
 }
 
 }  // namespace
@@ -71,13 +97,8 @@ void SpeedVersusSizeChartTest::drawsEachRunAsAStepOfItsOwn() {
 // Thousands of steps cost no more than the runs they form, and thousands of runs share a few
 // series; the legend gives way to the tool tips when the runs are too many to list.
 void SpeedVersusSizeChartTest::manyRunsStayAFewSeriesOfAFewPointsEach() {
-    std::vector<WinnerRun> runs;
-    for (int run = 0; run < 2000; ++run) {
-        runs.push_back({run * 10, run * 10 + 9, "Fill_KRT_IA32_" + std::to_string(run), 4000 - run,
-                        6000 + run, 100 - run / 20});
-    }
     SpeedVersusSizeChart view;
-    view.showRuns(runs);
+    view.showRuns(ManyRuns(2000));
 
     const QList<QAbstractSeries*> series = view.chart()->series();
     QCOMPARE(series.size(), 100);  // 50 for the speed and 50 for the size, 40 runs each
@@ -114,6 +135,34 @@ void SpeedVersusSizeChartTest::aStepsToolTipNamesItsWinner() {
              u"Size penalty 2-7: Move_KRT_IA32_2\nsize 200, speed 2110, relative speed 95%"_s);
     QTest::mouseMove(view.viewport(), onStep - QPoint(0, 10));
     QCOMPARE(view.toolTip(), QString());
+}
+
+// The results page draws its chart in the same list of colours: the n-th series takes the n-th,
+// and each reads at 3:1 or more on the chart's background, light or dark.
+void SpeedVersusSizeChartTest::runsTakeTheSharedColoursReadableOnLightAndDarkCharts() {
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    for (const auto& [runs, palette] :
+         {std::pair{kRuns, QPalette(Qt::white)}, std::pair{ManyRuns(2000), dark}}) {
+        SpeedVersusSizeChart view;
+        view.setPalette(palette);
+        view.showRuns(runs);
+        const QList<QAbstractSeries*> series = view.chart()->series();
+        for (qsizetype at = 0; at < series.size(); ++at) {
+            const QColor expected(
+                QRgb{kChartRunColours[static_cast<size_t>(at / 2) % kChartRunColours.size()]});
+            QCOMPARE(static_cast<QLineSeries*>(series[at])->pen().color(), expected);
+        }
+        const QList<QColor> backgrounds = BackgroundColours(*view.chart());
+        QVERIFY(!backgrounds.isEmpty());
+        for (const uint32_t colour : kChartRunColours) {
+            for (const QColor& background : backgrounds) {
+                QVERIFY2(Contrast(QColor(QRgb{colour}), background) >= 3.0,
+                         qPrintable(u"%1 on %2"_s.arg(colour, 6, 16, QChar(u'0')).arg(background.name())));
+            }
+        }
+    }
 }
 
 void SpeedVersusSizeChartTest::savesAsPngOrSvgByTheExtension() {

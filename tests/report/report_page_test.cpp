@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_page.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/chart_palette.h"
 #include "report/page_tables.h"
 #include "support/page_data_block.h"
 #include "support/tables.h"
@@ -140,6 +142,23 @@ TEST(ReportPageTest, OnlyTheInlineScriptAndStyleAreAllowed) {
     EXPECT_EQ(Count(page, "<script>"), 1u);
     EXPECT_EQ(Count(page, "<style>"), 1u);
     EXPECT_EQ(page.find("src=\""), std::string::npos) << "nothing is loaded from elsewhere";
+}
+
+// The chart's colours are the window's, set before the page's own rules so that its dark theme
+// can set them anew.
+TEST(ReportPageTest, TheStyleGivesTheChartTheColoursOfTheWindowsChartFirst) {
+    const std::string page = ReportPage(Workspace{}, {{}, ""});
+    const size_t style = page.find("<style>");
+    const size_t ownRules = page.find("--ink:", style);
+    ASSERT_NE(ownRules, std::string::npos);
+    for (size_t at = 0; at < kChartRunColours.size(); ++at) {
+        char property[48];
+        std::snprintf(property, sizeof property, "--run-%zu: #%06x;", at,
+                      static_cast<unsigned>(kChartRunColours[at]));
+        const size_t found = page.find(property, style);
+        EXPECT_LT(found, ownRules) << property;
+    }
+    EXPECT_LT(page.find("--chart-most-series: " + std::to_string(kMostChartSeries) + ";", style), ownRules);
 }
 
 TEST(ReportPageTest, PartIdsAreTheSheetNamesInLowerCaseWithHyphens) {

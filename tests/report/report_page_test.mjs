@@ -208,12 +208,119 @@ try {
   // The speed-versus-size chart: a step per run of one winner, beside its table.
   await page.goto(example.url + "#speed-versus-size");
   await page.waitForFunction(() => !document.querySelector('section[data-part="speed-versus-size"]').hidden);
-  const winnersInARow = example.json.speedVersusSize.table
-    .filter((row, i, rows) => row[1] !== "" && (i === 0 || rows[i - 1][1] !== row[1])).length;
-  assert.equal(await page.$$eval(".chart .run", (runs) => runs.length), winnersInARow);
-  assert.equal(await page.$$eval(".chart .legend li", (items) => items.length), winnersInARow);
+  const versus = example.json.speedVersusSize.table;
+  const chartRuns = [];
+  versus.forEach((row, at) => {
+    if (row[1] === "") return;
+    if (at > 0 && versus[at - 1][1] === row[1]) chartRuns.at(-1).rows.push(at);
+    else chartRuns.push({ winner: row[1], rows: [at] });
+  });
+  const relative = versus.filter((row) => row[1] !== "").map((row) => Number(row[4]));
+  assert.ok(chartRuns.length >= 3 && Math.min(...relative) > 20, "the example has a few runs, all fast");
+  assert.equal(await page.$$eval(".chart .run", (runs) => runs.length), chartRuns.length);
+  assert.equal(await page.$$eval(".chart .legend li", (items) => items.length), chartRuns.length);
   await page.hover(".chart .run:nth-of-type(2) .hit");
   assert.match(await page.$eval(".chart-tip", (tip) => tip.textContent), /^Move_\w+: penalty \d+/);
+
+  // Titled axes with even ticks of 1, 2, 2.5 or 5 times a power of ten; the speed's fitted to
+  // the speeds drawn.
+  assert.deepEqual(await page.$$eval(".chart .axis-title", (titles) => titles.map((title) => title.textContent)),
+                   ["Size penalty", "Relative speed, % (solid)", "Size, bytes (dashed)"]);
+  const ticks = (axis) => page.$$eval(`.chart [data-axis="${axis}"] .tick`, (labels) =>
+    labels.map((label) => Number(label.textContent)));
+  for (const axis of ["penalty", "speed", "size"]) {
+    const values = await ticks(axis);
+    const step = values[1] - values[0];
+    const power = Math.pow(10, Math.floor(Math.log10(step)));
+    assert.ok([1, 2, 2.5, 5].some((multiple) => Math.abs(step - multiple * power) < 1e-9 * step), `${axis} step ${step}`);
+    values.forEach((value, at) => assert.ok(Math.abs(value - (values[0] + at * step)) < 1e-9 * step, `${axis} ${values}`));
+  }
+  const speedTicks = await ticks("speed");
+  const speedStep = speedTicks[1] - speedTicks[0];
+  assert.ok(speedTicks[0] <= Math.min(...relative) && Math.min(...relative) - speedTicks[0] < speedStep, `${speedTicks}`);
+  assert.ok(speedTicks.at(-1) >= Math.max(...relative) && speedTicks.at(-1) - Math.max(...relative) < speedStep);
+
+  // Each step rises or falls from where the one before ends: one step line per measure.
+  const ends = await page.$$eval(".chart .run", (runs) => runs.map((run) => ["speed", "size"].map((measure) => {
+    const path = run.querySelector("." + measure);
+    const end = path.getPointAtLength(path.getTotalLength());
+    const start = path.getPointAtLength(0);
+    return { start: [start.x, start.y], end: [end.x, end.y] };
+  })));
+  for (let at = 1; at < ends.length; ++at) {
+    for (const measure of [0, 1]) assert.deepEqual(ends[at][measure].start, ends[at - 1][measure].end, `run ${at}`);
+  }
+
+  // The runs take the colours of the window's chart in turn, each at 3:1 or more on the page.
+  const colours = await page.evaluate(() => {
+    const linear = (channel) => (channel <= 0.03928 ? channel / 12.92 : Math.pow((channel + 0.055) / 1.055, 2.4));
+    const luminance = (colour) => {
+      const [r, g, b] = colour.match(/\d+/g).slice(0, 3).map((value) => linear(Number(value) / 255));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+      const [lighter, darker] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+      return (lighter + 0.05) / (darker + 0.05);
+    };
+    const background = getComputedStyle(document.body).backgroundColor;
+    const root = getComputedStyle(document.documentElement);
+    const palette = [];
+    for (let at = 0; root.getPropertyValue("--run-" + at) !== ""; ++at) {
+      const probe = document.body.appendChild(document.createElement("i"));
+      probe.style.color = "var(--run-" + at + ")";
+      palette.push(getComputedStyle(probe).color);
+      probe.remove();
+    }
+    const strokes = [...document.querySelectorAll(".chart .run .speed")].map((path) => getComputedStyle(path).stroke);
+    return { strokes, palette, contrasts: palette.map((colour) => contrast(colour, background)) };
+  });
+  assert.equal(colours.palette.length, 10);
+  assert.deepEqual(colours.strokes, colours.palette.slice(0, chartRuns.length));
+  for (const contrast of colours.contrasts) assert.ok(contrast >= 3, `contrast ${colours.contrasts}`);
+
+  // A step marks its rows of the table whether clicked or pressed with Enter or Space; the
+  // arrow keys move along the steps.
+  const markedRows = () => page.$$eval('section[data-part="speed-versus-size"] tr.marked', (rows) =>
+    rows.map((row) => Number(row.dataset.row)));
+  const steps = await page.$$(".chart .run");
+  await steps[1].click();
+  assert.deepEqual(await markedRows(), chartRuns[1].rows);
+  // Tab leaves the chart and comes back to the step last reached.
+  await page.keyboard.press("Tab");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("Tab");
+  await page.keyboard.up("Shift");
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
+               await steps[1].evaluate((step) => step.getAttribute("aria-label")));
+  await page.keyboard.press("Home");
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("ArrowRight");
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
+               await steps[2].evaluate((step) => step.getAttribute("aria-label")));
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.activeElement.querySelector(".hit")).stroke),
+                  "none", "the focused step shows its focus");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await markedRows(), chartRuns[2].rows);
+  await page.keyboard.press("ArrowLeft");
+  await page.keyboard.press("Space");
+  assert.deepEqual(await markedRows(), chartRuns[1].rows);
+
+  // Screen readers find the steps as buttons and the steps as a table, which shows on asking.
+  const nodes = (node) => [node, ...(node.children || []).flatMap(nodes)];
+  const readable = nodes(await page.accessibility.snapshot());
+  assert.deepEqual(readable.filter((node) => node.role === "button" && node.name.startsWith("Move_"))
+    .map((node) => node.name.split(":")[0]), chartRuns.map((run) => run.winner));
+  const alternative = () => page.$$eval(".chart-table tbody tr", (rows) => rows.map((row) =>
+    [...row.cells].map((cell) => cell.textContent)));
+  assert.deepEqual((await alternative()).map((row) => row[0]), chartRuns.map((run) => run.winner));
+  const tableWidth = () => page.$eval(".chart-table", (box) => box.getBoundingClientRect().width);
+  const hiddenWidth = await tableWidth();
+  assert.ok(hiddenWidth <= 1, `the table of the chart takes ${hiddenWidth} pixels`);
+  await page.click(".chart-show-table");
+  const shownWidth = await tableWidth();
+  assert.ok(shownWidth > 100, `the table of the chart shows ${shownWidth} pixels wide`);
+  await page.click(".chart-show-table");
+  assert.ok((await tableWidth()) <= 1, "the table of the chart hides again");
 
   fs.mkdirSync(screenshots, { recursive: true });
   await page.screenshot({ path: path.join(screenshots, "screenshot-report-chart.png") });
@@ -268,6 +375,11 @@ try {
   const printed = (at) => paper.$eval(`section[data-part="${at}"]`, (s) => getComputedStyle(s).display !== "none");
   assert.deepEqual([await printed("summary"), await printed("penryn"), await printed("speed-versus-size")],
                    [true, false, true]);
+  // The chart at the width of the paper, without its hints.
+  const chartWidth = await paper.$eval(".chart svg", (svg) => svg.getBoundingClientRect().width / document.body.clientWidth);
+  assert.ok(chartWidth > 0.9, `the chart prints at ${chartWidth} of the width`);
+  assert.deepEqual(await paper.$$eval(".chart-tip, .chart-show-table", (hints) =>
+    hints.map((hint) => getComputedStyle(hint).display)), ["none", "none"]);
   await paper.$eval("#print-all", (box) => box.click());
   assert.deepEqual([await printed("summary"), await printed("penryn")], [true, true]);
   await paper.close();

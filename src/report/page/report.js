@@ -316,9 +316,6 @@ class TableView {
 
 // --- The speed-versus-size chart -----------------------------------------------------------
 
-const kRunColours = ["#1f77b4", "#d62728", "#2ca02c", "#9467bd", "#ff7f0e",
-                     "#17becf", "#8c564b", "#e377c2", "#7f7f7f", "#bcbd22"];
-
 // Rows of one winner in a row of the table, as one step of the chart, with the numbers of its
 // last row.
 function chartRuns(table) {
@@ -339,25 +336,158 @@ function chartRuns(table) {
   return runs;
 }
 
+// The colour of each run as the window's chart gives it, from the style's --run-0, --run-1, ...:
+// past --chart-most-series runs, neighbouring runs share a series and its colour.
+function runColours(runs) {
+  const style = getComputedStyle(document.documentElement);
+  const colours = [];
+  while (style.getPropertyValue("--run-" + colours.length).trim() !== "") {
+    colours.push("var(--run-" + colours.length + ")");
+  }
+  const series = Math.min(runs.length, Number(style.getPropertyValue("--chart-most-series")));
+  const runsPerSeries = Math.ceil(runs.length / series);
+  return runs.map((run, index) => colours[Math.floor(index / runsPerSeries) % colours.length]);
+}
+
 // Runs up to this many get a legend; more would crowd it, and the tip names each.
 const kLegendRuns = 10;
 
-function chartLegend(runs) {
+function chartLegend(runs, colours) {
   const legend = element("ul", "legend");
   runs.forEach((run, index) => {
     const item = element("li", "", run.winner);
     const swatch = element("span", "swatch");
-    swatch.style.background = kRunColours[index % kRunColours.length];
+    swatch.style.background = colours[index];
     item.prepend(swatch);
     legend.append(item);
   });
   return legend;
 }
 
-function niceMaximum(value) {
-  if (value <= 0) return 1;
-  const power = Math.pow(10, Math.floor(Math.log10(value)));
-  return [1, 2, 5, 10].map((step) => step * power).find((top) => top >= value);
+// Even ticks from at or below `low` to at or above `high`, about five steps of 1, 2, 2.5 or 5
+// times a power of ten; a single value stands in the middle.
+function niceTicks(low, high) {
+  if (high <= low) [low, high] = [low - 1, high + 1];
+  const rough = (high - low) / 5;
+  const power = Math.pow(10, Math.floor(Math.log10(rough)));
+  const step = [1, 2, 2.5, 5, 10].map((multiple) => multiple * power).find((size) => size >= rough);
+  const first = Math.floor(low / step);
+  const last = Math.max(Math.ceil(high / step), first + 1);
+  return Array.from({ length: last - first + 1 }, (_, at) => Number(((first + at) * step).toPrecision(12)));
+}
+
+// The plot keeps this many pixels inside its frame at either end of a measure, so that a step
+// at the first or last tick does not hide in the frame.
+const kPlotPadding = 6;
+
+// An axis over `ticks`: where a value lies along the plot's `length` pixels, from the start.
+function linearAxis(ticks, length) {
+  const [low, high] = [ticks[0], ticks[ticks.length - 1]];
+  return { ticks, at: (value) => kPlotPadding + ((value - low) / (high - low)) * (length - 2 * kPlotPadding) };
+}
+
+// The penalty axis as the window draws it: linear, or past 200 steps logarithmic over the
+// penalty plus one, which keeps the short first runs apart.
+function penaltyAxis(lastPenalty, length) {
+  const steps = lastPenalty + 1;
+  if (steps <= 200) {
+    const axis = linearAxis(niceTicks(0, steps), length);
+    return { ...axis, title: "Size penalty", x: (penalty) => axis.at(penalty) };
+  }
+  const top = Math.log10(steps + 1);
+  const ticks = Array.from({ length: Math.floor(top) + 1 }, (_, power) => Math.pow(10, power));
+  const at = (value) => kPlotPadding + (Math.log10(value) / top) * (length - 2 * kPlotPadding);
+  return { ticks, at, title: "Size penalty + 1 (logarithmic)", x: (penalty) => at(penalty + 1) };
+}
+
+function svgText(attributes, text, className = "") {
+  const node = svgElement("text", className ? { ...attributes, class: className } : attributes);
+  node.textContent = text;
+  return node;
+}
+
+// The axes, their ticks and titles, and the speed's grid, which serves both measures.
+function chartAxes(frame, penalty, speed, size) {
+  const { left, top, width, height } = frame;
+  const axes = svgElement("g", { class: "axes" });
+  const vertical = (name, axis, x, anchor, grid) => {
+    const group = svgElement("g", { class: "axis", "data-axis": name });
+    for (const tick of axis.ticks) {
+      const y = top + height - axis.at(tick);
+      if (grid) group.append(svgElement("line", { x1: left, x2: left + width, y1: y, y2: y, class: "grid" }));
+      group.append(svgText({ x, y: y + 4, "text-anchor": anchor }, String(tick), "tick"));
+    }
+    return group;
+  };
+  axes.append(vertical("speed", speed, left - 6, "end", true), vertical("size", size, left + width + 6, "start", false));
+  const across = svgElement("g", { class: "axis", "data-axis": "penalty" });
+  for (const tick of penalty.ticks) {
+    const x = left + penalty.at(tick);
+    across.append(svgElement("line", { x1: x, x2: x, y1: top + height, y2: top + height + 4, class: "grid" }));
+    across.append(svgText({ x, y: top + height + 18, "text-anchor": "middle" }, String(tick), "tick"));
+  }
+  axes.append(across, svgElement("rect", { x: left, y: top, width, height, class: "frame" }));
+  const middle = top + height / 2;
+  axes.append(
+    svgText({ x: left + width / 2, y: top + height + 40, "text-anchor": "middle" }, penalty.title, "axis-title"),
+    svgText({ x: 14, y: middle, "text-anchor": "middle", transform: `rotate(-90 14 ${middle})` },
+            "Relative speed, % (solid)", "axis-title"),
+    svgText({ x: frame.outerWidth - 10, y: middle, "text-anchor": "middle",
+              transform: `rotate(90 ${frame.outerWidth - 10} ${middle})` }, "Size, bytes (dashed)", "axis-title"));
+  return axes;
+}
+
+function describeRun(run) {
+  return run.winner + ": penalty " + run.from + (run.to > run.from ? " to " + run.to : "") +
+    ", size " + run.size + ", speed " + run.speed + ", relative speed " + run.relative;
+}
+
+// The steps as a table, in the page for screen readers and shown on asking.
+function chartTable(runs) {
+  const box = element("div", "chart-table visually-hidden");
+  box.id = "chart-table";
+  const table = element("table");
+  const head = element("thead");
+  const headings = element("tr");
+  for (const heading of ["Winner", "Size penalty", "Size, bytes", "Speed", "Relative speed, %"]) {
+    headings.append(element("th", "", heading));
+  }
+  head.append(headings);
+  const body = element("tbody");
+  for (const run of runs) {
+    const line = element("tr");
+    const penalties = run.to > run.from ? run.from + "-" + run.to : String(run.from);
+    line.append(element("td", "", run.winner));
+    for (const value of [penalties, run.size, run.speed, run.relative]) line.append(element("td", "number", String(value)));
+    body.append(line);
+  }
+  table.append(element("caption", "", "The steps of the speed-versus-size chart"), head, body);
+  box.append(table);
+  const show = element("button", "chart-show-table", "Show the chart as a table");
+  show.type = "button";
+  show.setAttribute("aria-controls", box.id);
+  show.setAttribute("aria-expanded", "false");
+  show.addEventListener("click", () => {
+    const shown = box.classList.toggle("visually-hidden") === false;
+    show.setAttribute("aria-expanded", String(shown));
+    show.textContent = shown ? "Hide the chart's table" : "Show the chart as a table";
+  });
+  return [show, box];
+}
+
+// The step of a run: from the value of the run before, up or down to its own, and along its
+// penalties.
+function stepPath(x1, x2, before, value) {
+  return "M" + x1 + " " + before + "V" + value + "H" + x2;
+}
+
+// Arrow keys move along the steps, Home and End to the first and last.
+function moveAlongSteps(groups, event) {
+  const at = groups.indexOf(event.target);
+  const moves = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: groups.length - 1 };
+  if (at < 0 || !(event.key in moves)) return;
+  event.preventDefault();
+  groups[Math.min(groups.length - 1, Math.max(0, moves[event.key]))].focus();
 }
 
 function drawChart(table, view) {
@@ -367,67 +497,60 @@ function drawChart(table, view) {
     figure.append(element("p", "", "No speed-versus-size runs."));
     return figure;
   }
-  const width = 520;
-  const height = 340;
-  const margin = { left: 44, right: 44, top: 12, bottom: 40 };
-  const lastPenalty = runs[runs.length - 1].to + 1;
-  const logarithmic = lastPenalty > 200;
-  const scaleX = (penalty) => {
-    const fraction = logarithmic ? Math.log(penalty + 1) / Math.log(lastPenalty + 1) : penalty / lastPenalty;
-    return margin.left + fraction * (width - margin.left - margin.right);
-  };
-  const topSpeed = niceMaximum(Math.max(...runs.map((run) => run.relative)));
-  const topSize = niceMaximum(Math.max(...runs.map((run) => run.size)));
-  const plotHeight = height - margin.top - margin.bottom;
-  const speedY = (value) => margin.top + plotHeight * (1 - value / topSpeed);
-  const sizeY = (value) => margin.top + plotHeight * (1 - value / topSize);
+  const caption = element("figcaption", "", runs.length <= kLegendRuns ? "Speed versus size: the winner runs"
+                                                                        : "Speed versus size: " + runs.length + " winner runs");
+  caption.id = "chart-caption";
+  figure.setAttribute("aria-labelledby", caption.id);
+  const frame = { left: 64, top: 12, width: 520, height: 300, outerWidth: 660 };
+  const outerHeight = frame.top + frame.height + 52;
+  const penalty = penaltyAxis(runs[runs.length - 1].to, frame.width);
+  const speed = linearAxis(niceTicks(Math.min(...runs.map((run) => run.relative)),
+                                     Math.max(...runs.map((run) => run.relative))), frame.height);
+  const size = linearAxis(niceTicks(0, Math.max(10, 1.05 * Math.max(...runs.map((run) => run.size)))), frame.height);
+  const x = (at) => frame.left + penalty.x(at);
+  const speedY = (value) => frame.top + frame.height - speed.at(value);
+  const sizeY = (value) => frame.top + frame.height - size.at(value);
 
-  const svg = svgElement("svg", { viewBox: "0 0 " + width + " " + height, role: "img" });
-  svg.append(svgElement("title", {}));
-  svg.firstChild.textContent = "Relative speed (solid, left axis) and size (dashed, right axis) of each winner against the size penalty";
-  const axes = svgElement("g", { class: "axes" });
-  for (let tick = 0; tick <= 4; ++tick) {
-    const y = margin.top + (plotHeight * tick) / 4;
-    axes.append(svgElement("line", { x1: margin.left, x2: width - margin.right, y1: y, y2: y, class: "grid" }));
-    const left = svgElement("text", { x: margin.left - 6, y: y + 4, "text-anchor": "end" });
-    left.textContent = String(Math.round(topSpeed * (1 - tick / 4)));
-    const right = svgElement("text", { x: width - margin.right + 6, y: y + 4 });
-    right.textContent = String(Math.round(topSize * (1 - tick / 4)));
-    axes.append(left, right);
-  }
-  for (const penalty of [0, Math.round(lastPenalty / 4), Math.round(lastPenalty / 2), lastPenalty]) {
-    const label = svgElement("text", { x: scaleX(penalty), y: height - margin.bottom + 16, "text-anchor": "middle" });
-    label.textContent = String(penalty);
-    axes.append(label);
-  }
-  const axisName = svgElement("text", { x: width / 2, y: height - 6, "text-anchor": "middle" });
-  axisName.textContent = logarithmic ? "Size penalty (logarithmic, penalty + 1)" : "Size penalty";
-  axes.append(axisName);
-  svg.append(axes);
-
-  const tip = element("p", "chart-tip", "Point at a step for its winner; click it to mark its rows.");
-  runs.forEach((run, index) => {
-    const colour = kRunColours[index % kRunColours.length];
-    const x1 = scaleX(run.from);
-    const x2 = scaleX(run.to + 1);
-    const group = svgElement("g", { class: "run", tabindex: 0 });
-    group.append(svgElement("line", { x1, x2, y1: speedY(run.relative), y2: speedY(run.relative), stroke: colour, class: "speed" }));
-    group.append(svgElement("line", { x1, x2, y1: sizeY(run.size), y2: sizeY(run.size), stroke: colour, class: "size" }));
-    group.append(svgElement("rect", { x: x1, width: Math.max(1, x2 - x1), y: margin.top, height: plotHeight, class: "hit" }));
-    const describe = () => {
-      tip.textContent = run.winner + ": penalty " + run.from + (run.to > run.from ? " to " + run.to : "") +
-        ", size " + run.size + ", speed " + run.speed + ", relative speed " + run.relative;
+  const svg = svgElement("svg", { viewBox: `0 0 ${frame.outerWidth} ${outerHeight}`, role: "group",
+                                  "aria-label": "Relative speed (solid, left axis) and size (dashed, right axis) of each winner against the size penalty" });
+  svg.append(chartAxes(frame, penalty, speed, size));
+  const tip = element("p", "chart-tip", "Point at a step for its winner, or move along the steps with the arrow keys; click it or press Enter to mark its rows.");
+  const colours = runColours(runs);
+  const groups = runs.map((run, index) => {
+    const before = runs[index - 1] || run;
+    const [x1, x2] = [x(run.from), x(run.to + 1)];
+    const group = svgElement("g", { class: "run", role: "button", tabindex: index === 0 ? 0 : -1,
+                                    "aria-label": describeRun(run) });
+    group.style.stroke = colours[index];
+    group.append(svgElement("rect", { x: x1, width: Math.max(1, x2 - x1), y: frame.top, height: frame.height, class: "hit" }),
+                 svgElement("path", { d: stepPath(x1, x2, speedY(before.relative), speedY(run.relative)), class: "speed" }),
+                 svgElement("path", { d: stepPath(x1, x2, sizeY(before.size), sizeY(run.size)), class: "size" }));
+    const describe = () => { tip.textContent = describeRun(run); };
+    // Only the step last reached is in the tab order.
+    const reach = () => {
+      describe();
+      for (const other of groups) other.tabIndex = other === group ? 0 : -1;
+    };
+    const mark = () => {
+      describe();
+      for (const other of groups) other.classList.toggle("marked", other === group);
+      view.mark(run.rows);
     };
     group.addEventListener("mouseenter", describe);
-    group.addEventListener("focus", describe);
-    group.addEventListener("click", () => {
-      describe();
-      view.mark(run.rows);
+    group.addEventListener("focus", reach);
+    group.addEventListener("click", mark);
+    group.addEventListener("keydown", (event) => {
+      if (event.key !== "Enter" && event.key !== " ") return;
+      event.preventDefault();
+      mark();
     });
-    svg.append(group);
+    return group;
   });
-  figure.append(svg, tip);
-  if (runs.length <= kLegendRuns) figure.append(chartLegend(runs));
+  svg.append(...groups);
+  svg.addEventListener("keydown", (event) => moveAlongSteps(groups, event));
+  figure.append(caption, svg, tip);
+  if (runs.length <= kLegendRuns) figure.append(chartLegend(runs, colours));
+  figure.append(...chartTable(runs));
   return figure;
 }
 
