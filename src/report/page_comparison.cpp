@@ -20,6 +20,8 @@ namespace {
 constexpr char kPageDecimalSeparator = '.';
 
 constexpr std::string_view kRankingFact = "Ranking";
+constexpr std::string_view kOldFolderFact = "Old Folder";
+constexpr std::string_view kNewFolderFact = "New Folder";
 constexpr size_t kFirstRankingTable = 2;  // after the winners and the points
 constexpr size_t kChangeColumn = 3;       // the winners' "Changed", the points' "Difference"
 
@@ -94,8 +96,14 @@ PagePart ComparisonPart(const RoundComparison& comparison) {
     auto texts = std::make_shared<ComparisonTexts>();
     texts->tables = layout.ownTables;
     texts->sheetTexts = part.store;
-    // SheetPart puts the sheet's facts with its last table; the page shows them first.
+    // SheetPart puts the sheet's facts with its last table; the page shows them first, and
+    // names the folders as its heading does, without the path to them.
     std::swap(part.tables.front().facts, part.tables.back().facts);
+    for (auto& [label, value] : part.tables.front().facts) {
+        if (label == kOldFolderFact || label == kNewFolderFact) {
+            value = texts->facts.add(FileNamePart(value));
+        }
+    }
     size_t table = kFirstRankingTable;
     for (const RankingComparison& ranking : comparison.rankings) {
         if (ranking.changes.empty()) {
@@ -125,8 +133,8 @@ std::string ComparisonSummaryHtml(const std::vector<PagePart>& parts) {
     const std::span<const PageTable> rankings(part->tables.begin() + kFirstRankingTable, part->tables.end());
     std::string html = Element("h3", part->label, "id=\"" + std::string(kComparisonPartId) + "\"") + "\n";
     html += Note(std::string(part->title), "part-title");
-    html += Note("This round, in " + FileNamePart(FactOf(winners, "New Folder")) +
-                     ", beside the earlier round in " + FileNamePart(FactOf(winners, "Old Folder")) +
+    html += Note("This round, in " + std::string(FactOf(winners, kNewFolderFact)) +
+                     ", beside the earlier round in " + std::string(FactOf(winners, kOldFolderFact)) +
                      ". A positive change is an improvement; one within the noise band of " +
                      std::string(FactOf(winners, "Noise Band %")) + "% is shown as \"~\".",
                  "note");

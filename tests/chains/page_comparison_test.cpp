@@ -100,7 +100,8 @@ TEST(PageComparisonTest, ThePartGivesEveryRankingsChangesAndCountsByHand) {
     EXPECT_EQ(FactsOf(part.tables[5])[0],
               (std::pair<std::string, std::string>{"Ranking", "Blended Size Penalty"}));
 
-    // The changed winners and points first, in their order; the noise band and both folders.
+    // The changed winners and points first, in their order; the noise band and both folders'
+    // names.
     const Rows winners = RowsOf(part.tables[0]);
     ASSERT_EQ(winners.size(), 16u);
     EXPECT_EQ(winners[0], (std::vector<std::string>{"Penryn", "Move_KRT_IA32_1", "Move_MVN_IA32_1", "yes"}));
@@ -112,9 +113,8 @@ TEST(PageComparisonTest, ThePartGivesEveryRankingsChangesAndCountsByHand) {
                                             {"Ana Berg", "0", "14", "14"},
                                             {"Dana Kovac", "14", "0", "-14"},
                                             {"Jon Holm", "14", "14", "0"}}));
-    EXPECT_EQ(FactsOf(part.tables[0]), (Facts{{"Noise Band %", "2.00"},
-                                              {"Old Folder", TestData("compare/move_old")},
-                                              {"New Folder", TestData("compare/move_new")}}));
+    EXPECT_EQ(FactsOf(part.tables[0]),
+              (Facts{{"Noise Band %", "2.00"}, {"Old Folder", "move_old"}, {"New Folder", "move_new"}}));
     EXPECT_TRUE(FactsOf(part.tables[1]).empty());
 }
 

@@ -295,6 +295,11 @@ try {
   await cmp.evaluate(() => window.scrollTo(0, 0));
   await cmp.screenshot({ path: path.join(screenshots, "screenshot-report-comparison.png") });
 
+  const narrowComparison = await open(compared.url + "#comparison", { width: 400, height: 800, isMobile: true, deviceScaleFactor: 1 });
+  const comparisonWidth = await narrowComparison.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(comparisonWidth <= 400, `the narrow comparison is ${comparisonWidth} pixels wide`);
+  await narrowComparison.close();
+
   // Sorting by the change both ways, empty cells last; filtering keeps the rows that match.
   const byChange = (rows) => rows.map((row) => row[changeColumn]);
   const measuredFirst = (values, direction) => [...values.filter((value) => value !== "")
