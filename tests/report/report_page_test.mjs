@@ -314,6 +314,7 @@ try {
   assert.ok(krt.length > 0);
   assert.deepEqual(krt, sortedRows.map((row) => row[0]).filter((name) => name.toLowerCase().includes("krt_")));
   await filterBy(cmp, "");
+  assert.deepEqual(await cmp.evaluate(() => window.__alerts), [], "nothing blocked in the comparison");
 
   // Without scripts the summary tells the comparison in short.
   const plainComparison = await openWithoutScripts(compared.url);
