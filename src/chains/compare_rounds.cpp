@@ -77,6 +77,7 @@ void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, do
     const Workspace earlier = LoadEarlierRound(workspace, folder, interaction, locale);
     interaction.showProgress("Comparing the rounds", 0, 0);
     workspace.comparison = CompareRounds(earlier, workspace, noisePercent);
+    MarkCompared(workspace);
 }
 
 }  // namespace tallyforge

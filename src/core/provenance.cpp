@@ -190,6 +190,25 @@ void MarkComputed(Workspace& workspace, Result result) {
     StampOf(workspace, result) = std::move(stamp);
 }
 
+void MarkCompared(Workspace& workspace) {
+    for (const Result result : kWorkbookResults) {
+        workspace.provenance.compared[static_cast<int>(result)] = StampOf(workspace, result).serial;
+    }
+}
+
+const RoundComparison* CurrentComparison(const Workspace& workspace) {
+    if (!workspace.comparison) {
+        return nullptr;
+    }
+    for (const Result result : kWorkbookResults) {
+        if (!IsCurrent(workspace, result) ||
+            workspace.provenance.compared[static_cast<int>(result)] != StampOf(workspace, result).serial) {
+            return nullptr;
+        }
+    }
+    return &*workspace.comparison;
+}
+
 void MarkLoadedFrom(Workspace& workspace, const std::string& folder) {
     MarkComputed(workspace, Result::Tables);
     StampOf(workspace, Result::Tables).folder = folder;

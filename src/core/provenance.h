@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/round_comparison.h"
 #include "core/targets.h"
 
 namespace tallyforge {
@@ -43,6 +44,8 @@ struct Stamp {
 struct Provenance {
     long long lastSerial = 0;
     std::array<Stamp, kResultCount> stamps;
+    // The serials of the results when this round was last compared with an earlier one.
+    std::array<long long, kResultCount> compared{};
 };
 
 // The commands record what they do to their result: a command starts by MarkStarted (so that
@@ -81,6 +84,12 @@ std::string WhyOutOfDate(const Workspace& workspace, Result result);
 // What the workbook's sheets show.
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,
                                              Result::Winners, Result::Points};
+
+// The comparison with an earlier round was made now from this round's results as they stand.
+void MarkCompared(Workspace& workspace);
+// workspace.comparison while it shows this round as it stands: made from the results the
+// workbook shows, each still current and none computed again since; else null.
+const RoundComparison* CurrentComparison(const Workspace& workspace);
 
 // Throws "<what> was not written: <result> is out of date or missing. ..." unless every one of
 // `results` is current, and so is each target's speed-up when the tables are among them.

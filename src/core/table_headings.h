@@ -28,6 +28,17 @@ inline constexpr std::array<std::string_view, 5> kSpeedVersusSizeHeadings{
 inline constexpr std::string_view kFunctionsToKeepHeading = "Keep";
 inline constexpr std::string_view kFunctionsToRemoveHeading = "Candidates for Removal";
 inline constexpr std::string_view kWeightsTargetHeading = "Target";
+// The comparison with an earlier round: a ranking's changes, its counts, the winners, the points.
+inline constexpr std::array<std::string_view, 9> kComparisonHeadings{
+    "Function Name", "Kind",       "Old Rank",    "Old Figure", "Old Speedup",
+    "New Rank",      "New Figure", "New Speedup", "Change %"};
+inline constexpr std::array<std::string_view, 9> kComparisonCountHeadings{
+    "Improved", "Worse",        "Unchanged", "New",           "Gone",
+    "Renamed",  "RTL Change %", "RTL Drift", "Geometric Mean"};
+inline constexpr std::array<std::string_view, 4> kComparisonWinnersHeadings{"Category", "Old", "New",
+                                                                            "Changed"};
+inline constexpr std::array<std::string_view, 4> kComparisonPointsHeadings{"Author", "Old", "New",
+                                                                           "Difference"};
 // The labels of the weights' two rows below the targets.
 inline constexpr std::string_view kWeightsSumLabel = "Sum";
 inline constexpr std::string_view kWeightsWeightLabel = "Weight";

@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/text.h"
 #include "names/function_names.h"
+#include "report/page_comparison.h"
 
 namespace tallyforge {
 
@@ -20,7 +21,9 @@ constexpr std::string_view kPointsRule =
     "Each author gets the largest targets value of their functions in the blended ranking (Pascal 16, "
     "IA32 14, IA32Ext and MMX 12, SSE 10, SSE2 9, SSE3 6) and 10 points for each category won.";
 
-std::string Element(std::string_view tag, std::string_view text, std::string_view attributes = {}) {
+}  // namespace
+
+std::string Element(std::string_view tag, std::string_view text, std::string_view attributes) {
     std::string html(1, '<');
     html += tag;
     if (!attributes.empty()) {
@@ -30,7 +33,6 @@ std::string Element(std::string_view tag, std::string_view text, std::string_vie
     return html + ">" + EscapeHtml(text) + "</" + std::string(tag) + ">";
 }
 
-// A table of texts under `headings`; the columns `numbers` names are right-aligned.
 std::string TableHtml(const std::vector<std::string_view>& headings,
                       const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
     std::string html = "<div class=\"table-box\"><table>\n<thead><tr>";
@@ -48,6 +50,8 @@ std::string TableHtml(const std::vector<std::string_view>& headings,
     }
     return html + "</tbody>\n</table></div>\n";
 }
+
+namespace {
 
 std::optional<double> FigureOf(std::string_view text) {
     double value = 0;
@@ -103,7 +107,7 @@ public:
                 html += topRows(part);
             }
         }
-        return html + "</section>\n";
+        return html + ComparisonSummaryHtml(m_parts) + "</section>\n";
     }
 
 private:

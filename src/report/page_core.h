@@ -29,4 +29,11 @@ std::string PageCoreHtml(const PageHeading& heading, const PageStory& story,
 // The text as HTML, fit for an element's text and a quoted attribute value.
 std::string EscapeHtml(std::string_view text);
 
+// The element `tag` holding the text, with `attributes` as HTML.
+std::string Element(std::string_view tag, std::string_view text, std::string_view attributes = {});
+
+// A table of texts under `headings`; the columns `numbers` names are right-aligned.
+std::string TableHtml(const std::vector<std::string_view>& headings,
+                      const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers);
+
 }  // namespace tallyforge

@@ -15,6 +15,7 @@
 #include "core/winner_runs.h"
 #include "names/speed_up.h"
 #include "report/page_assets.h"
+#include "report/page_comparison.h"
 #include "report/page_core.h"
 #include "report/page_data.h"
 #include "report/page_tables.h"
@@ -152,7 +153,8 @@ std::string PageHtml(const std::string& title, const std::string& core, const st
     return html;
 }
 
-// Winners first, then the other sheets in tab order, the function sizes and the analyses.
+// Winners first, then the other sheets in tab order, the function sizes, the analyses and the
+// comparison with the earlier round while it is current.
 std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chosen) {
     const std::vector<SheetLayout> sheets = WorkbookSheets(workspace);
     std::vector<PagePart> parts(sheets.size());
@@ -172,6 +174,9 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
     }
     if (chosen.subBenchWeights) {
         parts.push_back(WeightsPart(analyses));
+    }
+    if (const RoundComparison* comparison = CurrentComparison(workspace)) {
+        parts.push_back(ComparisonPart(*comparison));
     }
     return parts;
 }

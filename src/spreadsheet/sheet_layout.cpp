@@ -178,18 +178,41 @@ std::string YesOrNo(bool yes) {
     return yes ? "yes" : "no";
 }
 
-constexpr std::array<std::string_view, 9> kComparisonHeadings{"Function Name", "Kind",        "Old Rank",
-                                                              "Old Figure",    "Old Speedup", "New Rank",
-                                                              "New Figure",    "New Speedup", "Change %"};
 constexpr std::array kComparisonWidths{27, 18, 9, 12, 12, 9, 12, 12, 10};
-constexpr std::array<std::string_view, 9> kComparisonCountHeadings{
-    "Improved", "Worse",        "Unchanged", "New",           "Gone",
-    "Renamed",  "RTL Change %", "RTL Drift", "Geometric Mean"};
-constexpr std::array<std::string_view, 4> kComparisonWinnersHeadings{"Category", "Old", "New", "Changed"};
 constexpr std::array kComparisonWinnersWidths{20, 25, 25, 9};
-constexpr std::array<std::string_view, 4> kComparisonPointsHeadings{"Author", "Old", "New", "Difference"};
 constexpr std::array kComparisonPointsWidths{22, 8, 8, 11};
 constexpr int kComparisonGap = 1;  // the empty column between the tables, and the row between blocks
+
+std::string OptionalDecimal(const std::optional<double>& value, int decimals, char decimalSeparator) {
+    return value ? Decimal(*value, decimals, decimalSeparator) : std::string();
+}
+
+void SetRowTexts(Table& table, int row, std::span<const std::string> cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    table.setRowCells(row, views);
+}
+
+using ChangeRow = std::array<std::string, kComparisonHeadings.size()>;
+
+void AddStanding(ChangeRow& cells, size_t first, const std::optional<Standing>& standing,
+                 char decimalSeparator) {
+    if (standing) {
+        cells[first] = std::to_string(standing->rank);
+        cells[first + 1] = std::to_string(standing->figure);
+        cells[first + 2] = OptionalDecimal(standing->speedUp, 2, decimalSeparator);
+    }
+}
+
+// A change's row under kComparisonHeadings.
+ChangeRow ChangeCells(const FunctionChange& change, char decimalSeparator) {
+    ChangeRow cells;
+    cells[0] = change.name;
+    cells[1] = KindText(change);
+    AddStanding(cells, 2, change.before, decimalSeparator);
+    AddStanding(cells, 5, change.after, decimalSeparator);
+    cells[8] = OptionalDecimal(change.changePercent, 2, decimalSeparator);
+    return cells;
+}
 
 // The rows of the rankings' blocks, filled one after the other.
 class ComparisonRows {
@@ -221,13 +244,10 @@ private:
     }
 
     void addRow(std::span<const std::string_view> cells) { m_table->setRowCells(m_row++, cells); }
-    void addRow(std::span<const std::string> cells) {
-        const std::vector<std::string_view> views(cells.begin(), cells.end());
-        addRow(views);
-    }
+    void addRow(std::span<const std::string> cells) { SetRowTexts(*m_table, m_row++, cells); }
 
     std::string decimal(const std::optional<double>& value, int decimals) const {
-        return value ? Decimal(*value, decimals, m_decimalSeparator) : std::string();
+        return OptionalDecimal(value, decimals, m_decimalSeparator);
     }
 
     void addBlock(const RankingComparison& ranking) {
@@ -236,38 +256,13 @@ private:
         }
         addRow(std::array<std::string_view, 1>{ranking.name});
         addRow(kComparisonCountHeadings);
-        const ChangeCounts& counts = ranking.counts;
-        const bool rtlShown = ranking.rtlChangePercent || ranking.rtlDrift;
-        const std::array<std::string, kComparisonCountHeadings.size()> values{
-            std::to_string(counts.improved),       std::to_string(counts.worse),
-            std::to_string(counts.unchanged),      std::to_string(counts.added),
-            std::to_string(counts.gone),           std::to_string(counts.caseRenamed),
-            decimal(ranking.rtlChangePercent, 2),  rtlShown ? YesOrNo(ranking.rtlDrift) : std::string(),
-            decimal(ranking.geometricMeanRatio, 4)};
-        addRow(values);
+        addRow(ComparisonCountCells(ranking, m_decimalSeparator));
         for (const FunctionChange& change : ranking.changes) {
             addChange(change);
         }
     }
 
-    void addStanding(std::array<std::string, kComparisonHeadings.size()>& cells, size_t first,
-                     const std::optional<Standing>& standing) const {
-        if (standing) {
-            cells[first] = std::to_string(standing->rank);
-            cells[first + 1] = std::to_string(standing->figure);
-            cells[first + 2] = decimal(standing->speedUp, 2);
-        }
-    }
-
-    void addChange(const FunctionChange& change) {
-        std::array<std::string, kComparisonHeadings.size()> cells;
-        cells[0] = change.name;
-        cells[1] = KindText(change);
-        addStanding(cells, 2, change.before);
-        addStanding(cells, 5, change.after);
-        cells[8] = decimal(change.changePercent, 2);
-        addRow(cells);
-    }
+    void addChange(const FunctionChange& change) { addRow(ChangeCells(change, m_decimalSeparator)); }
 
     char m_decimalSeparator;
     std::shared_ptr<Table> m_table;
@@ -307,6 +302,19 @@ const SheetTable& AddBeside(SheetLayout& sheet, std::vector<SheetColumn> columns
     return sheet.tables.emplace_back(SheetTable{firstCol, std::move(columns), &own, 0});
 }
 
+std::string ComparisonTitle(const RoundComparison& comparison) {
+    return comparison.challengeName + " " + comparison.oldVersion + " -> " + comparison.newVersion;
+}
+
+// The noise band and both folders, from the column after the gap behind the last table.
+void AddComparisonFacts(SheetLayout& sheet, const RoundComparison& comparison, char decimalSeparator) {
+    const int factCol = sheet.tables.back().lastCol() + 1 + kComparisonGap;
+    sheet.facts.push_back(
+        Fact(factCol, "Noise Band %", 13, Decimal(comparison.noisePercent, 2, decimalSeparator)));
+    sheet.facts.push_back(Fact(factCol + 1, "Old Folder", 30, comparison.oldFolder));
+    sheet.facts.push_back(Fact(factCol + 2, "New Folder", 30, comparison.newFolder));
+}
+
 }  // namespace
 
 std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAnalyses& analyses) {
@@ -330,22 +338,56 @@ std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAn
     return sheets;
 }
 
+SheetLayout ComparisonTablesLayout(const RoundComparison& comparison, char decimalSeparator) {
+    SheetLayout layout{"Comparison", ComparisonTitle(comparison), true, {}, {}, {}};
+    std::vector<WinnerChange> winners = comparison.winners;
+    std::stable_partition(winners.begin(), winners.end(), [](const WinnerChange& w) { return w.changed(); });
+    AddBeside(layout, Columns(kComparisonWinnersHeadings, kComparisonWinnersWidths),
+              ComparisonWinners(winners));
+    std::vector<PointsChange> points = comparison.points;
+    std::stable_partition(points.begin(), points.end(),
+                          [](const PointsChange& p) { return p.difference() != 0; });
+    AddBeside(layout, Columns(kComparisonPointsHeadings, kComparisonPointsWidths), ComparisonPoints(points));
+    for (const RankingComparison& ranking : comparison.rankings) {
+        if (ranking.changes.empty()) {
+            continue;
+        }
+        auto changes = std::make_shared<Table>(static_cast<int>(kComparisonHeadings.size()),
+                                               static_cast<int>(ranking.changes.size()));
+        for (size_t row = 0; row < ranking.changes.size(); ++row) {
+            SetRowTexts(*changes, static_cast<int>(row), ChangeCells(ranking.changes[row], decimalSeparator));
+        }
+        AddBeside(layout, Columns(kComparisonHeadings, kComparisonWidths), std::move(changes));
+    }
+    AddComparisonFacts(layout, comparison, decimalSeparator);
+    return layout;
+}
+
 SheetLayout ComparisonSheet(const RoundComparison& comparison, char decimalSeparator) {
-    std::string title =
-        comparison.challengeName + " " + comparison.oldVersion + " -> " + comparison.newVersion;
-    SheetLayout sheet{"Comparison", std::move(title), true, {}, {}, {}};
+    SheetLayout sheet{"Comparison", ComparisonTitle(comparison), true, {}, {}, {}};
     AddBeside(sheet, Columns(kComparisonHeadings, kComparisonWidths),
               ComparisonRows(comparison, decimalSeparator).table());
     AddBeside(sheet, Columns(kComparisonWinnersHeadings, kComparisonWinnersWidths),
               ComparisonWinners(comparison.winners));
-    const SheetTable& points = AddBeside(sheet, Columns(kComparisonPointsHeadings, kComparisonPointsWidths),
-                                         ComparisonPoints(comparison.points));
-    const int factCol = points.lastCol() + 1 + kComparisonGap;
-    sheet.facts.push_back(
-        Fact(factCol, "Noise Band %", 13, Decimal(comparison.noisePercent, 2, decimalSeparator)));
-    sheet.facts.push_back(Fact(factCol + 1, "Old Folder", 30, comparison.oldFolder));
-    sheet.facts.push_back(Fact(factCol + 2, "New Folder", 30, comparison.newFolder));
+    AddBeside(sheet, Columns(kComparisonPointsHeadings, kComparisonPointsWidths),
+              ComparisonPoints(comparison.points));
+    AddComparisonFacts(sheet, comparison, decimalSeparator);
     return sheet;
+}
+
+std::array<std::string, kComparisonCountHeadings.size()> ComparisonCountCells(
+    const RankingComparison& ranking, char decimalSeparator) {
+    const ChangeCounts& counts = ranking.counts;
+    const bool rtlShown = ranking.rtlChangePercent || ranking.rtlDrift;
+    return {std::to_string(counts.improved),
+            std::to_string(counts.worse),
+            std::to_string(counts.unchanged),
+            std::to_string(counts.added),
+            std::to_string(counts.gone),
+            std::to_string(counts.caseRenamed),
+            OptionalDecimal(ranking.rtlChangePercent, 2, decimalSeparator),
+            rtlShown ? YesOrNo(ranking.rtlDrift) : std::string(),
+            OptionalDecimal(ranking.geometricMeanRatio, 4, decimalSeparator)};
 }
 
 }  // namespace tallyforge

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/round_comparison.h"
 #include "core/table.h"
+#include "core/table_headings.h"
 #include "core/workspace.h"
 #include "core/workspace_json.h"
 
@@ -64,5 +66,15 @@ std::vector<SheetLayout> WorkbookSheets(const Workspace& workspace, const JsonAn
 // figures, ranks, speed-ups and percentages are written with `decimalSeparator`, so that a
 // workbook stores them as numbers.
 SheetLayout ComparisonSheet(const RoundComparison& comparison, char decimalSeparator);
+
+// The tables of the Comparison sheet one by one, as a page shows them: the winners and the
+// points, the changed ones first in each, then the changes of each ranking that has any, in
+// the order of comparison.rankings; its title and facts are the sheet's.
+SheetLayout ComparisonTablesLayout(const RoundComparison& comparison, char decimalSeparator);
+
+// A ranking's counts, its RTL function's change and drift and its geometric mean, as the
+// sheet writes them under kComparisonCountHeadings: empty where there is none.
+std::array<std::string, kComparisonCountHeadings.size()> ComparisonCountCells(
+    const RankingComparison& ranking, char decimalSeparator);
 
 }  // namespace tallyforge

@@ -31,15 +31,31 @@ function copyChallenge(to, renames, copies) {
   }
 }
 
-// The batch run's page and JSON of a copy of the example.
-function writePage(name, renames, copies = 0) {
+// An earlier round of the example in `to`: every function's figures taken by one of a few
+// steps in turn, some beyond the noise band and some inside it.
+function writeEarlierRound(to) {
+  copyChallenge(to, {}, 0);
+  const steps = [0.8, 0.97, 1.0, 1.012, 1.15, 0.9, 1.3, 0.995, 1.06];
+  for (const name of fs.readdirSync(to).filter((file) => file.includes("_Benchmark_"))) {
+    let line = 0;
+    const text = fs.readFileSync(path.join(to, name), "latin1").replace(/^(Move_\w+)(\t.*)$/gm, (all, name_, rest) => {
+      const step = steps[line++ % steps.length];
+      return name_ + rest.replace(/\d+/g, (figure) => String(Math.round(Number(figure) * step)));
+    });
+    fs.writeFileSync(path.join(to, name), text, "latin1");
+  }
+  return to;
+}
+
+// The batch run's page and JSON of a copy of the example, with `more` options.
+function writePage(name, renames, copies = 0, more = []) {
   const folder = path.join(work, name);
   copyChallenge(folder, renames, copies);
   const page = path.join(work, name + ".html");
   const json = path.join(work, name + ".json");
   execFileSync(program, ["--batch", folder, "--authors", path.join(folder, "Authors.Ini"), "--no-workbook",
                          "--json", json, "--html", page, "--speed-versus-size", "IA32",
-                         "--functions-to-remove", "--weights"], { stdio: ["ignore", "ignore", "pipe"] });
+                         "--functions-to-remove", "--weights", ...more], { stdio: ["ignore", "ignore", "pipe"] });
   return { url: pathToFileURL(page).href, json: JSON.parse(fs.readFileSync(json, "utf8")) };
 }
 
@@ -342,6 +358,91 @@ try {
   assert.equal(await hostile.$$eval("script", (scripts) => scripts.length), 2);
   assert.deepEqual(await hostile.evaluate(() => window.__alerts), []);
   assert.deepEqual(await page.evaluate(() => window.__alerts), []);
+
+  // The comparison with an earlier round: the winners and points changed first, then a table
+  // of each ranking's changes as the JSON has them, largest first, each with its chart.
+  const earlier = writeEarlierRound(path.join(work, "Earlier"));
+  const compared = writePage("Compared", {}, 0, ["--compare", earlier]);
+  const comparison = compared.json.comparison;
+  const changing = comparison.rankings.filter((ranking) => ranking.changes.length > 0);
+  assert.ok(changing.length >= 3);
+  const cmp = await open(compared.url + "#comparison");
+  const changedFirst = (rows, changed) => [...rows.filter(changed), ...rows.filter((row) => !changed(row))];
+  assert.deepEqual(await tableRows(cmp, "comparison", 0),
+                   changedFirst(comparison.winners, (winner) => winner.changed)
+                     .map((winner) => [winner.category, winner.old, winner.new, winner.changed ? "yes" : "no"]));
+  assert.deepEqual(await tableRows(cmp, "comparison", 1),
+                   changedFirst(comparison.points, (points) => points.difference !== 0)
+                     .map((points) => [points.author, points.old, points.new, points.difference].map(String)));
+  const percent = (value) => (value === null ? "" : value.toFixed(2));
+  const changeColumn = 8;
+  for (const [at, ranking] of changing.entries()) {
+    const rows = await tableRows(cmp, "comparison", 2 + at);
+    assert.deepEqual(rows.map((row) => [row[0], row[changeColumn]]),
+                     ranking.changes.map((change) => [change.name, percent(change.changePercent)]), ranking.name);
+  }
+  const firstRows = await tableRows(cmp, "comparison", 2);
+  assert.ok(firstRows.some((row) => row[1] === "~") && firstRows.some((row) => row[1] === "improved") &&
+            firstRows.some((row) => row[1] === "worse"), "changes of every kind");
+  const charts = await cmp.$$eval('section[data-part="comparison"] .changes-chart', (figures) => figures.map((figure) =>
+    ({ bars: figure.querySelectorAll(".change").length, band: figure.querySelectorAll(".band").length,
+       title: figure.querySelector("svg title").textContent, caption: figure.querySelector("figcaption").textContent })));
+  assert.equal(charts.length, changing.length);
+  assert.equal(await cmp.$$eval('section[data-part="comparison"] .changes .warning', (warnings) => warnings.length),
+               changing.filter((ranking) => ranking.rtlDrift).length);
+  for (const [at, ranking] of changing.entries()) {
+    const measured = ranking.changes.filter((change) => change.changePercent !== null);
+    assert.equal(charts[at].bars, Math.min(measured.length, 120), ranking.name);
+    assert.equal(charts[at].band, 1);
+    assert.equal(charts[at].title, charts[at].caption);
+    assert.match(charts[at].caption, new RegExp("^" + ranking.name + ": " + measured.length + " functions in both rounds"));
+  }
+  fs.mkdirSync(screenshots, { recursive: true });
+  await cmp.setViewport({ width: 1280, height: 1500 });
+  await cmp.evaluate(() => window.scrollTo(0, 0));
+  await cmp.screenshot({ path: path.join(screenshots, "screenshot-report-comparison.png") });
+
+  const narrowComparison = await open(compared.url + "#comparison", { width: 400, height: 800, isMobile: true, deviceScaleFactor: 1 });
+  const comparisonWidth = await narrowComparison.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(comparisonWidth <= 400, `the narrow comparison is ${comparisonWidth} pixels wide`);
+  await narrowComparison.close();
+
+  // Sorting by the change both ways, empty cells last; filtering keeps the rows that match.
+  const byChange = (rows) => rows.map((row) => row[changeColumn]);
+  const measuredFirst = (values, direction) => [...values.filter((value) => value !== "")
+    .sort((a, b) => direction * (Number(a) - Number(b))), ...values.filter((value) => value === "")];
+  await clickHeading(cmp, "comparison", "Change %");
+  assert.deepEqual(byChange(await tableRows(cmp, "comparison", 2)), measuredFirst(byChange(firstRows), 1));
+  await clickHeading(cmp, "comparison", "Change %");
+  const sortedRows = await tableRows(cmp, "comparison", 2);
+  assert.deepEqual(byChange(sortedRows), measuredFirst(byChange(firstRows), -1));
+  await filterBy(cmp, "krt_");
+  const krt = (await tableRows(cmp, "comparison", 2)).map((row) => row[0]);
+  assert.ok(krt.length > 0);
+  assert.deepEqual(krt, sortedRows.map((row) => row[0]).filter((name) => name.toLowerCase().includes("krt_")));
+  await filterBy(cmp, "");
+  assert.deepEqual(await cmp.evaluate(() => window.__alerts), [], "nothing blocked in the comparison");
+
+  // Without scripts the summary tells the comparison in short.
+  const plainComparison = await openWithoutScripts(compared.url);
+  const summaryText = await plainComparison.$eval('section[data-part="summary"]', (section) => section.textContent);
+  assert.match(summaryText, /This round, in Compared, beside the earlier round in Earlier\./);
+  const counts = (await summaryTables(plainComparison)).at(-1);
+  assert.deepEqual(counts.map((row) => row.slice(0, 6)), changing.map((ranking) =>
+    [ranking.name, ...["improved", "worse", "unchanged", "new", "gone"].map((kind) => String(ranking.counts[kind]))]));
+  await plainComparison.close();
+
+  // Names that are markup show as text in the comparison too.
+  const injectedCompared = writePage("InjectedCompared", kInjected, 0, ["--compare", earlier]);
+  const hostileComparison = await open(injectedCompared.url + "#comparison");
+  const comparedNames = (await tableRows(hostileComparison, "comparison", 2)).map((row) => row[0]);
+  for (const name of Object.values(kInjected)) assert.ok(comparedNames.includes(name), `${name} is shown`);
+  assert.equal(await hostileComparison.$$eval("img", (images) => images.length), 0);
+  assert.equal(await hostileComparison.$$eval("script", (scripts) => scripts.length), 2);
+  assert.deepEqual(await hostileComparison.evaluate(() => window.__alerts), []);
+  const hostileCore = await openWithoutScripts(injectedCompared.url);
+  assert.equal(await hostileCore.$$eval("img", (images) => images.length), 0);
+  await hostileCore.close();
 
   // A long table draws the rows in view only, and scrolling, sorting and filtering reach them all.
   const long = writePage("Long", {}, 9);

@@ -554,6 +554,136 @@ function drawChart(table, view) {
   return figure;
 }
 
+// --- The comparison with an earlier round --------------------------------------------------
+
+// The comparison's part holds the winners, the points, then a table of each ranking's changes.
+const kComparisonPart = "comparison";
+const kComparisonCaptions = ["Winners, the changed first", "Points, the changed first"];
+const kFirstChangesTable = kComparisonCaptions.length;
+// A ranking with more changes draws an even pick of them, the first and last among them.
+const kChangeBars = 120;
+
+function factOf(table, label) {
+  const fact = table.facts.find(([name]) => name === label);
+  return fact ? fact[1] : "";
+}
+
+// A table's caption; for a ranking whose RTL function moved beyond the band, a warning too.
+function comparisonHead(table, index) {
+  if (index < kFirstChangesTable) return [element("h3", "", kComparisonCaptions[index])];
+  const head = [element("h3", "", factOf(table, "Ranking"))];
+  if (factOf(table, "RTL Drift") === "yes") {
+    head.push(element("p", "warning", "The RTL function changed by " + factOf(table, "RTL Change %") +
+      "%, beyond the noise band, so the machine or the benchmark changed."));
+  }
+  return head;
+}
+
+const signedPercent = (value) => (value > 0 ? "+" : "") + value.toFixed(2) + "%";
+
+// The functions in both rounds by their change in percent, the largest improvement first.
+function measuredChanges(table) {
+  const column = (heading) => table.columns[table.headings.indexOf(heading)];
+  const [names, kinds, changes] = ["Function Name", "Kind", "Change %"].map(column);
+  const measured = [];
+  for (let row = 0; row < table.rows; ++row) {
+    const change = cellText(changes, row);
+    if (change !== "") measured.push({ row, name: cellText(names, row), kind: cellText(kinds, row), change: Number(change) });
+  }
+  return measured.sort((a, b) => b.change - a.change);
+}
+
+function evenPick(items, count) {
+  if (items.length <= count) return items;
+  return Array.from({ length: count }, (_, i) => items[Math.round((i * (items.length - 1)) / (count - 1))]);
+}
+
+// What the chart shows, in words, for readers who cannot see it.
+function changesText(ranking, measured, band) {
+  if (measured.length === 0) return ranking + ": no function is in both rounds.";
+  const count = (kind) => measured.filter((change) => change.kind === kind).length;
+  const first = measured[0];
+  const last = measured[measured.length - 1];
+  return ranking + ": " + measured.length + " functions in both rounds, " + count("improved") + " improved, " +
+    count("worse") + " worse, " + count("~") + " within the noise band of \u00b1" + band.toFixed(2) + "%. " +
+    "Largest improvement " + first.name + " " + signedPercent(first.change) + "; largest regression " +
+    last.name + " " + signedPercent(last.change) + ".";
+}
+
+// A bar a function, its change in percent up or down from 0, the largest improvement first:
+// improvements solid and above the line, regressions hollow and below it, changes within the
+// shaded noise band narrow.
+function drawChangesChart(table, view, band) {
+  const ranking = factOf(table, "Ranking");
+  const measured = measuredChanges(table);
+  const figure = element("figure", "chart changes-chart");
+  const text = changesText(ranking, measured, band);
+  if (measured.length === 0) {
+    figure.append(element("figcaption", "", text));
+    return figure;
+  }
+  const bars = evenPick(measured, kChangeBars);
+  const width = 520;
+  const height = 240;
+  const margin = { left: 56, right: 12, top: 12, bottom: 28 };
+  const plotWidth = width - margin.left - margin.right;
+  const plotHeight = height - margin.top - margin.bottom;
+  const top = niceMaximum(Math.max(band * 1.5, ...bars.map((bar) => Math.abs(bar.change))));
+  const y = (value) => margin.top + (plotHeight * (top - value)) / (2 * top);
+
+  const svg = svgElement("svg", { viewBox: "0 0 " + width + " " + height, role: "img" });
+  svg.append(svgElement("title", {}));
+  svg.firstChild.textContent = text;
+  const axes = svgElement("g", { class: "axes" });
+  axes.append(svgElement("rect", { x: margin.left, width: plotWidth, y: y(band), height: y(-band) - y(band), class: "band" }));
+  for (const value of [top, top / 2, 0, -top / 2, -top]) {
+    axes.append(svgElement("line", { x1: margin.left, x2: width - margin.right, y1: y(value), y2: y(value),
+                                     class: value === 0 ? "zero" : "grid" }));
+    const label = svgElement("text", { x: margin.left - 6, y: y(value) + 4, "text-anchor": "end" });
+    label.textContent = (value > 0 ? "+" : "") + value + "%";
+    axes.append(label);
+  }
+  const yTitle = svgElement("text", { x: 12, y: margin.top + plotHeight / 2, "text-anchor": "middle",
+                                      transform: "rotate(-90 12 " + (margin.top + plotHeight / 2) + ")" });
+  yTitle.textContent = "Change % (up is better)";
+  const xTitle = svgElement("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" });
+  xTitle.textContent = (bars.length < measured.length ? bars.length + " of " + measured.length + " functions" : "Functions") +
+    ", largest improvement first; band \u00b1" + band.toFixed(2) + "%";
+  axes.append(yTitle, xTitle);
+  svg.append(axes);
+
+  const slot = plotWidth / bars.length;
+  const tip = element("p", "chart-tip", "Point at a bar for its function; click it to mark its row.");
+  bars.forEach((bar, index) => {
+    const kind = bar.kind === "improved" ? "improved" : bar.kind === "worse" ? "worse" : "within";
+    const group = svgElement("g", { class: "change " + kind, tabindex: 0 });
+    const share = kind === "within" ? 0.3 : 0.7;
+    group.append(svgElement("rect", { x: margin.left + (index + (1 - share) / 2) * slot, width: Math.max(1, slot * share),
+                                      y: Math.min(y(bar.change), y(0)), height: Math.max(1, Math.abs(y(bar.change) - y(0))),
+                                      class: "bar" }));
+    group.append(svgElement("rect", { x: margin.left + index * slot, width: slot, y: margin.top, height: plotHeight, class: "hit" }));
+    const describe = () => {
+      tip.textContent = bar.name + ": " + signedPercent(bar.change) + " (" + bar.kind + ")";
+    };
+    group.addEventListener("mouseenter", describe);
+    group.addEventListener("focus", describe);
+    group.addEventListener("click", () => {
+      describe();
+      view.mark([bar.row]);
+    });
+    svg.append(group);
+  });
+  const legend = element("ul", "legend");
+  for (const [kind, label] of [["improved", "improved: solid, above 0"], ["worse", "worse: hollow, below 0"],
+                               ["within", "within the band: narrow"]]) {
+    const item = element("li", "", label);
+    item.prepend(element("span", "swatch " + kind));
+    legend.append(item);
+  }
+  figure.append(svg, tip, legend, element("figcaption", "", text));
+  return figure;
+}
+
 // --- The parts and their tabs --------------------------------------------------------------
 
 function makeFacts(facts) {
@@ -575,8 +705,14 @@ function makePart(part) {
   part.tables.forEach((table, index) => {
     const view = new TableView(table);
     const block = element("div", part.speedVersusSizeChart && index === 0 ? "table-block with-chart" : "table-block");
+    const comparing = part.id === kComparisonPart;
+    if (comparing && index >= kFirstChangesTable) block.classList.add("changes");
+    if (comparing) block.append(...comparisonHead(table, index));
     if (table.facts.length > 0) block.append(makeFacts(table.facts));
     if (part.speedVersusSizeChart && index === 0) block.append(drawChart(table, view));
+    if (comparing && index >= kFirstChangesTable) {
+      block.append(drawChangesChart(table, view, Number(factOf(part.tables[0], "Noise Band %"))));
+    }
     block.append(view.count, view.box);
     tables.append(block);
     view.refilter();
