@@ -628,7 +628,7 @@ function drawChangesChart(table, view, band) {
   const margin = { left: 56, right: 12, top: 12, bottom: 28 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
-  const top = niceMaximum(Math.max(band * 1.5, ...bars.map((bar) => Math.abs(bar.change))));
+  const top = niceTicks(0, Math.max(band * 1.5, ...bars.map((bar) => Math.abs(bar.change)))).at(-1);
   const y = (value) => margin.top + (plotHeight * (top - value)) / (2 * top);
 
   const svg = svgElement("svg", { viewBox: "0 0 " + width + " " + height, role: "img" });
