@@ -3,7 +3,8 @@
 # Builds the Debian package in build-package (Release, installed under /usr) with CPack:
 #   scripts/package.sh [--check]
 # --check then has lintian check it, failing on any error or warning, unpacks it into a scratch
-# root and runs the program there (tests/install/check.sh).
+# root and runs the program there (tests/install/check.sh), and, as root, installs it with apt,
+# runs it where it is installed and removes it again (tests/install/apt_check.sh).
 #   TALLYFORGE_JOBS=N   N build jobs (default: every core)
 # The package's path is the last line printed.
 set -euo pipefail
@@ -33,6 +34,12 @@ if ((check)); then
   root=$(mktemp -d)
   trap 'rm -rf "$root"' EXIT
   dpkg-deb --extract "$deb" "$root"
-  tests/install/check.sh "$root/usr" "$(dpkg-deb --field "$deb" Version)"
+  version=$(dpkg-deb --field "$deb" Version)
+  tests/install/check.sh "$root/usr" "$version"
+  if ((EUID == 0)); then
+    tests/install/apt_check.sh "$deb" "$version"
+  else
+    echo "package.sh: installing the package with apt needs root: that check is left out" >&2
+  fi
 fi
 echo "$PWD/$deb"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Retakes the window's screenshots in docs/: the status summary after "Do All" and a page whose
-# results are out of date with its bar. The window runs under Xvfb at 1920 x 1080 on a copy of
+# Retakes the window's screenshots in docs/: the status summary after "Do All", a page whose
+# results are out of date with its bar, and the window in German after "Do All". The window runs under Xvfb at 1920 x 1080 on a copy of
 # the example, with a scratch home folder; xdotool presses the window's mnemonics.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [DISPLAY_NUMBER]
 set -euo pipefail
@@ -22,9 +22,13 @@ Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp &
 xvfb=$!
 export DISPLAY=$display
 sleep 1
-HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config "$program" &
-app=$!
-window=$(xdotool search --sync --onlyvisible --name 'Tallyforge' | head -n 1)
+# start [VARIABLE=VALUE...]: the window, in an environment with these variables besides.
+start() {
+  env HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" "$@" "$program" &
+  app=$!
+  window=$(xdotool search --sync --onlyvisible --name 'Tallyforge' | head -n 1)
+}
+start
 
 keys() {
   xdotool windowfocus --sync "$window" key "$@"
@@ -41,4 +45,13 @@ sleep 1
 shoot screenshot-status-summary.png
 keys alt+a                 # Load All again: the winners computed before are out of date
 shoot screenshot-out-of-date.png
-echo "docs/screenshot-status-summary.png and docs/screenshot-out-of-date.png retaken"
+kill "$app"
+wait "$app" || true
+
+# The same window for a German user, after Do All ("Alles ausführen").
+start LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 LANGUAGE=
+keys alt+f
+xdotool key Return
+sleep 1
+shoot window-de.png
+echo "docs/screenshot-status-summary.png, docs/screenshot-out-of-date.png and docs/window-de.png retaken"

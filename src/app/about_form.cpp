@@ -18,19 +18,19 @@ using namespace Qt::StringLiterals;
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setObjectName(u"AboutForm"_s);
-    setWindowTitle(u"About"_s);
+    setWindowTitle(tr("About"));
 
     auto* icon = new QLabel;
     icon->setObjectName(u"ProgramIcon"_s);
     icon->setPixmap(ProgramIcon().pixmap(48, 48));
 
     auto* texts = new QVBoxLayout;
-    texts->addWidget(new QLabel(u"Product Name: Tallyforge"_s));
-    auto* version = new QLabel(u"Version "_s + ToQString(kProgramVersion));
+    texts->addWidget(new QLabel(tr("Product Name: Tallyforge")));
+    auto* version = new QLabel(tr("Version ") + ToQString(kProgramVersion));
     version->setObjectName(u"VersionLabel"_s);
     texts->addWidget(version);
-    texts->addWidget(new QLabel(u"Made by Brenvik for the organisers of benchmarking challenges."_s));
-    texts->addWidget(new QLabel(u"Written by the Tallyforge developers."_s));
+    texts->addWidget(new QLabel(tr("Made by Brenvik for the organisers of benchmarking challenges.")));
+    texts->addWidget(new QLabel(tr("Written by the Tallyforge developers.")));
 
     auto* panel = new QFrame;
     panel->setFrameShape(QFrame::StyledPanel);
@@ -38,7 +38,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     panelLayout->addWidget(icon, 0, Qt::AlignTop);
     panelLayout->addLayout(texts);
 
-    QPushButton* okButton = MakeButton(u"OKButton"_s, u"OK"_s);
+    QPushButton* okButton = MakeButton(u"OKButton"_s, tr("OK"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "app/command_summary.h"
 
+#include <QCoreApplication>
+
 #include "app/qt_text.h"
 
 namespace tallyforge {
@@ -67,7 +69,9 @@ QString CommandSummary(const QString& outcome, qsizetype warnings) {
         summary.chop(1);
     }
     if (warnings > 0) {
-        summary += (warnings == 1 ? u"; 1 warning"_s : u"; %1 warnings"_s.arg(warnings));
+        summary +=
+            (warnings == 1 ? QCoreApplication::translate("CommandSummary", "; 1 warning")
+                           : QCoreApplication::translate("CommandSummary", "; %1 warnings").arg(warnings));
     }
     return summary;
 }

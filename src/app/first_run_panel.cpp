@@ -20,23 +20,23 @@ constexpr qreal kTitleScale = 1.5;
 
 FirstRunPanel::FirstRunPanel(QWidget* parent)
     : QWidget(parent),
-      chooseChallengeFolderButton(MakeButton(u"ChooseFolderButton"_s, u"C&hoose a challenge folder\u2026"_s,
-                                             u"The folder that holds the result files of a challenge"_s)),
-      m_recentCaption(new QLabel(u"Recent fold&ers"_s)),
+      chooseChallengeFolderButton(MakeButton(u"ChooseFolderButton"_s, tr("C&hoose a challenge folder\u2026"),
+                                             tr("The folder that holds the result files of a challenge"))),
+      m_recentCaption(new QLabel(tr("Recent fold&ers"))),
       m_recentFolders(new QListWidget) {
     setObjectName(u"FirstRunPanel"_s);
-    auto* title = new QLabel(u"No challenge folder is loaded"_s);
+    auto* title = new QLabel(tr("No challenge folder is loaded"));
     QFont larger = title->font();
     larger.setPointSizeF(larger.pointSizeF() * kTitleScale);
     larger.setBold(true);
     title->setFont(larger);
     auto* explanation = new QLabel(
-        u"Choose the folder that holds the result files of a challenge: Tallyforge loads it at once, and "
-        u"\"Do All\" then ranks it and writes the workbook. \"Options\" at the top left holds "
-        u"the other settings."_s);
+        tr("Choose the folder that holds the result files of a challenge: Tallyforge loads it at once, and "
+           "\"Do All\" then ranks it and writes the workbook. \"Options\" at the top left holds "
+           "the other settings."));
     explanation->setWordWrap(true);
     m_recentFolders->setObjectName(u"RecentFoldersList"_s);
-    m_recentFolders->setAccessibleName(u"Recent folders"_s);
+    m_recentFolders->setAccessibleName(tr("Recent folders"));
     m_recentCaption->setBuddy(m_recentFolders);
 
     auto* column = new QWidget;

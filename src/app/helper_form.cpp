@@ -61,20 +61,20 @@ THelperForm::THelperForm(QWidget* parent)
       m_functionSizes(MakeTextBox(u"FunctionSizesRichEdit"_s)),
       m_match(MakeTextBox(u"MatchRichEdit"_s)) {
     setObjectName(u"HelperForm"_s);
-    setWindowTitle(u"Function Lists Compared"_s);
+    setWindowTitle(tr("Function Lists Compared"));
 
     auto* boxes = new QGridLayout;
-    const QList<std::pair<QString, QTextEdit*>> columns{{u"All Functions"_s, m_allFunctions},
-                                                        {u"Function Sizes File"_s, m_functionSizes},
-                                                        {u"Errors/Actions"_s, m_match}};
+    const QList<std::pair<QString, QTextEdit*>> columns{{tr("All Functions"), m_allFunctions},
+                                                        {tr("Function Sizes File"), m_functionSizes},
+                                                        {tr("Errors/Actions"), m_match}};
     for (int column = 0; column < columns.size(); ++column) {
         boxes->addWidget(new QLabel(columns[column].first), 0, column);
         boxes->addWidget(columns[column].second, 1, column);
     }
 
     QPushButton* compareButton =
-        MakeButton(u"CompareButton"_s, u"Compare"_s, u"Compare lists line by line"_s);
-    QPushButton* closeButton = MakeButton(u"CloseButton"_s, u"Close"_s);
+        MakeButton(u"CompareButton"_s, tr("Compare"), tr("Compare lists line by line"));
+    QPushButton* closeButton = MakeButton(u"CloseButton"_s, tr("Close"));
     connect(compareButton, &QPushButton::clicked, this, &THelperForm::compareNextLine);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 

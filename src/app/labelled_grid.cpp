@@ -183,10 +183,10 @@ void LabelledGrid::copySelection() {
 // The view's own copy takes only the current cell; these act while the view has the focus,
 // so that an open cell editor keeps its own.
 void LabelledGrid::addCopyActions() {
-    auto* copy = new QAction(u"Copy"_s, m_view);
+    auto* copy = new QAction(tr("Copy"), m_view);
     copy->setShortcut(QKeySequence::Copy);
     connect(copy, &QAction::triggered, this, &LabelledGrid::copySelection);
-    auto* selectAll = new QAction(u"Select All"_s, m_view);
+    auto* selectAll = new QAction(tr("Select All"), m_view);
     selectAll->setShortcut(QKeySequence::SelectAll);
     connect(selectAll, &QAction::triggered, m_view, &QTableView::selectAll);
     for (QAction* action : {copy, selectAll}) {

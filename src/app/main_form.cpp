@@ -133,14 +133,14 @@ QString PlainCaption(QString caption) {
 // Shows the caption a command gave its button. Another caption than the designed one ("Running",
 // "Done") keeps the button's mnemonic and names its command in the tooltip.
 void ShowCommandCaption(QPushButton& button, const std::string& caption, const QString& designed) {
-    const QString plain = PlainCaption(designed);
-    if (ToQString(caption) == plain) {
-        button.setText(designed);
+    const QString shown = TranslatedCaption(designed);
+    if (ToQString(caption) == PlainCaption(designed)) {
+        button.setText(shown);
         button.setToolTip(QString());
     } else {
-        button.setText(ToQString(caption));
-        button.setToolTip(plain);
-        button.setShortcut(QKeySequence::mnemonic(designed));
+        button.setText(TranslatedCaption(ToQString(caption)));
+        button.setToolTip(PlainCaption(shown));
+        button.setShortcut(QKeySequence::mnemonic(shown));
     }
 }
 
@@ -190,14 +190,15 @@ const QWidget* OwningWidget(const QObject* receiver) {
 
 struct AnalysisName {
     Result result;
-    QString name;
+    const char* name;  // translated where it is shown
     bool plural;
 };
 
 const AnalysisName kAnalysisNames[] = {
-    {Result::SpeedVersusSize, u"the speed-versus-size table"_s, false},
-    {Result::FunctionsToRemove, u"the functions to remove"_s, true},
-    {Result::SubBenchWeights, u"the weights"_s, true},
+    {Result::SpeedVersusSize, QT_TRANSLATE_NOOP("tallyforge::TMainForm", "the speed-versus-size table"),
+     false},
+    {Result::FunctionsToRemove, QT_TRANSLATE_NOOP("tallyforge::TMainForm", "the functions to remove"), true},
+    {Result::SubBenchWeights, QT_TRANSLATE_NOOP("tallyforge::TMainForm", "the weights"), true},
 };
 
 long long SerialOf(const Workspace& workspace, Result result) {
@@ -205,15 +206,18 @@ long long SerialOf(const Workspace& workspace, Result result) {
 }
 
 QString WorkbookWritten(const Workspace& workspace) {
-    return u"Workbook written to %1"_s.arg(ToQString(WorkbookFileName(workspace)));
+    return QCoreApplication::translate("tallyforge::TMainForm", "Workbook written to %1")
+        .arg(ToQString(WorkbookFileName(workspace)));
 }
 
 QString CsvFilesWritten(const Workspace& workspace) {
-    return u"CSV files written to %1"_s.arg(ToQString(CsvFolderBesideWorkbook(workspace)));
+    return QCoreApplication::translate("tallyforge::TMainForm", "CSV files written to %1")
+        .arg(ToQString(CsvFolderBesideWorkbook(workspace)));
 }
 
 QString ReportWritten(const Workspace& workspace) {
-    return u"Report written to %1"_s.arg(ToQString(ReportFileName(workspace)));
+    return QCoreApplication::translate("tallyforge::TMainForm", "Report written to %1")
+        .arg(ToQString(ReportFileName(workspace)));
 }
 
 // The folder whose file a save of `path` replaces, when it replaces one.
@@ -380,8 +384,8 @@ void TMainForm::markOutOfDatePages() {
         const CatchUp* catchUp = why.isEmpty() ? nullptr : firstEnabledCatchUp(page);
         if (why.isEmpty() && showsPlaceholderSizes(page)) {
             why =
-                u"The function sizes are the template's placeholders: enter the real sizes in the "
-                u"function sizes file and load it again"_s;
+                tr("The function sizes are the template's placeholders: enter the real sizes in the "
+                   "function sizes file and load it again");
             catchUp = &m_loadAllCatchUp;
         }
         m_offeredCatchUps[page] = catchUp != nullptr ? catchUp->button : nullptr;
@@ -390,7 +394,7 @@ void TMainForm::markOutOfDatePages() {
         tabs.setTabTextColor(
             index, why.isEmpty() ? QColor()
                                  : ReadableOn(QColor(Qt::darkRed), tabs.palette().color(QPalette::Button)));
-        tabs.setTabToolTip(index, why.isEmpty() ? QString() : u"Out of date: "_s + why + u"."_s);
+        tabs.setTabToolTip(index, why.isEmpty() ? QString() : tr("Out of date: ") + why + u"."_s);
     }
 }
 
@@ -401,11 +405,11 @@ QString TMainForm::whyPageIsOutOfDate(size_t page) const {
         }
     }
     if (page < size_t{kTargetCount} && IsSpeedUpOutOfDate(m_workspace, static_cast<TargetIndex>(page))) {
-        return u"A single file was loaded into this table after its speed-up over RTL was worked out"_s;
+        return tr("A single file was loaded into this table after its speed-up over RTL was worked out");
     }
     if (m_pages[page] == m_speedVersusSizePage && IsCurrent(m_workspace, Result::SpeedVersusSize) &&
         m_speedVersusSizePage->showsOtherChoices()) {
-        return u"Other radio items are chosen than these were computed for"_s;
+        return tr("Other radio items are chosen than these were computed for");
     }
     return {};
 }
@@ -434,20 +438,20 @@ void TMainForm::loadFile() {
     }
     const int page = m_pageControl->currentIndex();
     if (!PageTakesFile(page)) {
-        m_prompts.showInformation(this, u"Load File"_s, u"Nothing to load for this page"_s);
+        m_prompts.showInformation(this, tr("Load File"), tr("Nothing to load for this page"));
         return;
     }
     const QString fileName = m_prompts.chooseTextFile(this, ToQString(m_workspace.settings.resultFolder));
     if (fileName.isEmpty()) {
         return;
     }
-    runSummarised(u"Loaded %1"_s.arg(fileName), [this, page, &fileName] {
+    runSummarised(tr("Loaded %1").arg(fileName), [this, page, &fileName] {
         LoadFile(m_workspace, page, FromQString(fileName), *m_interaction);
     });
 }
 
 void TMainForm::loadAll() {
-    runSummarised(u"Loaded %1"_s.arg(ToQString(m_workspace.settings.resultFolder)),
+    runSummarised(tr("Loaded %1").arg(ToQString(m_workspace.settings.resultFolder)),
                   [this] { LoadAll(m_workspace, *m_interaction, m_locale); },
                   {m_workspace.settings.resultFolder});
 }
@@ -457,7 +461,7 @@ void TMainForm::rankAndGivePoints() {
         return;
     }
     m_pageControl->setCurrentWidget(m_winnersTab);
-    runSummarised(u"Rankings, winners and points computed"_s,
+    runSummarised(tr("Rankings, winners and points computed"),
                   [this] { RankAndGivePoints(m_workspace, *m_interaction, m_locale); });
 }
 
@@ -485,7 +489,7 @@ void TMainForm::doAll() {
             text += u"; "_s + CsvFilesWritten(m_workspace);
         }
         if (m_workspace.settings.alsoWriteWebPage) {
-            text += u"; report written to %1"_s.arg(ToQString(ReportFileName(m_workspace)));
+            text += tr("; report written to %1").arg(ToQString(ReportFileName(m_workspace)));
         }
         return text;
     };
@@ -499,7 +503,7 @@ void TMainForm::doAll() {
     if (succeeded) {
         reportWorkbookWritten();
         if (m_workspace.settings.alsoWriteCsv) {
-            m_prompts.showInformation(this, u"Do All"_s, CsvFilesWritten(m_workspace));
+            m_prompts.showInformation(this, tr("Do All"), CsvFilesWritten(m_workspace));
         }
         if (m_workspace.settings.alsoWriteWebPage) {
             reportPageWritten();
@@ -524,31 +528,31 @@ void TMainForm::showAbout() {
 }
 
 void TMainForm::calculateBlended() {
-    runSummarised(u"Blended ranking computed"_s, [this] { CalculateBlended(m_workspace, m_locale); });
+    runSummarised(tr("Blended ranking computed"), [this] { CalculateBlended(m_workspace, m_locale); });
 }
 
 void TMainForm::calculateBlendedSizePenalty() {
-    runSummarised(u"Size-penalised ranking computed"_s,
+    runSummarised(tr("Size-penalised ranking computed"),
                   [this] { CalculateBlendedSizePenalty(m_workspace, m_locale); });
 }
 
 void TMainForm::getWinners() {
-    runSummarised(u"Winners picked"_s, [this] { GetWinners(m_workspace); });
+    runSummarised(tr("Winners picked"), [this] { GetWinners(m_workspace); });
 }
 
 void TMainForm::givePointsFromAuthorsFile() {
-    runSummarised(u"Points given"_s, [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
+    runSummarised(tr("Points given"), [this] { GivePointsFromAuthorsFile(m_workspace, *m_interaction); });
 }
 
 // The radio items are read here, on the window's thread.
 void TMainForm::calculateSpeedVersusSizeTable() {
-    runSummarised(u"Speed versus size computed"_s, [this, choices = m_speedVersusSizePage->choices()] {
+    runSummarised(tr("Speed versus size computed"), [this, choices = m_speedVersusSizePage->choices()] {
         CalculateSpeedVersusSizeTable(m_workspace, choices, m_locale);
     });
 }
 
 void TMainForm::loadAndCalculateSpeedVersusSize() {
-    runSummarised(u"Loaded and speed versus size computed"_s,
+    runSummarised(tr("Loaded and speed versus size computed"),
                   [this, choices = m_speedVersusSizePage->choices()] {
                       LoadAndCalculateSpeedVersusSize(m_workspace, choices, *m_interaction, m_locale);
                   },
@@ -556,17 +560,17 @@ void TMainForm::loadAndCalculateSpeedVersusSize() {
 }
 
 void TMainForm::findFunctionsToRemove() {
-    runSummarised(u"Functions to remove found"_s, [this] { FindFunctionsToRemove(m_workspace, m_locale); });
+    runSummarised(tr("Functions to remove found"), [this] { FindFunctionsToRemove(m_workspace, m_locale); });
 }
 
 void TMainForm::loadAndFindFunctionsToRemove() {
-    runSummarised(u"Loaded and functions to remove found"_s,
+    runSummarised(tr("Loaded and functions to remove found"),
                   [this] { LoadAndFindFunctionsToRemove(m_workspace, *m_interaction, m_locale); },
                   {m_workspace.settings.resultFolder});
 }
 
 void TMainForm::loadAndCalculateSubBenchWeights() {
-    runSummarised(u"Loaded and weights computed"_s,
+    runSummarised(tr("Loaded and weights computed"),
                   [this] { LoadAndCalculateSubBenchWeights(m_workspace, *m_interaction, m_locale); },
                   {m_workspace.settings.resultFolder});
 }
@@ -584,12 +588,12 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     if (m_busy) {
         event->ignore();
         m_closeWhenDone = m_closeWhenDone ||
-                          m_prompts.askYesNo(this, u"Close"_s,
-                                             u"A command is running. Close the window when it has ended?"_s);
+                          m_prompts.askYesNo(this, tr("Close"),
+                                             tr("A command is running. Close the window when it has ended?"));
         return;
     }
     if (const QString question = lossQuestion();
-        !question.isEmpty() && !m_prompts.askYesNo(this, u"Close"_s, question)) {
+        !question.isEmpty() && !m_prompts.askYesNo(this, tr("Close"), question)) {
         event->ignore();
         return;
     }
@@ -633,11 +637,11 @@ QWidget* TMainForm::makeTopBar() {
     m_challengeVersionEdit = MakeChallengeField(u"ChallengeVersionNumberEdit"_s, 80);
 
     QToolButton* openOptionsButton =
-        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, u"Open folder settings dialog"_s,
-                        u"&Options"_s, u"Options"_s);
+        MakeSpeedButton(u"SpeedButton1"_s, QStyle::SP_DirOpenIcon, tr("Open folder settings dialog"),
+                        tr("&Options"), tr("Options"));
     connect(openOptionsButton, &QToolButton::clicked, this, &TMainForm::openOptions);
     QToolButton* showAboutButton = MakeSpeedButton(u"AboutSpeedButton"_s, QStyle::SP_MessageBoxInformation,
-                                                   u"About Tallyforge"_s, QString(), u"About Tallyforge"_s);
+                                                   tr("About Tallyforge"), QString(), tr("About Tallyforge"));
     connect(showAboutButton, &QToolButton::clicked, this, &TMainForm::showAbout);
 
     auto* bar = new QWidget;
@@ -646,10 +650,10 @@ QWidget* TMainForm::makeTopBar() {
     layout->addWidget(openOptionsButton);
     layout->addWidget(showAboutButton);
     layout->addSpacing(16);
-    layout->addWidget(new QLabel(u"Challenge Name"_s));
+    layout->addWidget(new QLabel(tr("Challenge Name")));
     layout->addWidget(m_challengeNameEdit);
     layout->addSpacing(16);
-    layout->addWidget(new QLabel(u"Version"_s));
+    layout->addWidget(new QLabel(tr("Version")));
     layout->addWidget(m_challengeVersionEdit);
     layout->addStretch();
     return bar;
@@ -665,13 +669,13 @@ void TMainForm::addPages() {
 
     m_blendedPage = new BlendedPage(m_workspace.rankings);
     connect(m_blendedPage->calculateBlendedButton, &QPushButton::clicked, this, &TMainForm::calculateBlended);
-    addPage(m_blendedPage, u"Blended"_s, {Result::Blended},
+    addPage(m_blendedPage, tr("Blended"), {Result::Blended},
             {m_blendedPage->calculateBlendedButton, m_loadAllButton});
 
     m_blendedSizePenaltyPage = new BlendedSizePenaltyPage(m_workspace.rankings);
     connect(m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, &QPushButton::clicked, this,
             &TMainForm::calculateBlendedSizePenalty);
-    addPage(m_blendedSizePenaltyPage, u"Blended Size Penalty"_s, {Result::BlendedSizePenalty},
+    addPage(m_blendedSizePenaltyPage, tr("Blended Size Penalty"), {Result::BlendedSizePenalty},
             {m_blendedSizePenaltyPage->calculateBlendedSizePenaltyButton, m_rankAndGivePointsButton,
              m_loadAllButton});
 
@@ -686,11 +690,11 @@ void TMainForm::addPages() {
     m_winnersTab = new QStackedWidget;
     m_winnersTab->addWidget(m_winnersPage);
     m_winnersTab->addWidget(m_firstRunPanel);
-    addPage(m_winnersPage, u"Winners"_s, {Result::Winners, Result::Points},
+    addPage(m_winnersPage, tr("Winners"), {Result::Winners, Result::Points},
             {m_rankAndGivePointsButton, m_loadAllButton}, m_winnersTab);
 
     m_functionSizesPage = new FunctionSizesPage(m_workspace.functionSizes);
-    addPage(m_functionSizesPage, u"Function Sizes"_s, {Result::Tables}, {m_loadAllButton});
+    addPage(m_functionSizesPage, tr("Function Sizes"), {Result::Tables}, {m_loadAllButton});
 
     m_speedVersusSizePage = new SpeedVersusSizePage(m_workspace.analyses);
     connect(m_speedVersusSizePage->calculateSpeedVersusSizeTableButton, &QPushButton::clicked, this,
@@ -699,7 +703,7 @@ void TMainForm::addPages() {
             &TMainForm::loadAndCalculateSpeedVersusSize);
     connect(m_speedVersusSizePage->chart->saveAction, &QAction::triggered, this,
             &TMainForm::saveSpeedVersusSizeChart);
-    addPage(m_speedVersusSizePage, u"Speed Versus Size"_s, {Result::SpeedVersusSize},
+    addPage(m_speedVersusSizePage, tr("Speed Versus Size"), {Result::SpeedVersusSize},
             {m_speedVersusSizePage->calculateSpeedVersusSizeTableButton,
              m_speedVersusSizePage->loadAndCalculateSpeedVersusSizeButton});
 
@@ -708,14 +712,14 @@ void TMainForm::addPages() {
             &TMainForm::findFunctionsToRemove);
     connect(m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton, &QPushButton::clicked, this,
             &TMainForm::loadAndFindFunctionsToRemove);
-    addPage(m_functionsToRemovePage, u"Functions To Remove"_s, {Result::FunctionsToRemove},
+    addPage(m_functionsToRemovePage, tr("Functions To Remove"), {Result::FunctionsToRemove},
             {m_functionsToRemovePage->findFunctionsToRemoveButton,
              m_functionsToRemovePage->loadAndFindFunctionsToRemoveButton});
 
     auto* subBenchWeight = new SubBenchWeightPage(m_workspace.analyses.subBenchWeights);
     connect(subBenchWeight->loadAndCalculateSubBenchWeightsButton, &QPushButton::clicked, this,
             &TMainForm::loadAndCalculateSubBenchWeights);
-    addPage(subBenchWeight, u"SubBenchWeight"_s, {Result::SubBenchWeights},
+    addPage(subBenchWeight, tr("SubBenchWeight"), {Result::SubBenchWeights},
             {subBenchWeight->loadAndCalculateSubBenchWeightsButton});
 }
 
@@ -771,33 +775,33 @@ void TMainForm::addPageShortcuts() {
 
 QWidget* TMainForm::makeBottomBar() {
     m_rankAndGivePointsButton =
-        makeConnectedButton(u"CalcWinnerButton"_s, u"Get &Winners"_s, u"Calculate winners and give points"_s,
-                            &TMainForm::rankAndGivePoints);
+        makeConnectedButton(u"CalcWinnerButton"_s, tr("Get &Winners"),
+                            tr("Calculate winners and give points"), &TMainForm::rankAndGivePoints);
     m_createSpreadsheetsButton =
-        makeConnectedButton(u"CreateSpreadsheetsButton"_s, u"Create &Spreadsheets"_s,
-                            u"Create Excel spreadsheet"_s, &TMainForm::createSpreadsheets);
+        makeConnectedButton(u"CreateSpreadsheetsButton"_s, tr("Create &Spreadsheets"),
+                            tr("Create Excel spreadsheet"), &TMainForm::createSpreadsheets);
     m_createReportButton =
-        makeConnectedButton(u"CreateReportButton"_s, u"Create &Report"_s,
-                            u"Write the results as one web page"_s, &TMainForm::createReport);
+        makeConnectedButton(u"CreateReportButton"_s, tr("Create &Report"),
+                            tr("Write the results as one web page"), &TMainForm::createReport);
     m_closeWindowButton =
-        makeConnectedButton(u"CloseBitBtn"_s, u"&Close"_s, u"Close Tallyforge"_s, &TMainForm::closeWindow);
+        makeConnectedButton(u"CloseBitBtn"_s, tr("&Close"), tr("Close Tallyforge"), &TMainForm::closeWindow);
     m_closeWindowButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
     auto* bar = new QWidget;
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(
-        makeConnectedButton(u"LoadFileButton"_s, u"Load &File"_s, u"Load one file"_s, &TMainForm::loadFile));
+    layout->addWidget(makeConnectedButton(u"LoadFileButton"_s, tr("Load &File"), tr("Load one file"),
+                                          &TMainForm::loadFile));
     m_loadAllButton =
-        makeConnectedButton(u"LoadAllButton"_s, u"Load &All"_s, u"Load all files"_s, &TMainForm::loadAll);
+        makeConnectedButton(u"LoadAllButton"_s, tr("Load &All"), tr("Load all files"), &TMainForm::loadAll);
     m_loadAllCatchUp = {m_loadAllButton, PlainCaption(m_loadAllButton->text())};
     layout->addWidget(m_loadAllButton);
     layout->addWidget(m_rankAndGivePointsButton);
     layout->addWidget(m_createSpreadsheetsButton);
     layout->addWidget(m_createReportButton);
     layout->addWidget(makeConnectedButton(
-        u"DoAllButton"_s, u"&Do All"_s,
-        u"Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"_s,
+        u"DoAllButton"_s, tr("&Do All"),
+        tr("Do all : Open all files, calculate winners, give points and save results in Excel spreasheet"),
         &TMainForm::doAll));
     layout->addStretch();
     m_progress = new CommandProgress;
@@ -845,7 +849,7 @@ bool TMainForm::runCommand(const std::function<void()>& command,
             outputFolders,
             [this](const std::string& folder) {
                 m_progress->showProgress(
-                    u"Waiting for another run that writes to %1 ..."_s.arg(ToQString(folder)), 0, 0);
+                    tr("Waiting for another run that writes to %1 ...").arg(ToQString(folder)), 0, 0);
             },
             [this] { m_progress->pause(); });
         if (thread == CommandThread::Window) {
@@ -892,12 +896,12 @@ bool TMainForm::takesInputWhileBusy(const QObject& receiver, const QEvent& event
 
 // No spreadsheet application opens the workbook, so the window says where it went.
 void TMainForm::reportWorkbookWritten() {
-    m_prompts.showInformation(this, u"Create Spreadsheets"_s, WorkbookWritten(m_workspace));
+    m_prompts.showInformation(this, tr("Create Spreadsheets"), WorkbookWritten(m_workspace));
 }
 
 void TMainForm::reportPageWritten() {
     noteAnalysesSavedInPage();
-    m_prompts.showInformation(this, u"Create Report"_s, ReportWritten(m_workspace));
+    m_prompts.showInformation(this, tr("Create Report"), ReportWritten(m_workspace));
 }
 
 bool TMainForm::runSummarised(const QString& done, const std::function<void()>& command,
@@ -917,7 +921,7 @@ void TMainForm::summarise(bool succeeded, const QString& done) {
     m_statusSummary->setText(m_lastWarnings.isEmpty()
                                  ? summary.toHtmlEscaped()
                                  : u"<a href=\"warnings\">%1</a>"_s.arg(summary.toHtmlEscaped()));
-    m_statusSummary->setToolTip(m_lastWarnings.isEmpty() ? QString() : u"Show the warnings"_s);
+    m_statusSummary->setToolTip(m_lastWarnings.isEmpty() ? QString() : tr("Show the warnings"));
 }
 
 QString TMainForm::statusSummary() const {
@@ -943,7 +947,7 @@ QWidget* TMainForm::makeStatusBar() {
 }
 
 void TMainForm::showWarningsOfLastCommand() {
-    m_prompts.showInformation(this, u"Warnings"_s, m_lastWarnings.join(u"\n\n"_s));
+    m_prompts.showInformation(this, tr("Warnings"), m_lastWarnings.join(u"\n\n"_s));
 }
 
 // The question names the analyses the window holds that no page written since keeps; empty
@@ -957,19 +961,21 @@ QString TMainForm::lossQuestion() const {
             IsCurrent(m_workspace, analysis.result) || IsOutOfDate(m_workspace, analysis.result);
         if (held &&
             (saved == m_savedInPage.end() || saved->second != SerialOf(m_workspace, analysis.result))) {
-            lost.append(analysis.name);
+            lost.append(tr(analysis.name));
             plural = plural || analysis.plural;
         }
     }
     if (lost.isEmpty()) {
         return {};
     }
-    QString text = lost.size() > 1 ? lost.mid(0, lost.size() - 1).join(u", "_s) + u" and "_s + lost.last()
-                                   : lost.first();
+    QString text = lost.size() > 1
+                       ? tr("%1 and %2").arg(lost.mid(0, lost.size() - 1).join(u", "_s), lost.last())
+                       : lost.first();
     text[0] = text[0].toUpper();
     const bool many = plural || lost.size() > 1;
-    return u"%1 %2 not kept anywhere: closing loses %3. Close all the same?"_s.arg(
-        text, many ? u"are"_s : u"is"_s, many ? u"them"_s : u"it"_s);
+    return (many ? tr("%1 are not kept anywhere: closing loses them. Close all the same?")
+                 : tr("%1 is not kept anywhere: closing loses it. Close all the same?"))
+        .arg(text);
 }
 
 // The current analyses are in the page just written, until they are computed again.
@@ -988,7 +994,7 @@ void TMainForm::saveSpeedVersusSizeChart() {
     const QString fileName = m_prompts.chooseChartFile(this, ToQString(m_workspace.settings.resultFolder));
     if (!fileName.isEmpty()) {
         runSummarised(
-            u"Chart saved to %1"_s.arg(fileName),
+            tr("Chart saved to %1").arg(fileName),
             [this, &fileName] {
                 SaveSpeedVersusSizeChart(RunsOrNone(m_workspace.analyses.speedVersusSizeRuns), fileName);
             },

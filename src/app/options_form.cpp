@@ -35,20 +35,20 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
       m_settingsPath(std::move(settingsPath)),
       m_prompts(prompts),
       m_folderList(new QTreeView),
-      m_excludeRtlFunction(new QCheckBox(u"&Exclude RTL Function"_s)),
+      m_excludeRtlFunction(new QCheckBox(tr("&Exclude RTL Function"))),
       m_workbookFormat(new QComboBox),
-      m_alsoWriteWebPage(new QCheckBox(u"Also write a &web page"_s)),
-      m_alsoWriteCsv(new QCheckBox(u"Also write CSV fi&les beside the workbook"_s)) {
+      m_alsoWriteWebPage(new QCheckBox(tr("Also write a &web page"))),
+      m_alsoWriteCsv(new QCheckBox(tr("Also write CSV fi&les beside the workbook"))) {
     setObjectName(u"OptionsForm"_s);
-    setWindowTitle(u"Options"_s);
+    setWindowTitle(tr("Options"));
 
     auto* layout = new QVBoxLayout(this);
-    m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, u"&File Path"_s, Editing::On);
+    m_filePathEdit = AddLabeledEdit(*layout, u"FilePathLabeledEdit"_s, tr("&File Path"), Editing::On);
 
     m_folderList->setObjectName(u"DirectoryListBox1"_s);
     m_folderList->setHeaderHidden(true);
-    m_folderList->setAccessibleName(u"Folders"_s);
-    auto* foldersLabel = new QLabel(u"F&olders"_s);
+    m_folderList->setAccessibleName(tr("Folders"));
+    auto* foldersLabel = new QLabel(tr("F&olders"));
     foldersLabel->setBuddy(m_folderList);
     layout->addWidget(foldersLabel);
     layout->addWidget(m_folderList, 1);
@@ -62,7 +62,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     m_workbookFormat->addItem(u"xls"_s, static_cast<int>(WorkbookFormat::Xls));
     m_workbookFormat->addItem(u"xlsx"_s, static_cast<int>(WorkbookFormat::Xlsx));
     auto* formatRow = new QFormLayout;
-    formatRow->addRow(u"Workbook fo&rmat"_s, m_workbookFormat);
+    formatRow->addRow(tr("Workbook fo&rmat"), m_workbookFormat);
     layout->addLayout(formatRow);
 
     m_alsoWriteWebPage->setObjectName(u"AlsoWriteWebPageCheckBox"_s);
@@ -70,7 +70,7 @@ TOptionsForm::TOptionsForm(Workspace& workspace, std::string settingsPath, Windo
     m_alsoWriteCsv->setObjectName(u"AlsoWriteCsvCheckBox"_s);
     layout->addWidget(m_alsoWriteCsv);
 
-    QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, u"&Close"_s);
+    QPushButton* closeButton = MakeButton(u"CloseBitBtn"_s, tr("&Close"));
     closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(closeButton, 0, Qt::AlignHCenter);

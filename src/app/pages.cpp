@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -105,7 +106,16 @@ QStringList ItemTexts(const std::array<std::string_view, N>& items) {
     return texts;
 }
 
+// The captions the commands give their buttons while they run and when they are done, for lupdate
+// to read: TranslatedCaption() translates them.
+[[maybe_unused]] const char* const kCommandCaptions[] = {QT_TRANSLATE_NOOP("Captions", "Running"),
+                                                         QT_TRANSLATE_NOOP("Captions", "Done")};
+
 }  // namespace
+
+QString TranslatedCaption(const QString& caption) {
+    return QCoreApplication::translate("Captions", caption.toUtf8().constData());
+}
 
 WorkspacePage::WorkspacePage(QWidget* parent)
     : QWidget(parent),
@@ -138,9 +148,10 @@ WorkspacePage::WorkspacePage(QWidget* parent)
 }
 
 void WorkspacePage::showOutOfDate(const QString& reason, const QString& action) {
-    m_outOfDateReason->setText(reason.isEmpty() ? QString() : u"Out of date: "_s + reason + u"."_s);
+    m_outOfDateReason->setText(reason.isEmpty() ? QString()
+                                                : WorkspacePage::tr("Out of date: ") + reason + u"."_s);
     // One mnemonic for the bar on every page, beside whatever the page's own buttons use.
-    m_catchUpButton->setText(u"&Update: "_s + action);
+    m_catchUpButton->setText(WorkspacePage::tr("&Update: ") + action);
     m_outOfDateBar->setVisible(!reason.isEmpty());
     greyResults(!reason.isEmpty());
 }
@@ -261,7 +272,7 @@ QGroupBox* WorkspacePage::addRadioGroup(const QString& name, const QString& capt
 
 TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent) : WorkspacePage(parent) {
     const QString prefix = ToQString(info.prefix);
-    QStringList labels{u"Function Name"_s};
+    QStringList labels{WorkspacePage::tr("Function Name")};
     for (const std::string& label : target.labels) {
         labels.append(ToQString(label));
     }
@@ -274,9 +285,10 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
     layout->addWidget(grid, 1);
     auto* fields = new QHBoxLayout;
     // Plain fields: what the user corrects here goes into the workbook.
-    addField(*fields, prefix + u"CPUTypeLabeledEdit"_s, u"CPU Type"_s, target.cpuType, Editing::On);
-    addField(*fields, prefix + u"SpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s, target.speedUpOverRtl,
+    addField(*fields, prefix + u"CPUTypeLabeledEdit"_s, WorkspacePage::tr("CPU Type"), target.cpuType,
              Editing::On);
+    addField(*fields, prefix + u"SpeedUpOverRTLLabeledEdit"_s, WorkspacePage::tr("Speedup Over RTL"),
+             target.speedUpOverRtl, Editing::On);
     fields->setStretch(0, 3);
     fields->setStretch(1, 1);
     layout->addLayout(fields);
@@ -284,44 +296,47 @@ TargetPage::TargetPage(const TargetFacts& info, Target& target, QWidget* parent)
 
 BlendedPage::BlendedPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, u"Ca&lculate"_s)) {
-    QVBoxLayout* side =
-        LayOutBesideGrid(*this, addGrid(u"BlendedStringGrid"_s, rankings.blended, Editing::Off, u"Blended"_s,
-                                        {u"Function Name"_s, u"Penryn"_s, u"Northwood"_s, u"Yonah"_s,
-                                         u"Dothan"_s, u"Phenom"_s, u"AMD 64 X2"_s, u"Total"_s}));
+      calculateBlendedButton(MakeButton(u"CalculateBlendedButton"_s, WorkspacePage::tr("Ca&lculate"))) {
+    QVBoxLayout* side = LayOutBesideGrid(
+        *this, addGrid(u"BlendedStringGrid"_s, rankings.blended, Editing::Off, u"Blended"_s,
+                       {WorkspacePage::tr("Function Name"), u"Penryn"_s, u"Northwood"_s, u"Yonah"_s,
+                        u"Dothan"_s, u"Phenom"_s, u"AMD 64 X2"_s, WorkspacePage::tr("Total")}));
     side->addWidget(calculateBlendedButton);
-    addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+    addField(*side, u"BlendedSpeedUpOverRTLLabeledEdit"_s, WorkspacePage::tr("Speedup Over RTL"),
              rankings.blendedSpeedUpOverRtl, Editing::On);
 }
 
 BlendedSizePenaltyPage::BlendedSizePenaltyPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      calculateBlendedSizePenaltyButton(MakeButton(u"CalculateBlendedSizePenaltyButton"_s, u"Ca&lculate"_s)) {
+      calculateBlendedSizePenaltyButton(
+          MakeButton(u"CalculateBlendedSizePenaltyButton"_s, WorkspacePage::tr("Ca&lculate"))) {
     QVBoxLayout* side = LayOutBesideGrid(
         *this, addGrid(u"BlendedSizePenaltyStringGrid"_s, rankings.blendedSizePenalty, Editing::On,
                        u"BlendedSizePenalty"_s,
-                       {u"Function Name"_s, u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s, u"Dothan"_s, u"Phenom"_s,
-                        u"AMD 64 X2"_s, u"Total"_s, u"Size"_s, u"Benchmark"_s}));
-    addField(*side, u"PenaltyForSizeLabeledEdit"_s, u"Penalty For Size Constant"_s, rankings.penaltyForSize,
-             Editing::On);
+                       {WorkspacePage::tr("Function Name"), u"Penryn"_s, u"Nortwood"_s, u"Yonah"_s,
+                        u"Dothan"_s, u"Phenom"_s, u"AMD 64 X2"_s, WorkspacePage::tr("Total"),
+                        WorkspacePage::tr("Size"), WorkspacePage::tr("Benchmark")}));
+    addField(*side, u"PenaltyForSizeLabeledEdit"_s, WorkspacePage::tr("Penalty For Size Constant"),
+             rankings.penaltyForSize, Editing::On);
     side->addWidget(calculateBlendedSizePenaltyButton);
-    addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, u"Speedup Over RTL"_s,
+    addField(*side, u"BlendedSizePenaltySpeedUpOverRTLLabeledEdit"_s, WorkspacePage::tr("Speedup Over RTL"),
              rankings.blendedSizePenaltySpeedUpOverRtl, Editing::On);
 }
 
 WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
     : WorkspacePage(parent),
-      getWinnersButton(MakeButton(u"GetWinnersButton"_s, u"&Get Winners"_s)),
-      givePointsFromAuthorsFileButton(MakeButton(u"GivePointsButton"_s, u"Give &Points"_s)) {
+      getWinnersButton(MakeButton(u"GetWinnersButton"_s, WorkspacePage::tr("&Get Winners"))),
+      givePointsFromAuthorsFileButton(MakeButton(u"GivePointsButton"_s, WorkspacePage::tr("Give &Points"))) {
     auto* winners = new QVBoxLayout;
     winners->addWidget(addGrid(u"WinnersStringGrid"_s, rankings.winners, Editing::Off, u"Winners"_s,
-                               {u"Target"_s, u"Winner Function"_s}),
+                               {WorkspacePage::tr("Target"), WorkspacePage::tr("Winner Function")}),
                        1);
     winners->addWidget(getWinnersButton, 0, Qt::AlignLeft);
 
     auto* points = new QVBoxLayout;
     points->addWidget(addGrid(u"PointsStringGrid"_s, rankings.points, Editing::Off, u"Points"_s,
-                              {u"Author"_s, u"Targets"_s, u"Winners"_s, u"Points"_s}),
+                              {WorkspacePage::tr("Author"), WorkspacePage::tr("Targets"),
+                               WorkspacePage::tr("Winners"), WorkspacePage::tr("Points")}),
                       1);
     points->addWidget(givePointsFromAuthorsFileButton, 0, Qt::AlignLeft);
 
@@ -333,7 +348,7 @@ WinnersPage::WinnersPage(Rankings& rankings, QWidget* parent)
 FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : WorkspacePage(parent) {
     auto* layout = new QVBoxLayout(body());
     layout->addWidget(addGrid(u"FunctionSizesStringGrid"_s, functionSizes, Editing::Off, u"FunctionSizes"_s,
-                              {u"Function Name"_s, u"Size"_s}));
+                              {WorkspacePage::tr("Function Name"), WorkspacePage::tr("Size")}));
 }
 
 // The table and its summary side by side above the chart, which shares the lower half with
@@ -341,16 +356,17 @@ FunctionSizesPage::FunctionSizesPage(Table& functionSizes, QWidget* parent) : Wo
 // the table and the summary.
 SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      calculateSpeedVersusSizeTableButton(
-          MakeButton(u"CalculateSpeedVersusSizeTableButton"_s, kCalculateSpeedVersusSizeCaption)),
+      calculateSpeedVersusSizeTableButton(MakeButton(u"CalculateSpeedVersusSizeTableButton"_s,
+                                                     TranslatedCaption(kCalculateSpeedVersusSizeCaption))),
       loadAndCalculateSpeedVersusSizeButton(
-          MakeButton(u"LoadAndDoButton"_s, kLoadAndCalculateSpeedVersusSizeCaption)),
+          MakeButton(u"LoadAndDoButton"_s, TranslatedCaption(kLoadAndCalculateSpeedVersusSizeCaption))),
       chart(new SpeedVersusSizeChart),
       m_calculatedChoices(analyses.speedVersusSizeChoices),
       m_runs(analyses.speedVersusSizeRuns) {
     LabelledGrid* grid =
         addGrid(u"StringGrid2"_s, analyses.speedVersusSize, Editing::On, u"StringGrid2"_s,
-                {u"Size Penalty"_s, u"RTL Replacement Winner"_s, u"Size"_s, u"Speed"_s, u"Relative Speed"_s});
+                {WorkspacePage::tr("Size Penalty"), WorkspacePage::tr("RTL Replacement Winner"),
+                 WorkspacePage::tr("Size"), WorkspacePage::tr("Speed"), WorkspacePage::tr("Relative Speed")});
     grid->view().setSelectionBehavior(QAbstractItemView::SelectRows);
     addResultView(*chart);
     QTextEdit* summary = addTextBox(u"RichEdit1"_s, m_summary);
@@ -368,14 +384,15 @@ SpeedVersusSizePage::SpeedVersusSizePage(Analyses& analyses, QWidget* parent)
     lowerLayout->addWidget(chart, 1);
     QVBoxLayout* side = AddSideColumn(*lowerLayout, kRadioSideColumnWidth);
     auto* groups = new QHBoxLayout;
-    groups->addWidget(addRadioGroup(u"InstructionsetRadioGroup"_s, u"Instructionset"_s,
+    groups->addWidget(addRadioGroup(u"InstructionsetRadioGroup"_s, WorkspacePage::tr("Instructionset"),
                                     ItemTexts(kInstructionSetItems), m_choices.instructionSet),
                       0, Qt::AlignTop);
-    groups->addWidget(
-        addRadioGroup(u"AuthorRadioGroup"_s, u"Author"_s, ItemTexts(kAuthorItems), m_choices.author, 2), 0,
-        Qt::AlignTop);
+    groups->addWidget(addRadioGroup(u"AuthorRadioGroup"_s, WorkspacePage::tr("Author"),
+                                    ItemTexts(kAuthorItems), m_choices.author, 2),
+                      0, Qt::AlignTop);
     side->addLayout(groups);
-    addField(*side, u"PenaltyForSizeLabeledEdit2"_s, u"PenaltyForSize"_s, analyses.speedVersusSizePenalty);
+    addField(*side, u"PenaltyForSizeLabeledEdit2"_s, WorkspacePage::tr("PenaltyForSize"),
+             analyses.speedVersusSizePenalty);
     side->addWidget(calculateSpeedVersusSizeTableButton);
     side->addWidget(loadAndCalculateSpeedVersusSizeButton);
 
@@ -397,19 +414,19 @@ void SpeedVersusSizePage::refresh() {
 
 FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent)
     : WorkspacePage(parent),
-      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, u"Ca&lculate"_s)),
+      findFunctionsToRemoveButton(MakeButton(u"RunButton"_s, WorkspacePage::tr("Ca&lculate"))),
       loadAndFindFunctionsToRemoveButton(
-          MakeButton(u"LoadAndRunButton"_s, kLoadAndFindFunctionsToRemoveCaption)) {
+          MakeButton(u"LoadAndRunButton"_s, TranslatedCaption(kLoadAndFindFunctionsToRemoveCaption))) {
     auto* layout = new QHBoxLayout(body());
     layout->addWidget(addGrid(u"FunctionsToKeepStringGrid"_s, analyses.functionsToKeep, Editing::Off,
-                              u"FunctionsToKeep"_s, {u"Keep"_s}),
+                              u"FunctionsToKeep"_s, {WorkspacePage::tr("Keep")}),
                       1);
     layout->addWidget(addGrid(u"FunctionsToRemoveStringGrid"_s, analyses.functionsToRemove, Editing::On,
-                              u"FunctionsToRemove"_s, {u"Candidates for Removal"_s}),
+                              u"FunctionsToRemove"_s, {WorkspacePage::tr("Candidates for Removal")}),
                       1);
     auto* removable = new QVBoxLayout;
     removable->setSpacing(1);
-    removable->addWidget(new QLabel(u"Can be Removed"_s));
+    removable->addWidget(new QLabel(WorkspacePage::tr("Can be Removed")));
     removable->addWidget(addTextBox(u"FunctionsToRemoveRichEdit"_s, analyses.removalText), 1);
     layout->addLayout(removable, 1);
 
@@ -420,12 +437,13 @@ FunctionsToRemovePage::FunctionsToRemovePage(Analyses& analyses, QWidget* parent
 
 SubBenchWeightPage::SubBenchWeightPage(Table& subBenchWeights, QWidget* parent)
     : WorkspacePage(parent),
-      loadAndCalculateSubBenchWeightsButton(MakeButton(u"CalculateButton"_s, u"Ca&lculate"_s)) {
+      loadAndCalculateSubBenchWeightsButton(
+          MakeButton(u"CalculateButton"_s, WorkspacePage::tr("Ca&lculate"))) {
     LabelledGrid* grid =
         addGrid(u"SubBenchWeightsStringGrid"_s, subBenchWeights, Editing::Off, QString(), {});
     // The last two rows hold no name of their own in the table.
-    grid->setRowLabel(kSubBenchSumRow, u"Sum"_s);
-    grid->setRowLabel(kSubBenchWeightRow, u"Weight"_s);
+    grid->setRowLabel(kSubBenchSumRow, WorkspacePage::tr("Sum"));
+    grid->setRowLabel(kSubBenchWeightRow, WorkspacePage::tr("Weight"));
     LayOutBesideGrid(*this, grid)->addWidget(loadAndCalculateSubBenchWeightsButton);
 }
 

@@ -28,11 +28,19 @@ using namespace Qt::StringLiterals;
 class LabelledGrid;
 class SpeedVersusSizeChart;
 
-// The designed captions, with their mnemonics, of the buttons whose commands change them.
-inline const QString kCalculateSpeedVersusSizeCaption = u"CalculateSpeed &Versus Size"_s;
+// The designed captions, with their mnemonics, of the buttons whose commands change them, in
+// English as the commands give them; the buttons show TranslatedCaption() of them.
+inline const QString kCalculateSpeedVersusSizeCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Captions", "CalculateSpeed &Versus Size"));
 // Alt+L is "Calculate" on every page and Alt+N loads the folder again and calculates.
-inline const QString kLoadAndCalculateSpeedVersusSizeCaption = u"Load Data A&nd Calculate"_s;
-inline const QString kLoadAndFindFunctionsToRemoveCaption = u"Load Data a&nd Calculate"_s;
+inline const QString kLoadAndCalculateSpeedVersusSizeCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Captions", "Load Data A&nd Calculate"));
+inline const QString kLoadAndFindFunctionsToRemoveCaption =
+    QString::fromUtf8(QT_TRANSLATE_NOOP("Captions", "Load Data a&nd Calculate"));
+
+// A caption above, or one that a command gave its button ("Running", "Done"), in the user's
+// language.
+QString TranslatedCaption(const QString& caption);
 
 // A page of the main window's page control. Its controls are bound to the workspace tables
 // and fields they show, and refresh() shows them again. A page's buttons are public members,

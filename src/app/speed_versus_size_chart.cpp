@@ -43,7 +43,9 @@ constexpr double kSmallestAxisTop = 10;
 constexpr int kLinearPenaltySteps = 200;
 
 QString RunToolTip(const WinnerRun& run) {
-    return u"Size penalty %1-%2: %3\nsize %4, speed %5, relative speed %6%"_s.arg(run.firstPenalty)
+    return QCoreApplication::translate("tallyforge::SpeedVersusSizeChart",
+                                       "Size penalty %1-%2: %3\nsize %4, speed %5, relative speed %6%")
+        .arg(run.firstPenalty)
         .arg(run.lastPenalty)
         .arg(ToQString(run.winner))
         .arg(run.size)
@@ -133,14 +135,14 @@ QByteArray Encode(QChartView& view, const QString& fileName) {
 }  // namespace
 
 SpeedVersusSizeChart::SpeedVersusSizeChart(QWidget* parent)
-    : QChartView(parent), saveAction(new QAction(u"Save Chart As..."_s, this)) {
+    : QChartView(parent), saveAction(new QAction(tr("Save Chart As..."), this)) {
     setObjectName(u"SpeedVersusSizeChart"_s);
     setRenderHint(QPainter::Antialiasing);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     addAction(saveAction);
     // Tab reaches the chart, and the menu key or Shift+F10 opens its menu there.
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(u"Speed versus size chart"_s);
+    setAccessibleName(tr("Speed versus size chart"));
     connect(new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this, nullptr, nullptr, Qt::WidgetShortcut),
             &QShortcut::activated, this, [this] {
                 QContextMenuEvent menu(QContextMenuEvent::Keyboard, rect().center(),

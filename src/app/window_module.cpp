@@ -5,6 +5,7 @@
 
 #include "app/run_window.h"
 #include "app/speed_versus_size_chart.h"
+#include "app/translations.h"
 #include "core/error.h"
 
 QCoreApplication* tallyforge_make_gui_application(int& argc, char** argv) {
@@ -14,6 +15,10 @@ QCoreApplication* tallyforge_make_gui_application(int& argc, char** argv) {
 }
 
 int tallyforge_run_window(const QString& folder) {
+    // Only the window speaks the user's language: the batch mode's messages and files stay as
+    // scripts read them.
+    tallyforge::InstallTranslations(*qApp, QCoreApplication::applicationDirPath() +
+                                               QString::fromUtf8("/" TALLYFORGE_TRANSLATIONS_FOLDER));
     return tallyforge::RunWindow(*qApp, folder);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/window_prompts.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -19,7 +20,7 @@ namespace {
 class ChartFileDialog : public QFileDialog {
 public:
     ChartFileDialog(QWidget* parent, const QString& startFolder)
-        : QFileDialog(parent, u"Save Chart As"_s, startFolder) {
+        : QFileDialog(parent, QCoreApplication::translate("WindowPrompts", "Save Chart As"), startFolder) {
         // Qt's own dialog, whose accepting this class can check.
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(QFileDialog::AcceptSave);
@@ -33,21 +34,24 @@ public:
     void accept() override {
         const QString fileName = selectedFiles().value(0);
         if (!fileName.isEmpty() && !ChartFormatOf(fileName)) {
-            QMessageBox::warning(this, windowTitle(),
-                                 u"%1 is neither a .png nor an .svg file name."_s.arg(fileName));
+            QMessageBox::warning(
+                this, windowTitle(),
+                QCoreApplication::translate("WindowPrompts", "%1 is neither a .png nor an .svg file name.")
+                    .arg(fileName));
             return;
         }
         QFileDialog::accept();
     }
 
 private:
-    const QStringList m_filters{u"PNG image (*.png)"_s, u"SVG image (*.svg)"_s};
+    const QStringList m_filters{QCoreApplication::translate("WindowPrompts", "PNG image (*.png)"),
+                                QCoreApplication::translate("WindowPrompts", "SVG image (*.svg)")};
 };
 
 }  // namespace
 
 void WindowPrompts::showError(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, u"Error"_s, text);
+    QMessageBox::critical(parent, QCoreApplication::translate("WindowPrompts", "Error"), text);
 }
 
 void WindowPrompts::showInformation(QWidget* parent, const QString& caption, const QString& text) {
@@ -55,7 +59,7 @@ void WindowPrompts::showInformation(QWidget* parent, const QString& caption, con
 }
 
 void WindowPrompts::showWarning(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, u"Warning"_s, text);
+    QMessageBox::warning(parent, QCoreApplication::translate("WindowPrompts", "Warning"), text);
 }
 
 bool WindowPrompts::askYesNo(QWidget* parent, const QString& caption, const QString& text) {
@@ -64,14 +68,16 @@ bool WindowPrompts::askYesNo(QWidget* parent, const QString& caption, const QStr
 }
 
 QString WindowPrompts::chooseTextFile(QWidget* parent, const QString& startFolder) {
-    QFileDialog dialog(parent, QString(), startFolder, u"Text files (*.txt)"_s);
+    QFileDialog dialog(parent, QString(), startFolder,
+                       QCoreApplication::translate("WindowPrompts", "Text files (*.txt)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(u"txt"_s);
     return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString WindowPrompts::chooseFolder(QWidget* parent, const QString& startFolder) {
-    return QFileDialog::getExistingDirectory(parent, u"Choose a challenge folder"_s, startFolder);
+    return QFileDialog::getExistingDirectory(
+        parent, QCoreApplication::translate("WindowPrompts", "Choose a challenge folder"), startFolder);
 }
 
 QString WindowPrompts::chooseChartFile(QWidget* parent, const QString& startFolder) {

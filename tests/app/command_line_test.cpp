@@ -54,6 +54,7 @@ private slots:
     void aMissingWindowModuleIsSaid();
     void batchModeLooksForTheAuthorsFileInTheResultFolderFirst();
     void batchModeWritesTheUsersDecimalSeparator();
+    void batchModeIgnoresTheUsersLanguage();
     void workbookNumbersTakeFullStopsInAnyLocale();
 };
 
@@ -763,6 +764,49 @@ void CommandLineTest::batchModeWritesTheUsersDecimalSeparator() {
     const QJsonObject json = QJsonDocument::fromJson(process->readAllStandardOutput()).object();
     const QString speedUp = json[QStringLiteral("targets")][0][QStringLiteral("speedUpOverRtl")].toString();
     QVERIFY2(speedUp.contains(QLatin1Char(',')) && !speedUp.contains(QLatin1Char('.')), qPrintable(speedUp));
+}
+
+// Only the window speaks the user's language. The batch mode's messages, --help and the files
+// are the same for a German user as for one who keeps German numbers but English messages; the
+// numbers follow the numeric locale in both.
+void CommandLineTest::batchModeIgnoresTheUsersLanguage() {
+    testing::TempFolder folder;
+    folder.copyExample();
+    const QString path = QString::fromStdString(folder.path());
+    const QString german = QStringLiteral("de_DE.UTF-8");
+    const Variables germanNumbers{{QStringLiteral("LC_ALL"), QString()},
+                                  {QStringLiteral("LANGUAGE"), QString()},
+                                  {QStringLiteral("LANG"), QStringLiteral("C.UTF-8")},
+                                  {QStringLiteral("LC_MESSAGES"), QStringLiteral("C.UTF-8")},
+                                  {QStringLiteral("LC_NUMERIC"), german}};
+    const Variables allGerman{{QStringLiteral("LC_ALL"), german},
+                              {QStringLiteral("LANGUAGE"), QStringLiteral("de")},
+                              {QStringLiteral("LANG"), german}};
+    const QStringList runs[] = {
+        {QStringLiteral("--batch"), path, QStringLiteral("--json"), QStringLiteral("-"),
+         QStringLiteral("--speed-versus-size"), QStringLiteral("SSE2"), QStringLiteral("--chart"),
+         path + QStringLiteral("/chart.svg")},
+        {QStringLiteral("--batch"), path + QStringLiteral("/missing")},
+        {QStringLiteral("--help-all")},
+    };
+    for (const QStringList& arguments : runs) {
+        QByteArray outputs[2][3];
+        for (int language = 0; language < 2; ++language) {
+            QProcess* process = StartProgram(this, arguments, language == 0 ? germanNumbers : allGerman);
+            QVERIFY(process->waitForFinished(60000));
+            QFile chart(path + QStringLiteral("/chart.svg"));
+            outputs[language][0] = process->readAllStandardOutput();
+            outputs[language][1] = process->readAllStandardError();
+            outputs[language][2] = chart.open(QIODevice::ReadOnly) ? chart.readAll() : QByteArray();
+            chart.remove();
+        }
+        QVERIFY(!outputs[0][0].isEmpty() || !outputs[0][1].isEmpty());
+        QCOMPARE(outputs[0][2].isEmpty(), !arguments.contains(QStringLiteral("--chart")));
+        for (int output = 0; output < 3; ++output) {
+            QVERIFY2(outputs[0][output] == outputs[1][output],
+                     qPrintable(arguments.join(u' ') + QStringLiteral(": ") + QString::number(output)));
+        }
+    }
 }
 
 // The .xlsx file keeps its column widths as decimal numbers, which a comma would break.

@@ -1604,22 +1604,9 @@ void TestMainForm::tabFollowsTheScreen() {
 
 // No two buttons that can be reached on a page, the bottom bar's included, share a mnemonic.
 void TestMainForm::mnemonicsDifferOnEachPage() {
-    auto* pages = control<QTabWidget>(u"PageControl1"_s);
-    const QWidget* bottomBar = control<QWidget>(u"CalcWinnerButton"_s)->parentWidget();
-    QStringList bottom;
-    for (QPushButton* button : bottomBar->findChildren<QPushButton*>()) {
-        bottom.append(QKeySequence::mnemonic(button->text()).toString());
-    }
-    for (int page = 0; page < pages->count(); ++page) {
-        QStringList keys = bottom;
-        for (QPushButton* button : pages->widget(page)->findChildren<QPushButton*>()) {
-            const QKeySequence key = QKeySequence::mnemonic(button->text());
-            QVERIFY2(!key.isEmpty(), qPrintable(button->objectName()));
-            keys.append(key.toString());
-        }
-        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
-    }
-    QCOMPARE(bottom.size(), 7);
+    const QStringList clashes = testing::MnemonicClashes(m_window->form());
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u"; "_s)));
+    QCOMPARE(control<QWidget>(u"CalcWinnerButton"_s)->parentWidget()->findChildren<QPushButton*>().size(), 7);
 }
 
 namespace {

@@ -2,10 +2,14 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QKeySequence>
 #include <QLocale>
+#include <QPushButton>
+#include <QSet>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTabWidget>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -121,5 +125,32 @@ public:
 private:
     std::unique_ptr<TMainForm> m_form;
 };
+
+// What keeps the buttons of the main window's pages from each having a mnemonic of their own:
+// a button without one, and a page on which two reachable buttons, the bottom bar's included,
+// share one.
+inline QStringList MnemonicClashes(const TMainForm& window) {
+    const auto* pages = FindControl<QTabWidget>(window, QStringLiteral("PageControl1"));
+    const QWidget* bottomBar = FindControl(window, QStringLiteral("CalcWinnerButton"))->parentWidget();
+    QStringList bottom;
+    for (const QPushButton* button : bottomBar->findChildren<QPushButton*>()) {
+        bottom.append(QKeySequence::mnemonic(button->text()).toString());
+    }
+    QStringList clashes;
+    for (int page = 0; page < pages->count(); ++page) {
+        QStringList keys = bottom;
+        for (const QPushButton* button : pages->widget(page)->findChildren<QPushButton*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(button->text());
+            if (key.isEmpty()) {
+                clashes.append(button->objectName() + QStringLiteral(" has no mnemonic"));
+            }
+            keys.append(key.toString());
+        }
+        if (QSet<QString>(keys.begin(), keys.end()).size() != keys.size()) {
+            clashes.append(pages->tabText(page) + QStringLiteral(": ") + keys.join(QLatin1Char(' ')));
+        }
+    }
+    return clashes;
+}
 
 }  // namespace tallyforge::testing

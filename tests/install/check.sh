@@ -3,7 +3,8 @@
 # Checks an installed Tallyforge where it lies, not where it was built for:
 #   tests/install/check.sh PREFIX VERSION            under PREFIX (an unpacked package's usr, say)
 #   tests/install/check.sh --install BUILD VERSION   BUILD installed into a scratch prefix, then moved
-# The desktop entry and the metainfo validate, every icon has its size, the manual page names
+# The desktop entry and the metainfo validate, every icon has its size, the German translation
+# is there, the manual page names
 # every option of --help and has its sections, the bash completion completes, --version says
 # VERSION and the licence, a batch run on a copy of the installed example
 # finds the user's authors file and draws a chart through the window module, and the window
@@ -38,6 +39,7 @@ appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" >"$scratch/app
   fail "the metainfo does not validate: $(cat "$scratch/appstream")"
 
 [[ -f $share/icons/hicolor/scalable/apps/$id.svg ]] || fail "there is no scalable icon"
+[[ -s $share/tallyforge/translations/tallyforge_de.qm ]] || fail "there is no German translation"
 sizes=()
 for png in "$share"/icons/hicolor/*x*/apps/"$id".png; do
   size=${png#"$share/icons/hicolor/"}
