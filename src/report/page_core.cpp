@@ -20,6 +20,10 @@ namespace {
 // The rows of each ranking the summary shows.
 constexpr size_t kTopRows = 5;
 
+// Texts longer than this may break across lines, so that one long name cannot widen its table
+// past the screen.
+constexpr size_t kLongText = 36;
+
 constexpr std::string_view kSpeedUpHeading = "Speed-up over RTL";
 
 constexpr std::string_view kPointsRule =
@@ -36,10 +40,12 @@ std::string Element(std::string_view tag, std::string_view text, std::string_vie
     return html + ">" + EscapeHtml(text) + "</" + std::string(tag) + ">";
 }
 
-// A table of texts under `headings`; the columns `numbers` names are right-aligned.
-std::string TableHtml(const std::vector<std::string_view>& headings,
+// A table of texts under `headings` in a box named `label`, which scrolls and so takes the
+// focus; the columns `numbers` names are right-aligned, and a long text may break anywhere.
+std::string TableHtml(std::string_view label, const std::vector<std::string_view>& headings,
                       const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
-    std::string html = "<div class=\"table-box\"><table>\n<thead><tr>";
+    std::string html = "<div class=\"table-box\" tabindex=\"0\" role=\"region\" aria-label=\"" +
+                       EscapeHtml(label) + "\"><table>\n<thead><tr>";
     for (size_t col = 0; col < headings.size(); ++col) {
         html +=
             Element("th", headings[col], numbers[col] ? "scope=\"col\" class=\"number\"" : "scope=\"col\"");
@@ -48,7 +54,10 @@ std::string TableHtml(const std::vector<std::string_view>& headings,
     for (const std::vector<std::string>& row : rows) {
         html += "<tr>";
         for (size_t col = 0; col < row.size(); ++col) {
-            html += Element("td", row[col], numbers[col] ? "class=\"number\"" : "");
+            html += Element("td", row[col],
+                            numbers[col]                  ? "class=\"number\""
+                            : row[col].size() > kLongText ? "class=\"long\""
+                                                          : "");
         }
         html += "</tr>\n";
     }
@@ -262,7 +271,7 @@ private:
         for (size_t col = 0; col < numbers.size(); ++col) {
             numbers[col] = table.headings[col] == kSpeedUpHeading;
         }
-        return "<h3 id=\"winners\">Winners</h3>\n" + TableHtml(table.headings, rows, numbers);
+        return "<h3 id=\"winners\">Winners</h3>\n" + TableHtml("Winners", table.headings, rows, numbers);
     }
 
     static std::string points(const PageTable& table) {
@@ -278,7 +287,7 @@ private:
                             std::string(points)});
         }
         return "<h3 id=\"points\">Points</h3>\n" + Element("p", kPointsRule, "class=\"rule\"") + "\n" +
-               TableHtml({"Rank", "Author", "Targets value", "Categories won", "Points"}, rows,
+               TableHtml("Points", {"Rank", "Author", "Targets value", "Categories won", "Points"}, rows,
                          {true, false, true, true, true});
     }
 
@@ -322,7 +331,7 @@ private:
             headings.push_back(kSpeedUpHeading);
             numbers.push_back(true);
         }
-        return html + TableHtml(headings, rows, numbers);
+        return html + TableHtml(part.label, headings, rows, numbers);
     }
 
     const PageStory& m_story;
