@@ -438,7 +438,7 @@ try {
   await paper.close();
   const examplePdf = path.join(work, "Move.pdf");
   fs.writeFileSync(examplePdf, await (await open(example.url)).pdf({ format: "A4" }));
-  execFileSync("pdftoppm", ["-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", examplePdf,
+  execFileSync("pdftoppm", ["-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", examplePdf,
                             path.join(screenshots, "screenshot-report-print")]);
   const large = writePage("Large", {}, 299);
   assert.ok(large.json.functionSizes.length >= 10000, `${large.json.functionSizes.length} functions`);
