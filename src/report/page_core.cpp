@@ -168,6 +168,9 @@ public:
         : m_ranking(ranking), m_winner(winner), m_largerIsBetter(largerIsBetter) {}
 
     std::vector<std::string> texts() const {
+        if (m_ranking.table == nullptr || m_winner.empty()) {
+            return {"", "", ""};
+        }
         const std::optional<size_t> winnerRow =
             firstRow([&](std::string_view name) { return isWinner(name); });
         const std::optional<double> winner = winnerRow ? figureAt(*winnerRow) : std::nullopt;

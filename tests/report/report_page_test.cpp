@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/targets.h"
+#include "report/page_core.h"
 #include "report/page_tables.h"
 #include "support/page_data_block.h"
 #include "support/tables.h"
@@ -217,6 +218,19 @@ TEST(ReportPageTest, AnInstructionSetsRunnerUpIsTheNextFunctionOfThatSet) {
           "<td>2.04% ahead of Move_MVN_SSE2_1</td>"}) {
         EXPECT_NE(core.find(told), std::string::npos) << told << "\n" << core;
     }
+}
+
+TEST(ReportPageTest, AWinnerWithoutItsRankingHasOnlyItsAuthor) {
+    const Table table = testing::MakeTable({{"Athlon", "Move_KRT_SSE2_1"}});
+    TextArena store;
+    std::vector<PagePart> parts(1, PagePart("winners", "Winners"));
+    parts[0].tables.push_back(TablePart(table, {"Target", "Function Name"}, store));
+    AddWinnerStories(parts, {{{"KRT", "Karin"}}}, true);
+    std::vector<std::string> row;
+    for (const std::vector<std::string_view>& column : parts[0].tables[0].columns) {
+        row.emplace_back(column[0]);
+    }
+    EXPECT_EQ(row, (std::vector<std::string>{"Athlon", "Move_KRT_SSE2_1", "Karin", "", "", ""}));
 }
 
 TEST(ReportPageTest, ATargetWithoutAResultsFileSaysSoAndHasNoWinner) {
