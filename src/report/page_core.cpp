@@ -164,7 +164,7 @@ std::string MarginText(double winner, double other, std::string_view otherName, 
 // The texts of the winners' table beside a category's winner, taken from its ranking.
 class WinnerStory {
 public:
-    WinnerStory(const CategoryRanking& ranking, std::string_view winner, bool largerIsBetter)
+    WinnerStory(CategoryRanking ranking, std::string_view winner, bool largerIsBetter)
         : m_ranking(ranking), m_winner(winner), m_largerIsBetter(largerIsBetter) {}
 
     std::vector<std::string> texts() const {
@@ -232,7 +232,7 @@ private:
         return figure ? MarginText(winner, *figure, nameAt(*row), m_largerIsBetter) : "";
     }
 
-    const CategoryRanking& m_ranking;
+    CategoryRanking m_ranking;
     std::string_view m_winner;
     bool m_largerIsBetter;
 };
