@@ -44,8 +44,8 @@ std::string Note(const std::string& text, std::string_view className) {
 }
 
 // The rows of the table whose cell in kChangeColumn is not `unchanged`, under its headings.
-std::string ChangedRows(const PageTable& table, std::string_view unchanged, const std::vector<bool>& numbers,
-                        const std::string& noneChanged) {
+std::string ChangedRows(std::string_view label, const PageTable& table, std::string_view unchanged,
+                        const std::vector<bool>& numbers, const std::string& noneChanged) {
     std::vector<std::vector<std::string>> rows;
     for (size_t row = 0; row < table.rowCount(); ++row) {
         if (table.columns[kChangeColumn][row] != unchanged) {
@@ -55,7 +55,7 @@ std::string ChangedRows(const PageTable& table, std::string_view unchanged, cons
             }
         }
     }
-    return rows.empty() ? Note(noneChanged, "note") : TableHtml(table.headings, rows, numbers);
+    return rows.empty() ? Note(noneChanged, "note") : TableHtml(label, table.headings, rows, numbers);
 }
 
 std::string DriftWarnings(std::span<const PageTable> rankings) {
@@ -84,7 +84,7 @@ std::string CountsTable(std::span<const PageTable> rankings) {
     std::vector<bool> numbers(headings.size(), true);
     numbers.front() = false;
     numbers[headings.size() - 2] = false;  // RTL Drift: yes or no
-    return TableHtml(headings, rows, numbers);
+    return TableHtml("Changes by ranking", headings, rows, numbers);
 }
 
 }  // namespace
@@ -139,10 +139,12 @@ std::string ComparisonSummaryHtml(const std::vector<PagePart>& parts) {
                      std::string(FactOf(winners, "Noise Band %")) + "% is shown as \"~\".",
                  "note");
     html += DriftWarnings(rankings);
-    html += "<h4>Winners that changed</h4>\n" +
-            ChangedRows(winners, "no", {false, false, false, false}, "No winner changed.");
-    html += "<h4>Points that changed</h4>\n" +
-            ChangedRows(points, "0", {false, true, true, true}, "No author's points changed.");
+    html +=
+        "<h4>Winners that changed</h4>\n" + ChangedRows("Winners that changed", winners, "no",
+                                                        {false, false, false, false}, "No winner changed.");
+    html += "<h4>Points that changed</h4>\n" + ChangedRows("Points that changed", points, "0",
+                                                           {false, true, true, true},
+                                                           "No author's points changed.");
     return html + "<h4>Changes by ranking</h4>\n" + CountsTable(rankings);
 }
 

@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "core/numbers.h"
+#include "core/targets.h"
 #include "core/text.h"
 #include "names/function_names.h"
 #include "report/page_comparison.h"
@@ -16,6 +20,12 @@ namespace {
 
 // The rows of each ranking the summary shows.
 constexpr size_t kTopRows = 5;
+
+// Texts longer than this may break across lines, so that one long name cannot widen its table
+// past the screen.
+constexpr size_t kLongText = 36;
+
+constexpr std::string_view kSpeedUpHeading = "Speed-up over RTL";
 
 constexpr std::string_view kPointsRule =
     "Each author gets the largest targets value of their functions in the blended ranking (Pascal 16, "
@@ -33,9 +43,12 @@ std::string Element(std::string_view tag, std::string_view text, std::string_vie
     return html + ">" + EscapeHtml(text) + "</" + std::string(tag) + ">";
 }
 
-std::string TableHtml(const std::vector<std::string_view>& headings,
+// A table of texts under `headings` in a box named `label`, which scrolls and so takes the
+// focus; the columns `numbers` names are right-aligned, and a long text may break anywhere.
+std::string TableHtml(std::string_view label, const std::vector<std::string_view>& headings,
                       const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
-    std::string html = "<div class=\"table-box\"><table>\n<thead><tr>";
+    std::string html = "<div class=\"table-box\" tabindex=\"0\" role=\"region\" aria-label=\"" +
+                       EscapeHtml(label) + "\"><table>\n<thead><tr>";
     for (size_t col = 0; col < headings.size(); ++col) {
         html +=
             Element("th", headings[col], numbers[col] ? "scope=\"col\" class=\"number\"" : "scope=\"col\"");
@@ -44,7 +57,10 @@ std::string TableHtml(const std::vector<std::string_view>& headings,
     for (const std::vector<std::string>& row : rows) {
         html += "<tr>";
         for (size_t col = 0; col < row.size(); ++col) {
-            html += Element("td", row[col], numbers[col] ? "class=\"number\"" : "");
+            html += Element("td", row[col],
+                            numbers[col]                  ? "class=\"number\""
+                            : row[col].size() > kLongText ? "class=\"long\""
+                                                          : "");
         }
         html += "</tr>\n";
     }
@@ -60,6 +76,15 @@ std::optional<double> FigureOf(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The ratio of two benchmark figures, above 1 when `figure` is the better one.
+double Ratio(double figure, double other, bool largerIsBetter) {
+    return largerIsBetter ? figure / other : other / figure;
+}
+
+std::string SpeedUpText(double figure, double rtlFigure, bool largerIsBetter) {
+    return FormatFixed(Ratio(figure, rtlFigure, largerIsBetter), 7, '.');
 }
 
 // The speed-ups of a target's functions over its first library function, by their benchmark
@@ -79,13 +104,142 @@ public:
         if (!figure || !m_rtlFigure) {
             return {};
         }
-        return FormatFixed(m_largerIsBetter ? *figure / *m_rtlFigure : *m_rtlFigure / *figure, 7, '.');
+        return SpeedUpText(*figure, *m_rtlFigure, m_largerIsBetter);
     }
 
 private:
     const PageTable& m_table;
     bool m_largerIsBetter;
     std::optional<double> m_rtlFigure;
+};
+
+// The author's name for a function's initials, or the initials when the authors file has no
+// name for them.
+std::string AuthorOf(const PageStory& story, std::string_view functionName) {
+    const std::string initials = GetAuthorPart(functionName);
+    const auto& names = story.authorNames;
+    const auto found = std::find_if(names.begin(), names.end(),
+                                    [&](const auto& author) { return author.first == initials; });
+    return found == names.end() || found->second.empty() ? initials : found->second;
+}
+
+const PagePart* FindPart(const std::vector<PagePart>& parts, std::string_view id) {
+    const auto found =
+        std::find_if(parts.begin(), parts.end(), [&](const PagePart& part) { return part.id == id; });
+    return found == parts.end() ? nullptr : &*found;
+}
+
+// The table a category of the winners takes its winner from, and the instruction-set level of
+// the functions that take part (0: all of them, as on a target).
+struct CategoryRanking {
+    const PageTable* table = nullptr;
+    int level = 0;
+};
+
+CategoryRanking RankingOf(const std::vector<PagePart>& parts, std::string_view category) {
+    const auto target = std::find_if(kTargets.begin(), kTargets.end(),
+                                     [&](const TargetFacts& facts) { return facts.caption == category; });
+    constexpr std::string_view kSizePenalty = " Size Penalty";
+    const bool sizePenalty = category.ends_with(kSizePenalty);
+    const PagePart* part = target != kTargets.end() ? FindPart(parts, PartId(target->sheetName))
+                           : sizePenalty            ? FindPart(parts, "blended-size-penalty")
+                                                    : FindPart(parts, "blended");
+    if (part == nullptr || part->tables.empty() || part->tables.front().columns.empty()) {
+        return {};
+    }
+    if (target != kTargets.end()) {
+        return {&part->tables.front(), 0};
+    }
+    const std::string_view set =
+        sizePenalty ? category.substr(0, category.size() - kSizePenalty.size()) : category;
+    // The category says "Pascal" where function names say "Pas".
+    return {&part->tables.front(), InstructionSetLevel(set == "Pascal" ? "Pas" : set)};
+}
+
+// How far the winner's figure stands from another function's: "1.20% ahead of Move_B_1".
+std::string MarginText(double winner, double other, std::string_view otherName, bool largerIsBetter) {
+    if (winner == other) {
+        return "tie with " + std::string(otherName);
+    }
+    const double ratio = Ratio(winner, other, largerIsBetter);
+    return FormatFixed(std::abs(ratio - 1) * 100, 7, '.') + (ratio > 1 ? "% ahead of " : "% behind ") +
+           std::string(otherName);
+}
+
+// The texts of the winners' table beside a category's winner, taken from its ranking.
+class WinnerStory {
+public:
+    WinnerStory(CategoryRanking ranking, std::string_view winner, bool largerIsBetter)
+        : m_ranking(ranking), m_winner(winner), m_largerIsBetter(largerIsBetter) {}
+
+    std::vector<std::string> texts() const {
+        if (m_ranking.table == nullptr || m_winner.empty()) {
+            return {"", "", ""};
+        }
+        const std::optional<size_t> winnerRow =
+            firstRow([&](std::string_view name) { return isWinner(name); });
+        const std::optional<double> winner = winnerRow ? figureAt(*winnerRow) : std::nullopt;
+        if (!winner) {
+            return {"", "", ""};
+        }
+        return {speedUp(*winner), overRunnerUp(*winner), overRtl(*winner)};
+    }
+
+private:
+    bool isWinner(std::string_view name) const {
+        return name == m_winner || RemoveVariantSuffix(name) == m_winner;
+    }
+    bool takesPart(std::string_view name) const {
+        return m_ranking.level == 0 || IsAdmittedAtLevel(GetInstructionSetPart(name), m_ranking.level);
+    }
+    std::string_view nameAt(size_t row) const { return m_ranking.table->columns.front()[row]; }
+    std::optional<double> figureAt(size_t row) const {
+        return FigureOf(m_ranking.table->columns.back()[row]);
+    }
+
+    std::optional<size_t> firstRow(const auto& wanted) const {
+        for (size_t row = 0; row < m_ranking.table->rowCount(); ++row) {
+            if (wanted(nameAt(row))) {
+                return row;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<size_t> rtlRow() const { return firstRow(IsRtlFunction); }
+
+    std::string speedUp(double winner) const {
+        const std::optional<size_t> rtl = rtlRow();
+        const std::optional<double> figure = rtl ? figureAt(*rtl) : std::nullopt;
+        return figure ? SpeedUpText(winner, *figure, m_largerIsBetter) : "";
+    }
+
+    std::string overRunnerUp(double winner) const {
+        const std::optional<size_t> row = firstRow([&](std::string_view name) {
+            return !name.empty() && takesPart(name) && !isWinner(name) && !IsRtlFunction(name);
+        });
+        const std::optional<double> figure = row ? figureAt(*row) : std::nullopt;
+        if (!row) {
+            return "no runner-up: the only entrant";
+        }
+        return figure ? MarginText(winner, *figure, nameAt(*row), m_largerIsBetter) : "";
+    }
+
+    std::string overRtl(double winner) const {
+        if (IsRtlFunction(m_winner)) {
+            return "the RTL function wins";
+        }
+        const std::optional<size_t> row = rtlRow();
+        const std::optional<double> figure = row ? figureAt(*row) : std::nullopt;
+        if (!row) {
+            return "no RTL function";
+        }
+        return figure ? MarginText(winner, *figure, nameAt(*row), m_largerIsBetter) : "";
+    }
+
+    CategoryRanking m_ranking;
+    std::string_view m_winner;
+    bool m_largerIsBetter;
 };
 
 class Summary {
@@ -111,45 +265,21 @@ public:
     }
 
 private:
-    // The author's name for a function's initials, or the initials when the authors file has no
-    // name for them.
-    std::string authorOf(std::string_view functionName) const {
-        const std::string initials = GetAuthorPart(functionName);
-        const auto& names = m_story.authorNames;
-        const auto found = std::find_if(names.begin(), names.end(),
-                                        [&](const auto& author) { return author.first == initials; });
-        return found == names.end() || found->second.empty() ? initials : found->second;
-    }
+    std::string authorOf(std::string_view functionName) const { return AuthorOf(m_story, functionName); }
 
-    // The speed-up of a target's winner, from the first row that holds its name.
-    std::string targetWinnerSpeedUp(size_t target, std::string_view winner) const {
-        size_t seen = 0;
-        for (const PagePart& part : m_parts) {
-            if (part.ranking != PartRanking::Target || seen++ != target || part.tables.empty()) {
-                continue;
-            }
-            const PageTable& table = part.tables.front();
-            const std::vector<std::string_view>& names = table.columns.front();
-            for (size_t row = 0; row < names.size(); ++row) {
-                if (names[row] == winner || RemoveVariantSuffix(names[row]) == winner) {
-                    return SpeedUps(table, m_largerIsBetter).of(row);
-                }
-            }
-        }
-        return {};
-    }
-
-    std::string winners(const PageTable& table) const {
+    static std::string winners(const PageTable& table) {
         std::vector<std::vector<std::string>> rows;
         for (size_t row = 0; row < table.rowCount(); ++row) {
-            const std::string_view winner = table.columns[1][row];
-            rows.push_back({std::string(table.columns[0][row]),
-                            winner.empty() ? "no winner" : std::string(winner), authorOf(winner),
-                            targetWinnerSpeedUp(row, winner)});
+            std::vector<std::string>& line = rows.emplace_back();
+            for (const std::vector<std::string_view>& column : table.columns) {
+                line.emplace_back(column[row]);
+            }
         }
-        return "<h3 id=\"winners\">Winners</h3>\n" +
-               TableHtml({"Category", "Winner", "Author", "Speed-up over RTL"}, rows,
-                         {false, false, false, true});
+        std::vector<bool> numbers(table.headings.size());
+        for (size_t col = 0; col < numbers.size(); ++col) {
+            numbers[col] = table.headings[col] == kSpeedUpHeading;
+        }
+        return "<h3 id=\"winners\">Winners</h3>\n" + TableHtml("Winners", table.headings, rows, numbers);
     }
 
     static std::string points(const PageTable& table) {
@@ -165,7 +295,7 @@ private:
                             std::string(points)});
         }
         return "<h3 id=\"points\">Points</h3>\n" + Element("p", kPointsRule, "class=\"rule\"") + "\n" +
-               TableHtml({"Rank", "Author", "Targets value", "Categories won", "Points"}, rows,
+               TableHtml("Points", {"Rank", "Author", "Targets value", "Categories won", "Points"}, rows,
                          {true, false, true, true, true});
     }
 
@@ -174,10 +304,15 @@ private:
         const bool target = part.ranking == PartRanking::Target;
         std::string html = Element("h3", part.label, "id=\"" + EscapeHtml(part.id) + "\"") + "\n";
         if (!part.title.empty() && target) {
-            html += Element("p", part.title, "class=\"part-title\"") + "\n";
+            html += Element("p", "CPU type in its results file: " + std::string(part.title),
+                            "class=\"part-title\"") +
+                    "\n";
         }
         if (table.rowCount() == 0 || table.columns.empty()) {
-            return html + Element("p", "No results for this target.", "class=\"note\"") + "\n";
+            return html +
+                   Element("p", (target ? "No results file for " : "No rows in ") + part.label,
+                           "class=\"note\"") +
+                   "\n";
         }
         const std::string_view figureHeading = table.headings.back();
         if (target) {
@@ -201,10 +336,10 @@ private:
         std::vector<std::string_view> headings{"Rank", "Function Name", "Author", figureHeading};
         std::vector<bool> numbers{true, false, false, true};
         if (target) {
-            headings.push_back("Speed-up over RTL");
+            headings.push_back(kSpeedUpHeading);
             numbers.push_back(true);
         }
-        return html + TableHtml(headings, rows, numbers);
+        return html + TableHtml(part.label, headings, rows, numbers);
     }
 
     const PageStory& m_story;
@@ -227,6 +362,35 @@ std::string Links(const std::vector<PagePart>& parts) {
 }
 
 }  // namespace
+
+void AddWinnerStories(std::vector<PagePart>& parts, const PageStory& story, bool largerIsBetter) {
+    if (parts.empty() || parts.front().tables.empty() || parts.front().tables.front().columns.size() < 2) {
+        return;
+    }
+    PageTable& winners = parts.front().tables.front();
+    std::vector<std::vector<std::string_view>> added(4);
+    // The new texts are kept with the part's own, which its views point into too.
+    auto stores = std::make_shared<std::pair<std::shared_ptr<const TextArena>, TextArena>>(
+        parts.front().store, TextArena());
+    TextArena& store = stores->second;
+    for (size_t row = 0; row < winners.rowCount(); ++row) {
+        std::string_view& winner = winners.columns[1][row];
+        const std::vector<std::string> texts =
+            WinnerStory(RankingOf(parts, winners.columns[0][row]), winner, largerIsBetter).texts();
+        added[0].push_back(winner.empty() ? "" : store.add(AuthorOf(story, winner)));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            added[i + 1].push_back(store.add(texts[i]));
+        }
+        if (winner.empty()) {
+            winner = "no winner";
+        }
+    }
+    winners.headings = {"Category",       "Winner", "Author", kSpeedUpHeading, "Margin over the runner-up",
+                        "Margin over RTL"};
+    winners.columns.resize(2);
+    std::move(added.begin(), added.end(), std::back_inserter(winners.columns));
+    parts.front().store = std::shared_ptr<const TextArena>(stores, &stores->second);
+}
 
 std::string EscapeHtml(std::string_view text) {
     const std::string utf8 = IsValidUtf8(text) ? std::string(text) : ToUtf8(text);

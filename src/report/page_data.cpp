@@ -169,7 +169,8 @@ void WritePart(JsonWriter& json, const PagePart& part, std::vector<std::string>&
 }
 
 // The authors the texts name, in byte order, and for each text the index of its author.
-void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) {
+void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts,
+                  const std::vector<std::pair<std::string, std::string>>& names) {
     std::vector<std::string> authorOfText(texts.size());
     ParallelFor(texts.size(), [&](size_t i) {
         if (texts[i].find('_') != std::string_view::npos) {
@@ -194,6 +195,14 @@ void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) 
     json.beginArray();
     for (const std::string& author : authorOfText) {
         json.number(author.empty() ? -1 : authors.at(author));
+    }
+    json.endArray();
+    json.key("authorNames");
+    json.beginArray();
+    for (const auto& [initials, at] : authors) {
+        const auto named = std::find_if(names.begin(), names.end(),
+                                        [&](const auto& author) { return author.first == initials; });
+        json.string(named == names.end() ? std::string_view() : std::string_view(named->second));
     }
     json.endArray();
 }
@@ -231,7 +240,7 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     json.endArray();
     json.key("texts");
     WriteStrings(json, store.texts());
-    WriteAuthors(json, store.texts());
+    WriteAuthors(json, store.texts(), heading.authorNames);
     json.endObject();
     return json.take();
 }

@@ -18,6 +18,7 @@
 #include "report/page_comparison.h"
 #include "report/page_core.h"
 #include "report/page_data.h"
+#include "report/page_labels.h"
 #include "report/page_tables.h"
 #include "spreadsheet/sheet_layout.h"
 #include "spreadsheet/workbook_layout.h"
@@ -75,7 +76,13 @@ PagePart FunctionsToRemovePart(const Analyses& analyses) {
 PagePart WeightsPart(const Analyses& analyses) {
     std::shared_ptr<TextArena> store;
     PagePart part = TablesPart("weights", "SubBenchWeight", store);
-    part.tables.push_back(TablePart(analyses.subBenchWeights, {}, *store));
+    PageTable& table = part.tables.emplace_back(TablePart(analyses.subBenchWeights, {}, *store));
+    // Below the targets' rows stand the sums and the weights, which the workbook leaves unlabelled.
+    if (!table.headings.empty() && table.rowCount() >= kTargetCount + 2) {
+        table.headings.front() = kWeightsTargetHeading;
+        table.columns.front()[kTargetCount] = kWeightsSumLabel;
+        table.columns.front()[kTargetCount + 1] = kWeightsWeightLabel;
+    }
     return part;
 }
 
@@ -184,11 +191,16 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
 }  // namespace
 
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
-    const PageHeading heading{workspace.challenge.name, workspace.challenge.version,
-                              FileNamePart(workspace.settings.resultFolder), contents.madeAt,
-                              LargerIsBetter(workspace.challenge)};
-    const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
+    const PageHeading heading{workspace.challenge.name,
+                              workspace.challenge.version,
+                              FileNamePart(workspace.settings.resultFolder),
+                              contents.madeAt,
+                              LargerIsBetter(workspace.challenge),
+                              workspace.rankings.authorNames};
+    std::vector<PagePart> parts = Parts(workspace, contents.analyses);
     const PageStory story{workspace.rankings.authorNames};
+    AddWinnerStories(parts, story, heading.largerIsBetter);
+    UseReaderLabels(parts);
     // The JSON, the largest of the page's pieces, is gone before the page is put together.
     const std::string dataBlock = DataBlockText(PageDataJson(heading, parts));
     return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), dataBlock);

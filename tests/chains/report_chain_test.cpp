@@ -101,7 +101,8 @@ TEST_F(CreateReportTest, HoldsTheAnalysesOnlyWhileTheyAreCurrent) {
 TEST_F(CreateReportTest, NamesTheRadioItemsTheSpeedVersusSizeTableIsFor) {
     CalculateSpeedVersusSizeTable(workspace, SpeedVersusSizeChoices{5, 1}, testing::kLocale);
     CreateReport(workspace);
-    EXPECT_NE(page().find("[\"Instructionset\",\"SSE2\"],[\"Author\",\"KRT\"]"), std::string::npos) << page();
+    EXPECT_NE(page().find("[\"Instruction set\",\"SSE2\"],[\"Author\",\"KRT\"]"), std::string::npos)
+        << page();
 }
 
 TEST_F(CreateReportTest, AnOutOfDateRankingWritesNoPage) {

@@ -26,7 +26,8 @@ TEST(PageDataTest, TheDocumentHoldsTheHeadingThePartsAndTheirTables) {
     PagePart chart("speed-versus-size", "Speed Versus Size");
     chart.speedVersusSizeChart = true;
 
-    const std::string json = PageDataJson({"Move", "1.3", "Move", "2026-12-24 12:00 UTC"}, {part, chart});
+    const std::string json = PageDataJson(
+        {"Move", "1.3", "Move", "2026-12-24 12:00 UTC", false, {{"KRT", "Karin"}}}, {part, chart});
     EXPECT_EQ(json,
               "{\"challengeName\":\"Move\",\"challengeVersion\":\"1.3\",\"folder\":\"Move\","
               "\"madeAt\":\"2026-12-24 12:00 UTC\",\"largerIsBetter\":false,\"parts\":["
@@ -38,7 +39,7 @@ TEST(PageDataTest, TheDocumentHoldsTheHeadingThePartsAndTheirTables) {
               "{\"id\":\"speed-versus-size\",\"label\":\"Speed Versus Size\",\"title\":\"\",\"tables\":[],"
               "\"text\":[],\"speedVersusSizeChart\":true}],"
               "\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_RTL_IA32\"],\"authors\":[\"KRT\",\"RTL\"],"
-              "\"textAuthors\":[-1,0,1]}");
+              "\"textAuthors\":[-1,0,1],\"authorNames\":[\"Karin\",\"\"]}");
 }
 
 TEST(PageDataTest, OnlyPlainIntegersBecomeNumbers) {
@@ -63,10 +64,13 @@ TEST(PageDataTest, EachTextIsKeptOnceWithItsAuthor) {
     TextArena store;
     PagePart part("t", "T");
     part.tables = {TablePart(table, {"Name", "Target"}, store), TablePart(table, {"Name", "Target"}, store)};
-    const std::string json = PageDataJson({}, {part});
+    PageHeading heading;
+    heading.authorNames = {{"ZZ", "Zoe"}, {"KRT", "Karin"}, {"KRT", "Second"}, {"BZS", ""}};
+    const std::string json = PageDataJson(heading, {part});
     EXPECT_EQ(Count(json, "\"Move_KRT_SSE2_1\""), 1u) << json;
     EXPECT_NE(json.find("\"texts\":[\"\",\"Move_KRT_SSE2_1\",\"Move_IA32_BZS_1\",\"Penryn\"],"
-                        "\"authors\":[\"BZS\",\"KRT\"],\"textAuthors\":[-1,1,0,-1]"),
+                        "\"authors\":[\"BZS\",\"KRT\"],\"textAuthors\":[-1,1,0,-1],"
+                        "\"authorNames\":[\"\",\"Karin\"]"),
               std::string::npos)
         << json;
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/chart_palette.h"
+#include "core/targets.h"
+#include "report/page_core.h"
 #include "report/page_tables.h"
 #include "support/page_data_block.h"
 #include "support/tables.h"
@@ -130,6 +132,161 @@ TEST(ReportPageTest, TheCoreGivesEachTargetsTopRowsWithTheirSpeedUpAndLinksEvery
          {"#summary", "#winners", "#penryn", "#amd64x2", "#blended-size-penalty", "#function-sizes"}) {
         EXPECT_NE(core.find(std::string("<a href=\"") + link + "\">"), std::string::npos) << link;
     }
+}
+
+// A category's winner, its ranking and what the winners' table tells of it.
+struct WinnerCase {
+    const char* what;
+    std::string challenge;  // "Move": larger figures are better
+    TargetIndex target;
+    testing::Rows rows;  // of the target, each function and its benchmark figure
+    std::string winner;
+    std::string told;  // the winners' row from the winner on
+};
+
+TEST(ReportPageTest, EachWinnerHasItsMarginsOverTheRunnerUpAndTheRtl) {
+    const std::vector<WinnerCase> cases{
+        {"ahead of both",
+         "Move",
+         kPenryn,
+         {{"Move_KRT_SSE2_1", "110"}, {"Move_MVN_SSE2_1", "100"}, {"Move_RTL_IA32", "50"}},
+         "Move_KRT_SSE2_1",
+         "<td>Move_KRT_SSE2_1</td><td>Karin</td><td class=\"number\">2.20</td><td>10.00% ahead of "
+         "Move_MVN_SSE2_1</td><td>120.00% ahead of Move_RTL_IA32</td>"},
+        {"smaller figures are better",
+         "Fill",
+         kPenryn,
+         {{"Fill_KRT_SSE2_1", "50"}, {"Fill_MVN_SSE2_1", "60"}, {"Fill_RTL_IA32", "100"}},
+         "Fill_KRT_SSE2_1",
+         "<td>Fill_KRT_SSE2_1</td><td>Karin</td><td class=\"number\">2.00</td><td>20.00% ahead of "
+         "Fill_MVN_SSE2_1</td><td>100.00% ahead of Fill_RTL_IA32</td>"},
+        {"a tie",
+         "Move",
+         kPenryn,
+         {{"Move_KRT_SSE2_1", "100"}, {"Move_MVN_SSE2_1", "100"}, {"Move_RTL_IA32", "100"}},
+         "Move_KRT_SSE2_1",
+         "<td>Move_KRT_SSE2_1</td><td>Karin</td><td class=\"number\">1.00</td><td>tie with "
+         "Move_MVN_SSE2_1</td><td>tie with Move_RTL_IA32</td>"},
+        {"won on size by a variant within the tie band",
+         "Move",
+         kPenryn,
+         {{"Move_MVN_SSE2_1", "1000"}, {"Move_KRT_SSE2_1_a", "995"}, {"Move_RTL_IA32", "500"}},
+         "Move_KRT_SSE2_1",
+         "<td>Move_KRT_SSE2_1</td><td>Karin</td><td class=\"number\">1.99</td><td>0.50% behind "
+         "Move_MVN_SSE2_1</td><td>99.00% ahead of Move_RTL_IA32</td>"},
+        {"the only entrant, in variants, and no RTL function",
+         "Move",
+         kPenryn,
+         {{"Move_KRT_SSE2_1_a", "110"}, {"Move_KRT_SSE2_1_b", "100"}},
+         "Move_KRT_SSE2_1",
+         "<td>Move_KRT_SSE2_1</td><td>Karin</td><td class=\"number\"></td><td>no runner-up: the only "
+         "entrant</td><td>no RTL function</td>"},
+        {"a target whose sheet stands elsewhere in the workbook",
+         "Move",
+         kAmd64X2,
+         {{"Move_KRT_SSE2_1", "300"}, {"Move_MVN_SSE2_1", "200"}, {"Move_RTL_IA32", "100"}},
+         "Move_KRT_SSE2_1",
+         "<td>AMD 64 X2</td><td>Move_KRT_SSE2_1</td><td>Karin</td><td class=\"number\">3.00</td><td>50.00% "
+         "ahead of Move_MVN_SSE2_1</td>"},
+    };
+    for (const WinnerCase& test : cases) {
+        Workspace workspace;
+        workspace.challenge.name = test.challenge;
+        workspace.targets[test.target].table = testing::MakeTable(test.rows);
+        workspace.rankings.winners =
+            testing::MakeTable({{std::string(kTargets[test.target].caption), test.winner}});
+        workspace.rankings.authorNames = {{"KRT", "Karin"}};
+        const std::string core = Core(ReportPage(workspace, {{}, ""}));
+        EXPECT_NE(core.find(test.told), std::string::npos) << test.what << "\n" << core;
+    }
+}
+
+TEST(ReportPageTest, AnInstructionSetsRunnerUpIsTheNextFunctionOfThatSet) {
+    Workspace workspace;
+    workspace.challenge.name = "Move";
+    workspace.rankings.blended = testing::MakeTable({
+        {"Move_KRT_IA32_1", "1", "1", "1", "1", "1", "1", "5000"},
+        {"Move_MVN_SSE2_1", "1", "1", "1", "1", "1", "1", "4900"},
+        {"Move_BZS_IA32_1", "1", "1", "1", "1", "1", "1", "4000"},
+        {"Move_RTL_IA32", "1", "1", "1", "1", "1", "1", "2000"},
+    });
+    workspace.rankings.winners =
+        testing::MakeTable({{"IA32", "Move_KRT_IA32_1"}, {"SSE2", "Move_KRT_IA32_1"}});
+    const std::string core = Core(ReportPage(workspace, {{}, ""}));
+    for (const char* told :
+         {"<td>IA32</td><td>Move_KRT_IA32_1</td><td>KRT</td><td class=\"number\">2.50</td>"
+          "<td>25.00% ahead of Move_BZS_IA32_1</td><td>150.00% ahead of Move_RTL_IA32</td>",
+          "<td>SSE2</td><td>Move_KRT_IA32_1</td><td>KRT</td><td class=\"number\">2.50</td>"
+          "<td>2.04% ahead of Move_MVN_SSE2_1</td>"}) {
+        EXPECT_NE(core.find(told), std::string::npos) << told << "\n" << core;
+    }
+}
+
+TEST(ReportPageTest, AWinnerWithoutItsRankingHasOnlyItsAuthor) {
+    const Table table = testing::MakeTable({{"Athlon", "Move_KRT_SSE2_1"}});
+    TextArena store;
+    std::vector<PagePart> parts(1, PagePart("winners", "Winners"));
+    parts[0].tables.push_back(TablePart(table, {"Target", "Function Name"}, store));
+    AddWinnerStories(parts, {{{"KRT", "Karin"}}}, true);
+    std::vector<std::string> row;
+    for (const std::vector<std::string_view>& column : parts[0].tables[0].columns) {
+        row.emplace_back(column[0]);
+    }
+    EXPECT_EQ(row, (std::vector<std::string>{"Athlon", "Move_KRT_SSE2_1", "Karin", "", "", ""}));
+}
+
+TEST(ReportPageTest, ATargetWithoutAResultsFileSaysSoAndHasNoWinner) {
+    Workspace workspace;
+    workspace.targets[kPenryn].table = testing::MakeTable({{"Move_KRT_SSE2_1", "100"}});
+    workspace.rankings.winners = testing::MakeTable({{"Penryn", "Move_KRT_SSE2_1"}, {"Phenom", ""}});
+    const std::string page = ReportPage(workspace, {{}, ""});
+    const std::string core = Core(page);
+    EXPECT_NE(core.find("No results file for Phenom"), std::string::npos) << core;
+    EXPECT_EQ(core.find("No results file for Penryn"), std::string::npos);
+    EXPECT_NE(
+        core.find("<td>Phenom</td><td>no winner</td><td></td><td class=\"number\"></td><td></td><td></td>"),
+        std::string::npos);
+    EXPECT_NE(DataBlock(page).find("\"no winner\""), std::string::npos) << "the winners' part says it too";
+}
+
+TEST(ReportPageTest, ThePageShowsReadersLabelsAndOneNamePerTarget) {
+    Workspace workspace;
+    workspace.analyses.subBenchWeights = testing::MakeTable({{"", "Subbench1"},
+                                                             {"Penryn", "10"},
+                                                             {"Northwood", "10"},
+                                                             {"Yonah", "10"},
+                                                             {"Conroe", "10"},
+                                                             {"AMD 64 X2", "10"},
+                                                             {"AMD 64", "10"},
+                                                             {"", "60"},
+                                                             {"", "1.00"}});
+    JsonAnalyses analyses;
+    analyses.speedVersusSize = true;
+    analyses.subBenchWeights = true;
+    const std::string page = ReportPage(workspace, {analyses, ""});
+    const std::string data = DataBlock(page);
+    const std::string core = Core(page);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"BlendedSizePenalty", "Blended ranking with size penalty"},
+        {"SubBenchWeight", "Sub-benchmark weights"},
+        {"Instructionset", "Instruction set"},
+        {"PenaltyForSize", "Size penalty"},
+        {"Winners Points", "Winners' points"},
+        {"#Targets", "Targets value"},
+        {"AMD64X2", "AMD 64 X2"},
+        {"Phenom X2", "AMD 64 X2"},
+        {"AMD 64", "Phenom"},
+    };
+    for (const auto& [workbook, reader] : cases) {
+        EXPECT_EQ(data.find('"' + workbook + '"'), std::string::npos) << workbook << "\n" << data;
+        EXPECT_NE(data.find('"' + reader + '"'), std::string::npos) << reader;
+        EXPECT_EQ(core.find('>' + workbook + '<'), std::string::npos) << workbook << "\n" << core;
+    }
+    EXPECT_NE(core.find(">Blended ranking with size penalty</a>"), std::string::npos) << core;
+    EXPECT_NE(core.find(">AMD 64 X2</a>"), std::string::npos);
+    EXPECT_NE(data.find("\"headings\":[\"Target\",\"Subbench1\"]"), std::string::npos);
+    EXPECT_NE(data.find("\"AMD 64 X2\",\"Phenom\",\"Sum\",\"Weight\""), std::string::npos)
+        << "the weights' rows are the targets', then the sum and the weight";
 }
 
 TEST(ReportPageTest, OnlyTheInlineScriptAndStyleAreAllowed) {

@@ -7,7 +7,10 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
+import { createRequire } from "node:module";
 import puppeteer from "puppeteer-core";
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const [program, example, work, screenshots = work] = process.argv.slice(2);
 
@@ -18,11 +21,11 @@ const kInjected = {
 };
 
 // A copy of the example with names replaced, and each function line `copies` times more, the
-// copies' names ending in _x1, _x2, ...
-function copyChallenge(to, renames, copies) {
+// copies' names ending in _x1, _x2, ...; the file `without` is left out.
+function copyChallenge(to, renames, copies, without) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.mkdirSync(to, { recursive: true });
-  for (const name of process.env.TALLYFORGE_EXAMPLE_FILES.split("|")) {
+  for (const name of process.env.TALLYFORGE_EXAMPLE_FILES.split("|").filter((file) => file !== without)) {
     let text = fs.readFileSync(path.join(example, name), "latin1");
     for (const [from, into] of Object.entries(renames)) text = text.split(from).join(into);
     text = text.replace(/^(Move_\w+)(\t.*)$/gm, (line, function_, rest) =>
@@ -47,10 +50,11 @@ function writeEarlierRound(to) {
   return to;
 }
 
-// The batch run's page and JSON of a copy of the example, with `more` options.
-function writePage(name, renames, copies = 0, more = []) {
+// The batch run's page and JSON of a copy of the example, with `more` options and without the
+// file `without`.
+function writePage(name, renames, copies = 0, more = [], without = "") {
   const folder = path.join(work, name);
-  copyChallenge(folder, renames, copies);
+  copyChallenge(folder, renames, copies, without);
   const page = path.join(work, name + ".html");
   const json = path.join(work, name + ".json");
   execFileSync(program, ["--batch", folder, "--authors", path.join(folder, "Authors.Ini"), "--no-workbook",
@@ -69,8 +73,10 @@ const browser = await puppeteer.launch({
 const requests = [];
 const problems = [];
 
-async function open(url, viewport = { width: 1280, height: 900 }) {
+// The page with its scripts, in the viewport; `forAxe` lets axe-core in past the page's policy.
+async function open(url, viewport = { width: 1280, height: 900 }, forAxe = false) {
   const page = await browser.newPage();
+  await page.setBypassCSP(forAxe);
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(() => {
     window.__alerts = [];
@@ -98,8 +104,9 @@ async function open(url, viewport = { width: 1280, height: 900 }) {
 }
 
 // The page as a reader without scripts sees it.
-async function openWithoutScripts(url) {
+async function openWithoutScripts(url, forAxe = false) {
   const page = await browser.newPage();
+  await page.setBypassCSP(forAxe);
   await page.setJavaScriptEnabled(false);
   await page.goto(url);
   return page;
@@ -109,6 +116,47 @@ async function openWithoutScripts(url) {
 async function summaryTables(page) {
   return page.$$eval('section[data-part="summary"] table', (tables) => tables.map((table) =>
     [...table.querySelectorAll("tbody tr")].map((row) => [...row.cells].map((cell) => cell.textContent))));
+}
+
+// The WCAG contrast of two CSS colours "rgb(r, g, b)".
+function contrast(a, b) {
+  const luminance = (colour) => {
+    const [r, g, b] = colour.match(/[\d.]+/g).slice(0, 3).map((c) => {
+      const v = Number(c) / 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (light + 0.05) / (dark + 0.05);
+}
+
+// The colours of the page's text, its muted text, a chosen author's row and the chart's runs,
+// each with the colour it stands on.
+async function colourPairs(page) {
+  return page.evaluate(() => {
+    const style = (selector) => getComputedStyle(document.querySelector(selector));
+    const page = getComputedStyle(document.body).backgroundColor === "rgba(0, 0, 0, 0)"
+      ? getComputedStyle(document.documentElement).backgroundColor : getComputedStyle(document.body).backgroundColor;
+    const probe = document.createElement("span");
+    document.body.append(probe);
+    const runs = Array.from({ length: 10 }, (_, i) => {
+      probe.style.color = `var(--run-${i})`;
+      return [`--run-${i}`, getComputedStyle(probe).color, page, 3];
+    });
+    probe.remove();
+    const author = style("tr.author");
+    return [["text", style("body").color, page, 4.5], ["muted", style(".made").color, page, 4.5],
+            ["author row", author.backgroundColor, page, 3], ["author text", author.color, author.backgroundColor, 4.5],
+            ...runs];
+  });
+}
+
+// The violations axe-core finds on the page as it stands.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map((violation) =>
+    `${violation.id}: ${violation.nodes.map((node) => node.target.join(" ")).slice(0, 3).join(", ")}`));
 }
 
 // The number of pages of a PDF document.
@@ -153,7 +201,10 @@ try {
   const page = await open(example.url + "#winners");
 
   // The winners and points the JSON holds, and the example's heading.
-  assert.deepEqual(await tableRows(page, "winners", 0), example.json.winners);
+  // The winners' part tells beside each winner its author, speed-up and margins.
+  const winnerRows = await tableRows(page, "winners", 0);
+  assert.deepEqual(winnerRows.map((row) => row.slice(0, 2)), example.json.winners);
+  for (const row of winnerRows) assert.match(row[4], /^(\d+\.\d\d% (ahead of|behind) |tie with |no runner-up)/, row.join(" | "));
   assert.deepEqual(await tableRows(page, "winners", 1), example.json.points);
   assert.equal(await page.$eval("h1", (h) => h.textContent), "Move 1.3");
 
@@ -214,12 +265,24 @@ try {
   assert.ok(sse2.length > 1);
   await filterBy(page, "");
 
-  // Choosing an author marks that author's functions and no other.
+  // The author choice names the authors of the authors file, the RTL not at all; choosing one
+  // marks that author's functions, winners and points and no other.
+  const authorChoices = await page.$$eval("#author option", (options) => options.map((option) => option.textContent));
+  assert.deepEqual(authorChoices.slice(1), [...example.json.points.map((row) => row[0]).sort(), "PLO"]);
+  assert.equal(await page.$eval("#author optgroup", (group) => group.textContent), "PLO");
   await page.select("#author", await page.$eval("#author", (select) =>
-    [...select.options].find((option) => option.textContent === "KRT").value));
+    [...select.options].find((option) => option.textContent === "Karin Trevelyan").value));
   const marked = await page.$$eval('section[data-part="penryn"] tbody tr.author', (rows) =>
     rows.map((row) => row.cells[1].textContent));
   assert.deepEqual(marked.sort(), penryn.map((row) => row[0]).filter((name) => /^[^_]+_([^_]+_)?KRT(_|$)/.test(name)).sort());
+  await page.goto(example.url + "#winners");
+  const markedIn = (table) => page.$$eval('section[data-part="winners"] table', (tables, at) =>
+    [...tables[at].querySelectorAll("tbody tr.author")].map((row) => row.cells[0].textContent), table);
+  assert.deepEqual(await markedIn(1), ["Karin Trevelyan"], "the author's points row");
+  assert.deepEqual(await markedIn(0), example.json.winners.filter((row) => /_KRT_/.test(row[1])).map((row) => row[0]));
+  for (const [what, colour, ground, least] of await colourPairs(page)) {
+    assert.ok(contrast(colour, ground) >= least, `${what}: ${colour} on ${ground} is ${contrast(colour, ground).toFixed(2)}:1`);
+  }
 
   // The speed-versus-size chart: a step per run of one winner, beside its table.
   await page.goto(example.url + "#speed-versus-size");
@@ -347,6 +410,110 @@ try {
   const bodyWidth = await narrow.evaluate(() => document.documentElement.scrollWidth);
   assert.ok(bodyWidth <= 400, `the narrow page is ${bodyWidth} pixels wide`);
 
+  // The weights' rows are labelled, and the decimal points of each column stand in a line.
+  await page.goto(example.url + "#weights");
+  const weights = await tableRows(page, "weights");
+  assert.deepEqual(weights.map((row) => row[0]), ["Penryn", "Northwood", "Yonah", "Conroe", "AMD 64 X2", "Phenom", "Sum", "Weight"]);
+  assert.match(weights[7][1], /^\d+\.\d+$/);
+  const decimalPoints = await page.$$eval('section[data-part="weights"] tbody tr', (rows) => rows.map((row) =>
+    [...row.cells].slice(1).map((cell) => cell.querySelector(".fraction")?.getBoundingClientRect().left)));
+  for (let col = 0; col < decimalPoints[0].length; ++col) {
+    const lefts = decimalPoints.map((row) => row[col]);
+    assert.ok(lefts.every((left) => Number.isFinite(left) && Math.abs(left - lefts[0]) < 0.5), `column ${col + 1}: ${lefts}`);
+  }
+
+  // Dark when the reader asks for it, with the same contrasts; paper stays light.
+  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "dark" }]);
+  const [, text, ground] = (await colourPairs(page))[0];
+  assert.ok(contrast(ground, "rgb(0, 0, 0)") < 2, `the dark page stands on ${ground}`);
+  for (const [what, colour, under, least] of await colourPairs(page)) {
+    assert.ok(contrast(colour, under) >= least, `dark ${what}: ${colour} on ${under} is ${contrast(colour, under).toFixed(2)}:1`);
+  }
+  await page.screenshot({ path: path.join(screenshots, "screenshot-report-dark.png") });
+  await page.emulateMediaType("print");
+  const [, paperText, paperGround] = (await colourPairs(page))[0];
+  assert.ok(contrast(paperGround, "rgb(255, 255, 255)") < 1.1 && contrast(paperText, paperGround) >= 4.5,
+            `print is ${paperText} on ${paperGround}, not ${text} on ${ground}`);
+  await page.emulateMediaType(null);
+  await page.emulateMediaFeatures([{ name: "prefers-color-scheme", value: "light" }]);
+
+  // axe-core finds nothing on the page, light and dark, with its script and without.
+  for (const scheme of ["light", "dark"]) {
+    const scripted = await open(example.url + "#penryn", undefined, true);
+    await scripted.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+    await scripted.select("#author", await scripted.$eval("#author", (select) => select.options[1].value));
+    assert.deepEqual(await axeViolations(scripted), [], `the ${scheme} penryn part`);
+    await scripted.goto(example.url + "#winners");
+    assert.deepEqual(await axeViolations(scripted), [], `the ${scheme} winners part`);
+    await scripted.close();
+    // Scripts on again after the load, for axe's timers: the page's own never ran.
+    const bare = await openWithoutScripts(example.url, true);
+    await bare.setJavaScriptEnabled(true);
+    assert.equal(await bare.evaluate(() => document.body.dataset.ready), undefined);
+    await bare.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+    assert.deepEqual(await axeViolations(bare), [], `the ${scheme} page without scripts`);
+    await bare.close();
+  }
+
+  // A target without a results file says so, in its part, among the winners and in the core.
+  const missing = writePage("Missing", {}, 0, [], "Move_1.3_Benchmark_AMD_64.txt");
+  const gap = await open(missing.url + "#phenom");
+  assert.equal(await gap.$eval('section[data-part="phenom"]', (s) => s.querySelector("table") === null &&
+    s.querySelector(".note").textContent), "No results file for Phenom");
+  assert.deepEqual((await tableRows(gap, "winners", 0)).find((row) => row[0] === "Phenom").slice(0, 2), ["Phenom", "no winner"]);
+  await gap.close();
+  const gapCore = await openWithoutScripts(missing.url);
+  assert.ok((await gapCore.$eval("main", (m) => m.textContent)).includes("No results file for Phenom"));
+  assert.ok((await summaryTables(gapCore))[0].some((row) => row[0] === "Phenom" && row[1] === "no winner"));
+  await gapCore.close();
+
+  // A name of 105 characters is cut to a width with the whole name on it, the Benchmark column
+  // stays on the screen, and the headings and the names stay in view as the table scrolls.
+  const longName = ("Move_MVN_SSE3_" + "UnrolledPrefetchNonTemporal".repeat(4)).slice(0, 105);
+  const longNamed = writePage("LongName", { Move_MVN_SSE3_1: longName });
+  const placed = async (view, scroll) => view.evaluate((name, [down, across]) => {
+    const section = document.querySelector('section[data-part="penryn"]');
+    const box = section.querySelector(".table-box");
+    box.scrollTop = down ? box.scrollHeight : 0;
+    box.scrollLeft = across ? box.scrollWidth : 0;
+    const rect = (node) => {
+      const { top, left, right, height } = node.getBoundingClientRect();
+      return { top, left, right, height };
+    };
+    const headings = [...section.querySelectorAll("th")];
+    const cells = [...section.querySelectorAll("td.name")];
+    const inView = cells.find((cell) => rect(cell).top >= rect(box).top + rect(headings[0]).height);
+    return { box: rect(box), page: document.documentElement.clientWidth,
+             benchmark: rect(headings.find((th) => th.textContent === "Benchmark")),
+             heading: rect(headings[1]), name: rect(inView), scrolled: [box.scrollTop, box.scrollLeft],
+             title: cells.find((cell) => cell.textContent === name).title };
+  }, longName, scroll);
+  const wide = await open(longNamed.url + "#penryn");
+  const atRest = await placed(wide, [false, false]);
+  assert.equal(atRest.title, longName);
+  assert.ok(atRest.benchmark.right <= Math.min(atRest.box.right, atRest.page), `Benchmark ends at ${atRest.benchmark.right}`);
+  const scrolledDown = await placed(wide, [true, false]);
+  assert.ok(scrolledDown.scrolled[0] > 0, "the table scrolls in its box");
+  assert.ok(Math.abs(scrolledDown.heading.top - scrolledDown.box.top) <= 2, "the headings stay at the top");
+  await wide.close();
+  // Without scripts the summary's tables, which hold the name as a winner and a top row, fit too.
+  const wideCore = await openWithoutScripts(longNamed.url);
+  await wideCore.setViewport({ width: 1280, height: 900 });
+  assert.deepEqual(await wideCore.$$eval(".summary .table-box", (boxes) =>
+    boxes.filter((box) => box.scrollWidth > box.clientWidth || box.getBoundingClientRect().right > innerWidth)
+      .map((box) => box.getAttribute("aria-label"))), []);
+  await wideCore.close();
+  const phone = await open(longNamed.url + "#penryn", { width: 400, height: 800, isMobile: true, deviceScaleFactor: 1 });
+  const across = await placed(phone, [true, true]);
+  assert.ok(across.scrolled[1] > 0, "the narrow table scrolls sideways");
+  assert.ok(Math.abs(across.name.left - across.box.left) <= 2 && Math.abs(across.heading.top - across.box.top) <= 2,
+            `the names stay at the left (${across.name.left} in a box from ${across.box.left})`);
+  // Before the data, the heading, the tabs and the tools take a few lines on a phone.
+  const [dataTop, pageTop] = await phone.$eval('section[data-part="penryn"] h2', (h) => [h.getBoundingClientRect().top + scrollY, scrollY]);
+  assert.equal(pageTop, 0, "a part opens at its top");
+  assert.ok(dataTop <= 220, `the part begins ${dataTop} pixels down`);
+  await phone.close();
+
   // Names that are markup show as text, add no element and run nothing.
   const injected = writePage("Injected", kInjected);
   const hostile = await open(injected.url + "#penryn");
@@ -432,6 +599,14 @@ try {
     [ranking.name, ...["improved", "worse", "unchanged", "new", "gone"].map((kind) => String(ranking.counts[kind]))]));
   await plainComparison.close();
 
+  // The comparison's warnings, bars and tables read as well as the rest, light and dark.
+  for (const scheme of ["light", "dark"]) {
+    const checked = await open(compared.url + "#comparison", undefined, true);
+    await checked.emulateMediaFeatures([{ name: "prefers-color-scheme", value: scheme }]);
+    assert.deepEqual(await axeViolations(checked), [], `the ${scheme} comparison part`);
+    await checked.close();
+  }
+
   // Names that are markup show as text in the comparison too.
   const injectedCompared = writePage("InjectedCompared", kInjected, 0, ["--compare", earlier]);
   const hostileComparison = await open(injectedCompared.url + "#comparison");
@@ -472,7 +647,6 @@ try {
   // 10,000 functions prints.
   const paper = await open(example.url + "#penryn");
   await paper.emulateMediaType("print");
-  await paper.screenshot({ path: path.join(screenshots, "screenshot-report-print.png"), fullPage: true });
   const printed = (at) => paper.$eval(`section[data-part="${at}"]`, (s) => getComputedStyle(s).display !== "none");
   assert.deepEqual([await printed("summary"), await printed("penryn"), await printed("speed-versus-size")],
                    [true, false, true]);
@@ -484,6 +658,10 @@ try {
   await paper.$eval("#print-all", (box) => box.click());
   assert.deepEqual([await printed("summary"), await printed("penryn")], [true, true]);
   await paper.close();
+  const examplePdf = path.join(work, "Move.pdf");
+  fs.writeFileSync(examplePdf, await (await open(example.url)).pdf({ format: "A4" }));
+  execFileSync("pdftoppm", ["-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", examplePdf,
+                            path.join(screenshots, "screenshot-report-print")]);
   const large = writePage("Large", {}, 299);
   assert.ok(large.json.functionSizes.length >= 10000, `${large.json.functionSizes.length} functions`);
   const largePage = await open(large.url);

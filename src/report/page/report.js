@@ -19,6 +19,8 @@ async function readData() {
 
 // Tables longer than this draw only the rows in view.
 const kAllRowsLimit = 200;
+// The characters of a name shown before it is cut.
+const kNameWidth = 36;
 const kExtraRows = 20;
 const kSvgNamespace = "http://www.w3.org/2000/svg";
 
@@ -50,6 +52,18 @@ function columnTexts(column) {
 
 // Decimal numbers as the program writes them, with a point or a comma.
 const kNumberPattern = /^[-+]?(\d+([.,]\d*)?|[.,]\d+)([eE][-+]?\d+)?$/;
+
+// The most digits after the decimal point in a column of numbers; 0 when one has an exponent.
+function decimalPlaces(column) {
+  if (column.n) return 0;
+  let places = 0;
+  for (const text of columnTexts(column)) {
+    if (/[eE]/.test(text)) return 0;
+    const point = text.search(/[.,]/);
+    if (point >= 0) places = Math.max(places, text.length - point - 1);
+  }
+  return places;
+}
 
 function isNumberColumn(column) {
   if (column.n) return true;
@@ -91,8 +105,18 @@ function sortKeys(column, rowCount) {
 const views = [];
 const state = { query: "", author: -1 };
 
-function rowHasAuthor(table, row, author) {
-  return table.columns.some((column) => column.t && textAuthors[column.t[row]] === author);
+// The column that says whose a row is: the first that names functions, else the first that
+// holds authors' names, as the points do; null for neither. Other columns may name functions
+// of other authors ("ahead of Move_MVN_SSE2_1").
+function authorColumn(table) {
+  const names = new Set(data.authorNames.filter((name) => name !== ""));
+  const holds = (wanted) => table.columns.find((column) => column.t && column.t.some(wanted));
+  return holds((index) => textAuthors[index] >= 0) || holds((index) => names.has(texts[index])) || null;
+}
+
+function rowHasAuthor(column, row, author) {
+  const index = column.t[row];
+  return textAuthors[index] === author || (data.authorNames[author] !== "" && texts[index] === data.authorNames[author]);
 }
 
 // Whether a text contains the query, worked out once per text of the dictionary.
@@ -173,8 +197,12 @@ class TableView {
     this.printing = false;
     this.virtual = table.rows > kAllRowsLimit;
     this.rowHeight = 0;
-    // Numbers stand right-aligned under their headings.
+    // Numbers stand right-aligned under their headings, their decimal points in a line.
     this.numeric = table.columns.map(isNumberColumn);
+    this.decimals = table.columns.map((column, index) => this.numeric[index] ? decimalPlaces(column) : 0);
+    // The first column of texts names the row: it stays in view when the table scrolls sideways.
+    this.nameColumn = this.numeric.indexOf(false);
+    this.authorColumn = authorColumn(table);
 
     this.box = element("div", this.virtual ? "table-box virtual" : "table-box");
     this.element = element("table");
@@ -203,6 +231,7 @@ class TableView {
       heading.append(button);
       heading.setAttribute("aria-sort", "none");
       if (this.numeric[index]) heading.classList.add("number");
+      if (index === this.nameColumn) heading.classList.add("name");
       row.append(heading);
     });
     this.head.append(row);
@@ -217,7 +246,7 @@ class TableView {
         longest = Math.max(longest, cellText(column, row).length);
       }
       const col = element("col");
-      col.style.width = Math.min(longest + 2, 60) + "ch";
+      col.style.width = Math.min(longest + 2, index === this.nameColumn ? kNameWidth : 60) + "ch";
       group.append(col);
     });
     return group;
@@ -253,12 +282,39 @@ class TableView {
   makeRow(row) {
     const line = element("tr");
     line.dataset.row = String(row);
-    if (state.author >= 0 && rowHasAuthor(this.table, row, state.author)) line.classList.add("author");
+    if (state.author >= 0 && this.authorColumn && rowHasAuthor(this.authorColumn, row, state.author)) {
+      line.classList.add("author");
+    }
     if (this.marked.has(row)) line.classList.add("marked");
-    this.table.columns.forEach((column, index) => {
-      line.append(element("td", this.numeric[index] ? "number" : "", cellText(column, row)));
-    });
+    this.table.columns.forEach((column, index) => line.append(this.makeCell(column, row, index)));
     return line;
+  }
+
+  makeCell(column, row, index) {
+    const text = cellText(column, row);
+    if (index === this.nameColumn) {
+      const cell = element("td", "name", text);
+      // The column is cut to a width; the whole name shows on pointing at it.
+      if (text.length > kNameWidth) cell.title = text;
+      return cell;
+    }
+    if (!this.numeric[index]) {
+      const cell = element("td", "", text);
+      if (text.length > kNameWidth) cell.title = text;
+      return cell;
+    }
+    const cell = element("td", "number");
+    if (this.decimals[index] === 0) {
+      cell.textContent = text;
+      return cell;
+    }
+    // The fraction stands in a box as wide as the column's longest, so the points line up.
+    const point = text.search(/[.,]/);
+    const whole = point < 0 ? text : text.slice(0, point);
+    const fraction = element("span", "fraction", point < 0 ? "" : text.slice(point));
+    fraction.style.width = this.decimals[index] + 1 + "ch";
+    cell.append(whole, fraction);
+    return cell;
   }
 
   spacer(height) {
@@ -700,7 +756,12 @@ function makePart(part) {
   // Not an id: the browser would scroll to it, past the heading and the tools.
   section.dataset.part = part.id;
   section.append(element("h2", "", part.label));
-  if (part.title) section.append(element("p", "part-title", part.title));
+  const target = part.ranking === "target";
+  if (part.title) section.append(element("p", "part-title", target ? "CPU type in its results file: " + part.title : part.title));
+  if (target && part.tables.length > 0 && part.tables[0].rows === 0) {
+    section.append(element("p", "note", "No results file for " + part.label));
+    return section;
+  }
   const tables = element("div", "tables");
   part.tables.forEach((table, index) => {
     const view = new TableView(table);
@@ -735,10 +796,22 @@ function showPart(sections, links) {
     else link.removeAttribute("aria-current");
   }
   for (const view of views) if (view.box.isConnected && !view.box.closest("[hidden]")) view.draw();
+  // A part opens at the top, where its tab is, not where the page's anchor of its summary was.
+  window.scrollTo(0, 0);
+}
+
+const byText = (a, b) => (a < b ? -1 : a > b ? 1 : 0);
+
+function authorOption(text, index) {
+  const option = element("option", "", text);
+  option.value = String(index);
+  return option;
 }
 
 function makeTools() {
   const tools = element("div", "tools");
+  tools.setAttribute("role", "region");
+  tools.setAttribute("aria-label", "Filter, author and print");
   const filterLabel = element("label", "", "Filter ");
   const filter = element("input");
   filter.type = "search";
@@ -753,13 +826,20 @@ function makeTools() {
   const authorLabel = element("label", "", "Author ");
   const author = element("select");
   author.id = "author";
-  author.append(element("option", "", "(none)"));
-  author.firstChild.value = "-1";
+  author.append(authorOption("(none)", -1));
+  // The authors by name; initials the authors file names not apart, and the RTL, which is the
+  // library's, not at all.
+  const named = [];
+  const unnamed = element("optgroup");
+  unnamed.label = "Initials not in the authors file";
   data.authors.forEach((initials, index) => {
-    const option = element("option", "", initials);
-    option.value = String(index);
-    author.append(option);
+    if (initials === "RTL") return;
+    if (data.authorNames[index] !== "") named.push(authorOption(data.authorNames[index], index));
+    else unnamed.append(authorOption(initials, index));
   });
+  named.sort((a, b) => byText(a.textContent, b.textContent));
+  author.append(...named);
+  if (unnamed.children.length > 0) author.append(unnamed);
   author.addEventListener("change", () => chooseAuthor(Number(author.value)));
   authorLabel.append(author);
   // Print shows the summary and the chart unless every row is asked for.
