@@ -74,9 +74,23 @@ Workspace LoadEarlierRound(const Workspace& later, const std::string& folder, In
 
 void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, double noisePercent,
                              Interaction& interaction, const TextLocale& locale) {
+    workspace.comparison.reset();
+    MarkEmptied(workspace, Result::Comparison);
     const Workspace earlier = LoadEarlierRound(workspace, folder, interaction, locale);
     interaction.showProgress("Comparing the rounds", 0, 0);
     workspace.comparison = CompareRounds(earlier, workspace, noisePercent);
+    MarkComputed(workspace, Result::Comparison);
+}
+
+void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder, double noisePercent,
+                          Interaction& interaction, const TextLocale& locale) {
+    workspace.comparison.reset();
+    MarkEmptied(workspace, Result::Comparison);
+    NamingRoundFolder(workspace.settings.resultFolder, [&] {
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+    });
+    CompareWithEarlierRound(workspace, earlierFolder, noisePercent, interaction, locale);
 }
 
 }  // namespace tallyforge

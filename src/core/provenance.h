@@ -22,8 +22,9 @@ enum class Result {
     SpeedVersusSize,
     FunctionsToRemove,
     SubBenchWeights,
+    Comparison,  // with an earlier round, of the tables, rankings, winners and points
 };
-inline constexpr int kResultCount = 8;
+inline constexpr int kResultCount = 9;
 
 // What one result was computed from: the serial that each result it read had then, and the
 // settings it used. A result is current while all of them still hold.
