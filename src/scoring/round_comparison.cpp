@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/text.h"
 #include "names/function_names.h"
 #include "names/speed_up.h"
@@ -128,10 +131,19 @@ void Count(ChangeCounts& counts, ChangeKind kind) {
     }
 }
 
-// Functions in both rounds by the size of their change (an infinite one first), then the
-// case-only renames, the new and the gone functions, each by their rank.
-bool ComesFirst(const FunctionChange& a, const FunctionChange& b) {
-    const auto group = [](const FunctionChange& change) {
+// Where a change goes: functions in both rounds by the size of their change (an infinite one
+// first), then the case-only renames, the new and the gone functions, each by their rank.
+struct SortKey {
+    int group;
+    double negativeSize;  // larger changes first
+    int rank;
+    uint32_t index;  // in the changes as they were found
+
+    auto order() const { return std::tie(group, negativeSize, rank); }
+};
+
+SortKey KeyOf(const FunctionChange& change, uint32_t index) {
+    const auto group = [&] {
         switch (change.kind) {
             case ChangeKind::CaseRenamed:
                 return 1;
@@ -142,20 +154,40 @@ bool ComesFirst(const FunctionChange& a, const FunctionChange& b) {
             default:
                 return 0;
         }
-    };
-    if (group(a) != group(b)) {
-        return group(a) < group(b);
+    }();
+    const double size = group != 0 ? 0 : change.changePercent ? std::abs(*change.changePercent) : HUGE_VAL;
+    const Standing& standing = change.after ? *change.after : *change.before;
+    return {group, -size, standing.rank, index};
+}
+
+// Sorts the changes by their keys, which are far smaller to move than the changes, and then
+// moves each change once to its place, following the cycles of the order.
+void SortChanges(std::vector<FunctionChange>& changes) {
+    std::vector<SortKey> keys;
+    keys.reserve(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i)));
     }
-    if (group(a) == 0) {
-        const double sizeA = a.changePercent ? std::abs(*a.changePercent) : HUGE_VAL;
-        const double sizeB = b.changePercent ? std::abs(*b.changePercent) : HUGE_VAL;
-        if (sizeA != sizeB) {
-            return sizeA > sizeB;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
+    std::vector<bool> placed(changes.size(), false);
+    for (size_t start = 0; start < changes.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        FunctionChange held = std::move(changes[start]);
+        size_t place = start;
+        for (;;) {
+            placed[place] = true;
+            const size_t from = keys[place].index;
+            if (from == start) {
+                changes[place] = std::move(held);
+                break;
+            }
+            changes[place] = std::move(changes[from]);
+            place = from;
         }
     }
-    const Standing& standingA = a.after ? *a.after : *a.before;
-    const Standing& standingB = b.after ? *b.after : *b.before;
-    return standingA.rank < standingB.rank;
 }
 
 // Pairs each new function with a gone one whose name differs only in letter case.
@@ -258,7 +290,7 @@ RankingComparison CompareRanking(std::string_view name, const std::vector<Row>& 
         }
     }
     PairCaseRenames(changes);
-    std::stable_sort(changes.begin(), changes.end(), ComesFirst);
+    SortChanges(changes);
     for (const FunctionChange& change : changes) {
         Count(ranking.counts, change.kind);
     }
@@ -339,11 +371,13 @@ RoundComparison CompareRounds(const Workspace& before, const Workspace& after, d
     const bool largerIsBetter = LargerIsBetter(after.challenge);
     const auto beforeTables = RankingTables(before);
     const auto afterTables = RankingTables(after);
-    for (size_t i = 0; i < afterTables.size(); ++i) {
-        comparison.rankings.push_back(
+    // The rankings are independent of one another: each is compared on a thread of its own.
+    comparison.rankings.resize(afterTables.size());
+    ParallelFor(afterTables.size(), [&](size_t i) {
+        comparison.rankings[i] =
             CompareRanking(afterTables[i].name, RowsOf(beforeTables[i], largerIsBetter),
-                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter));
-    }
+                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter);
+    });
     comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
     comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
     return comparison;
