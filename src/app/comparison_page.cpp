@@ -70,24 +70,24 @@ ComparisonPage::ComparisonPage(const std::optional<RoundComparison>& comparison,
     addResultView(*m_summary);
     addResultView(*m_drift);
 
+    // The changes across the page, as they have the most columns; the winners and the points
+    // side by side under them.
     const SheetLayout empty = ComparisonSheet(RoundComparison{}, m_decimalSeparator);
-    auto* tablesBeside = new QVBoxLayout;
-    tablesBeside->addWidget(addGrid(u"ComparisonWinnersStringGrid"_s, m_winners, Editing::Off,
-                                    u"ComparisonWinners"_s, Headings(empty, 1)),
-                            1);
-    tablesBeside->addWidget(addGrid(u"ComparisonPointsStringGrid"_s, m_points, Editing::Off,
-                                    u"ComparisonPoints"_s, Headings(empty, 2)),
-                            1);
-    auto* tables = new QHBoxLayout;
-    tables->addWidget(
-        addGrid(u"ComparisonStringGrid"_s, m_changes, Editing::Off, u"Comparison"_s, Headings(empty, 0)), 3);
-    tables->addLayout(tablesBeside, 2);
+    auto* winnersAndPoints = new QHBoxLayout;
+    winnersAndPoints->addWidget(addGrid(u"ComparisonWinnersStringGrid"_s, m_winners, Editing::Off,
+                                        u"ComparisonWinners"_s, Headings(empty, 1)),
+                                3);
+    winnersAndPoints->addWidget(addGrid(u"ComparisonPointsStringGrid"_s, m_points, Editing::Off,
+                                        u"ComparisonPoints"_s, Headings(empty, 2)),
+                                2);
 
     auto* layout = new QVBoxLayout(body());
     layout->addLayout(controls);
     layout->addWidget(m_summary);
     layout->addWidget(m_drift);
-    layout->addLayout(tables, 1);
+    layout->addWidget(
+        addGrid(u"ComparisonStringGrid"_s, m_changes, Editing::Off, u"Comparison"_s, Headings(empty, 0)), 3);
+    layout->addLayout(winnersAndPoints, 2);
     refresh();
 }
 
