@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -101,30 +102,65 @@ void FillChangeLine(Line& line, const FunctionChange& change) {
     line[7] = SpeedUp(change.after);
 }
 
-// A ranking's lines go to `sink` a piece at a time: a ranking of a million functions would
-// otherwise be held twice over, as its lines and as their text.
-constexpr size_t kPieceSize = size_t{1} << 20;
+// A ranking's lines are made on several threads, this many on each at a time, and go to the
+// sink as they are made: a ranking of a million functions would otherwise be held twice over,
+// as its lines and as their text.
+constexpr size_t kLinesPerPiece = size_t{1} << 15;
+
+// `widths` widened to the lines of the changes.
+std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
+                                     const std::vector<size_t>& widths) {
+    const size_t ranges = std::clamp<size_t>(changes.size() / kLinesPerPiece, 1, WorkerThreadCount());
+    std::vector<std::vector<size_t>> rangeWidths(ranges, widths);
+    ParallelForRanges(changes.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+        Line line;
+        for (size_t i = begin; i < end; ++i) {
+            FillChangeLine(line, changes[i]);
+            Widen(rangeWidths[range], line);
+        }
+    });
+    std::vector<size_t> widest = widths;
+    for (const std::vector<size_t>& each : rangeWidths) {
+        for (size_t c = 0; c < widest.size(); ++c) {
+            widest[c] = std::max(widest[c], each[c]);
+        }
+    }
+    return widest;
+}
+
+void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vector<size_t>& widths,
+                      const TextSink& sink) {
+    const size_t perRound = WorkerThreadCount() * kLinesPerPiece;
+    std::vector<std::string> pieces(WorkerThreadCount());
+    for (size_t first = 0; first < changes.size(); first += perRound) {
+        const size_t count = std::min(changes.size() - first, perRound);
+        const size_t ranges = (count + kLinesPerPiece - 1) / kLinesPerPiece;
+        ParallelForRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+            std::string& text = pieces[range];
+            text.clear();
+            Line line;
+            for (size_t i = first + begin; i < first + end; ++i) {
+                FillChangeLine(line, changes[i]);
+                AppendAligned(text, line, widths);
+            }
+        });
+        for (size_t range = 0; range < ranges; ++range) {
+            sink(pieces[range]);
+        }
+    }
+}
 
 void WriteRankingBlock(const RankingComparison& ranking, double noisePercent, const TextSink& sink) {
     const Line heading{ranking.name, "old",      "new",          "change",
                        "old rank",   "new rank", "old speed-up", "new speed-up"};
     std::vector<size_t> widths;
     Widen(widths, heading);
-    Line line;
-    for (const FunctionChange& change : ranking.changes) {
-        FillChangeLine(line, change);
-        Widen(widths, line);
-    }
+    widths = WidenedToChanges(ranking.changes, widths);
     std::string text;
     AppendAligned(text, heading, widths);
-    for (const FunctionChange& change : ranking.changes) {
-        FillChangeLine(line, change);
-        AppendAligned(text, line, widths);
-        if (text.size() >= kPieceSize) {
-            sink(text);
-            text.clear();
-        }
-    }
+    sink(text);
+    WriteChangeLines(ranking.changes, widths, sink);
+    text.clear();
     if (ranking.rtlChangePercent || ranking.rtlDrift) {
         text += "RTL function " + Percent(ranking.rtlChangePercent) +
                 (ranking.rtlDrift ? ": beyond the noise band of " + Fixed(noisePercent, 2) + '%' +
