@@ -38,6 +38,7 @@ ComparisonPage::ComparisonPage(const std::optional<RoundComparison>& comparison,
                                                tr("Choose the earlier round's folder and compare with it"))),
       noiseBandBox(new QDoubleSpinBox),
       m_comparison(comparison),
+      m_settings(settings),
       m_decimalSeparator(decimalSeparator),
       m_summary(new QLabel),
       m_drift(new QLabel) {
@@ -46,7 +47,6 @@ ComparisonPage::ComparisonPage(const std::optional<RoundComparison>& comparison,
     noiseBandBox->setDecimals(2);
     noiseBandBox->setSingleStep(0.5);
     noiseBandBox->setSuffix(u" %"_s);
-    noiseBandBox->setValue(settings.noisePercent);
     noiseBandBox->setToolTip(tr("A change within this band counts as none (\"~\") in the next comparison"));
     connect(noiseBandBox, &QDoubleSpinBox::valueChanged, this,
             [&settings](double percent) { settings.noisePercent = percent; });
@@ -92,6 +92,7 @@ ComparisonPage::ComparisonPage(const std::optional<RoundComparison>& comparison,
 }
 
 void ComparisonPage::refresh() {
+    noiseBandBox->setValue(m_settings.noisePercent);
     const SheetLayout sheet = ComparisonSheet(m_comparison.value_or(RoundComparison{}), m_decimalSeparator);
     m_changes = *sheet.tables[0].table;
     m_winners = *sheet.tables[1].table;

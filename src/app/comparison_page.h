@@ -31,6 +31,7 @@ private:
     void showDrift();
 
     const std::optional<RoundComparison>& m_comparison;
+    const Settings& m_settings;
     char m_decimalSeparator;
     Table m_changes;
     Table m_winners;

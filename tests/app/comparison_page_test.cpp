@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include <optional>
+#include <string>
 
 #include "app/comparison_page.h"
 #include "app/main_form.h"
 #include "app/qt_text.h"
 #include "core/provenance.h"
+#include "core/text.h"
 #include "window_test_support.h"
 
 using namespace Qt::StringLiterals;
@@ -29,8 +32,11 @@ private slots:
     void choosingTheEarlierRoundShowsWhatChanged();
     void loadingTheRoundAgainLeavesTheComparisonOutOfDate();
     void anEarlierRoundThatFailsToLoadIsNamedAndShowsNothing();
+    void theNoiseBandComesFromTheSettingsAndGoesBackThere();
 
 private:
+    // The window on `settings`, the later round entered as the result folder.
+    void openLaterRound(const std::string& settings = {});
     ComparisonPage& page() const { return *m_window->form().findChild<ComparisonPage*>(); }
     void compareWith(const std::string& folder) {
         m_window->prompts.nextFolder = ToQString(folder);
@@ -49,8 +55,13 @@ private:
 };
 
 void TestComparisonPage::init() {
+    openLaterRound();
+}
+
+void TestComparisonPage::openLaterRound(const std::string& settings) {
+    m_window.reset();
     m_window.emplace();
-    m_window->start();
+    m_window->start(settings);
     m_window->folder.copyFrom(testing::TestData("compare/move_new"));
     m_window->form().enterFolder(ToQString(m_window->folder.path()));
 }
@@ -109,6 +120,20 @@ void TestComparisonPage::anEarlierRoundThatFailsToLoadIsNamedAndShowsNothing() {
     QCOMPARE(cell(u"ComparisonWinnersStringGrid"_s, 0, 0), QString());
     QVERIFY(!drift().isVisibleTo(&page()));
     QCOMPARE(page().outOfDateReason(), QString());
+}
+
+// A band of 35% takes in MVN's change of +30%; the band typed in is kept when the window closes.
+void TestComparisonPage::theNoiseBandComesFromTheSettingsAndGoesBackThere() {
+    openLaterRound("[Settings]\nComparisonNoiseBand=35\n");
+    QCOMPARE(page().noiseBandBox->value(), 35.0);
+    compareWith(testing::TestData("compare/move_old"));
+    QCOMPARE(cell(u"ComparisonStringGrid"_s, 3, 0), u"Move_MVN_IA32_1"_s);
+    QCOMPARE(cell(u"ComparisonStringGrid"_s, 3, 1), u"~"_s);
+
+    page().noiseBandBox->setValue(2.5);
+    QVERIFY(m_window->form().close());
+    const std::string settings = testing::ReadFile(m_window->folder.path() + "/Tallyforge.Ini");
+    QVERIFY2(Contains(settings, "ComparisonNoiseBand=2.5"), settings.c_str());
 }
 
 }  // namespace tallyforge
