@@ -258,16 +258,16 @@ void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, 
                                                 : figureBefore != figureAfter;
 }
 
-RankingComparison CompareRanking(std::string_view name, const RankingRows& before, const RankingRows& after,
-                                 double noisePercent, bool largerIsBetter) {
-    RankingComparison ranking;
-    ranking.name = std::string(name);
+// Each function of `after` with its standing in `before`, when it has one there, then the
+// functions gone from `before`.
+std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const RankingRows& after,
+                                           double noisePercent, bool largerIsBetter) {
     TextIndex beforeByName(before.names.size());
     beforeByName.insertAll(before.names);
     const std::vector<int> found = beforeByName.findAll(after.names);
     // A name that a round lists twice is matched once; its other rows count as new or gone.
     std::vector<bool> matched(before.names.size(), false);
-    std::vector<FunctionChange>& changes = ranking.changes;
+    std::vector<FunctionChange> changes;
     changes.reserve(after.names.size() + before.names.size() / 8);
     for (size_t r = 0; r < after.names.size(); ++r) {
         const Standing& standing = after.standings[r];
@@ -291,13 +291,26 @@ RankingComparison CompareRanking(std::string_view name, const RankingRows& befor
                                ChangeKind::Gone});
         }
     }
+    return changes;
+}
+
+// The rows are taken, and let go once matched: the rankings are compared at the same time, and
+// what each holds beside its changes adds up.
+RankingComparison CompareRanking(std::string_view name, RankingRows before, RankingRows after,
+                                 double noisePercent, bool largerIsBetter) {
+    RankingComparison ranking;
+    ranking.name = std::string(name);
+    CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
+    ranking.changes = MatchedChanges(before, after, noisePercent, largerIsBetter);
+    before = {};
+    after = {};
+    std::vector<FunctionChange>& changes = ranking.changes;
     PairCaseRenames(changes);
     SortChanges(changes);
     for (const FunctionChange& change : changes) {
         Count(ranking.counts, change.kind);
     }
     ranking.geometricMeanRatio = GeometricMeanRatio(changes, largerIsBetter);
-    CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
     return ranking;
 }
 
