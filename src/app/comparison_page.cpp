@@ -25,8 +25,9 @@ QStringList Headings(const SheetLayout& sheet, size_t index) {
     return headings;
 }
 
-QString Percent(double value) {
-    return QString::number(value, 'f', 2) + u"%"_s;
+// With the decimal separator the tables show.
+QString Percent(double value, char decimalSeparator) {
+    return QString::number(value, 'f', 2).replace(u'.', QLatin1Char(decimalSeparator)) + u"%"_s;
 }
 
 }  // namespace
@@ -114,17 +115,23 @@ void ComparisonPage::showSummary() {
                           "changes come first.")
                            .arg(ToQString(comparison.challengeName), ToQString(comparison.newVersion),
                                 FromSystemBytes(comparison.newFolder), ToQString(comparison.oldVersion),
-                                FromSystemBytes(comparison.oldFolder), Percent(comparison.noisePercent)));
+                                FromSystemBytes(comparison.oldFolder),
+                                Percent(comparison.noisePercent, m_decimalSeparator)));
 }
 
 void ComparisonPage::showDrift() {
     QStringList drifts;
     if (m_comparison) {
         for (const RankingComparison& ranking : m_comparison->rankings) {
-            if (ranking.rtlDrift && ranking.rtlChangePercent) {
-                drifts.push_back(
-                    tr("%1 by %2").arg(ToQString(ranking.name), Percent(*ranking.rtlChangePercent)));
+            if (!ranking.rtlDrift) {
+                continue;
             }
+            // From a figure of 0 the change has no percentage.
+            drifts.push_back(ranking.rtlChangePercent
+                                 ? tr("%1 by %2")
+                                       .arg(ToQString(ranking.name),
+                                            Percent(*ranking.rtlChangePercent, m_decimalSeparator))
+                                 : ToQString(ranking.name));
         }
     }
     m_drift->setVisible(!drifts.isEmpty());
