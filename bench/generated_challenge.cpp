@@ -37,14 +37,39 @@ constexpr std::array<std::string_view, kTargetCount> kCpuTypes{
 // A fixed pseudo-random sequence, so that every run measures the same challenge.
 class Sequence {
 public:
+    explicit Sequence(uint32_t seed = 12345) : m_state(seed) {}
+
     uint32_t next(uint32_t bound) {
         m_state = m_state * 1664525u + 1013904223u;
         return (m_state >> 8) % bound;
     }
 
 private:
-    uint32_t m_state = 12345;
+    uint32_t m_state;
 };
+
+// What makes the later round differ from the first: its own sequence moves the figures, so
+// that the first round's sequence, and with it every other figure, stays as it was.
+struct Round {
+    GeneratedRound round;
+    Sequence moves{54321};
+
+    bool later() const { return round == GeneratedRound::Later; }
+    // Up to 5% either way in the later round.
+    int moved(int figure) {
+        return later() ? static_cast<int>(int64_t{figure} * (950 + moves.next(101)) / 1000) : figure;
+    }
+};
+
+// One function in fifty, neither the RTL function nor one of a case-only pair, is new in the
+// later round.
+void ReplaceSomeFunctions(std::vector<std::string>& names) {
+    for (size_t i = 25; i < names.size(); i += 50) {
+        if (i % 40 != 0 && (i + 1) % 40 != 0) {
+            names[i] += "_new";
+        }
+    }
+}
 
 std::vector<std::string> FunctionNames(int count, Sequence& sequence) {
     std::vector<std::string> names{"Fill_RTL_IA32"};
@@ -82,7 +107,7 @@ int Figure(int scale, Sequence& sequence) {
 // reads "c" now and then, three sub-benchmarks and their total. Function i's figures lie at
 // scales[i] on every target.
 std::string ResultFileText(int target, const std::vector<std::string>& names, const std::vector<int>& scales,
-                           Sequence& sequence) {
+                           Sequence& sequence, Round& round) {
     struct Row {
         int total;
         std::string line;
@@ -93,14 +118,15 @@ std::string ResultFileText(int target, const std::vector<std::string>& names, co
         std::string line = names[i] + (sequence.next(10) == 0 ? "\tc" : "\t");
         int total = 0;
         for (int sub = 0; sub < 3; ++sub) {
-            const int figure = Figure(scales[i], sequence);
+            const int figure = round.moved(Figure(scales[i], sequence));
             total += figure;
             line += '\t' + std::to_string(figure);
         }
         rows.push_back({total, line + '\t' + std::to_string(total) + "\r\n"});
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.total < b.total; });
-    std::string text = "Fill Benchmark 1.0\r\nTarget: " + std::string(kTargets[target].caption) +
+    std::string text = "Fill Benchmark " + std::string(round.later() ? "1.1" : "1.0") +
+                       "\r\nTarget: " + std::string(kTargets[target].caption) +
                        "\r\n\r\nCPU : " + std::string(kCpuTypes[target]) + "\r\n\r\n";
     for (const Row& row : rows) {
         text += row.line;
@@ -128,9 +154,13 @@ std::string AuthorsFileText() {
 
 }  // namespace
 
-void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
+void WriteGeneratedChallenge(const std::string& folder, int functionCount, GeneratedRound generated) {
     Sequence sequence;
-    const std::vector<std::string> names = FunctionNames(functionCount, sequence);
+    Round round{generated};
+    std::vector<std::string> names = FunctionNames(functionCount, sequence);
+    if (round.later()) {
+        ReplaceSomeFunctions(names);
+    }
     // Scales 0 to 4: figures from 1,000 to 99,999,999, and totals within 30 bits.
     std::vector<int> scales(names.size());
     for (int& scale : scales) {
@@ -139,7 +169,7 @@ void WriteGeneratedChallenge(const std::string& folder, int functionCount) {
     for (int target = 0; target < kTargetCount; ++target) {
         const std::string name =
             std::string(kFilePrefix) + "Benchmark_" + std::string(kTargets[target].fileToken) + ".txt";
-        WriteFile(JoinPath(folder, name), ResultFileText(target, names, scales, sequence));
+        WriteFile(JoinPath(folder, name), ResultFileText(target, names, scales, sequence, round));
     }
     WriteFile(JoinPath(folder, std::string(kFilePrefix) + "FunctionSizes.txt"),
               SizesFileText(names, sequence));

@@ -13,7 +13,11 @@ namespace tallyforge {
 // Every function is measured on every target; one in forty names differs from the one before
 // it only in letter case. The figures spread over five decades, as measurements do, so that
 // most figures of a large file are distinct. The same challenge for the same count on every run.
-void WriteGeneratedChallenge(const std::string& folder, int functionCount);
+// The later round is version 1.1 of the same challenge: every figure moved by up to 5% either
+// way, and one function in fifty replaced by a new one.
+enum class GeneratedRound { First, Later };
+void WriteGeneratedChallenge(const std::string& folder, int functionCount,
+                             GeneratedRound round = GeneratedRound::First);
 
 // Says no to every question and shows nothing, as the batch mode does.
 class QuietInteraction : public Interaction {

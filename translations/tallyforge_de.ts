@@ -71,6 +71,41 @@
     </message>
 </context>
 <context>
+    <name>tallyforge::ComparisonPage</name>
+    <message>
+        <source>Co&amp;mpare With…</source>
+        <translation>&amp;Vergleichen mit…</translation>
+    </message>
+    <message>
+        <source>Choose the earlier round&apos;s folder and compare with it</source>
+        <translation>Den Ordner der früheren Runde wählen und mit ihr vergleichen</translation>
+    </message>
+    <message>
+        <source>A change within this band counts as none (&quot;~&quot;) in the next comparison</source>
+        <translation>Eine Änderung innerhalb dieses Bandes zählt beim nächsten Vergleich als keine („~“)</translation>
+    </message>
+    <message>
+        <source>&amp;Noise band</source>
+        <translation>Rausch&amp;band</translation>
+    </message>
+    <message>
+        <source>No comparison yet: &quot;Compare With…&quot; loads this round and an earlier one and shows what changed.</source>
+        <translation>Noch kein Vergleich: „Vergleichen mit…“ lädt diese Runde und eine frühere und zeigt, was sich geändert hat.</translation>
+    </message>
+    <message>
+        <source>%1 %2 (%3) compared with %4 (%5). A change within %6 shows as &quot;~&quot;; the largest changes come first.</source>
+        <translation>%1 %2 (%3) verglichen mit %4 (%5). Eine Änderung innerhalb von %6 erscheint als „~“; die größten Änderungen stehen zuerst.</translation>
+    </message>
+    <message>
+        <source>%1 by %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>Drift: the RTL function changed beyond the noise band on %1. The machine or the benchmark changed there, so its changes say little.</source>
+        <translation>Drift: Die RTL-Funktion hat sich auf %1 über das Rauschband hinaus geändert. Dort haben sich die Maschine oder der Benchmark geändert; ihre Änderungen sagen daher wenig.</translation>
+    </message>
+</context>
+<context>
     <name>tallyforge::FirstRunPanel</name>
     <message>
         <source>C&amp;hoose a challenge folder…</source>
@@ -436,6 +471,14 @@ Größe %4, Geschwindigkeit %5, relative Geschwindigkeit %6 %</translation>
     <message>
         <source>Chart saved to %1</source>
         <translation>Diagramm nach %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Compared with %1</source>
+        <translation>Verglichen mit %1</translation>
+    </message>
+    <message>
+        <source>Comparison</source>
+        <translation>Vergleich</translation>
     </message>
 </context>
 <context>

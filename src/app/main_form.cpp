@@ -33,6 +33,7 @@
 #include "app/about_form.h"
 #include "app/command_progress.h"
 #include "app/command_thread.h"
+#include "app/comparison_page.h"
 #include "app/controls.h"
 #include "app/first_run_panel.h"
 #include "app/fitted_font.h"
@@ -50,6 +51,7 @@
 #include "app/still_picture.h"
 #include "app/window_placement.h"
 #include "chains/command_chains.h"
+#include "chains/compare_rounds.h"
 #include "core/file_saving.h"
 #include "core/output_lock.h"
 #include "core/provenance.h"
@@ -456,6 +458,24 @@ void TMainForm::loadAll() {
                   {m_workspace.settings.resultFolder});
 }
 
+void TMainForm::loadAndCompareRounds() {
+    if (m_busy) {
+        return;
+    }
+    const std::string start =
+        m_workspace.comparison ? m_workspace.comparison->oldFolder : m_workspace.settings.resultFolder;
+    const QString earlier = m_prompts.chooseFolder(this, FromSystemBytes(start));
+    if (earlier.isEmpty()) {
+        return;
+    }
+    runSummarised(tr("Compared with %1").arg(earlier),
+                  [this, folder = FromQString(earlier)] {
+                      LoadAndCompareRounds(m_workspace, folder, m_workspace.settings.noisePercent,
+                                           *m_interaction, m_locale);
+                  },
+                  {m_workspace.settings.resultFolder});
+}
+
 void TMainForm::rankAndGivePoints() {
     if (m_busy) {
         return;
@@ -721,6 +741,13 @@ void TMainForm::addPages() {
             &TMainForm::loadAndCalculateSubBenchWeights);
     addPage(subBenchWeight, tr("SubBenchWeight"), {Result::SubBenchWeights},
             {subBenchWeight->loadAndCalculateSubBenchWeightsButton});
+
+    m_comparisonPage =
+        new ComparisonPage(m_workspace.comparison, m_workspace.settings, m_locale.decimalSeparator());
+    connect(m_comparisonPage->compareWithEarlierRoundButton, &QPushButton::clicked, this,
+            &TMainForm::loadAndCompareRounds);
+    addPage(m_comparisonPage, tr("Comparison"), {Result::Comparison},
+            {m_comparisonPage->compareWithEarlierRoundButton});
 }
 
 void TMainForm::addPage(WorkspacePage* page, const QString& caption, std::vector<Result> shows,

@@ -27,6 +27,7 @@ namespace tallyforge {
 
 class BlendedPage;
 class CommandProgress;
+class ComparisonPage;
 class FirstRunPanel;
 class BlendedSizePenaltyPage;
 class FunctionsToRemovePage;
@@ -119,6 +120,9 @@ public:
     void loadAndFindFunctionsToRemove();
     // CalculateButton of the SubBenchWeight page.
     void loadAndCalculateSubBenchWeights();
+    // CompareWithButton of the Comparison page: the folder loaded and scored again, compared
+    // with the earlier round in the folder the user chooses.
+    void loadAndCompareRounds();
 
     CommandProgress& progress() { return *m_progress; }
     // The status bar's text: the stage of the command under way, or what the last one did.
@@ -220,6 +224,7 @@ private:
     SpeedVersusSizePage* m_speedVersusSizePage = nullptr;
     FunctionsToRemovePage* m_functionsToRemovePage = nullptr;
     WorkspacePage* m_functionSizesPage = nullptr;
+    ComparisonPage* m_comparisonPage = nullptr;
     QPushButton* m_loadAllButton = nullptr;
     QPushButton* m_rankAndGivePointsButton = nullptr;
     QPushButton* m_createSpreadsheetsButton = nullptr;

@@ -137,16 +137,12 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
 // asked for; while comparing, a failure names the folder it happened in.
 void LoadAndScore(const BatchOptions& options, Workspace& workspace, Interaction& interaction) {
     const TextLocale& locale = *options.locale;
-    const auto loadAndRank = [&] {
-        LoadAll(workspace, interaction, locale);
-        RankAndGivePoints(workspace, interaction, locale);
-    };
-    if (!options.compareWith) {
-        loadAndRank();
+    if (options.compareWith) {
+        LoadAndCompareRounds(workspace, *options.compareWith, options.noisePercent, interaction, locale);
         return;
     }
-    NamingRoundFolder(options.resultFolder, loadAndRank);
-    CompareWithEarlierRound(workspace, *options.compareWith, options.noisePercent, interaction, locale);
+    LoadAll(workspace, interaction, locale);
+    RankAndGivePoints(workspace, interaction, locale);
 }
 
 // Whether an output the options name goes to the standard output.

@@ -44,6 +44,12 @@ public:
     void showWarning(const std::string&) override {}
 };
 
+// The comparison before is gone once another is begun, so that one that fails shows none.
+void ForgetComparison(Workspace& workspace) {
+    workspace.comparison.reset();
+    MarkEmptied(workspace, Result::Comparison);
+}
+
 }  // namespace
 
 void NamingRoundFolder(const std::string& folder, const std::function<void()>& body) {
@@ -74,10 +80,21 @@ Workspace LoadEarlierRound(const Workspace& later, const std::string& folder, In
 
 void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, double noisePercent,
                              Interaction& interaction, const TextLocale& locale) {
+    ForgetComparison(workspace);
     const Workspace earlier = LoadEarlierRound(workspace, folder, interaction, locale);
     interaction.showProgress("Comparing the rounds", 0, 0);
     workspace.comparison = CompareRounds(earlier, workspace, noisePercent);
-    MarkCompared(workspace);
+    MarkComputed(workspace, Result::Comparison);
+}
+
+void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder, double noisePercent,
+                          Interaction& interaction, const TextLocale& locale) {
+    ForgetComparison(workspace);
+    NamingRoundFolder(workspace.settings.resultFolder, [&] {
+        LoadAll(workspace, interaction, locale);
+        RankAndGivePoints(workspace, interaction, locale);
+    });
+    CompareWithEarlierRound(workspace, earlierFolder, noisePercent, interaction, locale);
 }
 
 }  // namespace tallyforge

@@ -22,8 +22,14 @@ Workspace LoadEarlierRound(const Workspace& later, const std::string& folder, In
                            const TextLocale& locale);
 
 // Compares the loaded and scored workspace with the earlier round in `folder` into
-// workspace.comparison.
+// workspace.comparison, which stays empty when that fails. The comparison is current while the
+// tables, rankings, winners and points it read are (Result::Comparison).
 void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, double noisePercent,
                              Interaction& interaction, const TextLocale& locale);
+
+// Load All and "Get Winners" in the result folder, then the comparison with the earlier round
+// in `earlierFolder`; a failure names the folder it happened in.
+void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder, double noisePercent,
+                          Interaction& interaction, const TextLocale& locale);
 
 }  // namespace tallyforge

@@ -2,10 +2,14 @@
 #include "chains/comparison_text.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include "core/parallel.h"
 #include "core/text.h"
 
 namespace tallyforge {
@@ -14,38 +18,54 @@ namespace {
 
 using Line = std::vector<std::string>;
 
-// The lines with their columns padded to the widest cell: the first to the left, the others
-// to the right.
+// The widest cell of each column of `line` and those before.
+void Widen(std::vector<size_t>& widths, const Line& line) {
+    widths.resize(std::max(widths.size(), line.size()));
+    for (size_t c = 0; c < line.size(); ++c) {
+        widths[c] = std::max(widths[c], line[c].size());
+    }
+}
+
+// The line with its columns padded to `widths`: the first to the left, the others to the right.
+void AppendAligned(std::string& text, const Line& line, const std::vector<size_t>& widths) {
+    const size_t start = text.size();
+    for (size_t c = 0; c < line.size(); ++c) {
+        const size_t padding = widths[c] - line[c].size();
+        if (c == 0) {
+            text += line[c];
+            text.append(padding, ' ');
+        } else {
+            text.append(2 + padding, ' ');
+            text += line[c];
+        }
+    }
+    const size_t end = text.find_last_not_of(' ');
+    text.resize(end == std::string::npos || end < start ? start : end + 1);
+    text += '\n';
+}
+
 std::string Aligned(const std::vector<Line>& lines) {
     std::vector<size_t> widths;
     for (const Line& line : lines) {
-        widths.resize(std::max(widths.size(), line.size()));
-        for (size_t c = 0; c < line.size(); ++c) {
-            widths[c] = std::max(widths[c], line[c].size());
-        }
+        Widen(widths, line);
     }
     std::string text;
     for (const Line& line : lines) {
-        std::string row;
-        for (size_t c = 0; c < line.size(); ++c) {
-            const std::string padding(widths[c] - line[c].size(), ' ');
-            row += c == 0 ? line[c] + padding : "  " + padding + line[c];
-        }
-        row.erase(row.find_last_not_of(' ') + 1);
-        text += row + '\n';
+        AppendAligned(text, line, widths);
     }
     return text;
 }
 
 // The value with `decimals` decimals, with its sign also when positive when `withSign`.
 std::string Fixed(double value, int decimals, bool withSign = false) {
-    char text[64];
-    if (withSign) {
-        std::snprintf(text, sizeof text, "%+.*f", decimals, value);
-    } else {
-        std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    std::array<char, 400> text{};  // the widest double in fixed notation with a few decimals
+    char* first = text.data();
+    if (withSign && !std::signbit(value)) {
+        *first++ = '+';
     }
-    return text;
+    const auto [end, error] =
+        std::to_chars(first, text.data() + text.size(), value, std::chars_format::fixed, decimals);
+    return error == std::errc{} ? std::string(text.data(), end) : std::string("?");
 }
 
 std::string Percent(const std::optional<double>& value) {
@@ -70,15 +90,77 @@ std::string ChangeText(const FunctionChange& change) {
     return measured ? Percent(change.changePercent) : EscapeForTerminal(KindText(change));
 }
 
-std::string RankingBlock(const RankingComparison& ranking, double noisePercent) {
-    std::vector<Line> lines{
-        {ranking.name, "old", "new", "change", "old rank", "new rank", "old speed-up", "new speed-up"}};
-    for (const FunctionChange& change : ranking.changes) {
-        lines.push_back({EscapeForTerminal(change.name), Figure(change.before), Figure(change.after),
-                         ChangeText(change), Rank(change.before), Rank(change.after), SpeedUp(change.before),
-                         SpeedUp(change.after)});
+void FillChangeLine(Line& line, const FunctionChange& change) {
+    line.resize(8);
+    line[0] = EscapeForTerminal(change.name);
+    line[1] = Figure(change.before);
+    line[2] = Figure(change.after);
+    line[3] = ChangeText(change);
+    line[4] = Rank(change.before);
+    line[5] = Rank(change.after);
+    line[6] = SpeedUp(change.before);
+    line[7] = SpeedUp(change.after);
+}
+
+// A ranking's lines are made on several threads, this many on each at a time, and go to the
+// sink as they are made: a ranking of a million functions would otherwise be held twice over,
+// as its lines and as their text.
+constexpr size_t kLinesPerPiece = size_t{1} << 15;
+
+// `widths` widened to the lines of the changes.
+std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
+                                     const std::vector<size_t>& widths) {
+    const size_t ranges = std::clamp<size_t>(changes.size() / kLinesPerPiece, 1, WorkerThreadCount());
+    std::vector<std::vector<size_t>> rangeWidths(ranges, widths);
+    ParallelForRanges(changes.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+        Line line;
+        for (size_t i = begin; i < end; ++i) {
+            FillChangeLine(line, changes[i]);
+            Widen(rangeWidths[range], line);
+        }
+    });
+    std::vector<size_t> widest = widths;
+    for (const std::vector<size_t>& each : rangeWidths) {
+        for (size_t c = 0; c < widest.size(); ++c) {
+            widest[c] = std::max(widest[c], each[c]);
+        }
     }
-    std::string text = Aligned(lines);
+    return widest;
+}
+
+void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vector<size_t>& widths,
+                      const TextSink& sink) {
+    const size_t perRound = WorkerThreadCount() * kLinesPerPiece;
+    std::vector<std::string> pieces(WorkerThreadCount());
+    for (size_t first = 0; first < changes.size(); first += perRound) {
+        const size_t count = std::min(changes.size() - first, perRound);
+        const size_t ranges = (count + kLinesPerPiece - 1) / kLinesPerPiece;
+        ParallelForRanges(count, ranges, [&](size_t range, size_t begin, size_t end) {
+            std::string& text = pieces[range];
+            text.clear();
+            Line line;
+            for (size_t i = first + begin; i < first + end; ++i) {
+                FillChangeLine(line, changes[i]);
+                AppendAligned(text, line, widths);
+            }
+        });
+        for (size_t range = 0; range < ranges; ++range) {
+            sink(pieces[range]);
+        }
+    }
+}
+
+void WriteRankingBlock(const RankingComparison& ranking, double noisePercent, const TextSink& sink) {
+    const Line heading{ranking.name, "old",      "new",          "change",
+                       "old rank",   "new rank", "old speed-up", "new speed-up"};
+    std::vector<size_t> widths;
+    Widen(widths, heading);
+    widths = WidenedToChanges(ranking.changes, widths);
+    std::string text;
+    AppendAligned(text, heading, widths);
+    sink(text);
+    WriteChangeLines(ranking.changes, widths, sink);
+    text.clear();
     if (ranking.rtlChangePercent || ranking.rtlDrift) {
         text += "RTL function " + Percent(ranking.rtlChangePercent) +
                 (ranking.rtlDrift ? ": beyond the noise band of " + Fixed(noisePercent, 2) + '%' +
@@ -93,7 +175,7 @@ std::string RankingBlock(const RankingComparison& ranking, double noisePercent) 
     if (ranking.geometricMeanRatio) {
         text += "; geometric mean of the ratios " + Fixed(*ranking.geometricMeanRatio, 4);
     }
-    return text + "\n\n";
+    sink(text + "\n\n");
 }
 
 std::string WinnersBlock(const std::vector<WinnerChange>& winners) {
@@ -128,7 +210,7 @@ void WriteComparisonText(const RoundComparison& comparison, const TextSink& sink
          "%\n\n");
     for (const RankingComparison& ranking : comparison.rankings) {
         if (!ranking.changes.empty()) {
-            sink(RankingBlock(ranking, comparison.noisePercent));
+            WriteRankingBlock(ranking, comparison.noisePercent, sink);
         }
     }
     sink(WinnersBlock(comparison.winners));

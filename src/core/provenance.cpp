@@ -26,6 +26,8 @@ constexpr std::array<unsigned, kResultCount> kInputs{
     Bit(Result::Tables) | Bit(Result::Blended) | Bit(Result::BlendedSizePenalty) |
         Bit(Result::Winners),  // FunctionsToRemove
     Bit(Result::Tables),       // SubBenchWeights
+    Bit(Result::Tables) | Bit(Result::Blended) | Bit(Result::BlendedSizePenalty) | Bit(Result::Winners) |
+        Bit(Result::Points),  // Comparison
 };
 
 struct ResultName {
@@ -41,7 +43,8 @@ constexpr std::array<ResultName, kResultCount> kNames{{{"the loaded tables", tru
                                                        {"the points", true},
                                                        {"the speed-versus-size table", false},
                                                        {"the functions to remove", true},
-                                                       {"the weights", true}}};
+                                                       {"the weights", true},
+                                                       {"the comparison", false}}};
 
 std::string NameOf(Result result) {
     return std::string(kNames[static_cast<int>(result)].name);
@@ -190,23 +193,9 @@ void MarkComputed(Workspace& workspace, Result result) {
     StampOf(workspace, result) = std::move(stamp);
 }
 
-void MarkCompared(Workspace& workspace) {
-    for (const Result result : kWorkbookResults) {
-        workspace.provenance.compared[static_cast<int>(result)] = StampOf(workspace, result).serial;
-    }
-}
-
 const RoundComparison* CurrentComparison(const Workspace& workspace) {
-    if (!workspace.comparison) {
-        return nullptr;
-    }
-    for (const Result result : kWorkbookResults) {
-        if (!IsCurrent(workspace, result) ||
-            workspace.provenance.compared[static_cast<int>(result)] != StampOf(workspace, result).serial) {
-            return nullptr;
-        }
-    }
-    return &*workspace.comparison;
+    return workspace.comparison && IsCurrent(workspace, Result::Comparison) ? &*workspace.comparison
+                                                                            : nullptr;
 }
 
 void MarkLoadedFrom(Workspace& workspace, const std::string& folder) {

@@ -23,8 +23,9 @@ enum class Result {
     SpeedVersusSize,
     FunctionsToRemove,
     SubBenchWeights,
+    Comparison,  // with an earlier round, of the tables, rankings, winners and points
 };
-inline constexpr int kResultCount = 8;
+inline constexpr int kResultCount = 9;
 
 // What one result was computed from: the serial that each result it read had then, and the
 // settings it used. A result is current while all of them still hold.
@@ -44,8 +45,6 @@ struct Stamp {
 struct Provenance {
     long long lastSerial = 0;
     std::array<Stamp, kResultCount> stamps;
-    // The serials of the results when this round was last compared with an earlier one.
-    std::array<long long, kResultCount> compared{};
 };
 
 // The commands record what they do to their result: a command starts by MarkStarted (so that
@@ -85,10 +84,8 @@ std::string WhyOutOfDate(const Workspace& workspace, Result result);
 inline constexpr std::array kWorkbookResults{Result::Tables, Result::Blended, Result::BlendedSizePenalty,
                                              Result::Winners, Result::Points};
 
-// The comparison with an earlier round was made now from this round's results as they stand.
-void MarkCompared(Workspace& workspace);
-// workspace.comparison while it shows this round as it stands: made from the results the
-// workbook shows, each still current and none computed again since; else null.
+// workspace.comparison while it shows this round as it stands (Result::Comparison is current);
+// else null.
 const RoundComparison* CurrentComparison(const Workspace& workspace);
 
 // Throws "<what> was not written: <result> is out of date or missing. ..." unless every one of

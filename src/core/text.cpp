@@ -101,6 +101,11 @@ std::string Excerpt(std::string_view text) {
 }
 
 std::string EscapeForTerminal(std::string_view text) {
+    // Most texts are plain ASCII that a terminal shows as it is.
+    const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
+    if (std::all_of(text.begin(), text.end(), plain)) {
+        return std::string(text);
+    }
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string escaped;
     escaped.reserve(text.size());

@@ -86,6 +86,8 @@ struct Settings {
     // The user's authors file, read when there is none in the result folder or at authorsFileName;
     // empty for none.
     std::string userAuthorsFileName = {};
+    // The band, in percent, within which the Comparison page counts a change as none.
+    double noisePercent = 2.0;
 };
 
 inline constexpr std::string_view kMainCaption = "Brenvik Tallyforge 2008 version 1.3.0";

@@ -2,7 +2,9 @@
 #include "loading/settings.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -27,6 +29,7 @@ const std::string kExcludeRtlKey = "ExcludeRTLFunctionCheckBoxChecked";
 const std::string kWorkbookFormatKey = "WorkbookFormat";
 const std::string kWebPageKey = "AlsoWriteWebPage";
 const std::string kCsvKey = "AlsoWriteCsv";
+const std::string kNoiseBandKey = "ComparisonNoiseBand";
 constexpr std::string_view kRecentFoldersFileName = "TallyforgeRecentFolders.txt";
 
 std::string CaptionWithFolder(std::string_view folderText) {
@@ -62,6 +65,22 @@ bool ReadChecked(const IniFile& ini, const std::string& key) {
 
 WorkbookFormat ReadWorkbookFormat(const IniFile& ini) {
     return ini.value(kSection, kWorkbookFormatKey) == "xlsx" ? WorkbookFormat::Xlsx : WorkbookFormat::Xls;
+}
+
+// The noise band in percent: a number of 0 or more; else `standard`.
+double ReadNoiseBand(const IniFile& ini, double standard) {
+    const std::string text = ini.value(kSection, kNoiseBandKey);
+    double percent = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), percent);
+    const bool valid = !text.empty() && error == std::errc{} && end == text.data() + text.size();
+    return valid && std::isfinite(percent) && percent >= 0 ? percent : standard;
+}
+
+// The shortest text that reads back as `percent`.
+std::string NoiseBandText(double percent) {
+    std::array<char, 32> text{};
+    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), percent);
+    return error == std::errc{} ? std::string(text.data(), end) : std::string();
 }
 
 // Why `folder` cannot be listed; nothing when it can.
@@ -151,6 +170,7 @@ void ReadSettings(Workspace& workspace, const std::string& path) {
     settings.workbookFormat = ReadWorkbookFormat(ini);
     settings.alsoWriteWebPage = ReadChecked(ini, kWebPageKey);
     settings.alsoWriteCsv = ReadChecked(ini, kCsvKey);
+    settings.noisePercent = ReadNoiseBand(ini, Settings().noisePercent);
 }
 
 void WriteSettings(const Workspace& workspace, const std::string& path) {
@@ -169,6 +189,7 @@ void WriteSettings(const Workspace& workspace, const std::string& path) {
                  settings.workbookFormat == WorkbookFormat::Xlsx ? "xlsx" : "xls");
     ini.setValue(kSection, kWebPageKey, settings.alsoWriteWebPage ? "1" : "0");
     ini.setValue(kSection, kCsvKey, settings.alsoWriteCsv ? "1" : "0");
+    ini.setValue(kSection, kNoiseBandKey, NoiseBandText(settings.noisePercent));
     const std::optional<std::string> text = ini.text();
     if (!text) {
         throw Error(failure("the settings cannot be put into the file's text"));

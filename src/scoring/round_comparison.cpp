@@ -4,13 +4,18 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/text.h"
+#include "core/text_index.h"
 #include "names/function_names.h"
 #include "names/speed_up.h"
 #include "scoring/ranking.h"
@@ -37,9 +42,12 @@ std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& worksp
     return tables;
 }
 
-struct Row {
-    std::string_view name;
-    Standing standing;
+// A ranking's named rows in rank order, their names apart from their standings so that
+// the names can be looked up all at once.
+struct RankingRows {
+    std::vector<std::string_view> names;
+    std::vector<Standing> standings;
+    std::optional<size_t> rtl;  // the first RTL function's row
 };
 
 std::optional<double> SpeedUp(long long figure, long long rtl, bool largerIsBetter) {
@@ -50,15 +58,16 @@ std::optional<double> SpeedUp(long long figure, long long rtl, bool largerIsBett
                           : static_cast<double>(rtl) / static_cast<double>(figure);
 }
 
-// The named rows of a ranking in rank order, each with its speed-up over the first RTL
-// function; none for a target without a file.
-std::vector<Row> RowsOf(const RankingTable& ranking, bool largerIsBetter) {
+// The named rows of a ranking, each with its speed-up over the first RTL function; none for a
+// target without a file.
+RankingRows RowsOf(const RankingTable& ranking, bool largerIsBetter) {
     const Table& table = *ranking.table;
-    std::vector<Row> rows;
+    RankingRows rows;
     if (table.name(0).empty()) {
         return rows;
     }
-    std::optional<long long> rtl;
+    rows.names.reserve(static_cast<size_t>(table.rowCount()));
+    rows.standings.reserve(static_cast<size_t>(table.rowCount()));
     NamingTable(ranking.name, [&] {
         for (int r = 0; r < table.rowCount(); ++r) {
             const std::string_view name = table.name(r);
@@ -67,15 +76,17 @@ std::vector<Row> RowsOf(const RankingTable& ranking, bool largerIsBetter) {
             }
             const long long figure =
                 NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
-            if (!rtl && IsRtlFunction(name)) {
-                rtl = figure;
+            if (!rows.rtl && IsRtlFunction(name)) {
+                rows.rtl = rows.names.size();
             }
-            rows.push_back({name, {r + 1, figure, std::nullopt}});
+            rows.names.push_back(name);
+            rows.standings.push_back({r + 1, figure, std::nullopt});
         }
     });
-    if (rtl) {
-        for (Row& row : rows) {
-            row.standing.speedUp = SpeedUp(row.standing.figure, *rtl, largerIsBetter);
+    if (rows.rtl) {
+        const long long rtl = rows.standings[*rows.rtl].figure;
+        for (Standing& standing : rows.standings) {
+            standing.speedUp = SpeedUp(standing.figure, rtl, largerIsBetter);
         }
     }
     return rows;
@@ -128,10 +139,19 @@ void Count(ChangeCounts& counts, ChangeKind kind) {
     }
 }
 
-// Functions in both rounds by the size of their change (an infinite one first), then the
-// case-only renames, the new and the gone functions, each by their rank.
-bool ComesFirst(const FunctionChange& a, const FunctionChange& b) {
-    const auto group = [](const FunctionChange& change) {
+// Where a change goes: functions in both rounds by the size of their change (an infinite one
+// first), then the case-only renames, the new and the gone functions, each by their rank.
+struct SortKey {
+    int group;
+    double negativeSize;  // larger changes first
+    int rank;
+    uint32_t index;  // in the changes as they were found
+
+    auto order() const { return std::tie(group, negativeSize, rank); }
+};
+
+SortKey KeyOf(const FunctionChange& change, uint32_t index) {
+    const auto group = [&] {
         switch (change.kind) {
             case ChangeKind::CaseRenamed:
                 return 1;
@@ -142,20 +162,40 @@ bool ComesFirst(const FunctionChange& a, const FunctionChange& b) {
             default:
                 return 0;
         }
-    };
-    if (group(a) != group(b)) {
-        return group(a) < group(b);
+    }();
+    const double size = group != 0 ? 0 : change.changePercent ? std::abs(*change.changePercent) : HUGE_VAL;
+    const Standing& standing = change.after ? *change.after : *change.before;
+    return {group, -size, standing.rank, index};
+}
+
+// Sorts the changes by their keys, which are far smaller to move than the changes, and then
+// moves each change once to its place, following the cycles of the order.
+void SortChanges(std::vector<FunctionChange>& changes) {
+    std::vector<SortKey> keys;
+    keys.reserve(changes.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i)));
     }
-    if (group(a) == 0) {
-        const double sizeA = a.changePercent ? std::abs(*a.changePercent) : HUGE_VAL;
-        const double sizeB = b.changePercent ? std::abs(*b.changePercent) : HUGE_VAL;
-        if (sizeA != sizeB) {
-            return sizeA > sizeB;
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
+    std::vector<bool> placed(changes.size(), false);
+    for (size_t start = 0; start < changes.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        FunctionChange held = std::move(changes[start]);
+        size_t place = start;
+        for (;;) {
+            placed[place] = true;
+            const size_t from = keys[place].index;
+            if (from == start) {
+                changes[place] = std::move(held);
+                break;
+            }
+            changes[place] = std::move(changes[from]);
+            place = from;
         }
     }
-    const Standing& standingA = a.after ? *a.after : *a.before;
-    const Standing& standingB = b.after ? *b.after : *b.before;
-    return standingA.rank < standingB.rank;
 }
 
 // Pairs each new function with a gone one whose name differs only in letter case.
@@ -206,64 +246,71 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
     return count == 0 ? std::nullopt : std::optional(std::exp(logSum / count));
 }
 
-void CompareRtlFunctions(RankingComparison& ranking, const std::vector<Row>& before,
-                         const std::vector<Row>& after, double noisePercent, bool largerIsBetter) {
-    const auto rtl = [](const std::vector<Row>& rows) {
-        return std::find_if(rows.begin(), rows.end(), [](const Row& row) { return IsRtlFunction(row.name); });
-    };
-    const auto rtlBefore = rtl(before);
-    const auto rtlAfter = rtl(after);
-    if (rtlBefore == before.end() || rtlAfter == after.end()) {
+void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, const RankingRows& after,
+                         double noisePercent, bool largerIsBetter) {
+    if (!before.rtl || !after.rtl) {
         return;
     }
-    ranking.rtlChangePercent =
-        ChangePercent(rtlBefore->standing.figure, rtlAfter->standing.figure, largerIsBetter);
+    const long long figureBefore = before.standings[*before.rtl].figure;
+    const long long figureAfter = after.standings[*after.rtl].figure;
+    ranking.rtlChangePercent = ChangePercent(figureBefore, figureAfter, largerIsBetter);
     ranking.rtlDrift = ranking.rtlChangePercent ? std::abs(*ranking.rtlChangePercent) > noisePercent
-                                                : rtlBefore->standing.figure != rtlAfter->standing.figure;
+                                                : figureBefore != figureAfter;
 }
 
-RankingComparison CompareRanking(std::string_view name, const std::vector<Row>& before,
-                                 const std::vector<Row>& after, double noisePercent, bool largerIsBetter) {
-    RankingComparison ranking;
-    ranking.name = std::string(name);
-    std::unordered_map<std::string_view, size_t> beforeByName;
-    beforeByName.reserve(before.size());
-    for (size_t i = 0; i < before.size(); ++i) {
-        beforeByName.emplace(before[i].name, i);
-    }
+// Each function of `after` with its standing in `before`, when it has one there, then the
+// functions gone from `before`.
+std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const RankingRows& after,
+                                           double noisePercent, bool largerIsBetter) {
+    TextIndex beforeByName(before.names.size());
+    beforeByName.insertAll(before.names);
+    const std::vector<int> found = beforeByName.findAll(after.names);
     // A name that a round lists twice is matched once; its other rows count as new or gone.
-    std::vector<bool> matched(before.size(), false);
-    std::vector<FunctionChange>& changes = ranking.changes;
-    changes.reserve(after.size() + before.size() / 8);
-    for (const Row& row : after) {
-        FunctionChange change{std::string(row.name), {},           std::nullopt,
-                              row.standing,          std::nullopt, ChangeKind::New};
-        const auto found = beforeByName.find(row.name);
-        if (found != beforeByName.end() && !matched[found->second]) {
-            matched[found->second] = true;
-            change.before = before[found->second].standing;
-            change.changePercent = ChangePercent(change.before->figure, row.standing.figure, largerIsBetter);
+    std::vector<bool> matched(before.names.size(), false);
+    std::vector<FunctionChange> changes;
+    changes.reserve(after.names.size() + before.names.size() / 8);
+    for (size_t r = 0; r < after.names.size(); ++r) {
+        const Standing& standing = after.standings[r];
+        FunctionChange change{
+            std::string(after.names[r]), {}, std::nullopt, standing, std::nullopt, ChangeKind::New};
+        if (const int old = found[r]; old >= 0 && !matched[static_cast<size_t>(old)]) {
+            matched[static_cast<size_t>(old)] = true;
+            change.before = before.standings[static_cast<size_t>(old)];
+            change.changePercent = ChangePercent(change.before->figure, standing.figure, largerIsBetter);
             change.kind = KindOfChange(change, noisePercent, largerIsBetter);
         }
         changes.push_back(std::move(change));
     }
-    for (size_t i = 0; i < before.size(); ++i) {
+    for (size_t i = 0; i < before.names.size(); ++i) {
         if (!matched[i]) {
-            changes.push_back({std::string(before[i].name),
+            changes.push_back({std::string(before.names[i]),
                                {},
-                               before[i].standing,
+                               before.standings[i],
                                std::nullopt,
                                std::nullopt,
                                ChangeKind::Gone});
         }
     }
+    return changes;
+}
+
+// The rows are taken, and let go once matched: the rankings are compared at the same time, and
+// what each holds beside its changes adds up.
+RankingComparison CompareRanking(std::string_view name, RankingRows before, RankingRows after,
+                                 double noisePercent, bool largerIsBetter) {
+    RankingComparison ranking;
+    ranking.name = std::string(name);
+    CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
+    ranking.changes = MatchedChanges(before, after, noisePercent, largerIsBetter);
+    before = {};
+    after = {};
+    std::vector<FunctionChange>& changes = ranking.changes;
     PairCaseRenames(changes);
-    std::stable_sort(changes.begin(), changes.end(), ComesFirst);
+    SortChanges(changes);
     for (const FunctionChange& change : changes) {
         Count(ranking.counts, change.kind);
     }
     ranking.geometricMeanRatio = GeometricMeanRatio(changes, largerIsBetter);
-    CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
     return ranking;
 }
 
@@ -339,11 +386,13 @@ RoundComparison CompareRounds(const Workspace& before, const Workspace& after, d
     const bool largerIsBetter = LargerIsBetter(after.challenge);
     const auto beforeTables = RankingTables(before);
     const auto afterTables = RankingTables(after);
-    for (size_t i = 0; i < afterTables.size(); ++i) {
-        comparison.rankings.push_back(
+    // The rankings are independent of one another: each is compared on a thread of its own.
+    comparison.rankings.resize(afterTables.size());
+    ParallelFor(afterTables.size(), [&](size_t i) {
+        comparison.rankings[i] =
             CompareRanking(afterTables[i].name, RowsOf(beforeTables[i], largerIsBetter),
-                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter));
-    }
+                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter);
+    });
     comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
     comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
     return comparison;

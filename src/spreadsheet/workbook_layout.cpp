@@ -135,7 +135,7 @@ void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const Te
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
     const std::string fileName = WorkbookFileName(workspace);
     std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
-    if (workspace.comparison) {
+    if (workspace.comparison && IsCurrent(workspace, Result::Comparison)) {
         sheets.push_back(ComparisonSheet(*workspace.comparison, locale.decimalSeparator()));
     }
     const WorkbookFormat format = workspace.settings.workbookFormat;

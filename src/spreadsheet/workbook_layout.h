@@ -28,7 +28,7 @@ void WriteWorkbook(Workbook& workbook, const std::vector<SheetLayout>& sheets,
                    const SheetStarted& started = {});
 
 // "Create Spreadsheets": the nine sheets, one for each analysis whose results are current and
-// the Comparison sheet when the workspace holds a comparison,
+// the Comparison sheet when the workspace holds a current comparison,
 // saved where WorkbookFileName says, each sheet and the save told to `interaction` as progress.
 // Writes nothing unless every result the nine sheets show is current. The locale's decimal separator is the
 // one the ratios in the tables were written with.

@@ -192,6 +192,7 @@ const std::map<QString, std::vector<Result>> kButtonReads{
     {u"LoadAndDoButton"_s, {}},
     {u"LoadAndRunButton"_s, {}},
     {u"CalculateButton"_s, {}},
+    {u"CompareWithButton"_s, {}},
     {u"CatchUpButton"_s, {}},  // clicks one of those above while it is enabled
 };
 
@@ -200,6 +201,7 @@ constexpr int kWinners = 8;
 constexpr int kSpeedVersusSize = 10;
 constexpr int kFunctionsToRemove = 11;
 constexpr int kSubBenchWeight = 12;
+constexpr int kComparison = 13;
 
 bool MarkedOutOfDate(const QTabWidget& pages, int page) {
     return pages.tabBar()->tabToolTip(page).startsWith(u"Out of date"_s);
@@ -258,10 +260,10 @@ void TestMainForm::startsWithItsPagesAndTheChainsFirstStepsOnly() {
     for (int page = 0; page < pages->count(); ++page) {
         captions.append(pages->tabText(page));
     }
-    QCOMPARE(captions,
-             QStringList({u"Penryn"_s, u"Northwood"_s, u"Yonah"_s, u"Conroe"_s, u"Phenom"_s, u"AMD 64 X2"_s,
-                          u"Blended"_s, u"Blended Size Penalty"_s, u"Winners"_s, u"Function Sizes"_s,
-                          u"Speed Versus Size"_s, u"Functions To Remove"_s, u"SubBenchWeight"_s}));
+    QCOMPARE(captions, QStringList({u"Penryn"_s, u"Northwood"_s, u"Yonah"_s, u"Conroe"_s, u"Phenom"_s,
+                                    u"AMD 64 X2"_s, u"Blended"_s, u"Blended Size Penalty"_s, u"Winners"_s,
+                                    u"Function Sizes"_s, u"Speed Versus Size"_s, u"Functions To Remove"_s,
+                                    u"SubBenchWeight"_s, u"Comparison"_s}));
     QCOMPARE(pages->currentIndex(), 8);
 
     const QStringList disabled{
@@ -1197,7 +1199,7 @@ void TestMainForm::pagesShowWhenTheirResultsAreOutOfDate() {
     other.copyExample();
     m_window->form().enterFolder(ToQString(other.path()));
     for (int page = 0; page < pages->count(); ++page) {
-        QCOMPARE(MarkedOutOfDate(*pages, page), page != kFunctionsToRemove);
+        QCOMPARE(MarkedOutOfDate(*pages, page), page != kFunctionsToRemove && page != kComparison);
     }
     QCOMPARE(pages->tabBar()->tabTextColor(kSpeedVersusSize), QColor(Qt::darkRed));
     click(u"DoAllButton"_s);
@@ -1573,7 +1575,7 @@ void TestMainForm::pagesTurnWithTheKeyboardAlsoFromATable() {
                  {Qt::CTRL | Qt::Key_PageDown, 2},
                  {Qt::CTRL | Qt::Key_PageUp, 1},
                  {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, 0},
-                 {Qt::CTRL | Qt::Key_PageUp, 12}};
+                 {Qt::CTRL | Qt::Key_PageUp, kComparison}};
     for (const auto& step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key.key(), step.key.keyboardModifiers());
         QCOMPARE(pages->currentIndex(), step.page);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -264,6 +265,54 @@ TEST(CompareRoundsTest, AnEarlierRoundThatFailsToLoadIsNamed) {
     // Asked to write a template, the interaction would have said yes.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(bad.path()), {}), 1);
     EXPECT_FALSE(workspace.comparison.has_value());
+}
+
+// The comparison read the later round as it was loaded and scored: loading it again, another
+// folder or another setting leaves the comparison shown but out of date, saying why.
+TEST(CompareRoundsTest, TheComparisonIsOutOfDateOnceTheLaterRoundChanges) {
+    const struct {
+        const char* name;
+        std::function<void(Workspace&)> change;
+        std::string why;
+    } cases[] = {
+        {"nothing", [](Workspace&) {}, ""},
+        {"loaded again",
+         [](Workspace& w) {
+             testing::ScriptedInteraction interaction;
+             LoadAll(w, interaction, testing::kLocale);
+             RankAndGivePoints(w, interaction, testing::kLocale);
+         },
+         "The folder was loaded again after these were computed"},
+        {"another folder", [](Workspace& w) { w.settings.resultFolder = TestData("compare/move_old"); },
+         "Another folder was chosen after these were loaded"},
+        {"Exclude RTL Function ticked", [](Workspace& w) { w.settings.excludeRtlFunction = true; },
+         "\"Exclude RTL Function\" was changed after these were computed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Workspace workspace = LoadedRound("move_new");
+        testing::ScriptedInteraction interaction;
+        CompareWithEarlierRound(workspace, TestData("compare/move_old"), kDefaultNoisePercent, interaction,
+                                testing::kLocale);
+        c.change(workspace);
+        EXPECT_TRUE(workspace.comparison.has_value());
+        EXPECT_EQ(IsCurrent(workspace, Result::Comparison), c.why.empty());
+        EXPECT_EQ(WhyOutOfDate(workspace, Result::Comparison), c.why);
+    }
+}
+
+// A comparison that fails leaves none, also where one was shown before.
+TEST(CompareRoundsTest, AFailedComparisonLeavesNoneBehind) {
+    Workspace workspace = LoadedRound("move_new");
+    testing::ScriptedInteraction interaction;
+    LoadAndCompareRounds(workspace, TestData("compare/move_old"), kDefaultNoisePercent, interaction,
+                         testing::kLocale);
+    ASSERT_TRUE(IsCurrent(workspace, Result::Comparison));
+    const std::string fill = TestData("compare/fill_old");
+    EXPECT_THROW(LoadAndCompareRounds(workspace, fill, kDefaultNoisePercent, interaction, testing::kLocale),
+                 Error);
+    EXPECT_FALSE(workspace.comparison.has_value());
+    EXPECT_FALSE(IsOutOfDate(workspace, Result::Comparison));
 }
 
 }  // namespace

@@ -3,16 +3,21 @@
 // run must give the same JSON document, exit code and messages both ways, also when a file
 // fails part way, since the tables keep what was loaded before a failure.
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "chains/batch_run.h"
+#include "chains/compare_rounds.h"
+#include "chains/comparison_text.h"
 #include "generated_challenge.h"
 #include "support/test_files.h"
+#include "support/test_locale.h"
 
 namespace tallyforge {
 namespace {
@@ -60,6 +65,36 @@ TEST(ThreadCountTest, AGeneratedChallengeWithTheAnalysesGivesTheSameDocument) {
     options.functionsToRemove = true;
     options.subBenchWeights = true;
     ExpectSameOnOneAndManyThreads(options, folder, 0);
+}
+
+// The rankings are compared, and the comparison's table written, on several threads: rounds of
+// more functions than one thread writes lines of the table at a time give the same table on one
+// thread and on many.
+TEST(ThreadCountTest, TheComparisonTableIsTheSameOnOneAndManyThreads) {
+    constexpr int kFunctions = 34000;
+    TempFolder earlier;
+    TempFolder later;
+    WriteGeneratedChallenge(earlier.path(), kFunctions);
+    WriteGeneratedChallenge(later.path(), kFunctions, GeneratedRound::Later);
+    const auto table = [&](const char* threads) {
+        ::setenv("TALLYFORGE_THREADS", threads, 1);
+        Workspace workspace;
+        workspace.settings.resultFolder = later.path();
+        workspace.settings.authorsFileName = later.path() + "/Authors.Ini";
+        QuietInteraction quiet;
+        LoadAndCompareRounds(workspace, earlier.path(), kDefaultNoisePercent, quiet, testing::kLocale);
+        std::string text;
+        WriteComparisonText(*workspace.comparison, [&text](std::string_view piece) { text += piece; });
+        ::unsetenv("TALLYFORGE_THREADS");
+        return text;
+    };
+    const std::string one = table("1");
+    const std::string many = table("8");
+    // Not EXPECT_EQ: the texts are too long to show their difference.
+    const auto differs = std::mismatch(one.begin(), one.end(), many.begin(), many.end());
+    EXPECT_TRUE(one == many) << "they differ from byte " << differs.first - one.begin();
+    EXPECT_GT(std::count(one.begin(), one.end(), '\n'), kTargetCount * kFunctions)
+        << "a line for every function of every target";
 }
 
 struct SpoiltFolder {

@@ -402,6 +402,13 @@ TEST_P(ComparisonSheetTest, TheNineSheetsStayAsTheyWereWithout) {
     EXPECT_EQ(cellsOfTheNine, nine.cells.size());
 }
 
+// Loaded again, the round is no longer the one compared: its workbook leaves the comparison out.
+TEST_P(ComparisonSheetTest, AComparisonOfTheRoundBeforeItWasLoadedAgainIsLeftOut) {
+    Score(workspace, folder.path(), GetParam());
+    ASSERT_TRUE(workspace.comparison.has_value());
+    EXPECT_EQ(written().sheetNames.size(), size_t{9});
+}
+
 std::string FormatName(const ::testing::TestParamInfo<WorkbookFormat>& format) {
     return format.param == WorkbookFormat::Xls ? "Xls" : "Xlsx";
 }

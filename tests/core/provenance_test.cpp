@@ -16,8 +16,9 @@ namespace {
 using Results = std::set<Result>;
 
 constexpr Result kAll[] = {
-    Result::Tables, Result::Blended,         Result::BlendedSizePenalty, Result::Winners,
-    Result::Points, Result::SpeedVersusSize, Result::FunctionsToRemove,  Result::SubBenchWeights};
+    Result::Tables,    Result::Blended,         Result::BlendedSizePenalty, Result::Winners,
+    Result::Points,    Result::SpeedVersusSize, Result::FunctionsToRemove,  Result::SubBenchWeights,
+    Result::Comparison};
 
 // Every result computed in the order of the chain, from the folder "Move".
 Workspace Computed() {

@@ -40,13 +40,14 @@ protected:
 };
 
 TEST_F(SettingsTest, AMissingFileGivesTheDefaults) {
-    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true, true, ""};
+    workspace.settings = {"/old", true, WorkbookFormat::Xlsx, "", false, true, true, "", "", 7.5};
     ReadSettings(workspace, settingsPath());
     EXPECT_EQ(workspace.settings.resultFolder, "");
     EXPECT_FALSE(workspace.settings.excludeRtlFunction);
     EXPECT_FALSE(workspace.settings.alsoWriteWebPage);
     EXPECT_FALSE(workspace.settings.alsoWriteCsv);
     EXPECT_EQ(workspace.settings.workbookFormat, WorkbookFormat::Xls);
+    EXPECT_EQ(workspace.settings.noisePercent, 2.0);
     EXPECT_EQ(workspace.view.caption, kCaptionPrefix + "no directory selected");
 }
 
@@ -59,7 +60,8 @@ TEST_F(SettingsTest, ASettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
 }
 
 TEST_F(SettingsTest, WrittenSettingsReadBack) {
-    workspace.settings = {"/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true, true, ""};
+    workspace.settings = {
+        "/data/Move challenge, 1.3", true, WorkbookFormat::Xlsx, "", false, true, true, "", "", 0.1};
     WriteSettings(workspace, settingsPath());
 
     Workspace restarted;
@@ -69,6 +71,7 @@ TEST_F(SettingsTest, WrittenSettingsReadBack) {
     EXPECT_TRUE(restarted.settings.alsoWriteWebPage);
     EXPECT_TRUE(restarted.settings.alsoWriteCsv);
     EXPECT_EQ(restarted.settings.workbookFormat, WorkbookFormat::Xlsx);
+    EXPECT_EQ(restarted.settings.noisePercent, 0.1);
     EXPECT_EQ(restarted.view.caption, kCaptionPrefix + "/data/Move challenge, 1.3");
 }
 
@@ -94,6 +97,24 @@ TEST_F(SettingsTest, TheCheckBoxIsReadAsAnInteger) {
         writeSettings(std::string("[Settings]\nExcludeRTLFunctionCheckBoxChecked=") + c.value + "\n");
         ReadSettings(workspace, settingsPath());
         EXPECT_EQ(workspace.settings.excludeRtlFunction, c.checked);
+    }
+}
+
+// A noise band that is no number of 0 or more reads as the default of 2%.
+TEST_F(SettingsTest, TheNoiseBandIsAPercentageOfZeroOrMore) {
+    const struct {
+        const char* value;
+        double percent;
+    } cases[] = {
+        {"3.5", 3.5}, {"0", 0.0}, {"10", 10.0}, {"-1", 2.0},    {"", 2.0},
+        {"2%", 2.0},  {"x", 2.0}, {"inf", 2.0}, {"1e999", 2.0}, {"nan", 2.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        workspace.settings.noisePercent = 9;
+        writeSettings(std::string("[Settings]\nComparisonNoiseBand=") + c.value + "\n");
+        ReadSettings(workspace, settingsPath());
+        EXPECT_EQ(workspace.settings.noisePercent, c.percent);
     }
 }
 
