@@ -134,11 +134,15 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
 }
 
 // Load All and the "Get Winners" chain, and the comparison with the earlier round when one is
-// asked for; while comparing, a failure names the folder it happened in.
+// asked for; while comparing, a failure names the folder it happened in. A workbook whose
+// format cannot hold the loaded tables is refused before the scoring.
 void LoadAndScore(const BatchOptions& options, Workspace& workspace, Interaction& interaction) {
     const TextLocale& locale = *options.locale;
     const auto loadAndRank = [&] {
         LoadAll(workspace, interaction, locale);
+        if (options.writeWorkbook) {
+            CheckTheTargetSheetsFit(workspace);
+        }
         RankAndGivePoints(workspace, interaction, locale);
     };
     if (!options.compareWith) {

@@ -245,6 +245,35 @@ TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
     EXPECT_EQ(err.str().rfind("tallyforge: warning: ", 0), 0u) << err.str();
 }
 
+// A workbook format too small for the loaded result files is refused before the scoring: the
+// JSON, written after a failure too, holds the targets' functions but no ranking of them.
+TEST_F(BatchRunTest, AnXlsWorkbookTooSmallForTheFilesIsRefusedBeforeScoring) {
+    std::string rows;
+    std::string sizes;
+    for (int i = 0; i < 65536; ++i) {
+        const std::string name = "Move_Extra_" + std::to_string(i);
+        rows += name + "\tc\t1\t2\t3\t4\r\n";
+        sizes += name + "\t10\r\n";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        const bool results = name.find("_Benchmark_") != std::string::npos;
+        if (results || name.find("FunctionSizes") != std::string::npos) {
+            folder.write(name, testing::ReadFile(entry.path().string()) + (results ? rows : sizes));
+        }
+    }
+    options.format = WorkbookFormat::Xls;
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.str().find(".xls format holds at most 65,536 rows on a sheet, but this challenge needs "
+                             "65,573; the .xlsx format holds it"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_EQ(Count(json, "\"Move_KRT_SSSE3_1\""), 7u)
+        << "in the targets' and the sizes' tables, in no ranking";
+}
+
 TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
     std::filesystem::remove(folder.path() + "/Move_1.3_FunctionSizes.txt");
     options.writeWorkbook = false;
