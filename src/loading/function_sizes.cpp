@@ -42,7 +42,7 @@ bool HasEmptyFieldBeforeLast(std::string_view text) {
 }
 
 // Every field but the last must be filled, also among those not kept.
-void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
+void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, ParseOutput& output) {
     const LineFields split = SplitAtTabs(line);
     // The fields before an empty one that is not the last are written, then it fails.
     LineFields written = split;
@@ -55,7 +55,7 @@ void PutSizeRow(const std::string& fileName, std::string_view line, Table& table
         ++written.count;
     }
     if (written.count > 0) {
-        PutLine(table, row, written);
+        PutLine(table, output.rowsPut++, written);
     }
     if (written.count < split.count) {
         throw Error("Empty collum in " + fileName);
@@ -132,18 +132,15 @@ void SetColumnWidths(Table& table) {
 
 // The rows of the file's text, sorted, and its penalty text; fails without one.
 void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    FileProgress progress(fileName);
-    ForEachLine(fileName, [&](std::string_view line) {
-        progress.lineRead(line);
+    ParseLines(fileName, table, output, [&fileName](std::string_view line, Table& rows, ParseOutput& read) {
         if (IsComment(line)) {
             return;
         }
         if (Contains(line, kPenaltyKey)) {
-            output.field = PenaltyText(line);
-            output.fieldWritten = true;
+            read.field = PenaltyText(line);
+            read.fieldWritten = true;
         } else if (Contains(line, "\t")) {
-            PutSizeRow(fileName, line, table, output.rowsPut++);
-            table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
+            PutSizeRow(fileName, line, rows, read);
         }
     });
     SortByName(table);
