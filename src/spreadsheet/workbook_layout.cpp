@@ -141,6 +141,7 @@ void CheckTheTargetSheetsFit(const Workspace& workspace) {
 
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
+    interaction.showProgress("Writing the workbook", 0, 0);
     const std::string fileName = WorkbookFileName(workspace);
     std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
     if (workspace.comparison) {
@@ -150,8 +151,9 @@ void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const Te
     CheckTheSheetsHold(RowsNeeded(sheets), format);
     const auto count = static_cast<int>(sheets.size());
     std::unique_ptr<Workbook> workbook = MakeWorkbook(format, locale.decimalSeparator(), count);
-    WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view name) {
-        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, count);
+    WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view) {
+        interaction.showProgress(
+            "Writing the workbook, sheet " + std::to_string(sheet) + " of " + std::to_string(count), 0, 0);
     });
     interaction.showProgress("Saving the workbook", 0, 0);
     workbook->save(fileName);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "chains/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -272,6 +275,33 @@ TEST_F(BatchRunTest, AnXlsWorkbookTooSmallForTheFilesIsRefusedBeforeScoring) {
     const std::string json = testing::ReadFile(*options.jsonFile);
     EXPECT_EQ(Count(json, "\"Move_KRT_SSSE3_1\""), 7u)
         << "in the targets' and the sizes' tables, in no ranking";
+}
+
+// With a clock past the interval at every look, the line shows every stage: each writing
+// stage names what it writes.
+TEST_F(BatchRunTest, TheProgressLineNamesEachWritingStage) {
+    std::atomic<int> ticks{0};
+    options.progressClock = [&ticks] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(++ticks));
+    };
+    options.errIsTerminal = true;
+    options.htmlFile = folder.path() + "/results.html";
+    ASSERT_EQ(run(), 0) << err.str();
+    std::vector<std::string> stages;
+    for (size_t at = err.str().find('\r'); at != std::string::npos; at = err.str().find('\r', at + 1)) {
+        const size_t end = err.str().find("\x1b[K", at);
+        if (end > at + 1) {
+            stages.push_back(err.str().substr(at + 1, end - at - 1));
+        }
+    }
+    const auto after = std::find(stages.begin(), stages.end(), "Giving points");
+    ASSERT_NE(after, stages.end()) << err.str();
+    std::vector<std::string> writing{"Writing the workbook"};
+    for (int sheet = 1; sheet <= 9; ++sheet) {
+        writing.push_back("Writing the workbook, sheet " + std::to_string(sheet) + " of 9");
+    }
+    writing.insert(writing.end(), {"Saving the workbook", "Writing the page", "Writing the JSON"});
+    EXPECT_EQ(std::vector<std::string>(after + 1, stages.end()), writing);
 }
 
 TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {
