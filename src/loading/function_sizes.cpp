@@ -211,8 +211,8 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
     ReadSizeRows(fileName, table, output);
 }
 
-ParsedFile ParseFunctionSizesFile(const std::string& fileName) {
-    return ParsedFile::Of(fileName, ReadSizeRows);
+ParsedFile ParseFunctionSizesFile(const std::string& fileName, unsigned threads) {
+    return ParsedFile::Of(fileName, ReadSizeRows, threads);
 }
 
 void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,

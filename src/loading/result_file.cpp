@@ -104,8 +104,8 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
     return version;
 }
 
-ParsedFile ParseResultFile(const std::string& fileName) {
-    return ParsedFile::Of(fileName, ReadResultRows);
+ParsedFile ParseResultFile(const std::string& fileName, unsigned threads) {
+    return ParsedFile::Of(fileName, ReadResultRows, threads);
 }
 
 std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,

@@ -46,6 +46,9 @@ namespace {
 
 // A file parsed in pieces is cut into pieces of at least this many bytes.
 constexpr std::uintmax_t kPieceBytes = std::uintmax_t{8} << 20;
+// Putting the pieces together holds the table twice for a moment: a file is cut only when it
+// has at least this many threads of its own, when one thread would leave the most idle.
+constexpr unsigned kFewestThreadsToCut = 4;
 
 std::uintmax_t FileSize(const std::string& path) {
     std::error_code error;
@@ -53,9 +56,11 @@ std::uintmax_t FileSize(const std::string& path) {
     return error ? 0 : bytes;
 }
 
-size_t PiecesWorthIt(std::uintmax_t fileBytes) {
-    return static_cast<size_t>(
-        std::clamp<std::uintmax_t>(fileBytes / kPieceBytes, 1, std::max(1u, WorkerThreadCount())));
+size_t PiecesWorthIt(std::uintmax_t fileBytes, unsigned threads) {
+    if (threads < kFewestThreadsToCut) {
+        return 1;
+    }
+    return static_cast<size_t>(std::clamp<std::uintmax_t>(fileBytes / kPieceBytes, 1, threads));
 }
 
 // What the lines of one run of a file gave besides the rows.
@@ -115,7 +120,9 @@ void ParseLines(const std::string& path, Table& table, ParseOutput& output, cons
                 std::optional<size_t> pieces) {
     std::vector<std::uintmax_t> starts{0};
     if (table.isBlank()) {
-        starts = LineStarts(path, pieces.value_or(PiecesWorthIt(FileSize(path))));
+        starts =
+            LineStarts(path, pieces.value_or(PiecesWorthIt(
+                                 FileSize(path), output.threads > 0 ? output.threads : WorkerThreadCount())));
     }
     std::vector<PieceParse> parses(starts.size());
     // One piece goes straight into the table, which need not be blank.

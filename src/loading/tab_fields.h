@@ -46,6 +46,7 @@ struct ParseOutput {
     bool fieldWritten = false;
     int rowsPut = 0;            // the rows the table holds, each from one line
     long long lastRowLine = 0;  // the number of the line that put the last of them
+    unsigned threads = 0;       // the threads the parse may use; 0 for WorkerThreadCount()
 };
 
 // What a parser makes of one line of a file: rows put into `table` (counted in
@@ -58,7 +59,7 @@ using LineParse = std::function<void(std::string_view line, Table& table, ParseO
 // own, which are then put together in file order: the rows, the field of the last line that
 // gave one and the first failure, after the rows before it, are those of reading the lines
 // one after the other. By default the pieces are as many as the file's size and the threads
-// make worth it.
+// (output.threads) make worth it.
 void ParseLines(const std::string& path, Table& table, ParseOutput& output, const LineParse& parse,
                 std::optional<size_t> pieces = std::nullopt);
 
@@ -71,9 +72,10 @@ struct ParsedFile {
     int rowsPut = 0;
     std::exception_ptr failure;  // what the parse threw; the rows before it are in the table
 
-    // Parses with `parse(fileName, table, output)`, keeping what it throws.
+    // Parses with `parse(fileName, table, output)` on up to `threads` threads, keeping what it
+    // throws.
     template <typename Parse>
-    static ParsedFile Of(const std::string& fileName, Parse parse);
+    static ParsedFile Of(const std::string& fileName, Parse parse, unsigned threads);
 
     // Whether its table can stand for parsing into `target`: that holds no text, and a row was
     // put, which sets both counts.
@@ -84,9 +86,10 @@ struct ParsedFile {
 };
 
 template <typename Parse>
-ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse) {
+ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse, unsigned threads) {
     ParsedFile parsed;
     ParseOutput output{parsed.field};
+    output.threads = threads;
     try {
         parse(fileName, parsed.table, output);
     } catch (...) {
