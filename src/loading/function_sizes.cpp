@@ -150,7 +150,7 @@ void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output
 }
 
 // The names are listed a piece at a time, so that their views stay few.
-constexpr int kPieceRows = 1 << 12;
+constexpr int kPieceRows = 1 << 16;
 
 // Numbers the sizes table's names in `index` in row order; `sizesRows` gets their rows. True
 // when no name stands twice.
