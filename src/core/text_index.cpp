@@ -15,7 +15,8 @@ uint32_t HashOf(std::string_view text) {
 }
 
 // Many texts are worth hashing on threads a block of them each: every hash fetches its text.
-constexpr size_t kBlockTexts = 1 << 14;
+// Fewer are not worth the threads, nor are the pieces of a look-up already on a thread.
+constexpr size_t kBlockTexts = 1 << 16;
 
 // Runs body(begin, end) over 0 .. count - 1, in blocks on threads when there are many.
 void ForBlocks(size_t count, const std::function<void(size_t begin, size_t end)>& body) {

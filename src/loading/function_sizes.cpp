@@ -149,17 +149,20 @@ void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output
     }
 }
 
-// The names are listed a piece at a time, so that their views stay few.
-constexpr int kPieceRows = 1 << 16;
+// The names are listed a piece at a time, so that their views stay few: the targets' at once,
+// on threads of their own; the sizes table's one after the other, in pieces large enough to
+// be hashed on threads.
+constexpr int kPieceRows = 1 << 12;
+constexpr int kSizesPieceRows = 1 << 18;
 
 // Numbers the sizes table's names in `index` in row order; `sizesRows` gets their rows. True
 // when no name stands twice.
 bool IndexSizesNames(const Table& functionSizes, TextIndex& index, std::vector<int>& sizesRows) {
     bool distinct = true;
-    for (int first = 0; first < functionSizes.rowCount(); first += kPieceRows) {
+    for (int first = 0; first < functionSizes.rowCount(); first += kSizesPieceRows) {
         const int number = static_cast<int>(sizesRows.size());
         const std::vector<int> numbers =
-            index.insertAll(SizesNames(functionSizes, first, first + kPieceRows, &sizesRows), number);
+            index.insertAll(SizesNames(functionSizes, first, first + kSizesPieceRows, &sizesRows), number);
         for (size_t i = 0; i < numbers.size(); ++i) {
             distinct = distinct && numbers[i] == number + static_cast<int>(i);
         }
