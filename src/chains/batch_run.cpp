@@ -38,7 +38,7 @@ public:
     BatchInteraction(const BatchOptions& options, std::ostream& err)
         : m_createTemplate(options.createTemplate), m_quiet(options.quiet), m_err(err) {
         if (options.errIsTerminal && !options.quiet) {
-            m_progress.emplace(err);
+            m_progress.emplace(err, options.progressClock);
             m_redrawing.emplace(ProgressLine::kInterval / 4, [this] { m_progress->redrawIfDue(); });
         }
     }
@@ -134,14 +134,22 @@ void RunAnalyses(const BatchOptions& options, Workspace& workspace, Interaction&
 }
 
 // Load All and the "Get Winners" chain, and the comparison with the earlier round when one is
-// asked for; while comparing, a failure names the folder it happened in.
+// asked for; while comparing, a failure names the folder it happened in. A workbook whose
+// format cannot hold the loaded tables is refused before the scoring.
 void LoadAndScore(const BatchOptions& options, Workspace& workspace, Interaction& interaction) {
     const TextLocale& locale = *options.locale;
+    const auto checkLoaded = [&] {
+        if (options.writeWorkbook) {
+            CheckTheTargetSheetsFit(workspace);
+        }
+    };
     if (options.compareWith) {
-        LoadAndCompareRounds(workspace, *options.compareWith, options.noisePercent, interaction, locale);
+        LoadAndCompareRounds(workspace, *options.compareWith, options.noisePercent, interaction, locale,
+                             checkLoaded);
         return;
     }
     LoadAll(workspace, interaction, locale);
+    checkLoaded();
     RankAndGivePoints(workspace, interaction, locale);
 }
 
@@ -194,10 +202,12 @@ std::optional<Error> RunCommands(const BatchOptions& options, Workspace& workspa
     return std::nullopt;
 }
 
-void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error) {
+void WriteJson(const BatchOptions& options, const Workspace& workspace, const std::optional<Error>& error,
+               Interaction& interaction) {
     if (!options.jsonFile) {
         return;
     }
+    interaction.showProgress("Writing the JSON", 0, 0);
     const TextPieces json = [&](const TextSink& sink) {
         WriteWorkspaceJson(workspace, error ? std::optional(error->message()) : std::nullopt,
                            ChosenAnalyses(options), error ? error->where() : std::string(), sink);
@@ -267,18 +277,18 @@ int RunBatch(const BatchOptions& options, std::ostream& err) {
     FillChallengeFieldsFromFolder(workspace);
 
     const std::optional<Error> failure = RunCommands(options, workspace, interaction);
-    interaction.endProgress();
     interaction.printListCheck(workspace, options.jsonFile.has_value());
     if (failure) {
         interaction.printError(*failure);
     }
 
     try {
-        WriteJson(options, workspace, failure);
+        WriteJson(options, workspace, failure, interaction);
     } catch (const Error& error) {
         interaction.printError(error);
         return 1;
     }
+    interaction.endProgress();
     if (failure) {
         return 1;
     }

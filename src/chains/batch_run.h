@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "chains/progress_line.h"
 #include "core/text_locale.h"
 #include "core/workspace.h"
 #include "core/workspace_json.h"
@@ -54,6 +56,7 @@ struct BatchOptions {
     std::shared_ptr<const TextLocale> locale = std::make_shared<FixedTextLocale>();
     bool quiet = false;          // nothing on `err` but errors: no notes, warnings or progress
     bool errIsTerminal = false;  // then, unless quiet, a progress line shows there while it works
+    ProgressLine::Clock progressClock = std::chrono::steady_clock::now;  // the line's, for its interval
 };
 
 inline constexpr int kListCheckLinesShown = 20;

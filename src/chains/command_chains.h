@@ -16,7 +16,7 @@ namespace tallyforge {
 inline constexpr std::string_view kSpeedVersusSizeStage = "Calculating speed versus size";
 inline constexpr std::string_view kFunctionsToRemoveStage = "Finding the functions to remove";
 inline constexpr std::string_view kSubBenchWeightsStage = "Weighing the sub-benchmarks";
-inline constexpr std::string_view kResultsPageStage = "Writing the results page";
+inline constexpr std::string_view kResultsPageStage = "Writing the page";
 inline constexpr std::string_view kCsvFilesStage = "Writing the CSV files";
 
 // "Do All": Load All, both blended rankings, winners, points, workbook, and the CSV files beside

@@ -88,10 +88,14 @@ void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, do
 }
 
 void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder, double noisePercent,
-                          Interaction& interaction, const TextLocale& locale) {
+                          Interaction& interaction, const TextLocale& locale,
+                          const std::function<void()>& checkLoaded) {
     ForgetComparison(workspace);
     NamingRoundFolder(workspace.settings.resultFolder, [&] {
         LoadAll(workspace, interaction, locale);
+        if (checkLoaded) {
+            checkLoaded();
+        }
         RankAndGivePoints(workspace, interaction, locale);
     });
     CompareWithEarlierRound(workspace, earlierFolder, noisePercent, interaction, locale);

@@ -28,8 +28,10 @@ void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, do
                              Interaction& interaction, const TextLocale& locale);
 
 // Load All and "Get Winners" in the result folder, then the comparison with the earlier round
-// in `earlierFolder`; a failure names the folder it happened in.
+// in `earlierFolder`; a failure names the folder it happened in. `checkLoaded`, when given,
+// runs once the result folder is loaded, before it is scored.
 void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder, double noisePercent,
-                          Interaction& interaction, const TextLocale& locale);
+                          Interaction& interaction, const TextLocale& locale,
+                          const std::function<void()>& checkLoaded = {});
 
 }  // namespace tallyforge

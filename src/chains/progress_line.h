@@ -29,7 +29,7 @@ public:
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
 
-    // "Writing sheet Penryn 2/9"; without the count when `total` is 0.
+    // "Loading Penryn 2/7"; without the count when `total` is 0.
     void show(std::string_view stage, long long done, long long total);
     void redrawIfDue();
     void write(std::string_view text);

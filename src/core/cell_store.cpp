@@ -385,6 +385,37 @@ void CellStore::clear(size_t at) {
     forget(m_cells[at]);
 }
 
+void CellStore::adopt(CellStore& other) {
+    std::vector<Cell> shortCells(other.m_shortTexts.size());
+    for (size_t i = 0; i < shortCells.size(); ++i) {
+        shortCells[i] = shortCell(other.shortText(kShort | static_cast<Cell>(i)));
+    }
+    makeRoom(other.m_text.size());
+    const auto offset = static_cast<Cell>(m_text.size());
+    m_text.append(other.m_text);
+    m_unused += other.m_unused;
+    for (Cell& cell : other.m_cells) {
+        if (cell == 0 || isNumber(cell)) {
+            continue;
+        }
+        if ((cell & kShort) != 0) {
+            cell = shortCells[cell & ~kShort];
+        } else {
+            cell += offset;
+        }
+    }
+    std::vector<Cell> cells = std::move(other.m_cells);
+    other = CellStore();
+    other.m_cells = std::move(cells);
+}
+
+void CellStore::setCells(size_t at, std::span<const Cell> cells) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+        forget(m_cells[at + i]);
+        m_cells[at + i] = cells[i];
+    }
+}
+
 void CellStore::clearAll() {
     // The memory goes too.
     *this = CellStore();

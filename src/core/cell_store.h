@@ -60,6 +60,12 @@ public:
     // use is held there without its text being read.
     void copy(size_t at, const CellStore& other, size_t otherAt, Figures figures = Figures::AsNumbers);
     void clear(size_t at);
+    // Takes the texts of `other`, a store that uses no shared block, whose cells then hold them
+    // as cells of this store: they are for setCells() here, and `other` is left without texts.
+    // Throws Error as write() does.
+    void adopt(CellStore& other);
+    // Writes cells of this store from `at` on.
+    void setCells(size_t at, std::span<const Cell> cells);
     // Empties every cell and gives up the memory.
     void clearAll();
 

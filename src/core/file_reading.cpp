@@ -94,10 +94,10 @@ std::string FileBytes::failureText() const {
 
 namespace {
 
-// Reads a regular file as ReadRegularFile does, handing `take` each piece of its bytes in
-// order; the result holds no bytes, only the failure.
+// Reads a regular file as ReadRegularFile does, handing `take` each piece of the bytes of
+// `range` in order; the result holds no bytes, only the failure.
 FileBytes ReadInPieces(const std::string& path, const std::function<void(size_t fileSize)>& opened,
-                       const std::function<void(std::string_view piece)>& take) {
+                       const std::function<void(std::string_view piece)>& take, ByteRange range = {}) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         return FailedOpen(errno);
@@ -117,10 +117,14 @@ FileBytes ReadInPieces(const std::string& path, const std::function<void(size_t 
         return *refused;
     }
     opened(static_cast<size_t>(status.st_size));
+    if (range.begin > 0 && ::lseek(file.get(), static_cast<off_t>(range.begin), SEEK_SET) < 0) {
+        return Failed(ReadFailure::Unreadable, errno);
+    }
     char buffer[1 << 16];
-    size_t total = 0;
-    for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+    std::uintmax_t total = range.begin;
+    while (total < range.end) {
+        const size_t wanted = static_cast<size_t>(std::min<std::uintmax_t>(sizeof buffer, range.end - total));
+        const ssize_t count = ::read(file.get(), buffer, wanted);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -137,6 +141,7 @@ FileBytes ReadInPieces(const std::string& path, const std::function<void(size_t 
         }
         take(std::string_view(buffer, static_cast<size_t>(count)));
     }
+    return {};
 }
 
 void ThrowIfFailed(const std::string& path, const FileBytes& file) {
@@ -152,23 +157,18 @@ void ThrowIfFailed(const std::string& path, const FileBytes& file) {
     }
 }
 
-// Gives `line` the lines of `text`, numbering them from `number` for the place an Error names;
-// returns the number after the last.
-long long ForEachLineFrom(const std::string& path, std::string_view text, long long number,
-                          const std::function<void(std::string_view)>& line) {
+// Gives `line` the lines of `text`.
+void ForEachLineOf(std::string_view text, const std::function<void(std::string_view)>& line) {
     LineEnds ends(text);
-    size_t start = 0;
-    for (; start < text.size(); ++number) {
+    for (size_t start = 0; start < text.size();) {
         const size_t end = ends.next(start);
-        NamingPlace([&path, number] { return path + ":" + std::to_string(number); },
-                    [&] { line(text.substr(start, end - start)); });
+        line(text.substr(start, end - start));
         if (end == text.size()) {
-            return number + 1;
+            return;
         }
         const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
         start = end + (crLf ? 2 : 1);
     }
-    return number;
 }
 
 // Where the whole lines at the start of `text` end when a line end lies at `from` or later:
@@ -200,11 +200,11 @@ FileBytes ReadRegularFile(const std::string& path) {
     return result;
 }
 
-void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+void ForEachLineOfRange(const std::string& path, ByteRange range,
+                        const std::function<void(std::string_view)>& line) {
     // The lines are given a block at a time, so that a large file is never held whole.
     constexpr size_t kBlockBytes = 1 << 20;
     std::string pending;  // read and not yet given: whole lines, then a part of one
-    long long number = 1;
     const FileBytes read = ReadInPieces(
         path, [](size_t) {},
         [&](std::string_view piece) {
@@ -213,12 +213,53 @@ void ForEachLine(const std::string& path, const std::function<void(std::string_v
             pending.append(piece);
             if (pending.size() >= kBlockBytes) {
                 const size_t whole = WholeLinesEnd(pending, from);
-                number = ForEachLineFrom(path, std::string_view(pending).substr(0, whole), number, line);
+                ForEachLineOf(std::string_view(pending).substr(0, whole), line);
                 pending.erase(0, whole);
             }
-        });
+        },
+        range);
     ThrowIfFailed(path, read);
-    ForEachLineFrom(path, pending, number, line);
+    ForEachLineOf(pending, line);
+}
+
+void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line) {
+    long long number = 0;
+    ForEachLineOfRange(path, {}, [&](std::string_view text) {
+        ++number;
+        NamingPlace([&path, number] { return path + ":" + std::to_string(number); }, [&] { line(text); });
+    });
+}
+
+std::vector<std::uintmax_t> LineStarts(const std::string& path, size_t pieces) {
+    std::vector<std::uintmax_t> starts{0};
+    struct stat status {};
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (pieces < 2 || file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return starts;
+    }
+    const auto size = static_cast<std::uintmax_t>(status.st_size);
+    char buffer[1 << 12];
+    for (size_t piece = 1; piece < pieces; ++piece) {
+        // The LF at or after the share's first byte; a start not past the one before is none.
+        std::uintmax_t at = std::max(starts.back(), size / pieces * piece);
+        for (bool found = false; !found && at < size;) {
+            const ssize_t count = ::pread(file.get(), buffer, sizeof buffer, static_cast<off_t>(at));
+            if (count <= 0) {
+                return starts;
+            }
+            const void* lf = std::memchr(buffer, '\n', static_cast<size_t>(count));
+            found = lf != nullptr;
+            at += found ? static_cast<std::uintmax_t>(static_cast<const char*>(lf) - buffer) + 1
+                        : static_cast<std::uintmax_t>(count);
+        }
+        if (at >= size) {
+            return starts;
+        }
+        if (at > starts.back()) {
+            starts.push_back(at);
+        }
+    }
+    return starts;
 }
 
 namespace {

@@ -47,6 +47,22 @@ FileBytes ReadRegularFile(const std::string& path);
 // end throws after the lines before.
 void ForEachLine(const std::string& path, const std::function<void(std::string_view)>& line);
 
+// A run of a file's bytes, from `begin` up to `end`: by default the whole file.
+struct ByteRange {
+    std::uintmax_t begin = 0;
+    std::uintmax_t end = UINTMAX_MAX;
+};
+
+// ForEachLine over the bytes of `range`, which begins a line, except that an Error `line`
+// throws names no place: a range does not know the number of its first line.
+void ForEachLineOfRange(const std::string& path, ByteRange range,
+                        const std::function<void(std::string_view)>& line);
+
+// Where to cut the file into up to `pieces` runs of whole lines of near equal size: the
+// offset of each run's first byte, 0 first, every other one just after an LF. Fewer when the
+// lines are long, one when the file cannot be looked at (reading it then says why).
+std::vector<std::uintmax_t> LineStarts(const std::string& path, size_t pieces);
+
 // The names of the files in `folder` ending in ".txt" (in any letter case), in byte order;
 // none when the folder does not exist. `error`, when given, gets why the folder could not be
 // read to its end.

@@ -171,6 +171,33 @@ void Table::takeCells(Table&& other) {
     m_store = std::move(other.m_store);
 }
 
+Table Table::Stacked(std::vector<Table>&& tables) {
+    Table stacked = std::move(tables.front());
+    int cols = stacked.m_storedCols;
+    // Rows from files, which hold at most 1 GiB each.
+    int rows = stacked.m_rowCount;
+    size_t textBytes = 0;
+    for (size_t i = 1; i < tables.size(); ++i) {
+        cols = std::max(cols, tables[i].m_storedCols);
+        rows += tables[i].m_rowCount;
+        textBytes += tables[i].m_store.ownTextBytes();
+    }
+    stacked.reserve(cols, rows, textBytes);
+    for (size_t i = 1; i < tables.size(); ++i) {
+        Table& table = tables[i];
+        stacked.m_store.adopt(table.m_store);
+        const std::span<const Cell> cells = table.m_store.cells();
+        for (int row = 0; row < std::min(table.m_rowCount, table.m_storedRows); ++row) {
+            stacked.m_store.setCells(stacked.indexOf(0, stacked.m_rowCount + row),
+                                     cells.subspan(table.indexOf(0, row), table.m_storedCols));
+        }
+        stacked.m_rowCount += table.m_rowCount;
+        stacked.m_colCount = table.m_colCount;
+        table.clearAll();
+    }
+    return stacked;
+}
+
 void Table::clearRow(int row) {
     if (row < 0 || row >= m_storedRows) {
         return;

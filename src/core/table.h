@@ -78,6 +78,10 @@ public:
     void releaseUnusedText();
     // Takes the cells and counts of `other`; the column widths stay.
     void takeCells(Table&& other);
+    // The rows of `tables` (at least one, none of them using a shared block) one below the
+    // other, each table's row count of them, with the column count of the last: the table
+    // that writing their rows one after the other gives. The widths are the first's.
+    static Table Stacked(std::vector<Table>&& tables);
 
     // Empties every stored cell of the row; the counts stay.
     void clearRow(int row);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/parallel.h"
+
 namespace tallyforge {
 
 namespace {
@@ -12,11 +14,27 @@ uint32_t HashOf(std::string_view text) {
     return static_cast<uint32_t>(std::hash<std::string_view>()(text));
 }
 
+// Many texts are worth hashing on threads a block of them each: every hash fetches its text.
+// Fewer are not worth the threads, nor are the pieces of a look-up already on a thread.
+constexpr size_t kBlockTexts = 1 << 16;
+
+// Runs body(begin, end) over 0 .. count - 1, in blocks on threads when there are many.
+void ForBlocks(size_t count, const std::function<void(size_t begin, size_t end)>& body) {
+    const size_t blocks = (count + kBlockTexts - 1) / kBlockTexts;
+    if (blocks < 2) {
+        body(0, count);
+        return;
+    }
+    ParallelForRanges(count, blocks, [&](size_t, size_t begin, size_t end) { body(begin, end); });
+}
+
 std::vector<uint32_t> HashesOf(std::span<const std::string_view> texts) {
     std::vector<uint32_t> hashes(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        hashes[i] = HashOf(texts[i]);
-    }
+    ForBlocks(texts.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            hashes[i] = HashOf(texts[i]);
+        }
+    });
     return hashes;
 }
 
@@ -112,10 +130,12 @@ std::optional<int> TextIndex::find(std::string_view text) const {
 std::vector<int> TextIndex::findAll(std::span<const std::string_view> texts) const {
     const std::vector<uint32_t> hashes = HashesOf(texts);
     std::vector<int> numbers(texts.size());
-    for (size_t i = 0; i < texts.size(); ++i) {
-        prefetchSlotAhead(hashes, i);
-        numbers[i] = m_slots[slotOf(texts[i], hashes[i])].number;
-    }
+    ForBlocks(texts.size(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            prefetchSlotAhead(hashes, i);
+            numbers[i] = m_slots[slotOf(texts[i], hashes[i])].number;
+        }
+    });
     return numbers;
 }
 

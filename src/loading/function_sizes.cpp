@@ -42,7 +42,7 @@ bool HasEmptyFieldBeforeLast(std::string_view text) {
 }
 
 // Every field but the last must be filled, also among those not kept.
-void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, int row) {
+void PutSizeRow(const std::string& fileName, std::string_view line, Table& table, ParseOutput& output) {
     const LineFields split = SplitAtTabs(line);
     // The fields before an empty one that is not the last are written, then it fails.
     LineFields written = split;
@@ -55,7 +55,7 @@ void PutSizeRow(const std::string& fileName, std::string_view line, Table& table
         ++written.count;
     }
     if (written.count > 0) {
-        PutLine(table, row, written);
+        PutLine(table, output.rowsPut++, written);
     }
     if (written.count < split.count) {
         throw Error("Empty collum in " + fileName);
@@ -132,18 +132,15 @@ void SetColumnWidths(Table& table) {
 
 // The rows of the file's text, sorted, and its penalty text; fails without one.
 void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    FileProgress progress(fileName);
-    ForEachLine(fileName, [&](std::string_view line) {
-        progress.lineRead(line);
+    ParseLines(fileName, table, output, [&fileName](std::string_view line, Table& rows, ParseOutput& read) {
         if (IsComment(line)) {
             return;
         }
         if (Contains(line, kPenaltyKey)) {
-            output.field = PenaltyText(line);
-            output.fieldWritten = true;
+            read.field = PenaltyText(line);
+            read.fieldWritten = true;
         } else if (Contains(line, "\t")) {
-            PutSizeRow(fileName, line, table, output.rowsPut++);
-            table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
+            PutSizeRow(fileName, line, rows, read);
         }
     });
     SortByName(table);
@@ -152,17 +149,20 @@ void ReadSizeRows(const std::string& fileName, Table& table, ParseOutput& output
     }
 }
 
-// The names are listed a piece at a time, so that their views stay few.
+// The names are listed a piece at a time, so that their views stay few: the targets' at once,
+// on threads of their own; the sizes table's one after the other, in pieces large enough to
+// be hashed on threads.
 constexpr int kPieceRows = 1 << 12;
+constexpr int kSizesPieceRows = 1 << 18;
 
 // Numbers the sizes table's names in `index` in row order; `sizesRows` gets their rows. True
 // when no name stands twice.
 bool IndexSizesNames(const Table& functionSizes, TextIndex& index, std::vector<int>& sizesRows) {
     bool distinct = true;
-    for (int first = 0; first < functionSizes.rowCount(); first += kPieceRows) {
+    for (int first = 0; first < functionSizes.rowCount(); first += kSizesPieceRows) {
         const int number = static_cast<int>(sizesRows.size());
         const std::vector<int> numbers =
-            index.insertAll(SizesNames(functionSizes, first, first + kPieceRows, &sizesRows), number);
+            index.insertAll(SizesNames(functionSizes, first, first + kSizesPieceRows, &sizesRows), number);
         for (size_t i = 0; i < numbers.size(); ++i) {
             distinct = distinct && numbers[i] == number + static_cast<int>(i);
         }
@@ -214,8 +214,8 @@ void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::strin
     ReadSizeRows(fileName, table, output);
 }
 
-ParsedFile ParseFunctionSizesFile(const std::string& fileName) {
-    return ParsedFile::Of(fileName, ReadSizeRows);
+ParsedFile ParseFunctionSizesFile(const std::string& fileName, unsigned threads) {
+    return ParsedFile::Of(fileName, ReadSizeRows, threads);
 }
 
 void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,

@@ -20,8 +20,9 @@ namespace tallyforge {
 void LoadFunctionSizesFile(const std::string& fileName, Table& table, std::string& penaltyField);
 
 // LoadFunctionSizesFile in two steps, so that files can be parsed at once: the file parsed on
-// its own (never throws), then put into the table, with the same outcome as loading it there.
-ParsedFile ParseFunctionSizesFile(const std::string& fileName);
+// its own (never throws) on up to `threads` threads, then put into the table, with the same
+// outcome as loading it there.
+ParsedFile ParseFunctionSizesFile(const std::string& fileName, unsigned threads);
 void LoadParsedFunctionSizesFile(ParsedFile&& parsed, const std::string& fileName, Table& table,
                                  std::string& penaltyField);
 

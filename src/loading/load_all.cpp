@@ -129,19 +129,24 @@ std::vector<std::string> TextFilesOfResultFolder(Workspace& workspace, const std
     return paths;
 }
 
-ParsedFile ParseFile(const std::string& path) {
-    if (IsResultFile(path) && TargetOfResultFile(path)) {
-        return ParseResultFile(path);
+bool IsKnownResultFile(std::string_view path) {
+    return IsResultFile(path) && TargetOfResultFile(path);
+}
+
+ParsedFile ParseFile(const std::string& path, unsigned threads) {
+    if (IsKnownResultFile(path)) {
+        return ParseResultFile(path, threads);
     }
     if (IsSizesFile(path)) {
-        return ParseFunctionSizesFile(path);
+        return ParseFunctionSizesFile(path, threads);
     }
     return {};
 }
 
-// Every file that Load All reads, parsed at once on other threads, each on its own, while the
-// calling thread takes them in order, each as soon as its parse has finished. On one thread none
-// is parsed ahead: each is read where it is loaded, one file in memory at a time.
+// Every file that Load All reads, parsed at once on other threads, each on its own share of
+// them, while the calling thread takes them in order, each as soon as its parse has finished.
+// On one thread none is parsed ahead: each is read where it is loaded, one file in memory at a
+// time.
 class FileParses {
 public:
     explicit FileParses(const std::vector<std::string>& paths)
@@ -150,11 +155,16 @@ public:
             std::fill(m_finished.begin(), m_finished.end(), true);
             return;
         }
-        m_thread = std::thread([this, &paths] {
+        const auto parsedFiles = std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+            return IsKnownResultFile(path) || IsSizesFile(path);
+        });
+        const auto share = static_cast<unsigned>(
+            std::max<std::ptrdiff_t>(1, WorkerThreadCount() / std::max<std::ptrdiff_t>(1, parsedFiles)));
+        m_thread = std::thread([this, &paths, share] {
             ParallelFor(paths.size(), [&](size_t i) {
                 ParsedFile parsed;
                 try {
-                    parsed = ParseFile(paths[i]);
+                    parsed = ParseFile(paths[i], share);
                 } catch (...) {
                     parsed.failure = std::current_exception();
                 }

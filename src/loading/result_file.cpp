@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/error.h"
-#include "core/file_reading.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "loading/tab_fields.h"
@@ -70,26 +69,19 @@ std::string NameChallenge(const std::string& fileName, Challenge& challenge) {
 }
 
 void ReadResultRows(const std::string& fileName, Table& table, ParseOutput& output) {
-    FileProgress progress(fileName);
-    long long lineNumber = 0;
-    long long lastDataLine = 0;
-    ForEachLine(fileName, [&](std::string_view line) {
-        ++lineNumber;
-        progress.lineRead(line);
+    ParseLines(fileName, table, output, [](std::string_view line, Table& rows, ParseOutput& read) {
         if (Contains(line, "CPU")) {
-            output.field = CpuTypeOf(line);
-            output.fieldWritten = true;
+            read.field = CpuTypeOf(line);
+            read.fieldWritten = true;
         }
         if (IsDataLine(line)) {
-            PutLine(table, output.rowsPut++, SplitAtTabs(line));
-            table.reserveAtReadRate(output.rowsPut, progress.bytesRead, progress.fileBytes);
-            lastDataLine = lineNumber;
+            PutLine(rows, read.rowsPut++, SplitAtTabs(line));
         }
     });
     // The column count is the last data line's: a wider line before it is hidden.
     if (table.colCount() > kMaxFields) {
         Error tooWide("Unsupported number of collums in file");
-        tooWide.setWhere(fileName + ":" + std::to_string(lastDataLine));
+        tooWide.setWhere(fileName + ":" + std::to_string(output.lastRowLine));
         throw tooWide;
     }
 }
@@ -112,8 +104,8 @@ std::string LoadResultFile(const std::string& fileName, Target& target, Challeng
     return version;
 }
 
-ParsedFile ParseResultFile(const std::string& fileName) {
-    return ParsedFile::Of(fileName, ReadResultRows);
+ParsedFile ParseResultFile(const std::string& fileName, unsigned threads) {
+    return ParsedFile::Of(fileName, ReadResultRows, threads);
 }
 
 std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,

@@ -16,8 +16,9 @@ namespace tallyforge {
 std::string LoadResultFile(const std::string& fileName, Target& target, Challenge& challenge);
 
 // LoadResultFile in two steps, so that files can be parsed at once: the file parsed on its own
-// (never throws), then put into the target, with the same outcome as LoadResultFile there.
-ParsedFile ParseResultFile(const std::string& fileName);
+// (never throws) on up to `threads` threads, then put into the target, with the same outcome as
+// LoadResultFile there.
+ParsedFile ParseResultFile(const std::string& fileName, unsigned threads);
 std::string LoadParsedResultFile(ParsedFile&& parsed, const std::string& fileName, Target& target,
                                  Challenge& challenge);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,21 +40,28 @@ LineFields SplitAtTabs(std::string_view line);
 // and the column count to the number of fields, so the column count follows the last line read.
 void PutLine(Table& table, int row, const LineFields& fields);
 
-// How far a parser has read a file, for Table::reserveAtReadRate.
-struct FileProgress {
-    explicit FileProgress(const std::string& path);
-    void lineRead(std::string_view line) { bytesRead += line.size() + 1; }
-
-    uintmax_t fileBytes = 0;  // 0 when the size cannot be told
-    uintmax_t bytesRead = 0;
-};
-
 // Where a parser puts what it reads besides the rows.
 struct ParseOutput {
     std::string& field;  // the CPU type or the penalty text, written by each line that gives one
     bool fieldWritten = false;
-    int rowsPut = 0;
+    int rowsPut = 0;            // the rows the table holds, each from one line
+    long long lastRowLine = 0;  // the number of the line that put the last of them
+    unsigned threads = 0;       // the threads the parse may use; 0 for WorkerThreadCount()
 };
+
+// What a parser makes of one line of a file: rows put into `table` (counted in
+// output.rowsPut), a field, or an Error.
+using LineParse = std::function<void(std::string_view line, Table& table, ParseOutput& output)>;
+
+// Parses the lines of a file with `parse` into `table` and `output`, stopping at the first
+// Error, which names the place "<path>:<line number>" unless it names one. A large file is
+// read into a blank table in `pieces` runs of whole lines at once, each into a table of its
+// own, which are then put together in file order: the rows, the field of the last line that
+// gave one and the first failure, after the rows before it, are those of reading the lines
+// one after the other. By default the pieces are as many as the file's size and the threads
+// (output.threads) make worth it.
+void ParseLines(const std::string& path, Table& table, ParseOutput& output, const LineParse& parse,
+                std::optional<size_t> pieces = std::nullopt);
 
 // A file parsed on a thread of its own, into a table of its own, to be put where it belongs
 // later, in the order that reading one file after the other takes.
@@ -63,9 +72,10 @@ struct ParsedFile {
     int rowsPut = 0;
     std::exception_ptr failure;  // what the parse threw; the rows before it are in the table
 
-    // Parses with `parse(fileName, table, output)`, keeping what it throws.
+    // Parses with `parse(fileName, table, output)` on up to `threads` threads, keeping what it
+    // throws.
     template <typename Parse>
-    static ParsedFile Of(const std::string& fileName, Parse parse);
+    static ParsedFile Of(const std::string& fileName, Parse parse, unsigned threads);
 
     // Whether its table can stand for parsing into `target`: that holds no text, and a row was
     // put, which sets both counts.
@@ -76,9 +86,10 @@ struct ParsedFile {
 };
 
 template <typename Parse>
-ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse) {
+ParsedFile ParsedFile::Of(const std::string& fileName, Parse parse, unsigned threads) {
     ParsedFile parsed;
     ParseOutput output{parsed.field};
+    output.threads = threads;
     try {
         parse(fileName, parsed.table, output);
     } catch (...) {

@@ -89,13 +89,13 @@ int RowsNeeded(const std::vector<SheetLayout>& sheets) {
             rows = std::max(rows, table.table->rowCount());
         }
     }
-    return rows + kFirstDataRow - 1;
+    return rows;
 }
 
-// Before any sheet is written: a challenge taller than the format's sheets fails whole, and
-// when the .xlsx format would hold it, the message says so.
-void CheckTheSheetsHoldTheChallenge(const std::vector<SheetLayout>& sheets, WorkbookFormat format) {
-    const int needed = RowsNeeded(sheets);
+// Before any sheet is written: a challenge whose tallest table is taller than the format's
+// sheets fails whole, and when the .xlsx format would hold it, the message says so.
+void CheckTheSheetsHold(int tallestTable, WorkbookFormat format) {
+    const int needed = tallestTable + kFirstDataRow - 1;
     if (needed <= MaxRows(format)) {
         return;
     }
@@ -131,19 +131,29 @@ void WriteWorkbook(Workbook& workbook, const std::vector<SheetLayout>& sheets, c
     }
 }
 
+void CheckTheTargetSheetsFit(const Workspace& workspace) {
+    int tallest = 0;
+    for (const Target& target : workspace.targets) {
+        tallest = std::max(tallest, target.table.rowCount());
+    }
+    CheckTheSheetsHold(tallest, workspace.settings.workbookFormat);
+}
+
 void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const TextLocale& locale) {
     RequireCurrent(workspace, kWorkbookResults, "The workbook");
+    interaction.showProgress("Writing the workbook", 0, 0);
     const std::string fileName = WorkbookFileName(workspace);
     std::vector<SheetLayout> sheets = WorkbookSheets(workspace, CurrentAnalyses(workspace));
     if (workspace.comparison && IsCurrent(workspace, Result::Comparison)) {
         sheets.push_back(ComparisonSheet(*workspace.comparison, locale.decimalSeparator()));
     }
     const WorkbookFormat format = workspace.settings.workbookFormat;
-    CheckTheSheetsHoldTheChallenge(sheets, format);
+    CheckTheSheetsHold(RowsNeeded(sheets), format);
     const auto count = static_cast<int>(sheets.size());
     std::unique_ptr<Workbook> workbook = MakeWorkbook(format, locale.decimalSeparator(), count);
-    WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view name) {
-        interaction.showProgress("Writing sheet " + std::string(name), sheet - 1, count);
+    WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view) {
+        interaction.showProgress(
+            "Writing the workbook, sheet " + std::to_string(sheet) + " of " + std::to_string(count), 0, 0);
     });
     interaction.showProgress("Saving the workbook", 0, 0);
     workbook->save(fileName);

@@ -27,6 +27,10 @@ using SheetStarted = std::function<void(int sheet, std::string_view name)>;
 void WriteWorkbook(Workbook& workbook, const std::vector<SheetLayout>& sheets,
                    const SheetStarted& started = {});
 
+// Fails as CreateSpreadsheets would when a target's table is taller than the workbook format's
+// sheets, which is known as soon as the folder is loaded: a target's sheet shows every row.
+void CheckTheTargetSheetsFit(const Workspace& workspace);
+
 // "Create Spreadsheets": the nine sheets, one for each analysis whose results are current and
 // the Comparison sheet when the workspace holds a current comparison,
 // saved where WorkbookFileName says, each sheet and the save told to `interaction` as progress.

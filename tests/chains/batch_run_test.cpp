@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "chains/batch_run.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -243,6 +246,62 @@ TEST_F(BatchRunTest, AProgressLineShowsOnATerminalOnly) {
     ASSERT_EQ(run(), 0);
     EXPECT_EQ(err.str().find('\r'), std::string::npos);
     EXPECT_EQ(err.str().rfind("tallyforge: warning: ", 0), 0u) << err.str();
+}
+
+// A workbook format too small for the loaded result files is refused before the scoring: the
+// JSON, written after a failure too, holds the targets' functions but no ranking of them.
+TEST_F(BatchRunTest, AnXlsWorkbookTooSmallForTheFilesIsRefusedBeforeScoring) {
+    std::string rows;
+    std::string sizes;
+    for (int i = 0; i < 65536; ++i) {
+        const std::string name = "Move_Extra_" + std::to_string(i);
+        rows += name + "\tc\t1\t2\t3\t4\r\n";
+        sizes += name + "\t10\r\n";
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        const bool results = name.find("_Benchmark_") != std::string::npos;
+        if (results || name.find("FunctionSizes") != std::string::npos) {
+            folder.write(name, testing::ReadFile(entry.path().string()) + (results ? rows : sizes));
+        }
+    }
+    options.format = WorkbookFormat::Xls;
+    EXPECT_EQ(run(), 1);
+    EXPECT_NE(err.str().find(".xls format holds at most 65,536 rows on a sheet, but this challenge needs "
+                             "65,573; the .xlsx format holds it"),
+              std::string::npos)
+        << err.str();
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/MoveBenchmark13.xls"));
+    const std::string json = testing::ReadFile(*options.jsonFile);
+    EXPECT_EQ(Count(json, "\"Move_KRT_SSSE3_1\""), 7u)
+        << "in the targets' and the sizes' tables, in no ranking";
+}
+
+// With a clock past the interval at every look, the line shows every stage: each writing
+// stage names what it writes.
+TEST_F(BatchRunTest, TheProgressLineNamesEachWritingStage) {
+    std::atomic<int> ticks{0};
+    options.progressClock = [&ticks] {
+        return std::chrono::steady_clock::time_point(std::chrono::seconds(++ticks));
+    };
+    options.errIsTerminal = true;
+    options.htmlFile = folder.path() + "/results.html";
+    ASSERT_EQ(run(), 0) << err.str();
+    std::vector<std::string> stages;
+    for (size_t at = err.str().find('\r'); at != std::string::npos; at = err.str().find('\r', at + 1)) {
+        const size_t end = err.str().find("\x1b[K", at);
+        if (end > at + 1) {
+            stages.push_back(err.str().substr(at + 1, end - at - 1));
+        }
+    }
+    const auto after = std::find(stages.begin(), stages.end(), "Giving points");
+    ASSERT_NE(after, stages.end()) << err.str();
+    std::vector<std::string> writing{"Writing the workbook"};
+    for (int sheet = 1; sheet <= 9; ++sheet) {
+        writing.push_back("Writing the workbook, sheet " + std::to_string(sheet) + " of 9");
+    }
+    writing.insert(writing.end(), {"Saving the workbook", "Writing the page", "Writing the JSON"});
+    EXPECT_EQ(std::vector<std::string>(after + 1, stages.end()), writing);
 }
 
 TEST_F(BatchRunTest, TheTemplateIsCreatedOnlyWhenAsked) {

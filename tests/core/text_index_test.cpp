@@ -13,11 +13,12 @@ namespace {
 
 using namespace std::string_literals;
 
-// Far more texts than the index expected, so that it grows several times; texts that share
-// long prefixes, differ in one byte or only in length, hold a NUL, or are empty.
+// Far more texts than the index expected, so that it grows several times, and enough to be
+// looked up in several blocks at once; texts that share long prefixes, differ in one byte or
+// only in length, hold a NUL, or are empty.
 TEST(TextIndexTest, KeepsTheFirstNumberOfEveryTextThroughGrowth) {
     std::vector<std::string> texts{"", "a", "a\0"s, "A", "Move_KRT_SSE2_1", "Move_KRT_SSE2_1_a"};
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 140000; ++i) {
         texts.push_back("Move_KRT_SSE2_" + std::to_string(i) + "_b");
     }
     TextIndex index(4);
@@ -29,14 +30,14 @@ TEST(TextIndexTest, KeepsTheFirstNumberOfEveryTextThroughGrowth) {
         EXPECT_EQ(index.find(std::string(texts[i])), static_cast<int>(i)) << texts[i];
     }
     std::vector<std::string_view> lookedUp(texts.rbegin(), texts.rend());
-    lookedUp.push_back("Move_KRT_SSE2_5000_b");
+    lookedUp.push_back("Move_KRT_SSE2_140000_b");
     std::vector<int> numbers;
     for (size_t i = texts.size(); i-- > 0;) {
         numbers.push_back(static_cast<int>(i));
     }
     numbers.push_back(-1);
     EXPECT_EQ(index.findAll(lookedUp), numbers);
-    EXPECT_EQ(index.find("Move_KRT_SSE2_5000_b"), std::nullopt);
+    EXPECT_EQ(index.find("Move_KRT_SSE2_140000_b"), std::nullopt);
     EXPECT_EQ(index.find("a\0\0"s), std::nullopt);
     EXPECT_EQ(index.find("B"), std::nullopt);
 }

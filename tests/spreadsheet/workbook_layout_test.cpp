@@ -194,12 +194,11 @@ TEST_F(CreateSpreadsheetsTest, TheProgressTellsEachSheetAndTheSave) {
     workspace.settings.resultFolder = folder.path();
     testing::MarkScored(workspace);
     CreateSpreadsheets(workspace, interaction, testing::kLocale);
-    const std::vector<std::string> progress{
-        "Writing sheet Penryn 0/9",  "Writing sheet Northwood 1/9",
-        "Writing sheet Yonah 2/9",   "Writing sheet Conroe 3/9",
-        "Writing sheet AMD64X2 4/9", "Writing sheet Phenom 5/9",
-        "Writing sheet Blended 6/9", "Writing sheet BlendedSizePenalty 7/9",
-        "Writing sheet Winners 8/9", "Saving the workbook 0/0"};
+    std::vector<std::string> progress{"Writing the workbook 0/0"};
+    for (int sheet = 1; sheet <= 9; ++sheet) {
+        progress.push_back("Writing the workbook, sheet " + std::to_string(sheet) + " of 9 0/0");
+    }
+    progress.push_back("Saving the workbook 0/0");
     EXPECT_EQ(interaction.progress(), progress);
 }
 
