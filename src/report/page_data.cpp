@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "core/json_writer.h"
@@ -23,6 +27,13 @@ bool IsPlainInteger(std::string_view text) {
         return false;
     }
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A plain integer's value.
+long long IntegerOf(std::string_view text) {
+    long long value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 bool IsIntegerColumn(const std::vector<std::string_view>& column) {
@@ -62,36 +73,8 @@ void WriteStrings(JsonWriter& json, const auto& texts) {
 
 using Column = std::vector<std::string_view>;
 
-// A column as {"n": [...]} or {"t": [...]}, given the texts' indexes when it is not a column of
-// integers.
-std::string ColumnJson(const Column& column, const std::vector<int>& textIndexes) {
-    JsonWriter json(JsonPlacement::HtmlScript);
-    json.beginObject();
-    if (textIndexes.empty() && !column.empty()) {
-        json.key("n");
-        json.beginArray();
-        for (std::string_view text : column) {
-            if (text.empty()) {
-                json.null();
-            } else {
-                json.integerText(text);
-            }
-        }
-    } else {
-        json.key("t");
-        json.beginArray();
-        for (int index : textIndexes) {
-            json.number(index);
-        }
-    }
-    json.endArray();
-    json.endObject();
-    return json.take();
-}
-
-// The JSON of every column of the parts, in the order they are written. The texts get their
-// indexes column by column first, then the columns are written on threads of their own.
-std::vector<std::string> ColumnsJson(const std::vector<PagePart>& parts, TextStore& store) {
+// The columns of the parts' tables, in the order they are written.
+std::vector<const Column*> ColumnsOf(const std::vector<PagePart>& parts) {
     std::vector<const Column*> columns;
     for (const PagePart& part : parts) {
         for (const PageTable& table : part.tables) {
@@ -100,40 +83,141 @@ std::vector<std::string> ColumnsJson(const std::vector<PagePart>& parts, TextSto
             }
         }
     }
+    return columns;
+}
+
+// The indexes of the texts of each column that is not one of integers (none for those); the texts
+// get their indexes column by column, in the order written.
+std::vector<std::vector<int>> TextIndexes(const std::vector<const Column*>& columns, TextStore& store) {
     std::vector<char> integers(columns.size());
-    ParallelFor(columns.size(), [&](size_t i) { integers[i] = IsIntegerColumn(*columns[i]); });
-    std::vector<std::vector<int>> textIndexes(columns.size());
+    ParallelFor(columns.size(),
+                [&](size_t i) { integers[i] = !columns[i]->empty() && IsIntegerColumn(*columns[i]); });
+    std::vector<std::vector<int>> indexes(columns.size());
     for (size_t i = 0; i < columns.size(); ++i) {
         if (integers[i] == 0) {
-            textIndexes[i].reserve(columns[i]->size());
+            indexes[i].reserve(columns[i]->size());
             for (std::string_view text : *columns[i]) {
-                textIndexes[i].push_back(store.indexOf(text));
+                indexes[i].push_back(store.indexOf(text));
             }
         }
     }
-    std::vector<std::string> json(columns.size());
-    ParallelFor(columns.size(), [&](size_t i) {
-        json[i] = ColumnJson(*columns[i], textIndexes[i]);
-        textIndexes[i] = {};
-    });
-    return json;
+    return indexes;
 }
 
-// Writes the table's columns from `columns`, the JSON of ColumnsJson, taken in turn from `next`
-// and emptied once written.
-void WriteTable(JsonWriter& json, const PageTable& table, std::vector<std::string>& columns, size_t& next) {
+// The values of a column: its integers (nothing for an empty cell), or with `textIndexes` the
+// indexes of its texts.
+std::vector<std::optional<long long>> ValuesOf(const Column& column, const std::vector<int>& textIndexes) {
+    std::vector<std::optional<long long>> values;
+    values.reserve(column.size());
+    if (!textIndexes.empty() || column.empty()) {
+        values.assign(textIndexes.begin(), textIndexes.end());
+        return values;
+    }
+    for (std::string_view text : column) {
+        values.push_back(text.empty() ? std::nullopt : std::optional(IntegerOf(text)));
+    }
+    return values;
+}
+
+uint64_t ZigZag(long long value) {
+    const auto bits = static_cast<uint64_t>(value);
+    return value < 0 ? ~(bits << 1) : bits << 1;
+}
+
+// The first value of the column, 0 when it has none.
+long long FirstOf(const std::vector<std::optional<long long>>& values) {
+    const auto first =
+        std::find_if(values.begin(), values.end(), [](const auto& value) { return value.has_value(); });
+    return first == values.end() ? 0 : **first;
+}
+
+// The codes of a column's values: 0 for an empty cell, else the value, or in differences its
+// difference from the last value above it (the first from `origin`), in zig-zag form plus 1.
+std::vector<uint64_t> Codes(const std::vector<std::optional<long long>>& values, bool differences,
+                            long long origin) {
+    std::vector<uint64_t> codes;
+    codes.reserve(values.size());
+    long long previous = origin;
+    for (const std::optional<long long>& value : values) {
+        if (!value) {
+            codes.push_back(0);
+            continue;
+        }
+        codes.push_back(ZigZag(*value - previous) + 1);
+        if (differences) {
+            previous = *value;
+        }
+    }
+    return codes;
+}
+
+// The fewest bytes that hold every code.
+int WidthOf(const std::vector<uint64_t>& codes) {
+    const uint64_t largest = codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
+    int width = 0;
+    while (width < 8 && (largest >> (8 * width)) != 0) {
+        ++width;
+    }
+    return width;
+}
+
+// About the size of the codes' planes once deflated: the sum over the planes of their bytes'
+// entropy, which is what deflate's Huffman codes reach on data without repeats.
+double EstimatedBits(const std::vector<uint64_t>& codes) {
+    double bits = 0;
+    for (int plane = 0; plane < WidthOf(codes); ++plane) {
+        std::array<size_t, 256> counts{};
+        for (uint64_t code : codes) {
+            ++counts[(code >> (8 * plane)) & 0xff];
+        }
+        for (size_t count : counts) {
+            if (count != 0) {
+                bits -= static_cast<double>(count) * std::log2(static_cast<double>(count) / codes.size());
+            }
+        }
+    }
+    return bits;
+}
+
+// A column's bytes: its kind (2 for text indexes, 0 for integers, plus 1 when the codes are
+// differences), the width of its codes, the origin of the differences (zig-zag, eight bytes),
+// and the codes' bytes plane by plane; numbers of several bytes have the least significant
+// first. Of values and differences it takes the one that deflates smaller.
+std::string ColumnBytes(const Column& column, const std::vector<int>& textIndexes) {
+    const bool texts = !textIndexes.empty() || column.empty();
+    const std::vector<std::optional<long long>> values = ValuesOf(column, textIndexes);
+    std::vector<uint64_t> codes = Codes(values, false, 0);
+    const long long first = FirstOf(values);
+    std::vector<uint64_t> differences = Codes(values, true, first);
+    const bool byDifference = EstimatedBits(differences) < EstimatedBits(codes);
+    if (byDifference) {
+        codes.swap(differences);
+    }
+    const int width = WidthOf(codes);
+    std::string bytes;
+    bytes.reserve(10 + codes.size() * static_cast<size_t>(width));
+    bytes += static_cast<char>((texts ? 2 : 0) + (byDifference ? 1 : 0));
+    bytes += static_cast<char>(width);
+    const uint64_t origin = byDifference ? ZigZag(first) : 0;
+    for (int at = 0; at < 8; ++at) {
+        bytes += static_cast<char>((origin >> (8 * at)) & 0xff);
+    }
+    for (int plane = 0; plane < width; ++plane) {
+        for (uint64_t code : codes) {
+            bytes += static_cast<char>((code >> (8 * plane)) & 0xff);
+        }
+    }
+    return bytes;
+}
+
+void WriteTable(JsonWriter& json, const PageTable& table) {
     json.beginObject();
     json.key("headings");
     WriteStrings(json, table.headings);
     json.key("rows");
     json.number(static_cast<long long>(table.rowCount()));
     json.key("columns");
-    json.beginArray();
-    for (size_t i = 0; i < table.columns.size(); ++i) {
-        json.value(columns[next]);
-        columns[next++] = {};
-    }
-    json.endArray();
+    json.number(static_cast<long long>(table.columns.size()));
     json.key("facts");
     json.beginArray();
     for (const auto& [label, value] : table.facts) {
@@ -143,7 +227,7 @@ void WriteTable(JsonWriter& json, const PageTable& table, std::vector<std::strin
     json.endObject();
 }
 
-void WritePart(JsonWriter& json, const PagePart& part, std::vector<std::string>& columns, size_t& next) {
+void WritePart(JsonWriter& json, const PagePart& part) {
     json.beginObject();
     json.key("id");
     json.string(part.id);
@@ -154,7 +238,7 @@ void WritePart(JsonWriter& json, const PagePart& part, std::vector<std::string>&
     json.key("tables");
     json.beginArray();
     for (const PageTable& table : part.tables) {
-        WriteTable(json, table, columns, next);
+        WriteTable(json, table);
     }
     json.endArray();
     json.key("text");
@@ -198,18 +282,9 @@ void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts) 
     json.endArray();
 }
 
-}  // namespace
-
-std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts) {
+std::string PageDataHead(const PageHeading& heading, const std::vector<PagePart>& parts,
+                         const std::vector<std::string_view>& texts) {
     JsonWriter json(JsonPlacement::HtmlScript);
-    // Mostly the function names of the first sheet's tables.
-    size_t rows = 0;
-    for (const PagePart& part : parts) {
-        for (const PageTable& table : part.tables) {
-            rows = std::max(rows, table.rowCount());
-        }
-    }
-    TextStore store(2 * rows);
     json.beginObject();
     json.key("challengeName");
     json.string(heading.challengeName);
@@ -221,19 +296,50 @@ std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>
     json.string(heading.madeAt);
     json.key("largerIsBetter");
     json.boolean(heading.largerIsBetter);
-    std::vector<std::string> columns = ColumnsJson(parts, store);
-    size_t next = 0;
     json.key("parts");
     json.beginArray();
     for (const PagePart& part : parts) {
-        WritePart(json, part, columns, next);
+        WritePart(json, part);
     }
     json.endArray();
     json.key("texts");
-    WriteStrings(json, store.texts());
-    WriteAuthors(json, store.texts());
+    WriteStrings(json, texts);
+    WriteAuthors(json, texts);
     json.endObject();
     return json.take();
+}
+
+}  // namespace
+
+void WritePageData(const PageHeading& heading, const std::vector<PagePart>& parts, const TextSink& sink) {
+    const std::vector<const Column*> columns = ColumnsOf(parts);
+    // Mostly the function names of the first sheet's tables.
+    size_t rows = 0;
+    for (const Column* column : columns) {
+        rows = std::max(rows, column->size());
+    }
+    TextStore store(2 * rows);
+    std::vector<std::vector<int>> textIndexes = TextIndexes(columns, store);
+    const std::string head = PageDataHead(heading, parts, store.texts());
+    std::string length(4, '\0');
+    for (size_t i = 0; i < 4; ++i) {
+        length[i] = static_cast<char>((head.size() >> (8 * i)) & 0xff);
+    }
+    sink(length);
+    sink(head);
+    // A few columns at a time, each on a thread of its own, so that their bytes are never held whole.
+    const size_t group = WorkerThreadCount();
+    std::vector<std::string> bytes;
+    for (size_t first = 0; first < columns.size(); first += group) {
+        bytes.assign(std::min(group, columns.size() - first), std::string());
+        ParallelFor(bytes.size(), [&](size_t i) {
+            bytes[i] = ColumnBytes(*columns[first + i], textIndexes[first + i]);
+            textIndexes[first + i] = {};
+        });
+        for (const std::string& column : bytes) {
+            sink(column);
+        }
+    }
 }
 
 }  // namespace tallyforge

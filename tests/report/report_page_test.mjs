@@ -18,13 +18,14 @@ const kInjected = {
 };
 
 // A copy of the example with names replaced, and each function line `copies` times more, the
-// copies' names ending in _x1, _x2, ...
-function copyChallenge(to, renames, copies) {
+// copies' names ending in _x1, _x2, ...; with `only`, the function lines of that name alone.
+function copyChallenge(to, renames, copies, only) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.mkdirSync(to, { recursive: true });
   for (const name of process.env.TALLYFORGE_EXAMPLE_FILES.split("|")) {
     let text = fs.readFileSync(path.join(example, name), "latin1");
     for (const [from, into] of Object.entries(renames)) text = text.split(from).join(into);
+    if (only) text = text.replace(/^Move_\w+\t[^\n]*\n/gm, (line) => (line.startsWith(only + "\t") ? line : ""));
     text = text.replace(/^(Move_\w+)(\t.*)$/gm, (line, function_, rest) =>
       [line, ...Array.from({ length: copies }, (_, i) => `${function_}_x${i + 1}${rest}`)].join("\n"));
     fs.writeFileSync(path.join(to, name), text, "latin1");
@@ -32,9 +33,9 @@ function copyChallenge(to, renames, copies) {
 }
 
 // The batch run's page and JSON of a copy of the example.
-function writePage(name, renames, copies = 0) {
+function writePage(name, renames, copies = 0, only = undefined) {
   const folder = path.join(work, name);
-  copyChallenge(folder, renames, copies);
+  copyChallenge(folder, renames, copies, only);
   const page = path.join(work, name + ".html");
   const json = path.join(work, name + ".json");
   execFileSync(program, ["--batch", folder, "--authors", path.join(folder, "Authors.Ini"), "--no-workbook",
@@ -110,6 +111,39 @@ async function targetRows(page, part) {
   return (await tableRows(page, part)).map((row) => row.slice(1, -1));
 }
 
+// The page's data decoded afresh, each part's tables as rows of texts, before the script adds
+// its columns.
+async function decodedParts(page) {
+  return page.evaluate(async () => {
+    const read = await readData();
+    const text = (column, row) =>
+      column.n ? (column.n[row] === null ? "" : String(column.n[row])) : read.texts[column.t[row]];
+    return read.parts.map((part) => ({
+      id: part.id,
+      ranking: part.ranking,
+      tables: part.tables.map((table) => Array.from({ length: table.rows }, (_, row) =>
+        table.columns.map((column) => text(column, row)))),
+    }));
+  });
+}
+
+// The decoded tables are the program's: every target's, the blended rankings' and the function
+// sizes', row by row.
+async function assertDataIsTheProgramsRows(page, json) {
+  const parts = await decodedParts(page);
+  const byId = Object.fromEntries(parts.map((part) => [part.id, part.tables]));
+  const targets = parts.filter((part) => part.ranking === "target");
+  assert.equal(targets.length, json.targets.length);
+  for (const target of json.targets) {
+    const id = target.name.replace(/ /g, "").toLowerCase();
+    assert.deepEqual(byId[id][0], target.table, id);
+  }
+  assert.deepEqual(byId["blended"][0], json.blended.table);
+  assert.deepEqual(byId["blended-size-penalty"][0], json.blendedSizePenalty.table);
+  assert.deepEqual(byId["function-sizes"][0], json.functionSizes);
+  assert.deepEqual(byId["winners"][0], json.winners);
+}
+
 async function clickHeading(page, part, heading) {
   const buttons = await page.$$(`section[data-part="${part}"] th button`);
   for (const button of buttons) {
@@ -140,6 +174,7 @@ try {
   assert.deepEqual(await tableRows(page, "winners", 0), example.json.winners);
   assert.deepEqual(await tableRows(page, "winners", 1), example.json.points);
   assert.equal(await page.$eval("h1", (h) => h.textContent), "Move 1.3");
+  await assertDataIsTheProgramsRows(page, example.json);
 
   // Without scripts the page still names the challenge, every winner with its author, and
   // every author's points, ranked.
@@ -241,6 +276,7 @@ try {
   const rows = long.json.targets[0].table;
   assert.ok(rows.length > 300);
   const tall = await open(long.url + "#penryn");
+  await assertDataIsTheProgramsRows(tall, long.json);
   const drawn = await targetRows(tall, "penryn");
   assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
   assert.deepEqual(drawn, rows.slice(0, drawn.length));
@@ -259,6 +295,13 @@ try {
   assert.deepEqual(await targetRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
+
+  // A challenge of one function: every table of one row or none.
+  const single = writePage("Single", {}, 0, "Move_RTL_IA32");
+  const one = await open(single.url + "#penryn");
+  await assertDataIsTheProgramsRows(one, single.json);
+  assert.deepEqual((await targetRows(one, "penryn")).map((row) => row[0]), ["Move_RTL_IA32"]);
+  await one.close();
 
   // Print holds the summary and the chart by default and every row when asked; the page of
   // 10,000 functions prints.

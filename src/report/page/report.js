@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The results page: builds every part from the data block of the page, JSON deflated and in
+// The results page: builds every part from the data block of the page, deflated and in
 // base64. Texts reach the page only through textContent and attribute values, never as markup.
 "use strict";
 
@@ -7,14 +7,65 @@ let data;
 let texts;
 let textAuthors;
 
-// The data block inflated by the browser itself, which makes no request.
+// The data block inflated by the browser itself, which makes no request: the length of the
+// head, the head (JSON), then every table's columns as byte planes (see page_data.h).
 async function readData() {
   const base64 = document.getElementById("report-data").textContent;
   const binary = atob(base64);
   const bytes = new Uint8Array(binary.length);
   for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
   const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-  return JSON.parse(await new Response(inflated).text());
+  const block = new Uint8Array(await new Response(inflated).arrayBuffer());
+  const headLength = block[0] + block[1] * 0x100 + block[2] * 0x10000 + block[3] * 0x1000000;
+  const read = JSON.parse(new TextDecoder().decode(block.subarray(4, 4 + headLength)));
+  let at = 4 + headLength;
+  for (const part of read.parts) {
+    for (const table of part.tables) {
+      table.columns = Array.from({ length: table.columns }, () => {
+        const column = readColumn(block, at, table.rows);
+        at = column.end;
+        return column.kind & 2 ? { t: column.values } : { n: column.values };
+      });
+    }
+  }
+  return read;
+}
+
+// Zig-zag: 0, 1, 2, 3 ... are 0, -1, 1, -2 ...
+function fromZigZag(code) {
+  return code % 2 === 0 ? code / 2 : -(code + 1) / 2;
+}
+
+// The number of `width` bytes at `at`, the least significant first.
+function numberAt(block, at, width) {
+  let number = 0;
+  for (let i = width - 1; i >= 0; --i) number = number * 256 + block[at + i];
+  return number;
+}
+
+// A column's values from its byte planes at `at`: null for an empty cell; and where it ends.
+function readColumn(block, at, rows) {
+  const kind = block[at];
+  const width = block[at + 1];
+  let previous = fromZigZag(numberAt(block, at + 2, 8));
+  const planes = at + 10;
+  const codes = new Float64Array(rows);
+  let scale = 1;
+  for (let plane = 0; plane < width; ++plane, scale *= 256) {
+    const bytes = block.subarray(planes + plane * rows, planes + (plane + 1) * rows);
+    for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
+  }
+  const values = new Array(rows);
+  for (let row = 0; row < rows; ++row) {
+    if (codes[row] === 0) {
+      values[row] = null;
+      continue;
+    }
+    const value = previous + fromZigZag(codes[row] - 1);
+    values[row] = value;
+    if (kind & 1) previous = value;
+  }
+  return { kind, values, end: planes + width * rows };
 }
 
 // Tables longer than this draw only the rows in view.
