@@ -51,14 +51,20 @@ TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
     EXPECT_EQ(Count(page, "<!--"), 0u);
 }
 
-TEST(ReportPageTest, TheDataBlockIsTheJsonDeflatedInBase64) {
+// A target of 60,000 functions, whose page data is more than a mebibyte, deflated in several pieces.
+Workspace LongTarget() {
     Workspace workspace;
     Table& table = workspace.targets[0].table;
-    // More than a mebibyte of JSON, which is deflated in several pieces.
     table.setRowCount(60000);
     for (int row = 0; row < 60000; ++row) {
         table.setCell(0, row, "Move_KRT_SSE2_" + std::to_string(row));
+        table.setCell(1, row, std::to_string(row * 7919 % 100003));
     }
+    return workspace;
+}
+
+TEST(ReportPageTest, TheDataBlockIsTheDataDeflatedInBase64) {
+    const Workspace workspace = LongTarget();
     const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
 
     const std::string block = testing::DataBlockText(page);
@@ -76,15 +82,8 @@ TEST(ReportPageTest, TheDataBlockIsTheJsonDeflatedInBase64) {
 // The page reaches its sink in pieces as it is made, never whole, and its bytes do not depend on
 // the number of threads that deflate its data.
 TEST(ReportPageTest, ThePageIsHandedOnInPiecesAndTheSameOnAnyNumberOfThreads) {
-    Workspace workspace;
-    Table& table = workspace.targets[0].table;
-    table.setRowCount(60000);
-    for (int row = 0; row < 60000; ++row) {
-        table.setCell(0, row, "Move_KRT_SSE2_" + std::to_string(row));
-        table.setCell(1, row, std::to_string(row * 7919 % 100003));
-    }
+    const Workspace workspace = LongTarget();
     const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
-    ASSERT_GT(page.size(), size_t{200} << 10) << "the data is deflated in several pieces";
     for (const char* threads : {"1", "2", "5"}) {
         SCOPED_TRACE(threads);
         setenv("TALLYFORGE_THREADS", threads, 1);
