@@ -11,12 +11,9 @@ let textAuthors;
 // head, the head (JSON), then every table's columns as byte planes (see page_data.h).
 async function readData() {
   const base64 = document.getElementById("report-data").textContent;
-  const binary = atob(base64);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  const inflated = new Blob([fromBase64(base64)]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
   const block = new Uint8Array(await new Response(inflated).arrayBuffer());
-  const headLength = block[0] + block[1] * 0x100 + block[2] * 0x10000 + block[3] * 0x1000000;
+  const headLength = numberAt(block, 0, 4);
   const read = JSON.parse(new TextDecoder().decode(block.subarray(4, 4 + headLength)));
   let at = 4 + headLength;
   for (const part of read.parts) {
@@ -31,6 +28,14 @@ async function readData() {
   return read;
 }
 
+function fromBase64(base64) {
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
+  const binary = atob(base64);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
 // Zig-zag: 0, 1, 2, 3 ... are 0, -1, 1, -2 ...
 function fromZigZag(code) {
   return code % 2 === 0 ? code / 2 : -(code + 1) / 2;
@@ -43,29 +48,43 @@ function numberAt(block, at, width) {
   return number;
 }
 
+// The codes of a column of `width` byte planes from `at`: in 32-bit integers while they fit.
+function codesAt(block, at, rows, width) {
+  const small = width <= 3;
+  const codes = small ? new Int32Array(rows) : new Float64Array(rows);
+  if (width > 0) codes.set(block.subarray(at, at + rows));
+  for (let plane = 1, scale = 256; plane < width; ++plane, scale *= 256) {
+    const bytes = block.subarray(at + plane * rows, at + (plane + 1) * rows);
+    if (small) {
+      const shift = 8 * plane;
+      for (let row = 0; row < rows; ++row) codes[row] |= bytes[row] << shift;
+    } else {
+      for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
+    }
+  }
+  return codes;
+}
+
 // A column's values from its byte planes at `at`: null for an empty cell; and where it ends.
 function readColumn(block, at, rows) {
   const kind = block[at];
   const width = block[at + 1];
+  const differences = (kind & 1) !== 0;
   let previous = fromZigZag(numberAt(block, at + 2, 8));
-  const planes = at + 10;
-  const codes = new Float64Array(rows);
-  let scale = 1;
-  for (let plane = 0; plane < width; ++plane, scale *= 256) {
-    const bytes = block.subarray(planes + plane * rows, planes + (plane + 1) * rows);
-    for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
-  }
+  const codes = codesAt(block, at + 10, rows, width);
+  const small = width <= 3;
   const values = new Array(rows);
   for (let row = 0; row < rows; ++row) {
-    if (codes[row] === 0) {
+    const code = codes[row];
+    if (code === 0) {
       values[row] = null;
       continue;
     }
-    const value = previous + fromZigZag(codes[row] - 1);
+    const value = previous + (small ? ((code - 1) >>> 1) ^ -((code - 1) & 1) : fromZigZag(code - 1));
     values[row] = value;
-    if (kind & 1) previous = value;
+    if (differences) previous = value;
   }
-  return { kind, values, end: planes + width * rows };
+  return { kind, values, end: at + 10 + width * rows };
 }
 
 // Tables longer than this draw only the rows in view.
