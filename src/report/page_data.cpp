@@ -41,28 +41,6 @@ bool IsIntegerColumn(const std::vector<std::string_view>& column) {
                        [](std::string_view text) { return text.empty() || IsPlainInteger(text); });
 }
 
-// The distinct texts of the tables, each given an index on first use; "" is index 0.
-class TextStore {
-public:
-    explicit TextStore(size_t expected) {
-        m_indexes.reserve(expected);
-        indexOf({});
-    }
-
-    int indexOf(std::string_view text) {
-        const auto [at, added] = m_indexes.try_emplace(text, static_cast<int>(m_texts.size()));
-        if (added) {
-            m_texts.push_back(text);
-        }
-        return at->second;
-    }
-    const std::vector<std::string_view>& texts() const { return m_texts; }
-
-private:
-    std::unordered_map<std::string_view, int> m_indexes;
-    std::vector<std::string_view> m_texts;
-};
-
 void WriteStrings(JsonWriter& json, const auto& texts) {
     json.beginArray();
     for (const auto& text : texts) {
@@ -86,23 +64,129 @@ std::vector<const Column*> ColumnsOf(const std::vector<PagePart>& parts) {
     return columns;
 }
 
-// The indexes of the texts of each column that is not one of integers (none for those); the texts
-// get their indexes column by column, in the order written.
-std::vector<std::vector<int>> TextIndexes(const std::vector<const Column*>& columns, TextStore& store) {
-    std::vector<char> integers(columns.size());
-    ParallelFor(columns.size(),
-                [&](size_t i) { integers[i] = !columns[i]->empty() && IsIntegerColumn(*columns[i]); });
-    std::vector<std::vector<int>> indexes(columns.size());
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (integers[i] == 0) {
-            indexes[i].reserve(columns[i]->size());
-            for (std::string_view text : *columns[i]) {
-                indexes[i].push_back(store.indexOf(text));
+// The distinct texts of the columns that are not of integers, each with an index given in the
+// order of first use, column by column ("" is index 0), and those columns' cells as the indexes
+// (none for a column of integers).
+struct TextIndexes {
+    std::vector<std::string_view> texts{""};
+    std::vector<std::vector<int>> ofColumns;
+};
+
+// The texts are shared out by their hash, each share kept in a map of its own on a thread of its
+// own, so that the result is the one a single map would give on any number of threads.
+class TextIndexer {
+public:
+    explicit TextIndexer(const std::vector<const Column*>& columns) : m_columns(columns) {
+        std::vector<char> integers(columns.size());
+        ParallelFor(columns.size(),
+                    [&](size_t i) { integers[i] = !columns[i]->empty() && IsIntegerColumn(*columns[i]); });
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (integers[i] == 0) {
+                m_textColumns.push_back(i);
+                m_firstCell.push_back(m_cellCount);
+                m_cellCount += columns[i]->size();
             }
         }
     }
-    return indexes;
-}
+
+    TextIndexes indexes() {
+        shareOut();
+        std::vector<std::vector<size_t>> firstUses(kShares);
+        ParallelFor(kShares, [&](size_t share) { firstUses[share] = indexShare(share); });
+        TextIndexes result;
+        std::vector<std::vector<int>> indexOfLocal = orderByFirstUse(firstUses, result.texts);
+        result.ofColumns.resize(m_columns.size());
+        ParallelFor(m_textColumns.size(), [&](size_t i) {
+            std::vector<int>& indexes = result.ofColumns[m_textColumns[i]];
+            indexes.resize(m_columns[m_textColumns[i]]->size());
+            for (size_t row = 0; row < indexes.size(); ++row) {
+                const size_t cell = m_firstCell[i] + row;
+                indexes[row] = m_shares[cell] == kEmpty ? 0 : indexOfLocal[m_shares[cell]][m_local[cell]];
+            }
+        });
+        return result;
+    }
+
+private:
+    static constexpr size_t kShares = 64;
+    static constexpr unsigned char kEmpty = 0xff;
+
+    std::string_view textOf(size_t textColumn, size_t row) const {
+        return (*m_columns[m_textColumns[textColumn]])[row];
+    }
+
+    // The share of every cell's text.
+    void shareOut() {
+        m_shares.resize(m_cellCount);
+        m_local.resize(m_cellCount);
+        ParallelFor(m_textColumns.size(), [&](size_t i) {
+            const std::hash<std::string_view> hash;
+            for (size_t row = 0; row < m_columns[m_textColumns[i]]->size(); ++row) {
+                const std::string_view text = textOf(i, row);
+                m_shares[m_firstCell[i] + row] =
+                    text.empty() ? kEmpty : static_cast<unsigned char>(hash(text) % kShares);
+            }
+        });
+    }
+
+    // Numbers the share's texts in the order of their cells and returns the cell of each one's
+    // first use.
+    std::vector<size_t> indexShare(size_t share) {
+        std::unordered_map<std::string_view, int> numbers;
+        std::vector<size_t> firstUses;
+        for (size_t i = 0; i < m_textColumns.size(); ++i) {
+            for (size_t row = 0; row < m_columns[m_textColumns[i]]->size(); ++row) {
+                const size_t cell = m_firstCell[i] + row;
+                if (m_shares[cell] != share) {
+                    continue;
+                }
+                const auto [at, added] =
+                    numbers.try_emplace(textOf(i, row), static_cast<int>(firstUses.size()));
+                if (added) {
+                    firstUses.push_back(cell);
+                }
+                m_local[cell] = at->second;
+            }
+        }
+        return firstUses;
+    }
+
+    // The index of each share's texts, from 1 in the order of first use, with the texts in that
+    // order added to `texts`.
+    std::vector<std::vector<int>> orderByFirstUse(const std::vector<std::vector<size_t>>& firstUses,
+                                                  std::vector<std::string_view>& texts) const {
+        std::vector<std::pair<size_t, size_t>> uses;  // cell, share
+        for (size_t share = 0; share < kShares; ++share) {
+            for (size_t cell : firstUses[share]) {
+                uses.emplace_back(cell, share);
+            }
+        }
+        std::sort(uses.begin(), uses.end());
+        std::vector<std::vector<int>> indexOfLocal(kShares);
+        for (size_t share = 0; share < kShares; ++share) {
+            indexOfLocal[share].resize(firstUses[share].size());
+        }
+        for (const auto& [cell, share] : uses) {
+            indexOfLocal[share][static_cast<size_t>(m_local[cell])] = static_cast<int>(texts.size());
+            texts.push_back(textAt(cell));
+        }
+        return indexOfLocal;
+    }
+
+    std::string_view textAt(size_t cell) const {
+        const size_t i = static_cast<size_t>(std::upper_bound(m_firstCell.begin(), m_firstCell.end(), cell) -
+                                             m_firstCell.begin()) -
+                         1;
+        return textOf(i, cell - m_firstCell[i]);
+    }
+
+    const std::vector<const Column*>& m_columns;
+    std::vector<size_t> m_textColumns;  // the columns not of integers
+    std::vector<size_t> m_firstCell;    // of each of them, counting their cells in order
+    size_t m_cellCount = 0;
+    std::vector<unsigned char> m_shares;  // of each cell's text, kEmpty for ""
+    std::vector<int> m_local;             // each cell's number in its share
+};
 
 // The values of a column: its integers (nothing for an empty cell), or with `textIndexes` the
 // indexes of its texts.
@@ -313,14 +397,9 @@ std::string PageDataHead(const PageHeading& heading, const std::vector<PagePart>
 
 void WritePageData(const PageHeading& heading, const std::vector<PagePart>& parts, const TextSink& sink) {
     const std::vector<const Column*> columns = ColumnsOf(parts);
-    // Mostly the function names of the first sheet's tables.
-    size_t rows = 0;
-    for (const Column* column : columns) {
-        rows = std::max(rows, column->size());
-    }
-    TextStore store(2 * rows);
-    std::vector<std::vector<int>> textIndexes = TextIndexes(columns, store);
-    const std::string head = PageDataHead(heading, parts, store.texts());
+    TextIndexes texts = TextIndexer(columns).indexes();
+    std::vector<std::vector<int>>& textIndexes = texts.ofColumns;
+    const std::string head = PageDataHead(heading, parts, texts.texts);
     std::string length(4, '\0');
     for (size_t i = 0; i < 4; ++i) {
         length[i] = static_cast<char>((head.size() >> (8 * i)) & 0xff);
