@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -91,6 +92,7 @@ public:
 
     TextIndexes indexes() {
         shareOut();
+        gatherShares();
         std::vector<std::vector<size_t>> firstUses(kShares);
         ParallelFor(kShares, [&](size_t share) { firstUses[share] = indexShare(share); });
         TextIndexes result;
@@ -129,24 +131,39 @@ private:
         });
     }
 
+    // The cells of each share in order, one share after the other, and where each share's begin.
+    void gatherShares() {
+        m_shareStart.assign(kShares + 1, 0);
+        for (unsigned char share : m_shares) {
+            if (share != kEmpty) {
+                ++m_shareStart[share + 1];
+            }
+        }
+        for (size_t share = 0; share < kShares; ++share) {
+            m_shareStart[share + 1] += m_shareStart[share];
+        }
+        std::vector<size_t> next(m_shareStart.begin(), m_shareStart.end() - 1);
+        m_cellsByShare.resize(m_shareStart.back());
+        for (size_t cell = 0; cell < m_cellCount; ++cell) {
+            if (m_shares[cell] != kEmpty) {
+                m_cellsByShare[next[m_shares[cell]]++] = cell;
+            }
+        }
+    }
+
     // Numbers the share's texts in the order of their cells and returns the cell of each one's
     // first use.
     std::vector<size_t> indexShare(size_t share) {
         std::unordered_map<std::string_view, int> numbers;
         std::vector<size_t> firstUses;
-        for (size_t i = 0; i < m_textColumns.size(); ++i) {
-            for (size_t row = 0; row < m_columns[m_textColumns[i]]->size(); ++row) {
-                const size_t cell = m_firstCell[i] + row;
-                if (m_shares[cell] != share) {
-                    continue;
-                }
-                const auto [at, added] =
-                    numbers.try_emplace(textOf(i, row), static_cast<int>(firstUses.size()));
-                if (added) {
-                    firstUses.push_back(cell);
-                }
-                m_local[cell] = at->second;
+        for (size_t at = m_shareStart[share]; at < m_shareStart[share + 1]; ++at) {
+            const size_t cell = m_cellsByShare[at];
+            const auto [number, added] =
+                numbers.try_emplace(textAt(cell), static_cast<int>(firstUses.size()));
+            if (added) {
+                firstUses.push_back(cell);
             }
+            m_local[cell] = number->second;
         }
         return firstUses;
     }
@@ -186,6 +203,8 @@ private:
     size_t m_cellCount = 0;
     std::vector<unsigned char> m_shares;  // of each cell's text, kEmpty for ""
     std::vector<int> m_local;             // each cell's number in its share
+    std::vector<size_t> m_cellsByShare;
+    std::vector<size_t> m_shareStart;  // in m_cellsByShare, and its end
 };
 
 // The values of a column: its integers (nothing for an empty cell), or with `textIndexes` the
@@ -399,13 +418,9 @@ void WritePageData(const PageHeading& heading, const std::vector<PagePart>& part
     const std::vector<const Column*> columns = ColumnsOf(parts);
     TextIndexes texts = TextIndexer(columns).indexes();
     std::vector<std::vector<int>>& textIndexes = texts.ofColumns;
-    const std::string head = PageDataHead(heading, parts, texts.texts);
-    std::string length(4, '\0');
-    for (size_t i = 0; i < 4; ++i) {
-        length[i] = static_cast<char>((head.size() >> (8 * i)) & 0xff);
-    }
-    sink(length);
-    sink(head);
+    // The head is made while the columns are.
+    std::future<std::string> head =
+        std::async(std::launch::async, [&] { return PageDataHead(heading, parts, texts.texts); });
     // A few columns at a time, each on a thread of its own, so that their bytes are never held whole.
     const size_t group = WorkerThreadCount();
     std::vector<std::string> bytes;
@@ -419,6 +434,13 @@ void WritePageData(const PageHeading& heading, const std::vector<PagePart>& part
             sink(column);
         }
     }
+    const std::string headText = head.get();
+    std::string length(4, '\0');
+    for (size_t i = 0; i < 4; ++i) {
+        length[i] = static_cast<char>((headText.size() >> (8 * i)) & 0xff);
+    }
+    sink(headText);
+    sink(length);
 }
 
 }  // namespace tallyforge

@@ -18,9 +18,9 @@ struct PageHeading {
     bool largerIsBetter = false;  // of the targets' benchmark figures
 };
 
-// The page's data, handed to `sink` in pieces in order: four bytes holding the length of the
-// head (least significant first), the head, then the cells of every table's columns in order.
-// The head is a JSON document safe to stand inside a <script> element. Every text that is not
+// The page's data, handed to `sink` in pieces in order: the cells of every table's columns in
+// order, the head, then four bytes holding the length of the head (least significant first). The
+// head is a JSON document safe to stand inside a <script> element. Every text that is not
 // a plain integer is kept once, in "texts", with the author its function name names in
 // "textAuthors" (an index into "authors", or -1); a table gives its "rows" and the number of its
 // "columns". A part that ranks its rows names how in "ranking" ("target", "blended").

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -117,15 +118,24 @@ private:
     // Whole groups of three bytes, and a shorter last group padded.
     static std::string Encoded(std::string_view bytes) {
         std::string text((bytes.size() + 2) / 3 * 4, '=');
+        const auto byte = [&](size_t at) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]));
+        };
         char* out = text.data();
-        for (size_t at = 0; at < bytes.size(); at += 3, out += 4) {
-            const size_t count = std::min<size_t>(3, bytes.size() - at);
-            uint32_t group = 0;
-            for (size_t i = 0; i < 3; ++i) {
-                group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
-            }
-            for (size_t i = 0; i <= count; ++i) {
-                out[i] = kBase64Digits[(group >> (18 - 6 * i)) & 63];
+        size_t at = 0;
+        for (; at + 3 <= bytes.size(); at += 3, out += 4) {
+            const uint32_t group = byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
+            out[0] = kBase64Digits[group >> 18];
+            out[1] = kBase64Digits[(group >> 12) & 63];
+            out[2] = kBase64Digits[(group >> 6) & 63];
+            out[3] = kBase64Digits[group & 63];
+        }
+        if (at < bytes.size()) {
+            const uint32_t group = byte(at) << 16 | (at + 1 < bytes.size() ? byte(at + 1) << 8 : 0);
+            out[0] = kBase64Digits[group >> 18];
+            out[1] = kBase64Digits[(group >> 12) & 63];
+            if (at + 1 < bytes.size()) {
+                out[2] = kBase64Digits[(group >> 6) & 63];
             }
         }
         return text;
@@ -231,8 +241,16 @@ void WriteReportPage(const Workspace& workspace, const ReportContents& contents,
                               LargerIsBetter(workspace.challenge)};
     const std::vector<PagePart> parts = Parts(workspace, contents.analyses);
     const PageStory story{workspace.rankings.authorNames};
-    sink(PageTop(PageTitle(heading), PageCoreHtml(heading, story, parts)));
-    DataBlock block(sink);
+    // The core is made while the data is, and written before the data's first piece.
+    std::future<std::string> top = std::async(
+        std::launch::async, [&] { return PageTop(PageTitle(heading), PageCoreHtml(heading, story, parts)); });
+    const TextSink afterTop = [&](std::string_view text) {
+        if (top.valid()) {
+            sink(top.get());
+        }
+        sink(text);
+    };
+    DataBlock block(afterTop);
     WritePageData(heading, parts, [&block](std::string_view bytes) { block.add(bytes); });
     block.finish();
     sink(PageBottom());

@@ -127,7 +127,9 @@ TEST(PageDataTest, FiguresInOrderTakeAByteARow) {
     part.tables.push_back(TablePart(table, {"Benchmark"}, store));
     std::string data;
     WritePageData({}, {part}, [&data](std::string_view bytes) { data += bytes; });
-    const size_t head = 4 + (static_cast<unsigned char>(data[0]) | static_cast<unsigned char>(data[1]) << 8);
+    const size_t end = data.size() - 4;
+    const size_t head =
+        4 + (static_cast<unsigned char>(data[end]) | static_cast<unsigned char>(data[end + 1]) << 8);
     EXPECT_EQ(data.size() - head, 10 + rows.size());
 }
 

@@ -99,10 +99,11 @@ inline std::string DataJson(std::string_view data) {
     }
     size_t headLength = 0;
     for (size_t i = 0; i < 4; ++i) {
-        headLength |= size_t{static_cast<unsigned char>(data[i])} << (8 * i);
+        headLength |= size_t{static_cast<unsigned char>(data[data.size() - 4 + i])} << (8 * i);
     }
-    const std::string head(data.substr(4, headLength));
-    size_t at = 4 + headLength;
+    const size_t columnsEnd = data.size() - 4 - headLength;
+    const std::string head(data.substr(columnsEnd, headLength));
+    size_t at = 0;
     std::string json;
     size_t copied = 0;
     // Texts are JSON strings whose quotes are escaped, so a key is found only where it is one.
@@ -122,7 +123,7 @@ inline std::string DataJson(std::string_view data) {
         json += "]";
         copied = end;
     }
-    EXPECT_EQ(at, data.size()) << "every byte is a column's";
+    EXPECT_EQ(at, columnsEnd) << "every byte before the head is a column's";
     return json + head.substr(copied);
 }
 

@@ -7,15 +7,15 @@ let data;
 let texts;
 let textAuthors;
 
-// The data block inflated by the browser itself, which makes no request: the length of the
-// head, the head (JSON), then every table's columns as byte planes (see page_data.h).
+// The data block inflated by the browser itself, which makes no request: every table's columns
+// as byte planes, the head (JSON), then the length of the head (see page_data.h).
 async function readData() {
   const base64 = document.getElementById("report-data").textContent;
   const inflated = new Blob([fromBase64(base64)]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
   const block = new Uint8Array(await new Response(inflated).arrayBuffer());
-  const headLength = numberAt(block, 0, 4);
-  const read = JSON.parse(new TextDecoder().decode(block.subarray(4, 4 + headLength)));
-  let at = 4 + headLength;
+  const headLength = numberAt(block, block.length - 4, 4);
+  const read = JSON.parse(new TextDecoder().decode(block.subarray(block.length - 4 - headLength, block.length - 4)));
+  let at = 0;
   for (const part of read.parts) {
     for (const table of part.tables) {
       table.columns = Array.from({ length: table.columns }, () => {
