@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <limits>
 #include <map>
-#include <optional>
 #include <unordered_map>
 
 #include "core/json_writer.h"
@@ -146,7 +146,7 @@ private:
         m_cellsByShare.resize(m_shareStart.back());
         for (size_t cell = 0; cell < m_cellCount; ++cell) {
             if (m_shares[cell] != kEmpty) {
-                m_cellsByShare[next[m_shares[cell]]++] = cell;
+                m_cellsByShare[next[m_shares[cell]]++] = static_cast<uint32_t>(cell);
             }
         }
     }
@@ -203,22 +203,21 @@ private:
     size_t m_cellCount = 0;
     std::vector<unsigned char> m_shares;  // of each cell's text, kEmpty for ""
     std::vector<int> m_local;             // each cell's number in its share
-    std::vector<size_t> m_cellsByShare;
+    std::vector<uint32_t> m_cellsByShare;
     std::vector<size_t> m_shareStart;  // in m_cellsByShare, and its end
 };
 
-// The values of a column: its integers (nothing for an empty cell), or with `textIndexes` the
-// indexes of its texts.
-std::vector<std::optional<long long>> ValuesOf(const Column& column, const std::vector<int>& textIndexes) {
-    std::vector<std::optional<long long>> values;
-    values.reserve(column.size());
+// The value of an empty cell, which no plain integer has.
+constexpr long long kEmptyCell = std::numeric_limits<long long>::min();
+
+// The values of a column: its integers, or with `textIndexes` the indexes of its texts.
+std::vector<long long> ValuesOf(const Column& column, const std::vector<int>& textIndexes) {
     if (!textIndexes.empty() || column.empty()) {
-        values.assign(textIndexes.begin(), textIndexes.end());
-        return values;
+        return {textIndexes.begin(), textIndexes.end()};
     }
-    for (std::string_view text : column) {
-        values.push_back(text.empty() ? std::nullopt : std::optional(IntegerOf(text)));
-    }
+    std::vector<long long> values(column.size());
+    std::transform(column.begin(), column.end(), values.begin(),
+                   [](std::string_view text) { return text.empty() ? kEmptyCell : IntegerOf(text); });
     return values;
 }
 
@@ -227,36 +226,34 @@ uint64_t ZigZag(long long value) {
     return value < 0 ? ~(bits << 1) : bits << 1;
 }
 
-// The first value of the column, 0 when it has none.
-long long FirstOf(const std::vector<std::optional<long long>>& values) {
-    const auto first =
-        std::find_if(values.begin(), values.end(), [](const auto& value) { return value.has_value(); });
-    return first == values.end() ? 0 : **first;
-}
+// How a column's values are written: as they are, or as differences from the value above, the
+// first from the column's first value.
+struct Coding {
+    bool differences = false;
+    long long origin = 0;
+};
 
-// The codes of a column's values: 0 for an empty cell, else the value, or in differences its
-// difference from the last value above it (the first from `origin`), in zig-zag form plus 1.
-std::vector<uint64_t> Codes(const std::vector<std::optional<long long>>& values, bool differences,
-                            long long origin) {
-    std::vector<uint64_t> codes;
-    codes.reserve(values.size());
-    long long previous = origin;
-    for (const std::optional<long long>& value : values) {
-        if (!value) {
-            codes.push_back(0);
+// Calls take(row, code) for each row's code: 0 for an empty cell, else the value or its
+// difference, in zig-zag form plus 1.
+template <typename Take>
+void ForEachCode(const std::vector<long long>& values, Coding coding, const Take& take) {
+    long long previous = coding.origin;
+    for (size_t row = 0; row < values.size(); ++row) {
+        if (values[row] == kEmptyCell) {
+            take(row, uint64_t{0});
             continue;
         }
-        codes.push_back(ZigZag(*value - previous) + 1);
-        if (differences) {
-            previous = *value;
+        take(row, ZigZag(values[row] - previous) + 1);
+        if (coding.differences) {
+            previous = values[row];
         }
     }
-    return codes;
 }
 
 // The fewest bytes that hold every code.
-int WidthOf(const std::vector<uint64_t>& codes) {
-    const uint64_t largest = codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
+int WidthOf(const std::vector<long long>& values, Coding coding) {
+    uint64_t largest = 0;
+    ForEachCode(values, coding, [&](size_t, uint64_t code) { largest = std::max(largest, code); });
     int width = 0;
     while (width < 8 && (largest >> (8 * width)) != 0) {
         ++width;
@@ -266,16 +263,19 @@ int WidthOf(const std::vector<uint64_t>& codes) {
 
 // About the size of the codes' planes once deflated: the sum over the planes of their bytes'
 // entropy, which is what deflate's Huffman codes reach on data without repeats.
-double EstimatedBits(const std::vector<uint64_t>& codes) {
-    double bits = 0;
-    for (int plane = 0; plane < WidthOf(codes); ++plane) {
-        std::array<size_t, 256> counts{};
-        for (uint64_t code : codes) {
-            ++counts[(code >> (8 * plane)) & 0xff];
+double EstimatedBits(const std::vector<long long>& values, Coding coding) {
+    const int width = WidthOf(values, coding);
+    std::vector<std::array<size_t, 256>> counts(static_cast<size_t>(width));
+    ForEachCode(values, coding, [&](size_t, uint64_t code) {
+        for (int plane = 0; plane < width; ++plane) {
+            ++counts[static_cast<size_t>(plane)][(code >> (8 * plane)) & 0xff];
         }
-        for (size_t count : counts) {
+    });
+    double bits = 0;
+    for (const auto& plane : counts) {
+        for (size_t count : plane) {
             if (count != 0) {
-                bits -= static_cast<double>(count) * std::log2(static_cast<double>(count) / codes.size());
+                bits -= static_cast<double>(count) * std::log2(static_cast<double>(count) / values.size());
             }
         }
     }
@@ -288,28 +288,26 @@ double EstimatedBits(const std::vector<uint64_t>& codes) {
 // first. Of values and differences it takes the one that deflates smaller.
 std::string ColumnBytes(const Column& column, const std::vector<int>& textIndexes) {
     const bool texts = !textIndexes.empty() || column.empty();
-    const std::vector<std::optional<long long>> values = ValuesOf(column, textIndexes);
-    std::vector<uint64_t> codes = Codes(values, false, 0);
-    const long long first = FirstOf(values);
-    std::vector<uint64_t> differences = Codes(values, true, first);
-    const bool byDifference = EstimatedBits(differences) < EstimatedBits(codes);
-    if (byDifference) {
-        codes.swap(differences);
+    const std::vector<long long> values = ValuesOf(column, textIndexes);
+    const auto first =
+        std::find_if(values.begin(), values.end(), [](long long v) { return v != kEmptyCell; });
+    const Coding differences{true, first == values.end() ? 0 : *first};
+    const Coding coding =
+        EstimatedBits(values, differences) < EstimatedBits(values, {}) ? differences : Coding{};
+    const auto width = static_cast<size_t>(WidthOf(values, coding));
+    const size_t rows = values.size();
+    std::string bytes(10 + width * rows, '\0');
+    bytes[0] = static_cast<char>((texts ? 2 : 0) + (coding.differences ? 1 : 0));
+    bytes[1] = static_cast<char>(width);
+    const uint64_t origin = ZigZag(coding.origin);
+    for (size_t at = 0; at < 8; ++at) {
+        bytes[2 + at] = static_cast<char>((origin >> (8 * at)) & 0xff);
     }
-    const int width = WidthOf(codes);
-    std::string bytes;
-    bytes.reserve(10 + codes.size() * static_cast<size_t>(width));
-    bytes += static_cast<char>((texts ? 2 : 0) + (byDifference ? 1 : 0));
-    bytes += static_cast<char>(width);
-    const uint64_t origin = byDifference ? ZigZag(first) : 0;
-    for (int at = 0; at < 8; ++at) {
-        bytes += static_cast<char>((origin >> (8 * at)) & 0xff);
-    }
-    for (int plane = 0; plane < width; ++plane) {
-        for (uint64_t code : codes) {
-            bytes += static_cast<char>((code >> (8 * plane)) & 0xff);
+    ForEachCode(values, coding, [&](size_t row, uint64_t code) {
+        for (size_t plane = 0; plane < width; ++plane) {
+            bytes[10 + plane * rows + row] = static_cast<char>((code >> (8 * plane)) & 0xff);
         }
-    }
+    });
     return bytes;
 }
 
