@@ -99,6 +99,13 @@ TEST(ReportPageTest, ThePageIsHandedOnInPiecesAndTheSameOnAnyNumberOfThreads) {
     unsetenv("TALLYFORGE_THREADS");
 }
 
+TEST(ReportPageTest, ThePageOfAnEmptyWorkspaceHoldsItsPartsWithoutRows) {
+    const std::string data = DataBlock(ReportPage(Workspace{}, {{}, ""}));
+    EXPECT_NE(data.find("{\"id\":\"penryn\",\"label\":\"Penryn\""), std::string::npos) << data;
+    EXPECT_NE(data.find("\"rows\":0,\"columns\":[{\"t\":[]}"), std::string::npos) << data;
+    EXPECT_NE(data.find("\"texts\":[\"\"]"), std::string::npos) << data;
+}
+
 TEST(ReportPageTest, TheCoreNamesTheChallengeEveryWinnerWithItsAuthorAndThePointsRanked) {
     Workspace workspace;
     workspace.challenge = {"Move<b>", "1.3", 0, "", ""};
