@@ -82,6 +82,18 @@ async function open(url, viewport = { width: 1280, height: 900 }) {
   return page;
 }
 
+// The page in a browser without its own base64 reader, as older ones are.
+async function openWithoutFromBase64(url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    delete Uint8Array.fromBase64;
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready]");
+  return page;
+}
+
 // The page as a reader without scripts sees it.
 async function openWithoutScripts(url) {
   const page = await browser.newPage();
@@ -277,6 +289,10 @@ try {
   assert.ok(rows.length > 300);
   const tall = await open(long.url + "#penryn");
   await assertDataIsTheProgramsRows(tall, long.json);
+  const older = await openWithoutFromBase64(long.url);
+  assert.equal(await older.evaluate(() => typeof Uint8Array.fromBase64), "undefined");
+  await assertDataIsTheProgramsRows(older, long.json);
+  await older.close();
   const drawn = await targetRows(tall, "penryn");
   assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
   assert.deepEqual(drawn, rows.slice(0, drawn.length));
