@@ -7,38 +7,26 @@ let data;
 let texts;
 let textAuthors;
 
-// The data block inflated by the browser itself, which makes no request: every table's columns
-// as byte planes, the head (JSON), then the length of the head (see page_data.h).
+// The data block (page_data.h gives its layout), inflated by the browser itself.
 async function readData() {
-  const base64 = document.getElementById("report-data").textContent;
-  const inflated = new Blob([fromBase64(base64)]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+  const text = document.getElementById("report-data").textContent;
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
   const block = new Uint8Array(await new Response(inflated).arrayBuffer());
-  const headLength = numberAt(block, block.length - 4, 4);
-  const read = JSON.parse(new TextDecoder().decode(block.subarray(block.length - 4 - headLength, block.length - 4)));
+  const end = block.length - 4;
+  const read = JSON.parse(new TextDecoder().decode(block.subarray(end - numberAt(block, end, 4), end)));
   let at = 0;
   for (const part of read.parts) {
     for (const table of part.tables) {
       table.columns = Array.from({ length: table.columns }, () => {
-        const column = readColumn(block, at, table.rows);
-        at = column.end;
-        return column.kind & 2 ? { t: column.values } : { n: column.values };
+        const values = readColumn(block, at, table.rows);
+        const kind = block[at];
+        at += 10 + block[at + 1] * table.rows;
+        return kind & 2 ? { t: values } : { n: values };
       });
     }
   }
   return read;
-}
-
-function fromBase64(base64) {
-  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
-  const binary = atob(base64);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-  return bytes;
-}
-
-// Zig-zag: 0, 1, 2, 3 ... are 0, -1, 1, -2 ...
-function fromZigZag(code) {
-  return code % 2 === 0 ? code / 2 : -(code + 1) / 2;
 }
 
 // The number of `width` bytes at `at`, the least significant first.
@@ -48,43 +36,31 @@ function numberAt(block, at, width) {
   return number;
 }
 
-// The codes of a column of `width` byte planes from `at`: in 32-bit integers while they fit.
-function codesAt(block, at, rows, width) {
+// Zig-zag: 0, 1, 2, 3 ... are 0, -1, 1, -2 ...
+const fromZigZag = (code) => (code % 2 === 0 ? code / 2 : -(code + 1) / 2);
+
+// A column's values at `at`, null for an empty cell; codes in 32-bit integers when they fit.
+function readColumn(block, at, rows) {
+  const width = block[at + 1];
   const small = width <= 3;
   const codes = small ? new Int32Array(rows) : new Float64Array(rows);
-  if (width > 0) codes.set(block.subarray(at, at + rows));
-  for (let plane = 1, scale = 256; plane < width; ++plane, scale *= 256) {
-    const bytes = block.subarray(at + plane * rows, at + (plane + 1) * rows);
-    if (small) {
-      const shift = 8 * plane;
-      for (let row = 0; row < rows; ++row) codes[row] |= bytes[row] << shift;
-    } else {
-      for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
-    }
+  for (let plane = 0, scale = 1; plane < width; ++plane, scale *= 256) {
+    const bytes = block.subarray(at + 10 + plane * rows, at + 10 + (plane + 1) * rows);
+    for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
   }
-  return codes;
-}
-
-// A column's values from its byte planes at `at`: null for an empty cell; and where it ends.
-function readColumn(block, at, rows) {
-  const kind = block[at];
-  const width = block[at + 1];
-  const differences = (kind & 1) !== 0;
+  const differences = block[at] & 1;
   let previous = fromZigZag(numberAt(block, at + 2, 8));
-  const codes = codesAt(block, at + 10, rows, width);
-  const small = width <= 3;
   const values = new Array(rows);
   for (let row = 0; row < rows; ++row) {
-    const code = codes[row];
-    if (code === 0) {
+    const code = codes[row] - 1;
+    if (code < 0) {
       values[row] = null;
       continue;
     }
-    const value = previous + (small ? ((code - 1) >>> 1) ^ -((code - 1) & 1) : fromZigZag(code - 1));
-    values[row] = value;
-    if (differences) previous = value;
+    values[row] = previous + (small ? (code >>> 1) ^ -(code & 1) : fromZigZag(code));
+    if (differences) previous = values[row];
   }
-  return { kind, values, end: at + 10 + width * rows };
+  return values;
 }
 
 // Tables longer than this draw only the rows in view.
