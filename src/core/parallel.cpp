@@ -60,4 +60,32 @@ void ParallelForRanges(
     });
 }
 
+OrderedPieces::~OrderedPieces() {
+    if (m_handing.valid()) {
+        m_handing.wait();
+    }
+}
+
+std::size_t OrderedPieces::batchSize() {
+    return 2 * std::min(WorkerThreadCount(), 512u);
+}
+
+void OrderedPieces::add(std::size_t count, const std::function<std::string(std::size_t)>& make) {
+    std::vector<std::string> made(count);
+    ParallelFor(count, [&](std::size_t index) { made[index] = make(index); });
+    finish();
+    m_handedOn = std::move(made);
+    m_handing = std::async(std::launch::async, [this] {
+        for (std::string& piece : m_handedOn) {
+            m_take(piece);
+        }
+    });
+}
+
+void OrderedPieces::finish() {
+    if (m_handing.valid()) {
+        m_handing.get();
+    }
+}
+
 }  // namespace tallyforge

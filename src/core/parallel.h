@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <future>
+#include <string>
+#include <vector>
 
 namespace tallyforge {
 
@@ -22,6 +25,31 @@ void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& body
 void ParallelForRanges(
     std::size_t count, std::size_t ranges,
     const std::function<void(std::size_t range, std::size_t begin, std::size_t end)>& body);
+
+// Hands pieces of text made on worker threads, in order, to `take` on a thread of its own while
+// the next pieces are made, so that a large output is neither made on one core nor held whole.
+class OrderedPieces {
+public:
+    explicit OrderedPieces(std::function<void(std::string& piece)> take) : m_take(std::move(take)) {}
+    // Waits for the pieces still being handed on.
+    ~OrderedPieces();
+    OrderedPieces(const OrderedPieces&) = delete;
+    OrderedPieces& operator=(const OrderedPieces&) = delete;
+
+    // How many pieces a call of add should make: two a thread, and no more than 1,024 whatever
+    // TALLYFORGE_THREADS asks.
+    static std::size_t batchSize();
+    // Makes make(0) .. make(count - 1) on worker threads (as ParallelFor does) and hands them on
+    // after the pieces added before.
+    void add(std::size_t count, const std::function<std::string(std::size_t)>& make);
+    // Returns once every piece is handed on; rethrows what `take` threw.
+    void finish();
+
+private:
+    std::function<void(std::string&)> m_take;
+    std::vector<std::string> m_handedOn;
+    std::future<void> m_handing;
+};
 
 // std::stable_sort of [first, last) by `less`, in pieces sorted on up to WorkerThreadCount()
 // threads and then merged pairwise. A stable order is the only one, so the result is the same

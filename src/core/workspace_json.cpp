@@ -2,7 +2,6 @@
 #include "core/workspace_json.h"
 
 #include <algorithm>
-#include <future>
 
 #include "core/comparison_json.h"
 #include "core/json_writer.h"
@@ -15,9 +14,8 @@ namespace tallyforge {
 
 namespace {
 
-// Rows are formatted in pieces of this many on worker threads, a batch of pieces at a time, and
-// handed on in order while the next batch is formatted, so that a large table is neither
-// formatted on one core nor held whole.
+// Rows are formatted in pieces of this many on worker threads and handed on in order
+// (OrderedPieces), so that a large table is neither formatted on one core nor held whole.
 constexpr int kRowsPerPiece = 4096;
 
 // The array of `rowCount` rows, row `row` written by writeRow(writer, row).
@@ -25,34 +23,19 @@ template <typename WriteRow>
 void WriteRows(JsonWriter& json, int rowCount, const WriteRow& writeRow) {
     json.beginArray();
     const int pieceCount = (rowCount + kRowsPerPiece - 1) / kRowsPerPiece;
-    // Two pieces a thread, and no more than 1,024 whatever TALLYFORGE_THREADS asks.
-    const int batchSize = static_cast<int>(2 * std::min(WorkerThreadCount(), 512u));
-    std::vector<std::string> formatted;
-    std::vector<std::string> handedOn;
-    std::future<void> handing;
+    const int batchSize = static_cast<int>(OrderedPieces::batchSize());
+    OrderedPieces pieces([&json](std::string& piece) { json.value(piece); });
     for (int batchStart = 0; batchStart < pieceCount; batchStart += batchSize) {
-        formatted.assign(static_cast<size_t>(std::min(batchSize, pieceCount - batchStart)), std::string());
-        ParallelFor(formatted.size(), [&](size_t index) {
+        pieces.add(static_cast<size_t>(std::min(batchSize, pieceCount - batchStart)), [&](size_t index) {
             JsonWriter piece(json.placement());
             const int firstRow = (batchStart + static_cast<int>(index)) * kRowsPerPiece;
             for (int row = firstRow; row < std::min(rowCount, firstRow + kRowsPerPiece); ++row) {
                 writeRow(piece, row);
             }
-            formatted[index] = piece.take();
-        });
-        if (handing.valid()) {
-            handing.get();
-        }
-        std::swap(formatted, handedOn);
-        handing = std::async(std::launch::async, [&json, &handedOn] {
-            for (const std::string& piece : handedOn) {
-                json.value(piece);
-            }
+            return piece.take();
         });
     }
-    if (handing.valid()) {
-        handing.get();
-    }
+    pieces.finish();
     json.endArray();
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <future>
 #include <string_view>
 #include <vector>
 
@@ -92,56 +93,110 @@ std::string ContentSecurityPolicy() {
            "'; base-uri 'none'; form-action 'none'";
 }
 
-std::string Base64(std::string_view bytes) {
-    static constexpr std::string_view kDigits =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t at = 0; at < bytes.size(); at += 3) {
-        const size_t count = std::min<size_t>(3, bytes.size() - at);
-        uint32_t group = 0;
-        for (size_t i = 0; i < 3; ++i) {
-            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+constexpr std::string_view kBase64Digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Base64 of bytes handed on in pieces of any length, handed on in turn as each piece comes.
+class Base64Stream {
+public:
+    explicit Base64Stream(const TextSink& sink) : m_sink(sink) {}
+
+    void add(std::string_view bytes) {
+        if (!m_rest.empty()) {
+            const size_t taken = std::min(bytes.size(), 3 - m_rest.size());
+            m_rest += bytes.substr(0, taken);
+            bytes.remove_prefix(taken);
+            if (m_rest.size() < 3) {
+                return;
+            }
+            m_sink(Encoded(m_rest));
+            m_rest.clear();
         }
-        for (size_t i = 0; i < 4; ++i) {
-            text += i <= count ? kDigits[(group >> (18 - 6 * i)) & 63] : '=';
+        const size_t whole = bytes.size() - bytes.size() % 3;
+        m_sink(Encoded(bytes.substr(0, whole)));
+        m_rest = bytes.substr(whole);
+    }
+    // The last bytes, padded with "=".
+    void finish() {
+        std::string text = Encoded(m_rest);
+        m_rest.clear();
+        m_sink(text);
+    }
+
+private:
+    // Whole groups of three bytes, and a shorter last group padded.
+    static std::string Encoded(std::string_view bytes) {
+        std::string text((bytes.size() + 2) / 3 * 4, '=');
+        const auto byte = [&](size_t at) {
+            return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at]));
+        };
+        char* out = text.data();
+        size_t at = 0;
+        for (; at + 3 <= bytes.size(); at += 3, out += 4) {
+            const uint32_t group = byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
+            out[0] = kBase64Digits[group >> 18];
+            out[1] = kBase64Digits[(group >> 12) & 63];
+            out[2] = kBase64Digits[(group >> 6) & 63];
+            out[3] = kBase64Digits[group & 63];
+        }
+        if (at < bytes.size()) {
+            const uint32_t group = byte(at) << 16 | (at + 1 < bytes.size() ? byte(at + 1) << 8 : 0);
+            out[0] = kBase64Digits[group >> 18];
+            out[1] = kBase64Digits[(group >> 12) & 63];
+            if (at + 1 < bytes.size()) {
+                out[2] = kBase64Digits[(group >> 6) & 63];
+            }
+        }
+        return text;
+    }
+
+    const TextSink& m_sink;
+    std::string m_rest;  // fewer than three bytes
+};
+
+// The data block: the bytes handed to it deflated in pieces of a fixed size on worker threads
+// and joined (each but the last ends on a byte boundary), then in base64, which the script
+// inflates with the browser's DecompressionStream. The same bytes give the same text on any
+// number of threads. Base64 holds no '<', so the block cannot end early.
+class DataBlock {
+public:
+    explicit DataBlock(const TextSink& sink)
+        : m_base64(sink), m_pieces([this](std::string& piece) {
+              m_base64.add(piece);
+              std::string().swap(piece);
+          }) {}
+
+    void add(std::string_view bytes) {
+        m_pending += bytes;
+        if (m_pending.size() >= OrderedPieces::batchSize() * kDeflatePiece) {
+            deflatePending(false);
         }
     }
-    return text;
-}
-
-// Raw deflate data of the text, deflated in pieces of a fixed size on several threads and joined
-// (each but the last ends on a byte boundary), so the same text gives the same bytes on any
-// number of threads.
-std::string DeflatedInPieces(std::string_view text) {
-    const size_t pieces = std::max<size_t>(1, (text.size() + kDeflatePiece - 1) / kDeflatePiece);
-    std::vector<std::string> deflated(pieces);
-    ParallelFor(pieces, [&](size_t i) {
-        Deflater deflater(kDataCompression);
-        deflater.add(text.substr(std::min(text.size(), i * kDeflatePiece), kDeflatePiece));
-        deflated[i] = deflater.finish(i + 1 == pieces).data;
-    });
-    size_t size = 0;
-    for (const std::string& piece : deflated) {
-        size += piece.size();
+    void finish() {
+        deflatePending(true);
+        m_pieces.finish();
+        m_base64.finish();
     }
-    std::string joined;
-    joined.reserve(size);
-    for (std::string& piece : deflated) {
-        joined += piece;
-        std::string().swap(piece);
+
+private:
+    // Deflates the whole pieces pending, and with `last` the rest as the last piece.
+    void deflatePending(bool last) {
+        const size_t whole = m_pending.size() / kDeflatePiece;
+        const size_t count = last ? whole + 1 : whole;
+        m_pieces.add(count, [&](size_t i) {
+            Deflater deflater(kDataCompression);
+            deflater.add(std::string_view(m_pending).substr(i * kDeflatePiece, kDeflatePiece));
+            return deflater.finish(last && i + 1 == count).data;
+        });
+        m_pending.erase(0, last ? m_pending.size() : whole * kDeflatePiece);
     }
-    return joined;
-}
 
-// The data block: the JSON deflated and in base64, which the script inflates with the
-// browser's DecompressionStream. Base64 holds no '<', so the block cannot end early.
-std::string DataBlockText(const std::string& dataJson) {
-    return Base64(DeflatedInPieces(dataJson));
-}
+    Base64Stream m_base64;
+    OrderedPieces m_pieces;
+    std::string m_pending;  // bytes not yet deflated
+};
 
-// The page around its core and its data block, which is the bulk of the page.
-std::string PageHtml(const std::string& title, const std::string& core, const std::string& dataBlock) {
+// The page up to its data block, which is the bulk of the page and follows.
+std::string PageTop(const std::string& title, const std::string& core) {
     std::string html;
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta http-equiv=\"Content-Security-Policy\" content=\"" + ContentSecurityPolicy() + "\">\n";
@@ -151,12 +206,14 @@ std::string PageHtml(const std::string& title, const std::string& core, const st
     html += "</style>\n</head>\n<body>\n";
     html += core;
     html += "<script type=\"application/octet-stream\" id=\"report-data\">";
-    std::string tail = "</script>\n<script>";
-    tail += page_assets::kScript;
-    tail += "</script>\n</body>\n</html>\n";
-    html.reserve(html.size() + dataBlock.size() + tail.size());
-    html += dataBlock;
-    html += tail;
+    return html;
+}
+
+// The page after its data block.
+std::string PageBottom() {
+    std::string html = "</script>\n<script>";
+    html += page_assets::kScript;
+    html += "</script>\n</body>\n</html>\n";
     return html;
 }
 
@@ -190,7 +247,7 @@ std::vector<PagePart> Parts(const Workspace& workspace, const JsonAnalyses& chos
 
 }  // namespace
 
-std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
+void WriteReportPage(const Workspace& workspace, const ReportContents& contents, const TextSink& sink) {
     const PageHeading heading{workspace.challenge.name,
                               workspace.challenge.version,
                               FileNamePart(workspace.settings.resultFolder),
@@ -201,14 +258,31 @@ std::string ReportPage(const Workspace& workspace, const ReportContents& content
     const PageStory story{workspace.rankings.authorNames};
     AddWinnerStories(parts, story, heading.largerIsBetter);
     UseReaderLabels(parts);
-    // The JSON, the largest of the page's pieces, is gone before the page is put together.
-    const std::string dataBlock = DataBlockText(PageDataJson(heading, parts));
-    return PageHtml(PageTitle(heading), PageCoreHtml(heading, story, parts), dataBlock);
+    // The core is made while the data is, and written before the data's first piece.
+    std::future<std::string> top = std::async(
+        std::launch::async, [&] { return PageTop(PageTitle(heading), PageCoreHtml(heading, story, parts)); });
+    const TextSink afterTop = [&](std::string_view text) {
+        if (top.valid()) {
+            sink(top.get());
+        }
+        sink(text);
+    };
+    DataBlock block(afterTop);
+    WritePageData(heading, parts, [&block](std::string_view bytes) { block.add(bytes); });
+    block.finish();
+    sink(PageBottom());
+}
+
+std::string ReportPage(const Workspace& workspace, const ReportContents& contents) {
+    std::string page;
+    WriteReportPage(workspace, contents, [&page](std::string_view text) { page += text; });
+    return page;
 }
 
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path) {
     RequireCurrent(workspace, kWorkbookResults, "The report");
-    SaveFileAtomically(path, ReportPage(workspace, contents), SaveFailureOf("Cannot write the report", path));
+    const TextPieces page = [&](const TextSink& sink) { WriteReportPage(workspace, contents, sink); };
+    SaveFileAtomically(path, page, SaveFailureOf("Cannot write the report", path));
 }
 
 std::string ReportFileName(const Workspace& workspace) {

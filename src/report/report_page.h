@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/json_writer.h"
 #include "core/workspace.h"
 #include "core/workspace_json.h"
 
@@ -19,10 +20,12 @@ struct ReportContents {
 // of the workbook, the function sizes and the chosen analyses. Its Content-Security-Policy
 // allows that style and script only, so the page makes no request.
 std::string ReportPage(const Workspace& workspace, const ReportContents& contents);
+// The same page handed to `sink` in pieces, in order, as it is made: the page is never held whole.
+void WriteReportPage(const Workspace& workspace, const ReportContents& contents, const TextSink& sink);
 
-// Writes the page to `path` durably (SaveFileAtomically) when every result the workbook shows is
-// current; throws Error "The report was not written: ..." when one is not, and "Cannot write the
-// report <path>: <reason>" when the save fails.
+// Writes the page to `path` durably (SaveFileAtomically) as it is made when every result the workbook shows
+// is current; throws Error "The report was not written: ..." when one is not, and "Cannot write the report
+// <path>: <reason>" when the save fails.
 void SaveReport(const Workspace& workspace, const ReportContents& contents, const std::string& path);
 
 // ChallengeName + "Benchmark" + the version without dots + ".html" in the result folder, beside

@@ -76,5 +76,33 @@ TEST(ParallelTest, ThreadCountComesFromTheEnvironmentWhenItIsAWholeNumber) {
     unsetenv("TALLYFORGE_THREADS");
 }
 
+// Pieces made on several threads reach the taker in the order they were added, batch after batch,
+// whatever the number of threads; a failure of the taker comes back from finish().
+TEST(ParallelTest, OrderedPiecesAreHandedOnInOrder) {
+    for (const char* threads : {"1", "2", "7"}) {
+        SCOPED_TRACE(threads);
+        setenv("TALLYFORGE_THREADS", threads, 1);
+        std::string joined;
+        OrderedPieces pieces([&joined](std::string& piece) { joined += piece; });
+        for (size_t batch = 0; batch < 3; ++batch) {
+            pieces.add(OrderedPieces::batchSize() + batch, [batch](size_t index) {
+                return std::to_string(batch) + "." + std::to_string(index) + " ";
+            });
+        }
+        pieces.finish();
+        std::string expected;
+        for (size_t batch = 0; batch < 3; ++batch) {
+            for (size_t index = 0; index < OrderedPieces::batchSize() + batch; ++index) {
+                expected += std::to_string(batch) + "." + std::to_string(index) + " ";
+            }
+        }
+        EXPECT_EQ(joined, expected);
+    }
+    unsetenv("TALLYFORGE_THREADS");
+    OrderedPieces failing([](std::string& piece) { throw std::runtime_error("cannot take " + piece); });
+    failing.add(2, [](size_t index) { return std::to_string(index); });
+    EXPECT_THROW(failing.finish(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace tallyforge

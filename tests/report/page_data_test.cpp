@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/page_data_block.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -13,6 +14,13 @@ namespace tallyforge {
 namespace {
 
 using testing::Count;
+
+// The page's data as the JSON it stands for.
+std::string PageDataJson(const PageHeading& heading, const std::vector<PagePart>& parts) {
+    std::string data;
+    WritePageData(heading, parts, [&data](std::string_view bytes) { data += bytes; });
+    return testing::DataJson(data);
+}
 
 // Every key the page's script reads, in the order they are written.
 TEST(PageDataTest, TheDocumentHoldsTheHeadingThePartsAndTheirTables) {
@@ -88,6 +96,45 @@ TEST(PageDataTest, EmptyCellsOfANumberColumnAreNullAndAColumnWithoutRowsHoldsNoT
         << json;
     EXPECT_NE(json.find("\"headings\":[\"none\"],\"rows\":0,\"columns\":[{\"t\":[]}]"), std::string::npos)
         << json;
+}
+
+TEST(PageDataTest, IntegersOfEveryWidthAndSignComeBackAsTheyWere) {
+    const std::vector<std::string> figures{"999999999999999", "-999999999999999", "0", "", "-1", "255", "256",
+                                           "-65536",          "4294967296",       "7"};
+    std::vector<std::vector<std::string>> rows;
+    for (size_t row = 0; row < figures.size(); ++row) {
+        // Beside them a column in order, which is written as differences.
+        rows.push_back({figures[row], std::to_string(1000000 + 3 * row)});
+    }
+    const Table table = testing::MakeTable(rows);
+    TextArena store;
+    PagePart part("t", "T");
+    part.tables.push_back(TablePart(table, {"a", "b"}, store));
+    const std::string json = PageDataJson({}, {part});
+    EXPECT_NE(json.find("\"columns\":[{\"n\":[999999999999999,-999999999999999,0,null,-1,255,256,-65536,"
+                        "4294967296,7]},{\"n\":[1000000,1000003,1000006,1000009,1000012,1000015,1000018,"
+                        "1000021,1000024,1000027]}]"),
+              std::string::npos)
+        << json;
+}
+
+// A ranked table's figures stand in order: as differences they take a byte a row, where their
+// values would take three.
+TEST(PageDataTest, FiguresInOrderTakeAByteARow) {
+    std::vector<std::vector<std::string>> rows;
+    for (int row = 0; row < 10000; ++row) {
+        rows.push_back({std::to_string(9000000 - 7 * row - row % 5)});
+    }
+    const Table table = testing::MakeTable(rows);
+    TextArena store;
+    PagePart part("t", "T");
+    part.tables.push_back(TablePart(table, {"Benchmark"}, store));
+    std::string data;
+    WritePageData({}, {part}, [&data](std::string_view bytes) { data += bytes; });
+    const size_t end = data.size() - 4;
+    const size_t head =
+        4 + (static_cast<unsigned char>(data[end]) | static_cast<unsigned char>(data[end + 1]) << 8);
+    EXPECT_EQ(data.size() - head, 10 + rows.size());
 }
 
 // Texts from the input files end up inside the page's <script> element: none may end it or open

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/report_page.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -53,14 +55,20 @@ TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
     EXPECT_EQ(Count(page, "<!--"), 0u);
 }
 
-TEST(ReportPageTest, TheDataBlockIsTheJsonDeflatedInBase64) {
+// A target of 60,000 functions, whose page data is more than a mebibyte, deflated in several pieces.
+Workspace LongTarget() {
     Workspace workspace;
     Table& table = workspace.targets[0].table;
-    // More than a mebibyte of JSON, which is deflated in several pieces.
     table.setRowCount(60000);
     for (int row = 0; row < 60000; ++row) {
         table.setCell(0, row, "Move_KRT_SSE2_" + std::to_string(row));
+        table.setCell(1, row, std::to_string(row * 7919 % 100003));
     }
+    return workspace;
+}
+
+TEST(ReportPageTest, TheDataBlockIsTheDataDeflatedInBase64) {
+    const Workspace workspace = LongTarget();
     const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
 
     const std::string block = testing::DataBlockText(page);
@@ -73,6 +81,33 @@ TEST(ReportPageTest, TheDataBlockIsTheJsonDeflatedInBase64) {
     EXPECT_NE(data.find("\"Move_KRT_SSE2_0\""), std::string::npos);
     EXPECT_NE(data.find("\"Move_KRT_SSE2_59999\""), std::string::npos);
     EXPECT_LT(block.size() * 3, data.size()) << "the repeated names and figures deflate";
+}
+
+// The page reaches its sink in pieces as it is made, never whole, and its bytes do not depend on
+// the number of threads that deflate its data.
+TEST(ReportPageTest, ThePageIsHandedOnInPiecesAndTheSameOnAnyNumberOfThreads) {
+    const Workspace workspace = LongTarget();
+    const std::string page = ReportPage(workspace, {{}, "2026-12-24 12:00 UTC"});
+    for (const char* threads : {"1", "2", "5"}) {
+        SCOPED_TRACE(threads);
+        setenv("TALLYFORGE_THREADS", threads, 1);
+        std::string joined;
+        size_t largest = 0;
+        WriteReportPage(workspace, {{}, "2026-12-24 12:00 UTC"}, [&](std::string_view piece) {
+            joined += piece;
+            largest = std::max(largest, piece.size());
+        });
+        EXPECT_TRUE(joined == page) << "the page differs";
+        EXPECT_LT(largest, page.size() / 3);
+    }
+    unsetenv("TALLYFORGE_THREADS");
+}
+
+TEST(ReportPageTest, ThePageOfAnEmptyWorkspaceHoldsItsPartsWithoutRows) {
+    const std::string data = DataBlock(ReportPage(Workspace{}, {{}, ""}));
+    EXPECT_NE(data.find("{\"id\":\"penryn\",\"label\":\"Penryn\""), std::string::npos) << data;
+    EXPECT_NE(data.find("\"rows\":0,\"columns\":[{\"t\":[]}"), std::string::npos) << data;
+    EXPECT_NE(data.find("\"texts\":[\"\"]"), std::string::npos) << data;
 }
 
 TEST(ReportPageTest, TheCoreNamesTheChallengeEveryWinnerWithItsAuthorAndThePointsRanked) {

@@ -21,13 +21,15 @@ const kInjected = {
 };
 
 // A copy of the example with names replaced, and each function line `copies` times more, the
-// copies' names ending in _x1, _x2, ...; the file `without` is left out.
-function copyChallenge(to, renames, copies, without) {
+// copies' names ending in _x1, _x2, ...; the file `without` is left out, and with `only`, the
+// function lines of that name alone are kept.
+function copyChallenge(to, renames, copies, { without = "", only = undefined } = {}) {
   fs.rmSync(to, { recursive: true, force: true });
   fs.mkdirSync(to, { recursive: true });
   for (const name of process.env.TALLYFORGE_EXAMPLE_FILES.split("|").filter((file) => file !== without)) {
     let text = fs.readFileSync(path.join(example, name), "latin1");
     for (const [from, into] of Object.entries(renames)) text = text.split(from).join(into);
+    if (only) text = text.replace(/^Move_\w+\t[^\n]*\n/gm, (line) => (line.startsWith(only + "\t") ? line : ""));
     text = text.replace(/^(Move_\w+)(\t.*)$/gm, (line, function_, rest) =>
       [line, ...Array.from({ length: copies }, (_, i) => `${function_}_x${i + 1}${rest}`)].join("\n"));
     fs.writeFileSync(path.join(to, name), text, "latin1");
@@ -50,11 +52,11 @@ function writeEarlierRound(to) {
   return to;
 }
 
-// The batch run's page and JSON of a copy of the example, with `more` options and without the
-// file `without`.
-function writePage(name, renames, copies = 0, more = [], without = "") {
+// The batch run's page and JSON of a copy of the example, with `more` options; `without` and
+// `only` as for copyChallenge.
+function writePage(name, renames, copies = 0, { more = [], without = "", only = undefined } = {}) {
   const folder = path.join(work, name);
-  copyChallenge(folder, renames, copies, without);
+  copyChallenge(folder, renames, copies, { without, only });
   const page = path.join(work, name + ".html");
   const json = path.join(work, name + ".json");
   execFileSync(program, ["--batch", folder, "--authors", path.join(folder, "Authors.Ini"), "--no-workbook",
@@ -98,6 +100,18 @@ async function open(url, viewport = { width: 1280, height: 900 }, forAxe = false
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(message.text());
   });
+  await page.goto(url);
+  await page.waitForSelector("body[data-ready]");
+  return page;
+}
+
+// The page in a browser without its own base64 reader, as older ones are.
+async function openWithoutFromBase64(url) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    delete Uint8Array.fromBase64;
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
   await page.goto(url);
   await page.waitForSelector("body[data-ready]");
   return page;
@@ -174,6 +188,42 @@ async function targetRows(page, part) {
   return (await tableRows(page, part)).map((row) => row.slice(1, -1));
 }
 
+// The page's data decoded afresh, each part's tables as rows of texts, before the script adds
+// its columns.
+async function decodedParts(page) {
+  return page.evaluate(async () => {
+    const read = await readData();
+    const text = (column, row) =>
+      column.n ? (column.n[row] === null ? "" : String(column.n[row])) : read.texts[column.t[row]];
+    return read.parts.map((part) => ({
+      id: part.id,
+      ranking: part.ranking,
+      tables: part.tables.map((table) => Array.from({ length: table.rows }, (_, row) =>
+        table.columns.map((column) => text(column, row)))),
+    }));
+  });
+}
+
+// The decoded tables are the program's: every target's, the blended rankings', the function
+// sizes' and the winners', row by row.
+async function assertDataIsTheProgramsRows(page, json) {
+  const parts = await decodedParts(page);
+  const byId = Object.fromEntries(parts.map((part) => [part.id, part.tables]));
+  const targets = parts.filter((part) => part.ranking === "target");
+  assert.equal(targets.length, json.targets.length);
+  for (const target of json.targets) {
+    const id = target.name.replace(/ /g, "").toLowerCase();
+    assert.deepEqual(byId[id][0], target.table, id);
+  }
+  assert.deepEqual(byId["blended"][0], json.blended.table);
+  assert.deepEqual(byId["blended-size-penalty"][0], json.blendedSizePenalty.table);
+  assert.deepEqual(byId["function-sizes"][0], json.functionSizes);
+  // The winners' table says "no winner" where the JSON document has none, and adds each
+  // winner's author, speed-up and margins after the two columns the document has.
+  assert.deepEqual(byId["winners"][0].map((row) => row.slice(0, 2)),
+                   json.winners.map(([category, winner]) => [category, winner || "no winner"]));
+}
+
 async function clickHeading(page, part, heading) {
   const buttons = await page.$$(`section[data-part="${part}"] th button`);
   for (const button of buttons) {
@@ -207,6 +257,7 @@ try {
   for (const row of winnerRows) assert.match(row[4], /^(\d+\.\d\d% (ahead of|behind) |tie with |no runner-up)/, row.join(" | "));
   assert.deepEqual(await tableRows(page, "winners", 1), example.json.points);
   assert.equal(await page.$eval("h1", (h) => h.textContent), "Move 1.3");
+  await assertDataIsTheProgramsRows(page, example.json);
 
   // Without scripts the page still names the challenge, every winner with its author, and
   // every author's points, ranked.
@@ -456,7 +507,7 @@ try {
   }
 
   // A target without a results file says so, in its part, among the winners and in the core.
-  const missing = writePage("Missing", {}, 0, [], "Move_1.3_Benchmark_AMD_64.txt");
+  const missing = writePage("Missing", {}, 0, { without: "Move_1.3_Benchmark_AMD_64.txt" });
   const gap = await open(missing.url + "#phenom");
   assert.equal(await gap.$eval('section[data-part="phenom"]', (s) => s.querySelector("table") === null &&
     s.querySelector(".note").textContent), "No results file for Phenom");
@@ -529,7 +580,7 @@ try {
   // The comparison with an earlier round: the winners and points changed first, then a table
   // of each ranking's changes as the JSON has them, largest first, each with its chart.
   const earlier = writeEarlierRound(path.join(work, "Earlier"));
-  const compared = writePage("Compared", {}, 0, ["--compare", earlier]);
+  const compared = writePage("Compared", {}, 0, { more: ["--compare", earlier] });
   const comparison = compared.json.comparison;
   const changing = comparison.rankings.filter((ranking) => ranking.changes.length > 0);
   assert.ok(changing.length >= 3);
@@ -608,7 +659,7 @@ try {
   }
 
   // Names that are markup show as text in the comparison too.
-  const injectedCompared = writePage("InjectedCompared", kInjected, 0, ["--compare", earlier]);
+  const injectedCompared = writePage("InjectedCompared", kInjected, 0, { more: ["--compare", earlier] });
   const hostileComparison = await open(injectedCompared.url + "#comparison");
   const comparedNames = (await tableRows(hostileComparison, "comparison", 2)).map((row) => row[0]);
   for (const name of Object.values(kInjected)) assert.ok(comparedNames.includes(name), `${name} is shown`);
@@ -624,6 +675,11 @@ try {
   const rows = long.json.targets[0].table;
   assert.ok(rows.length > 300);
   const tall = await open(long.url + "#penryn");
+  await assertDataIsTheProgramsRows(tall, long.json);
+  const older = await openWithoutFromBase64(long.url);
+  assert.equal(await older.evaluate(() => typeof Uint8Array.fromBase64), "undefined");
+  await assertDataIsTheProgramsRows(older, long.json);
+  await older.close();
   const drawn = await targetRows(tall, "penryn");
   assert.ok(drawn.length < rows.length / 2, `${drawn.length} of ${rows.length} rows drawn`);
   assert.deepEqual(drawn, rows.slice(0, drawn.length));
@@ -642,6 +698,13 @@ try {
   assert.deepEqual(await targetRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
+
+  // A challenge of one function: every table of one row or none.
+  const single = writePage("Single", {}, 0, { only: "Move_RTL_IA32" });
+  const one = await open(single.url + "#penryn");
+  await assertDataIsTheProgramsRows(one, single.json);
+  assert.deepEqual((await targetRows(one, "penryn")).map((row) => row[0]), ["Move_RTL_IA32"]);
+  await one.close();
 
   // Print holds the summary and the chart by default and every row when asked; the page of
   // 10,000 functions prints.

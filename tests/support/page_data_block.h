@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -52,7 +53,81 @@ inline std::string Inflated(const std::string& deflated) {
     return text;
 }
 
-// The text of a results page's data block: base64 of deflated JSON.
+// One column of the page's data at `at`, as the JSON {"n": [integers or null]} or {"t": [indexes]};
+// `at` moves past it.
+inline std::string ColumnJson(std::string_view data, size_t& at, size_t rows) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(data.at(i)); };
+    const unsigned kind = byte(at);
+    const unsigned width = byte(at + 1);
+    std::string json = kind & 2 ? "{\"t\":[" : "{\"n\":[";
+    uint64_t origin = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        origin |= uint64_t{byte(at + 2 + i)} << (8 * i);
+    }
+    const auto fromZigZag = [](uint64_t zigZag) {
+        return (zigZag & 1) != 0 ? -static_cast<long long>(zigZag / 2) - 1
+                                 : static_cast<long long>(zigZag / 2);
+    };
+    long long previous = fromZigZag(origin);
+    at += 10;
+    for (size_t row = 0; row < rows; ++row) {
+        uint64_t code = 0;
+        for (unsigned plane = 0; plane < width; ++plane) {
+            code |= uint64_t{byte(at + plane * rows + row)} << (8 * plane);
+        }
+        json += row == 0 ? "" : ",";
+        if (code == 0) {
+            json += "null";
+            continue;
+        }
+        const long long value = previous + fromZigZag(code - 1);
+        json += std::to_string(value);
+        if ((kind & 1) != 0) {
+            previous = value;
+        }
+    }
+    at += width * rows;
+    return json + "]}";
+}
+
+// The page's data (see WritePageData) as one JSON document: its head with each table's number of
+// columns replaced by the columns.
+inline std::string DataJson(std::string_view data) {
+    if (data.size() < 4) {
+        ADD_FAILURE() << "No head";
+        return {};
+    }
+    size_t headLength = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        headLength |= size_t{static_cast<unsigned char>(data[data.size() - 4 + i])} << (8 * i);
+    }
+    const size_t columnsEnd = data.size() - 4 - headLength;
+    const std::string head(data.substr(columnsEnd, headLength));
+    size_t at = 0;
+    std::string json;
+    size_t copied = 0;
+    // Texts are JSON strings whose quotes are escaped, so a key is found only where it is one.
+    for (size_t rows = head.find("\"rows\":"); rows != std::string::npos;
+         rows = head.find("\"rows\":", rows + 1)) {
+        const size_t comma = head.find(',', rows);
+        const size_t rowCount = std::stoul(head.substr(rows + 7, comma - rows - 7));
+        const std::string key = ",\"columns\":";
+        EXPECT_EQ(head.compare(comma, key.size(), key), 0) << head.substr(rows, 40);
+        const size_t count = comma + key.size();
+        const size_t end = head.find(',', count);
+        json += head.substr(copied, count - copied) + "[";
+        for (size_t column = 0, columns = std::stoul(head.substr(count, end - count)); column < columns;
+             ++column) {
+            json += (column == 0 ? "" : ",") + ColumnJson(data, at, rowCount);
+        }
+        json += "]";
+        copied = end;
+    }
+    EXPECT_EQ(at, columnsEnd) << "every byte before the head is a column's";
+    return json + head.substr(copied);
+}
+
+// The text of a results page's data block: base64 of deflated bytes.
 inline std::string DataBlockText(const std::string& page) {
     const std::string opening = "<script type=\"application/octet-stream\" id=\"report-data\">";
     const size_t begin = page.find(opening);
@@ -61,9 +136,9 @@ inline std::string DataBlockText(const std::string& page) {
     return page.substr(from, page.find("</script>", from) - from);
 }
 
-// The JSON of a results page's data block.
+// The data of a results page's data block as JSON (DataJson).
 inline std::string DataBlock(const std::string& page) {
-    return Inflated(FromBase64(DataBlockText(page)));
+    return DataJson(Inflated(FromBase64(DataBlockText(page))));
 }
 
 // The part of a results page that shows without a script.

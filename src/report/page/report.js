@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The results page: builds every part from the data block of the page, JSON deflated and in
+// The results page: builds every part from the data block of the page, deflated and in
 // base64. Texts reach the page only through textContent and attribute values, never as markup.
 "use strict";
 
@@ -7,14 +7,60 @@ let data;
 let texts;
 let textAuthors;
 
-// The data block inflated by the browser itself, which makes no request.
+// The data block (page_data.h gives its layout), inflated by the browser itself.
 async function readData() {
-  const base64 = document.getElementById("report-data").textContent;
-  const binary = atob(base64);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  const text = document.getElementById("report-data").textContent;
+  const bytes = Uint8Array.fromBase64 ? Uint8Array.fromBase64(text) : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
   const inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-  return JSON.parse(await new Response(inflated).text());
+  const block = new Uint8Array(await new Response(inflated).arrayBuffer());
+  const end = block.length - 4;
+  const read = JSON.parse(new TextDecoder().decode(block.subarray(end - numberAt(block, end, 4), end)));
+  let at = 0;
+  for (const part of read.parts) {
+    for (const table of part.tables) {
+      table.columns = Array.from({ length: table.columns }, () => {
+        const values = readColumn(block, at, table.rows);
+        const kind = block[at];
+        at += 10 + block[at + 1] * table.rows;
+        return kind & 2 ? { t: values } : { n: values };
+      });
+    }
+  }
+  return read;
+}
+
+// The number of `width` bytes at `at`, the least significant first.
+function numberAt(block, at, width) {
+  let number = 0;
+  for (let i = width - 1; i >= 0; --i) number = number * 256 + block[at + i];
+  return number;
+}
+
+// Zig-zag: 0, 1, 2, 3 ... are 0, -1, 1, -2 ...
+const fromZigZag = (code) => (code % 2 === 0 ? code / 2 : -(code + 1) / 2);
+
+// A column's values at `at`, null for an empty cell; codes in 32-bit integers when they fit.
+function readColumn(block, at, rows) {
+  const width = block[at + 1];
+  const small = width <= 3;
+  const codes = small ? new Int32Array(rows) : new Float64Array(rows);
+  for (let plane = 0, scale = 1; plane < width; ++plane, scale *= 256) {
+    const bytes = block.subarray(at + 10 + plane * rows, at + 10 + (plane + 1) * rows);
+    for (let row = 0; row < rows; ++row) codes[row] += bytes[row] * scale;
+  }
+  const differences = block[at] & 1;
+  let previous = fromZigZag(numberAt(block, at + 2, 8));
+  const values = new Array(rows);
+  for (let row = 0; row < rows; ++row) {
+    const code = codes[row] - 1;
+    if (code < 0) {
+      values[row] = null;
+      continue;
+    }
+    values[row] = previous + (small ? (code >>> 1) ^ -(code & 1) : fromZigZag(code));
+    if (differences) previous = values[row];
+  }
+  return values;
 }
 
 // Tables longer than this draw only the rows in view.
