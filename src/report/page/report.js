@@ -727,7 +727,7 @@ function drawChangesChart(table, view, band) {
   const bars = evenPick(measured, kChangeBars);
   const width = 520;
   const height = 240;
-  const margin = { left: 56, right: 12, top: 12, bottom: 28 };
+  const margin = { left: 76, right: 12, top: 12, bottom: 28 };
   const plotWidth = width - margin.left - margin.right;
   const plotHeight = height - margin.top - margin.bottom;
   const top = niceTicks(0, Math.max(band * 1.5, ...bars.map((bar) => Math.abs(bar.change)))).at(-1);
@@ -745,8 +745,8 @@ function drawChangesChart(table, view, band) {
     label.textContent = (value > 0 ? "+" : "") + value + "%";
     axes.append(label);
   }
-  const yTitle = svgElement("text", { x: 12, y: margin.top + plotHeight / 2, "text-anchor": "middle",
-                                      transform: "rotate(-90 12 " + (margin.top + plotHeight / 2) + ")" });
+  const yTitle = svgElement("text", { x: 16, y: margin.top + plotHeight / 2, "text-anchor": "middle",
+                                      transform: "rotate(-90 16 " + (margin.top + plotHeight / 2) + ")" });
   yTitle.textContent = "Change % (up is better)";
   const xTitle = svgElement("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" });
   xTitle.textContent = (bars.length < measured.length ? bars.length + " of " + measured.length + " functions" : "Functions") +
