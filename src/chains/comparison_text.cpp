@@ -85,12 +85,12 @@ std::string SpeedUp(const std::optional<Standing>& standing) {
 }
 
 // The change in percent for a function better or worse beyond the band, else its kind.
-std::string ChangeText(const FunctionChange& change) {
+std::string ChangeText(const ChangeDetails& change) {
     const bool measured = change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse;
     return measured ? Percent(change.changePercent) : EscapeForTerminal(KindText(change));
 }
 
-void FillChangeLine(Line& line, const FunctionChange& change) {
+void FillChangeLine(Line& line, const ChangeDetails& change) {
     line.resize(8);
     line[0] = EscapeForTerminal(change.name);
     line[1] = Figure(change.before);
@@ -108,14 +108,15 @@ void FillChangeLine(Line& line, const FunctionChange& change) {
 constexpr size_t kLinesPerPiece = size_t{1} << 15;
 
 // `widths` widened to the lines of the changes.
-std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
+std::vector<size_t> WidenedToChanges(const RoundComparison& comparison, const RankingComparison& ranking,
                                      const std::vector<size_t>& widths) {
+    const std::vector<FunctionChange>& changes = ranking.changes;
     const size_t ranges = std::clamp<size_t>(changes.size() / kLinesPerPiece, 1, WorkerThreadCount());
     std::vector<std::vector<size_t>> rangeWidths(ranges, widths);
     ParallelForRanges(changes.size(), ranges, [&](size_t range, size_t begin, size_t end) {
         Line line;
         for (size_t i = begin; i < end; ++i) {
-            FillChangeLine(line, changes[i]);
+            FillChangeLine(line, DetailsOf(comparison, ranking, changes[i]));
             Widen(rangeWidths[range], line);
         }
     });
@@ -128,8 +129,9 @@ std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
     return widest;
 }
 
-void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vector<size_t>& widths,
-                      const TextSink& sink) {
+void WriteChangeLines(const RoundComparison& comparison, const RankingComparison& ranking,
+                      const std::vector<size_t>& widths, const TextSink& sink) {
+    const std::vector<FunctionChange>& changes = ranking.changes;
     const size_t perRound = WorkerThreadCount() * kLinesPerPiece;
     std::vector<std::string> pieces(WorkerThreadCount());
     for (size_t first = 0; first < changes.size(); first += perRound) {
@@ -140,7 +142,7 @@ void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vec
             text.clear();
             Line line;
             for (size_t i = first + begin; i < first + end; ++i) {
-                FillChangeLine(line, changes[i]);
+                FillChangeLine(line, DetailsOf(comparison, ranking, changes[i]));
                 AppendAligned(text, line, widths);
             }
         });
@@ -150,16 +152,18 @@ void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vec
     }
 }
 
-void WriteRankingBlock(const RankingComparison& ranking, double noisePercent, const TextSink& sink) {
+void WriteRankingBlock(const RoundComparison& comparison, const RankingComparison& ranking,
+                       const TextSink& sink) {
+    const double noisePercent = comparison.noisePercent;
     const Line heading{ranking.name, "old",      "new",          "change",
                        "old rank",   "new rank", "old speed-up", "new speed-up"};
     std::vector<size_t> widths;
     Widen(widths, heading);
-    widths = WidenedToChanges(ranking.changes, widths);
+    widths = WidenedToChanges(comparison, ranking, widths);
     std::string text;
     AppendAligned(text, heading, widths);
     sink(text);
-    WriteChangeLines(ranking.changes, widths, sink);
+    WriteChangeLines(comparison, ranking, widths, sink);
     text.clear();
     if (ranking.rtlChangePercent || ranking.rtlDrift) {
         text += "RTL function " + Percent(ranking.rtlChangePercent) +
@@ -210,7 +214,7 @@ void WriteComparisonText(const RoundComparison& comparison, const TextSink& sink
          "%\n\n");
     for (const RankingComparison& ranking : comparison.rankings) {
         if (!ranking.changes.empty()) {
-            WriteRankingBlock(ranking, comparison.noisePercent, sink);
+            WriteRankingBlock(comparison, ranking, sink);
         }
     }
     sink(WinnersBlock(comparison.winners));

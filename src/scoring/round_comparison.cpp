@@ -42,74 +42,59 @@ std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& worksp
     return tables;
 }
 
-// A ranking's named rows in rank order, their names apart from their standings so that
-// the names can be looked up all at once.
+// A ranking's named rows in rank order, each with the number of its name among the
+// comparison's names.
 struct RankingRows {
-    std::vector<std::string_view> names;
-    std::vector<Standing> standings;
-    std::optional<size_t> rtl;  // the first RTL function's row
+    std::vector<int> ranks;  // a row's rank is its place in the table and one
+    std::vector<int> names;
+    std::optional<int> rtlRank;  // the first RTL function's
 };
 
-std::optional<double> SpeedUp(long long figure, long long rtl, bool largerIsBetter) {
-    if (figure <= 0 || rtl <= 0) {
-        return std::nullopt;
-    }
-    return largerIsBetter ? static_cast<double>(figure) / static_cast<double>(rtl)
-                          : static_cast<double>(rtl) / static_cast<double>(figure);
-}
+constexpr size_t kNamesPerLookup = size_t{1} << 16;
 
-// The named rows of a ranking, each with its speed-up over the first RTL function; none for a
-// target without a file.
-RankingRows RowsOf(const RankingTable& ranking, bool largerIsBetter) {
-    const Table& table = *ranking.table;
+// The named rows of a ranking with the numbers `index` knows their names by (-1 for a name it
+// does not know); none for a target without a file.
+RankingRows RowsOf(const Table& table, const TextIndex& index) {
     RankingRows rows;
     if (table.name(0).empty()) {
         return rows;
     }
-    rows.names.reserve(static_cast<size_t>(table.rowCount()));
-    rows.standings.reserve(static_cast<size_t>(table.rowCount()));
-    NamingTable(ranking.name, [&] {
-        for (int r = 0; r < table.rowCount(); ++r) {
-            const std::string_view name = table.name(r);
-            if (name.empty()) {
-                continue;
-            }
-            const long long figure =
-                NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
-            if (!rows.rtl && IsRtlFunction(name)) {
-                rows.rtl = rows.names.size();
-            }
-            rows.names.push_back(name);
-            rows.standings.push_back({r + 1, figure, std::nullopt});
+    rows.ranks.reserve(static_cast<size_t>(table.rowCount()));
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const std::string_view name = table.name(r);
+        if (name.empty()) {
+            continue;
         }
-    });
-    if (rows.rtl) {
-        const long long rtl = rows.standings[*rows.rtl].figure;
-        for (Standing& standing : rows.standings) {
-            standing.speedUp = SpeedUp(standing.figure, rtl, largerIsBetter);
+        if (!rows.rtlRank && IsRtlFunction(name)) {
+            rows.rtlRank = r + 1;
         }
+        rows.ranks.push_back(r + 1);
+    }
+    // The names are looked up a piece at a time, so that their views are never all held.
+    rows.names.reserve(rows.ranks.size());
+    std::vector<std::string_view> piece;
+    for (size_t first = 0; first < rows.ranks.size(); first += kNamesPerLookup) {
+        piece.clear();
+        const size_t end = std::min(rows.ranks.size(), first + kNamesPerLookup);
+        for (size_t i = first; i < end; ++i) {
+            piece.push_back(table.name(rows.ranks[i] - 1));
+        }
+        const std::vector<int> numbers = index.findAll(piece);
+        rows.names.insert(rows.names.end(), numbers.begin(), numbers.end());
     }
     return rows;
 }
 
-// Positive when `after` is better than `before`.
-std::optional<double> ChangePercent(long long before, long long after, bool largerIsBetter) {
-    if (before == 0) {
-        return std::nullopt;
-    }
-    const double change = static_cast<double>(after - before) / static_cast<double>(std::llabs(before)) * 100;
-    return largerIsBetter ? change : -change;
-}
-
 ChangeKind KindOfChange(const FunctionChange& change, double noisePercent, bool largerIsBetter) {
-    if (change.changePercent) {
-        if (std::abs(*change.changePercent) <= noisePercent) {
+    if (const std::optional<double> percent =
+            ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter)) {
+        if (std::abs(*percent) <= noisePercent) {
             return ChangeKind::WithinNoise;
         }
-        return *change.changePercent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
+        return *percent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
     }
     // From a figure of 0 any other is an infinite change.
-    const long long moved = change.after->figure - change.before->figure;
+    const long long moved = change.figureAfter - change.figureBefore;
     if (moved == 0) {
         return ChangeKind::WithinNoise;
     }
@@ -150,7 +135,7 @@ struct SortKey {
     auto order() const { return std::tie(group, negativeSize, rank); }
 };
 
-SortKey KeyOf(const FunctionChange& change, uint32_t index) {
+SortKey KeyOf(const FunctionChange& change, uint32_t index, bool largerIsBetter) {
     const auto group = [&] {
         switch (change.kind) {
             case ChangeKind::CaseRenamed:
@@ -163,18 +148,19 @@ SortKey KeyOf(const FunctionChange& change, uint32_t index) {
                 return 0;
         }
     }();
-    const double size = group != 0 ? 0 : change.changePercent ? std::abs(*change.changePercent) : HUGE_VAL;
-    const Standing& standing = change.after ? *change.after : *change.before;
-    return {group, -size, standing.rank, index};
+    const std::optional<double> percent =
+        group != 0 ? std::nullopt : ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter);
+    const double size = group != 0 ? 0 : percent ? std::abs(*percent) : HUGE_VAL;
+    return {group, -size, change.rankAfter != 0 ? change.rankAfter : change.rankBefore, index};
 }
 
-// Sorts the changes by their keys, which are far smaller to move than the changes, and then
-// moves each change once to its place, following the cycles of the order.
-void SortChanges(std::vector<FunctionChange>& changes) {
+// Sorts the changes by their keys and then moves each change once to its place, following the
+// cycles of the order, so that the changes are never held twice.
+void SortChanges(std::vector<FunctionChange>& changes, bool largerIsBetter) {
     std::vector<SortKey> keys;
     keys.reserve(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
-        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i)));
+        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i), largerIsBetter));
     }
     std::stable_sort(keys.begin(), keys.end(),
                      [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
@@ -183,27 +169,27 @@ void SortChanges(std::vector<FunctionChange>& changes) {
         if (placed[start]) {
             continue;
         }
-        FunctionChange held = std::move(changes[start]);
+        const FunctionChange held = changes[start];
         size_t place = start;
         for (;;) {
             placed[place] = true;
             const size_t from = keys[place].index;
             if (from == start) {
-                changes[place] = std::move(held);
+                changes[place] = held;
                 break;
             }
-            changes[place] = std::move(changes[from]);
+            changes[place] = changes[from];
             place = from;
         }
     }
 }
 
 // Pairs each new function with a gone one whose name differs only in letter case.
-void PairCaseRenames(std::vector<FunctionChange>& changes) {
+void PairCaseRenames(std::vector<FunctionChange>& changes, const NameTable& names) {
     std::unordered_map<std::string, size_t> goneByName;
     for (size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].kind == ChangeKind::Gone) {
-            goneByName.emplace(AsciiLower(changes[i].name), i);
+            goneByName.emplace(AsciiLower(names[changes[i].name]), i);
         }
     }
     if (goneByName.empty()) {
@@ -214,15 +200,16 @@ void PairCaseRenames(std::vector<FunctionChange>& changes) {
         if (change.kind != ChangeKind::New) {
             continue;
         }
-        const auto found = goneByName.find(AsciiLower(change.name));
+        const auto found = goneByName.find(AsciiLower(names[change.name]));
         if (found == goneByName.end() || paired[found->second]) {
             continue;
         }
         paired[found->second] = true;
-        FunctionChange& gone = changes[found->second];
+        const FunctionChange& gone = changes[found->second];
         change.kind = ChangeKind::CaseRenamed;
         change.oldName = gone.name;
-        change.before = gone.before;
+        change.rankBefore = gone.rankBefore;
+        change.figureBefore = gone.figureBefore;
     }
     // Each element is tested at its own place, before anything is moved there.
     std::erase_if(changes, [&](const FunctionChange& change) { return paired[&change - changes.data()]; });
@@ -232,11 +219,11 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
     double logSum = 0;
     int count = 0;
     for (const FunctionChange& change : changes) {
-        if (!change.before || !change.after || change.kind == ChangeKind::CaseRenamed) {
+        if (change.rankBefore == 0 || change.rankAfter == 0 || change.kind == ChangeKind::CaseRenamed) {
             continue;
         }
-        const long long before = change.before->figure;
-        const long long after = change.after->figure;
+        const long long before = change.figureBefore;
+        const long long after = change.figureAfter;
         if (before > 0 && after > 0) {
             logSum += std::log(largerIsBetter ? static_cast<double>(after) / static_cast<double>(before)
                                               : static_cast<double>(before) / static_cast<double>(after));
@@ -246,13 +233,32 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
     return count == 0 ? std::nullopt : std::optional(std::exp(logSum / count));
 }
 
-void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, const RankingRows& after,
+// One round's side of a ranking: its table and its rows.
+struct RankingSide {
+    RankingTable ranking;
+    RankingRows rows;
+
+    long long figureAt(int rank) const {
+        const Table& table = *ranking.table;
+        return NamingTable(ranking.name, [&] {
+            return NamingPlace(FunctionAt(table, rank - 1),
+                               [&] { return StrToInt(table.cell(ranking.figureCol, rank - 1)); });
+        });
+    }
+    std::optional<long long> rtlFigure() const {
+        return rows.rtlRank ? std::optional(figureAt(*rows.rtlRank)) : std::nullopt;
+    }
+};
+
+void CompareRtlFunctions(RankingComparison& ranking, const RankingSide& before, const RankingSide& after,
                          double noisePercent, bool largerIsBetter) {
-    if (!before.rtl || !after.rtl) {
+    ranking.rtlFigureBefore = before.rtlFigure();
+    ranking.rtlFigureAfter = after.rtlFigure();
+    if (!ranking.rtlFigureBefore || !ranking.rtlFigureAfter) {
         return;
     }
-    const long long figureBefore = before.standings[*before.rtl].figure;
-    const long long figureAfter = after.standings[*after.rtl].figure;
+    const long long figureBefore = *ranking.rtlFigureBefore;
+    const long long figureAfter = *ranking.rtlFigureAfter;
     ranking.rtlChangePercent = ChangePercent(figureBefore, figureAfter, largerIsBetter);
     ranking.rtlDrift = ranking.rtlChangePercent ? std::abs(*ranking.rtlChangePercent) > noisePercent
                                                 : figureBefore != figureAfter;
@@ -260,35 +266,42 @@ void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, 
 
 // Each function of `after` with its standing in `before`, when it has one there, then the
 // functions gone from `before`.
-std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const RankingRows& after,
-                                           double noisePercent, bool largerIsBetter) {
-    TextIndex beforeByName(before.names.size());
-    beforeByName.insertAll(before.names);
-    const std::vector<int> found = beforeByName.findAll(after.names);
+std::vector<FunctionChange> MatchedChanges(const RankingSide& before, const RankingSide& after,
+                                           uint32_t nameCount, double noisePercent, bool largerIsBetter) {
+    const RankingRows& old = before.rows;
     // A name that a round lists twice is matched once; its other rows count as new or gone.
-    std::vector<bool> matched(before.names.size(), false);
+    std::vector<int> firstRowOf(nameCount, -1);
+    for (size_t i = old.names.size(); i-- > 0;) {
+        firstRowOf[static_cast<size_t>(old.names[i])] = static_cast<int>(i);
+    }
+    std::vector<long long> oldFigures(old.ranks.size());
+    for (size_t i = 0; i < old.ranks.size(); ++i) {
+        oldFigures[i] = before.figureAt(old.ranks[i]);
+    }
+    std::vector<bool> matched(old.names.size(), false);
     std::vector<FunctionChange> changes;
-    changes.reserve(after.names.size() + before.names.size() / 8);
-    for (size_t r = 0; r < after.names.size(); ++r) {
-        const Standing& standing = after.standings[r];
-        FunctionChange change{
-            std::string(after.names[r]), {}, std::nullopt, standing, std::nullopt, ChangeKind::New};
-        if (const int old = found[r]; old >= 0 && !matched[static_cast<size_t>(old)]) {
-            matched[static_cast<size_t>(old)] = true;
-            change.before = before.standings[static_cast<size_t>(old)];
-            change.changePercent = ChangePercent(change.before->figure, standing.figure, largerIsBetter);
+    changes.reserve(after.rows.names.size() + old.names.size() / 8);
+    for (size_t r = 0; r < after.rows.names.size(); ++r) {
+        const int rank = after.rows.ranks[r];
+        FunctionChange change{static_cast<uint32_t>(after.rows.names[r]),
+                              FunctionChange::kNoName,
+                              0,
+                              rank,
+                              0,
+                              after.figureAt(rank),
+                              ChangeKind::New};
+        if (const int row = firstRowOf[change.name]; row >= 0 && !matched[static_cast<size_t>(row)]) {
+            matched[static_cast<size_t>(row)] = true;
+            change.rankBefore = old.ranks[static_cast<size_t>(row)];
+            change.figureBefore = oldFigures[static_cast<size_t>(row)];
             change.kind = KindOfChange(change, noisePercent, largerIsBetter);
         }
-        changes.push_back(std::move(change));
+        changes.push_back(change);
     }
-    for (size_t i = 0; i < before.names.size(); ++i) {
+    for (size_t i = 0; i < old.names.size(); ++i) {
         if (!matched[i]) {
-            changes.push_back({std::string(before.names[i]),
-                               {},
-                               before.standings[i],
-                               std::nullopt,
-                               std::nullopt,
-                               ChangeKind::Gone});
+            changes.push_back({static_cast<uint32_t>(old.names[i]), FunctionChange::kNoName, old.ranks[i], 0,
+                               oldFigures[i], 0, ChangeKind::Gone});
         }
     }
     return changes;
@@ -296,23 +309,72 @@ std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const Rank
 
 // The rows are taken, and let go once matched: the rankings are compared at the same time, and
 // what each holds beside its changes adds up.
-RankingComparison CompareRanking(std::string_view name, RankingRows before, RankingRows after,
+RankingComparison CompareRanking(RankingSide before, RankingSide after, const NameTable& names,
                                  double noisePercent, bool largerIsBetter) {
     RankingComparison ranking;
-    ranking.name = std::string(name);
+    ranking.name = std::string(after.ranking.name);
     CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
-    ranking.changes = MatchedChanges(before, after, noisePercent, largerIsBetter);
-    before = {};
-    after = {};
+    ranking.changes = MatchedChanges(before, after, names.size(), noisePercent, largerIsBetter);
+    before.rows = {};
+    after.rows = {};
     std::vector<FunctionChange>& changes = ranking.changes;
-    PairCaseRenames(changes);
-    SortChanges(changes);
+    PairCaseRenames(changes, names);
+    SortChanges(changes, largerIsBetter);
     for (const FunctionChange& change : changes) {
         Count(ranking.counts, change.kind);
     }
     ranking.geometricMeanRatio = GeometricMeanRatio(changes, largerIsBetter);
     return ranking;
 }
+
+// The names of both rounds' rankings, each numbered once. Most are those of NEW's blended
+// ranking, which is numbered first; each ranking then looks its names up on a thread of its
+// own, and the few that it alone has are numbered after, in ranking order.
+class NameNumbering {
+public:
+    explicit NameNumbering(const Table& first) : m_index(static_cast<size_t>(first.rowCount())) {
+        std::vector<std::string_view> names;
+        names.reserve(static_cast<size_t>(first.rowCount()));
+        for (int r = 0; r < first.rowCount(); ++r) {
+            if (!first.name(r).empty()) {
+                names.push_back(first.name(r));
+            }
+        }
+        const std::vector<int> numbers = m_index.insertAll(names);
+        m_byNumber.resize(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            m_byNumber[static_cast<size_t>(numbers[i])] = names[i];
+        }
+    }
+
+    const TextIndex& index() const { return m_index; }
+
+    // Numbers the names of `rows` that the index did not know.
+    void numberUnknown(RankingRows& rows, const Table& table) {
+        for (size_t i = 0; i < rows.names.size(); ++i) {
+            if (rows.names[i] < 0) {
+                const std::string_view name = table.name(rows.ranks[i] - 1);
+                const auto [number, added] = m_index.insert(name, static_cast<int>(m_byNumber.size()));
+                if (added) {
+                    m_byNumber.push_back(name);
+                }
+                rows.names[i] = number;
+            }
+        }
+    }
+
+    NameTable names() const {
+        NameTable names;
+        for (const std::string_view name : m_byNumber) {
+            names.add(name);
+        }
+        return names;
+    }
+
+private:
+    TextIndex m_index;
+    std::vector<std::string_view> m_byNumber;  // empty where a repeated name left a number unused
+};
 
 std::vector<WinnerChange> CompareWinners(const Table& before, const Table& after) {
     std::vector<WinnerChange> winners;
@@ -380,18 +442,32 @@ RoundComparison CompareRounds(const Workspace& before, const Workspace& after, d
                                before.challenge.version,
                                after.challenge.version,
                                noisePercent,
+                               false,
+                               {},
                                {},
                                {},
                                {}};
     const bool largerIsBetter = LargerIsBetter(after.challenge);
+    comparison.largerIsBetter = largerIsBetter;
     const auto beforeTables = RankingTables(before);
     const auto afterTables = RankingTables(after);
+    constexpr size_t kRankings = afterTables.size();
+    NameNumbering numbering(*afterTables[kTargetCount].table);
+    // Rows 0 .. kRankings - 1 are OLD's rankings, the others NEW's.
+    std::vector<RankingSide> sides(2 * kRankings);
+    ParallelFor(sides.size(), [&](size_t i) {
+        const RankingTable& table = i < kRankings ? beforeTables[i] : afterTables[i - kRankings];
+        sides[i] = {table, RowsOf(*table.table, numbering.index())};
+    });
+    for (RankingSide& side : sides) {
+        numbering.numberUnknown(side.rows, *side.ranking.table);
+    }
+    comparison.names = numbering.names();
     // The rankings are independent of one another: each is compared on a thread of its own.
-    comparison.rankings.resize(afterTables.size());
-    ParallelFor(afterTables.size(), [&](size_t i) {
-        comparison.rankings[i] =
-            CompareRanking(afterTables[i].name, RowsOf(beforeTables[i], largerIsBetter),
-                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter);
+    comparison.rankings.resize(kRankings);
+    ParallelFor(kRankings, [&](size_t i) {
+        comparison.rankings[i] = CompareRanking(std::move(sides[i]), std::move(sides[kRankings + i]),
+                                                comparison.names, noisePercent, largerIsBetter);
     });
     comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
     comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
