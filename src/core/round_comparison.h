@@ -32,6 +32,10 @@ enum class ChangeKind : uint8_t {
 // The function names of a comparison, each text kept once for all its rankings.
 class NameTable {
 public:
+    void reserve(size_t names, size_t textBytes) {
+        m_starts.reserve(names + 1);
+        m_text.reserve(textBytes);
+    }
     uint32_t add(std::string_view name);
     std::string_view operator[](uint32_t index) const {
         return std::string_view(m_text).substr(m_starts[index], m_starts[index + 1] - m_starts[index]);

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -43,33 +45,41 @@ std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& worksp
 }
 
 // A ranking's named rows in rank order, each with the number of its name among the
-// comparison's names.
+// comparison's names; all that the comparison reads of a round's ranking.
 struct RankingRows {
     std::vector<int> ranks;  // a row's rank is its place in the table and one
     std::vector<int> names;
-    std::optional<int> rtlRank;  // the first RTL function's
+    std::vector<long long> figures;
+    std::optional<long long> rtlFigure;  // the first RTL function's
 };
 
 constexpr size_t kNamesPerLookup = size_t{1} << 16;
 
 // The named rows of a ranking with the numbers `index` knows their names by (-1 for a name it
 // does not know); none for a target without a file.
-RankingRows RowsOf(const Table& table, const TextIndex& index) {
+RankingRows RowsOf(const RankingTable& ranking, const TextIndex& index) {
+    const Table& table = *ranking.table;
     RankingRows rows;
     if (table.name(0).empty()) {
         return rows;
     }
     rows.ranks.reserve(static_cast<size_t>(table.rowCount()));
-    for (int r = 0; r < table.rowCount(); ++r) {
-        const std::string_view name = table.name(r);
-        if (name.empty()) {
-            continue;
+    rows.figures.reserve(static_cast<size_t>(table.rowCount()));
+    NamingTable(ranking.name, [&] {
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const std::string_view name = table.name(r);
+            if (name.empty()) {
+                continue;
+            }
+            const long long figure =
+                NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
+            if (!rows.rtlFigure && IsRtlFunction(name)) {
+                rows.rtlFigure = figure;
+            }
+            rows.ranks.push_back(r + 1);
+            rows.figures.push_back(figure);
         }
-        if (!rows.rtlRank && IsRtlFunction(name)) {
-            rows.rtlRank = r + 1;
-        }
-        rows.ranks.push_back(r + 1);
-    }
+    });
     // The names are looked up a piece at a time, so that their views are never all held.
     rows.names.reserve(rows.ranks.size());
     std::vector<std::string_view> piece;
@@ -125,33 +135,33 @@ void Count(ChangeCounts& counts, ChangeKind kind) {
 }
 
 // Where a change goes: functions in both rounds by the size of their change (an infinite one
-// first), then the case-only renames, the new and the gone functions, each by their rank.
+// first), then the case-only renames, the new and the gone functions, each by their rank; the
+// place where it was found breaks a tie, as in a stable sort.
 struct SortKey {
-    int group;
-    double negativeSize;  // larger changes first
+    double place;  // minus the size of the change, in both rounds; 1, 2 and 3 for the groups after
     int rank;
     uint32_t index;  // in the changes as they were found
 
-    auto order() const { return std::tie(group, negativeSize, rank); }
+    auto order() const { return std::tie(place, rank, index); }
 };
 
 SortKey KeyOf(const FunctionChange& change, uint32_t index, bool largerIsBetter) {
-    const auto group = [&] {
+    const double place = [&] {
         switch (change.kind) {
             case ChangeKind::CaseRenamed:
-                return 1;
+                return 1.0;
             case ChangeKind::New:
-                return 2;
+                return 2.0;
             case ChangeKind::Gone:
-                return 3;
-            default:
-                return 0;
+                return 3.0;
+            default: {
+                const std::optional<double> percent =
+                    ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter);
+                return percent ? -std::abs(*percent) : -HUGE_VAL;
+            }
         }
     }();
-    const std::optional<double> percent =
-        group != 0 ? std::nullopt : ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter);
-    const double size = group != 0 ? 0 : percent ? std::abs(*percent) : HUGE_VAL;
-    return {group, -size, change.rankAfter != 0 ? change.rankAfter : change.rankBefore, index};
+    return {place, change.rankAfter != 0 ? change.rankAfter : change.rankBefore, index};
 }
 
 // Sorts the changes by their keys and then moves each change once to its place, following the
@@ -162,8 +172,8 @@ void SortChanges(std::vector<FunctionChange>& changes, bool largerIsBetter) {
     for (size_t i = 0; i < changes.size(); ++i) {
         keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i), largerIsBetter));
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
     std::vector<bool> placed(changes.size(), false);
     for (size_t start = 0; start < changes.size(); ++start) {
         if (placed[start]) {
@@ -233,27 +243,10 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
     return count == 0 ? std::nullopt : std::optional(std::exp(logSum / count));
 }
 
-// One round's side of a ranking: its table and its rows.
-struct RankingSide {
-    RankingTable ranking;
-    RankingRows rows;
-
-    long long figureAt(int rank) const {
-        const Table& table = *ranking.table;
-        return NamingTable(ranking.name, [&] {
-            return NamingPlace(FunctionAt(table, rank - 1),
-                               [&] { return StrToInt(table.cell(ranking.figureCol, rank - 1)); });
-        });
-    }
-    std::optional<long long> rtlFigure() const {
-        return rows.rtlRank ? std::optional(figureAt(*rows.rtlRank)) : std::nullopt;
-    }
-};
-
-void CompareRtlFunctions(RankingComparison& ranking, const RankingSide& before, const RankingSide& after,
+void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, const RankingRows& after,
                          double noisePercent, bool largerIsBetter) {
-    ranking.rtlFigureBefore = before.rtlFigure();
-    ranking.rtlFigureAfter = after.rtlFigure();
+    ranking.rtlFigureBefore = before.rtlFigure;
+    ranking.rtlFigureAfter = after.rtlFigure;
     if (!ranking.rtlFigureBefore || !ranking.rtlFigureAfter) {
         return;
     }
@@ -266,42 +259,36 @@ void CompareRtlFunctions(RankingComparison& ranking, const RankingSide& before, 
 
 // Each function of `after` with its standing in `before`, when it has one there, then the
 // functions gone from `before`.
-std::vector<FunctionChange> MatchedChanges(const RankingSide& before, const RankingSide& after,
+std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const RankingRows& after,
                                            uint32_t nameCount, double noisePercent, bool largerIsBetter) {
-    const RankingRows& old = before.rows;
     // A name that a round lists twice is matched once; its other rows count as new or gone.
     std::vector<int> firstRowOf(nameCount, -1);
-    for (size_t i = old.names.size(); i-- > 0;) {
-        firstRowOf[static_cast<size_t>(old.names[i])] = static_cast<int>(i);
+    for (size_t i = before.names.size(); i-- > 0;) {
+        firstRowOf[static_cast<size_t>(before.names[i])] = static_cast<int>(i);
     }
-    std::vector<long long> oldFigures(old.ranks.size());
-    for (size_t i = 0; i < old.ranks.size(); ++i) {
-        oldFigures[i] = before.figureAt(old.ranks[i]);
-    }
-    std::vector<bool> matched(old.names.size(), false);
+    std::vector<bool> matched(before.names.size(), false);
     std::vector<FunctionChange> changes;
-    changes.reserve(after.rows.names.size() + old.names.size() / 8);
-    for (size_t r = 0; r < after.rows.names.size(); ++r) {
-        const int rank = after.rows.ranks[r];
-        FunctionChange change{static_cast<uint32_t>(after.rows.names[r]),
+    changes.reserve(after.names.size() + before.names.size() / 8);
+    for (size_t r = 0; r < after.names.size(); ++r) {
+        FunctionChange change{static_cast<uint32_t>(after.names[r]),
                               FunctionChange::kNoName,
                               0,
-                              rank,
+                              after.ranks[r],
                               0,
-                              after.figureAt(rank),
+                              after.figures[r],
                               ChangeKind::New};
         if (const int row = firstRowOf[change.name]; row >= 0 && !matched[static_cast<size_t>(row)]) {
             matched[static_cast<size_t>(row)] = true;
-            change.rankBefore = old.ranks[static_cast<size_t>(row)];
-            change.figureBefore = oldFigures[static_cast<size_t>(row)];
+            change.rankBefore = before.ranks[static_cast<size_t>(row)];
+            change.figureBefore = before.figures[static_cast<size_t>(row)];
             change.kind = KindOfChange(change, noisePercent, largerIsBetter);
         }
         changes.push_back(change);
     }
-    for (size_t i = 0; i < old.names.size(); ++i) {
+    for (size_t i = 0; i < before.names.size(); ++i) {
         if (!matched[i]) {
-            changes.push_back({static_cast<uint32_t>(old.names[i]), FunctionChange::kNoName, old.ranks[i], 0,
-                               oldFigures[i], 0, ChangeKind::Gone});
+            changes.push_back({static_cast<uint32_t>(before.names[i]), FunctionChange::kNoName,
+                               before.ranks[i], 0, before.figures[i], 0, ChangeKind::Gone});
         }
     }
     return changes;
@@ -309,14 +296,14 @@ std::vector<FunctionChange> MatchedChanges(const RankingSide& before, const Rank
 
 // The rows are taken, and let go once matched: the rankings are compared at the same time, and
 // what each holds beside its changes adds up.
-RankingComparison CompareRanking(RankingSide before, RankingSide after, const NameTable& names,
-                                 double noisePercent, bool largerIsBetter) {
+RankingComparison CompareRanking(std::string_view name, RankingRows before, RankingRows after,
+                                 const NameTable& names, double noisePercent, bool largerIsBetter) {
     RankingComparison ranking;
-    ranking.name = std::string(after.ranking.name);
+    ranking.name = std::string(name);
     CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
     ranking.changes = MatchedChanges(before, after, names.size(), noisePercent, largerIsBetter);
-    before.rows = {};
-    after.rows = {};
+    before = {};
+    after = {};
     std::vector<FunctionChange>& changes = ranking.changes;
     PairCaseRenames(changes, names);
     SortChanges(changes, largerIsBetter);
@@ -327,9 +314,10 @@ RankingComparison CompareRanking(RankingSide before, RankingSide after, const Na
     return ranking;
 }
 
-// The names of both rounds' rankings, each numbered once. Most are those of NEW's blended
+// The names of both rounds' rankings, each numbered once. Most are those of NEW's largest
 // ranking, which is numbered first; each ranking then looks its names up on a thread of its
-// own, and the few that it alone has are numbered after, in ranking order.
+// own, and the few that it alone has (the gone functions, mostly) are numbered after, in
+// ranking order.
 class NameNumbering {
 public:
     explicit NameNumbering(const Table& first) : m_index(static_cast<size_t>(first.rowCount())) {
@@ -365,6 +353,9 @@ public:
 
     NameTable names() const {
         NameTable names;
+        names.reserve(m_byNumber.size(),
+                      std::accumulate(m_byNumber.begin(), m_byNumber.end(), size_t{0},
+                                      [](size_t sum, std::string_view name) { return sum + name.size(); }));
         for (const std::string_view name : m_byNumber) {
             names.add(name);
         }
@@ -426,9 +417,28 @@ std::vector<PointsChange> ComparePoints(const Table& before, const Table& after)
     return points;
 }
 
+// The rows of OLD's rankings, then of NEW's, their names numbered in `names`.
+std::vector<RankingRows> NumberedRows(std::span<const RankingTable> before,
+                                      std::span<const RankingTable> after, NameTable& names) {
+    const auto largest = std::max_element(after.begin(), after.end(), [](const auto& a, const auto& b) {
+        return a.table->rowCount() < b.table->rowCount();
+    });
+    NameNumbering numbering(*largest->table);
+    std::vector<RankingRows> rows(before.size() + after.size());
+    const auto tableOf = [&](size_t i) -> const RankingTable& {
+        return i < before.size() ? before[i] : after[i - before.size()];
+    };
+    ParallelFor(rows.size(), [&](size_t i) { rows[i] = RowsOf(tableOf(i), numbering.index()); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        numbering.numberUnknown(rows[i], *tableOf(i).table);
+    }
+    names = numbering.names();
+    return rows;
+}
+
 }  // namespace
 
-RoundComparison CompareRounds(const Workspace& before, const Workspace& after, double noisePercent) {
+RoundComparison CompareRounds(Workspace before, const Workspace& after, double noisePercent) {
     const std::string& oldFolder = before.settings.resultFolder;
     const std::string& newFolder = after.settings.resultFolder;
     if (before.challenge.name != after.challenge.name) {
@@ -449,28 +459,21 @@ RoundComparison CompareRounds(const Workspace& before, const Workspace& after, d
                                {}};
     const bool largerIsBetter = LargerIsBetter(after.challenge);
     comparison.largerIsBetter = largerIsBetter;
+    comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
+    comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
     const auto beforeTables = RankingTables(before);
     const auto afterTables = RankingTables(after);
     constexpr size_t kRankings = afterTables.size();
-    NameNumbering numbering(*afterTables[kTargetCount].table);
-    // Rows 0 .. kRankings - 1 are OLD's rankings, the others NEW's.
-    std::vector<RankingSide> sides(2 * kRankings);
-    ParallelFor(sides.size(), [&](size_t i) {
-        const RankingTable& table = i < kRankings ? beforeTables[i] : afterTables[i - kRankings];
-        sides[i] = {table, RowsOf(*table.table, numbering.index())};
-    });
-    for (RankingSide& side : sides) {
-        numbering.numberUnknown(side.rows, *side.ranking.table);
-    }
-    comparison.names = numbering.names();
+    std::vector<RankingRows> rows = NumberedRows(beforeTables, afterTables, comparison.names);
+    // Nothing more is read of OLD: its tables go before the changes take their room.
+    before = {};
     // The rankings are independent of one another: each is compared on a thread of its own.
     comparison.rankings.resize(kRankings);
     ParallelFor(kRankings, [&](size_t i) {
-        comparison.rankings[i] = CompareRanking(std::move(sides[i]), std::move(sides[kRankings + i]),
-                                                comparison.names, noisePercent, largerIsBetter);
+        comparison.rankings[i] =
+            CompareRanking(afterTables[i].name, std::move(rows[i]), std::move(rows[kRankings + i]),
+                           comparison.names, noisePercent, largerIsBetter);
     });
-    comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
-    comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
     return comparison;
 }
 
