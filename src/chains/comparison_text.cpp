@@ -56,50 +56,80 @@ std::string Aligned(const std::vector<Line>& lines) {
     return text;
 }
 
-// The value with `decimals` decimals, with its sign also when positive when `withSign`.
-std::string Fixed(double value, int decimals, bool withSign = false) {
-    std::array<char, 400> text{};  // the widest double in fixed notation with a few decimals
-    char* first = text.data();
+// Appends the value with `decimals` decimals, with its sign also when positive when `withSign`.
+void AppendFixed(std::string& text, double value, int decimals, bool withSign = false) {
+    std::array<char, 400> digits;  // the widest double in fixed notation with a few decimals
+    char* first = digits.data();
     if (withSign && !std::signbit(value)) {
         *first++ = '+';
     }
     const auto [end, error] =
-        std::to_chars(first, text.data() + text.size(), value, std::chars_format::fixed, decimals);
-    return error == std::errc{} ? std::string(text.data(), end) : std::string("?");
+        std::to_chars(first, digits.data() + digits.size(), value, std::chars_format::fixed, decimals);
+    if (error == std::errc{}) {
+        text.append(digits.data(), end);
+    } else {
+        text += '?';
+    }
+}
+
+std::string Fixed(double value, int decimals, bool withSign = false) {
+    std::string text;
+    AppendFixed(text, value, decimals, withSign);
+    return text;
+}
+
+void AppendPercent(std::string& text, const std::optional<double>& value) {
+    if (value) {
+        AppendFixed(text, *value, 2, true);
+        text += '%';
+    } else {
+        text += '?';
+    }
 }
 
 std::string Percent(const std::optional<double>& value) {
-    return value ? Fixed(*value, 2, true) + '%' : std::string("?");
+    std::string text;
+    AppendPercent(text, value);
+    return text;
 }
 
-std::string Figure(const std::optional<Standing>& standing) {
-    return standing ? std::to_string(standing->figure) : std::string("-");
+void AppendInteger(std::string& text, long long value) {
+    std::array<char, 24> digits;
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
-std::string Rank(const std::optional<Standing>& standing) {
-    return standing ? std::to_string(standing->rank) : std::string("-");
-}
-
-std::string SpeedUp(const std::optional<Standing>& standing) {
-    return standing && standing->speedUp ? Fixed(*standing->speedUp, 2) : std::string("-");
-}
-
-// The change in percent for a function better or worse beyond the band, else its kind.
-std::string ChangeText(const ChangeDetails& change) {
-    const bool measured = change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse;
-    return measured ? Percent(change.changePercent) : EscapeForTerminal(KindText(change));
-}
-
+// The line's cells are filled in place, so that a line of the many takes no allocation.
 void FillChangeLine(Line& line, const ChangeDetails& change) {
     line.resize(8);
-    line[0] = EscapeForTerminal(change.name);
-    line[1] = Figure(change.before);
-    line[2] = Figure(change.after);
-    line[3] = ChangeText(change);
-    line[4] = Rank(change.before);
-    line[5] = Rank(change.after);
-    line[6] = SpeedUp(change.before);
-    line[7] = SpeedUp(change.after);
+    for (std::string& cell : line) {
+        cell.clear();
+    }
+    const auto standingCells = [&](size_t figure, size_t rank, size_t speedUp,
+                                   const std::optional<Standing>& standing) {
+        // The cells are empty: a '-' is appended, as GCC 12 warns falsely of assigning "-".
+        if (!standing) {
+            for (const size_t cell : {figure, rank, speedUp}) {
+                line[cell] += '-';
+            }
+            return;
+        }
+        AppendInteger(line[figure], standing->figure);
+        AppendInteger(line[rank], standing->rank);
+        if (standing->speedUp) {
+            AppendFixed(line[speedUp], *standing->speedUp, 2);
+        } else {
+            line[speedUp] += '-';
+        }
+    };
+    AppendForTerminal(line[0], change.name);
+    standingCells(1, 4, 6, change.before);
+    standingCells(2, 5, 7, change.after);
+    // The change in percent for a function better or worse beyond the band, else its kind.
+    if (change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse) {
+        AppendPercent(line[3], change.changePercent);
+    } else {
+        AppendForTerminal(line[3], KindText(change));
+    }
 }
 
 // A ranking's lines are made on several threads, this many on each at a time, and go to the
