@@ -237,6 +237,49 @@ TEST(CompareRoundsTest, AWiderBandCountsMoreAsUnchanged) {
     EXPECT_FALSE(penryn.rtlDrift);  // exactly 10% is within a band of 10%
 }
 
+// Rounds written into a temporary folder, each with a Penryn file of "name<TAB>figure" lines
+// and a sizes file of every function.
+struct WrittenRounds {
+    testing::TempFolder folder;
+    std::string write(const std::string& round, const std::string& version, const std::string& lines) const {
+        std::filesystem::create_directory(folder.path() + "/" + round);
+        folder.write(round + "/Fill_" + version + "_Benchmark_Penryn.txt",
+                     "Fill Benchmark " + version +
+                         "\nCPU : Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz (GenuineIntel)\n\n" + lines);
+        folder.write(round + "/Fill_" + version + "_FunctionSizes.txt",
+                     "// Fill " + version +
+                         " code sizes in bytes\nPenaltyForSizeConstant\t0\nFill_KRT_IA32_1\t100\n"
+                         "Fill_MVN_IA32_1\t100\nFill_RTL_IA32\t100\n");
+        return folder.path() + "/" + round;
+    }
+};
+
+// A name that a round lists twice is matched once, its first row with the other round's
+// first; its other rows are new or gone.
+TEST(CompareRoundsTest, ARepeatedNameIsMatchedOnce) {
+    const WrittenRounds rounds;
+    const std::string old = rounds.write(
+        "old", "1.0", "Fill_MVN_IA32_1\t95\nFill_MVN_IA32_1\t97\nFill_KRT_IA32_1\t100\nFill_RTL_IA32\t400\n");
+    Workspace workspace;
+    workspace.settings.resultFolder =
+        rounds.write("new", "1.1",
+                     "Fill_MVN_IA32_1\t90\nFill_KRT_IA32_1\t101\nFill_KRT_IA32_1\t120\nFill_RTL_IA32\t400\n");
+    testing::ScriptedInteraction interaction;
+    LoadAll(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    CompareWithEarlierRound(workspace, old, kDefaultNoisePercent, interaction, testing::kLocale);
+    const RoundComparison& comparison = *workspace.comparison;
+
+    ExpectChanges(comparison, comparison.rankings[kPenryn],
+                  {
+                      {"Fill_MVN_IA32_1", 1, 95, 1, 90, 500.0 / 95, kImproved},
+                      {"Fill_KRT_IA32_1", 3, 100, 2, 101, -1.0, kWithin},
+                      {"Fill_RTL_IA32", 4, 400, 4, 400, 0.0, kWithin},
+                      {"Fill_KRT_IA32_1", 0, 0, 3, 120, kNone, kNew},
+                      {"Fill_MVN_IA32_1", 2, 97, 0, 0, kNone, kGone},
+                  });
+}
+
 TEST(CompareRoundsTest, RoundsOfDifferentChallengesAreRefused) {
     Workspace workspace = LoadedRound("fill_new");
     testing::ScriptedInteraction interaction;
