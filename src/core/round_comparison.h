@@ -55,8 +55,8 @@ struct FunctionChange {
     uint32_t oldName = kNoName;  // as OLD named it, for a case-only rename
     int rankBefore = 0;          // 0 for a function not in OLD
     int rankAfter = 0;           // 0 for a function not in NEW
-    long long figureBefore = 0;
-    long long figureAfter = 0;
+    int32_t figureBefore = 0;    // as a table's cell holds it
+    int32_t figureAfter = 0;
     ChangeKind kind = ChangeKind::WithinNoise;
 };
 

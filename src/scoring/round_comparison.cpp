@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <numeric>
 #include <span>
 #include <string_view>
@@ -44,53 +47,55 @@ std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& worksp
     return tables;
 }
 
-// A ranking's named rows in rank order, each with the number of its name among the
-// comparison's names; all that the comparison reads of a round's ranking.
+// The number of a row without a name.
+constexpr int kUnnamed = -2;
+
+// A ranking's rows in rank order, each with the number of its name among the comparison's
+// names; all that the comparison reads of a round's ranking. A row's rank is its index and one.
 struct RankingRows {
-    std::vector<int> ranks;  // a row's rank is its place in the table and one
-    std::vector<int> names;
-    std::vector<long long> figures;
+    std::vector<int> names;              // kUnnamed for a row without a name
+    std::vector<int32_t> figures;        // 0 for a row without a name
     std::optional<long long> rtlFigure;  // the first RTL function's
 };
 
 constexpr size_t kNamesPerLookup = size_t{1} << 16;
 
-// The named rows of a ranking with the numbers `index` knows their names by (-1 for a name it
-// does not know); none for a target without a file.
+// The rows of a ranking with the numbers `index` knows their names by (-1 for a name it does
+// not know); none for a target without a file.
 RankingRows RowsOf(const RankingTable& ranking, const TextIndex& index) {
     const Table& table = *ranking.table;
     RankingRows rows;
     if (table.name(0).empty()) {
         return rows;
     }
-    rows.ranks.reserve(static_cast<size_t>(table.rowCount()));
-    rows.figures.reserve(static_cast<size_t>(table.rowCount()));
+    const auto rowCount = static_cast<size_t>(table.rowCount());
+    rows.figures.resize(rowCount);
     NamingTable(ranking.name, [&] {
         for (int r = 0; r < table.rowCount(); ++r) {
             const std::string_view name = table.name(r);
             if (name.empty()) {
                 continue;
             }
-            const long long figure =
+            const int32_t figure =
                 NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
             if (!rows.rtlFigure && IsRtlFunction(name)) {
                 rows.rtlFigure = figure;
             }
-            rows.ranks.push_back(r + 1);
-            rows.figures.push_back(figure);
+            rows.figures[static_cast<size_t>(r)] = figure;
         }
     });
     // The names are looked up a piece at a time, so that their views are never all held.
-    rows.names.reserve(rows.ranks.size());
+    rows.names.reserve(rowCount);
     std::vector<std::string_view> piece;
-    for (size_t first = 0; first < rows.ranks.size(); first += kNamesPerLookup) {
+    for (size_t first = 0; first < rowCount; first += kNamesPerLookup) {
         piece.clear();
-        const size_t end = std::min(rows.ranks.size(), first + kNamesPerLookup);
-        for (size_t i = first; i < end; ++i) {
-            piece.push_back(table.name(rows.ranks[i] - 1));
+        for (size_t r = first; r < std::min(rowCount, first + kNamesPerLookup); ++r) {
+            piece.push_back(table.name(static_cast<int>(r)));
         }
         const std::vector<int> numbers = index.findAll(piece);
-        rows.names.insert(rows.names.end(), numbers.begin(), numbers.end());
+        for (size_t i = 0; i < piece.size(); ++i) {
+            rows.names.push_back(piece[i].empty() ? kUnnamed : numbers[i]);
+        }
     }
     return rows;
 }
@@ -104,7 +109,7 @@ ChangeKind KindOfChange(const FunctionChange& change, double noisePercent, bool 
         return *percent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
     }
     // From a figure of 0 any other is an infinite change.
-    const long long moved = change.figureAfter - change.figureBefore;
+    const long long moved = static_cast<long long>(change.figureAfter) - change.figureBefore;
     if (moved == 0) {
         return ChangeKind::WithinNoise;
     }
@@ -264,31 +269,36 @@ std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const Rank
     // A name that a round lists twice is matched once; its other rows count as new or gone.
     std::vector<int> firstRowOf(nameCount, -1);
     for (size_t i = before.names.size(); i-- > 0;) {
-        firstRowOf[static_cast<size_t>(before.names[i])] = static_cast<int>(i);
+        if (before.names[i] != kUnnamed) {
+            firstRowOf[static_cast<size_t>(before.names[i])] = static_cast<int>(i);
+        }
     }
     std::vector<bool> matched(before.names.size(), false);
     std::vector<FunctionChange> changes;
     changes.reserve(after.names.size() + before.names.size() / 8);
     for (size_t r = 0; r < after.names.size(); ++r) {
+        if (after.names[r] == kUnnamed) {
+            continue;
+        }
         FunctionChange change{static_cast<uint32_t>(after.names[r]),
                               FunctionChange::kNoName,
                               0,
-                              after.ranks[r],
+                              static_cast<int>(r) + 1,
                               0,
                               after.figures[r],
                               ChangeKind::New};
         if (const int row = firstRowOf[change.name]; row >= 0 && !matched[static_cast<size_t>(row)]) {
             matched[static_cast<size_t>(row)] = true;
-            change.rankBefore = before.ranks[static_cast<size_t>(row)];
+            change.rankBefore = row + 1;
             change.figureBefore = before.figures[static_cast<size_t>(row)];
             change.kind = KindOfChange(change, noisePercent, largerIsBetter);
         }
         changes.push_back(change);
     }
     for (size_t i = 0; i < before.names.size(); ++i) {
-        if (!matched[i]) {
+        if (!matched[i] && before.names[i] != kUnnamed) {
             changes.push_back({static_cast<uint32_t>(before.names[i]), FunctionChange::kNoName,
-                               before.ranks[i], 0, before.figures[i], 0, ChangeKind::Gone});
+                               static_cast<int>(i) + 1, 0, before.figures[i], 0, ChangeKind::Gone});
         }
     }
     return changes;
@@ -320,7 +330,9 @@ RankingComparison CompareRanking(std::string_view name, RankingRows before, Rank
 // ranking order.
 class NameNumbering {
 public:
-    explicit NameNumbering(const Table& first) : m_index(static_cast<size_t>(first.rowCount())) {
+    // The index has room for an eighth more, as growing it then would hold it twice over.
+    explicit NameNumbering(const Table& first)
+        : m_index(static_cast<size_t>(first.rowCount()) + static_cast<size_t>(first.rowCount()) / 8) {
         std::vector<std::string_view> names;
         names.reserve(static_cast<size_t>(first.rowCount()));
         for (int r = 0; r < first.rowCount(); ++r) {
@@ -340,8 +352,8 @@ public:
     // Numbers the names of `rows` that the index did not know.
     void numberUnknown(RankingRows& rows, const Table& table) {
         for (size_t i = 0; i < rows.names.size(); ++i) {
-            if (rows.names[i] < 0) {
-                const std::string_view name = table.name(rows.ranks[i] - 1);
+            if (rows.names[i] == -1) {
+                const std::string_view name = table.name(static_cast<int>(i));
                 const auto [number, added] = m_index.insert(name, static_cast<int>(m_byNumber.size()));
                 if (added) {
                     m_byNumber.push_back(name);
@@ -467,6 +479,11 @@ RoundComparison CompareRounds(Workspace before, const Workspace& after, double n
     std::vector<RankingRows> rows = NumberedRows(beforeTables, afterTables, comparison.names);
     // Nothing more is read of OLD: its tables go before the changes take their room.
     before = {};
+#if defined(__GLIBC__)
+    // The allocator keeps what OLD's tables held; handing it back keeps the peak near the
+    // comparison's own size.
+    malloc_trim(0);
+#endif
     // The rankings are independent of one another: each is compared on a thread of its own.
     comparison.rankings.resize(kRankings);
     ParallelFor(kRankings, [&](size_t i) {
