@@ -81,9 +81,9 @@ Workspace LoadEarlierRound(const Workspace& later, const std::string& folder, In
 void CompareWithEarlierRound(Workspace& workspace, const std::string& folder, double noisePercent,
                              Interaction& interaction, const TextLocale& locale) {
     ForgetComparison(workspace);
-    const Workspace earlier = LoadEarlierRound(workspace, folder, interaction, locale);
+    Workspace earlier = LoadEarlierRound(workspace, folder, interaction, locale);
     interaction.showProgress("Comparing the rounds", 0, 0);
-    workspace.comparison = CompareRounds(earlier, workspace, noisePercent);
+    workspace.comparison = CompareRounds(std::move(earlier), workspace, noisePercent);
     MarkComputed(workspace, Result::Comparison);
 }
 

@@ -56,50 +56,80 @@ std::string Aligned(const std::vector<Line>& lines) {
     return text;
 }
 
-// The value with `decimals` decimals, with its sign also when positive when `withSign`.
-std::string Fixed(double value, int decimals, bool withSign = false) {
-    std::array<char, 400> text{};  // the widest double in fixed notation with a few decimals
-    char* first = text.data();
+// Appends the value with `decimals` decimals, with its sign also when positive when `withSign`.
+void AppendFixed(std::string& text, double value, int decimals, bool withSign = false) {
+    std::array<char, 400> digits;  // the widest double in fixed notation with a few decimals
+    char* first = digits.data();
     if (withSign && !std::signbit(value)) {
         *first++ = '+';
     }
     const auto [end, error] =
-        std::to_chars(first, text.data() + text.size(), value, std::chars_format::fixed, decimals);
-    return error == std::errc{} ? std::string(text.data(), end) : std::string("?");
+        std::to_chars(first, digits.data() + digits.size(), value, std::chars_format::fixed, decimals);
+    if (error == std::errc{}) {
+        text.append(digits.data(), end);
+    } else {
+        text += '?';
+    }
+}
+
+std::string Fixed(double value, int decimals, bool withSign = false) {
+    std::string text;
+    AppendFixed(text, value, decimals, withSign);
+    return text;
+}
+
+void AppendPercent(std::string& text, const std::optional<double>& value) {
+    if (value) {
+        AppendFixed(text, *value, 2, true);
+        text += '%';
+    } else {
+        text += '?';
+    }
 }
 
 std::string Percent(const std::optional<double>& value) {
-    return value ? Fixed(*value, 2, true) + '%' : std::string("?");
+    std::string text;
+    AppendPercent(text, value);
+    return text;
 }
 
-std::string Figure(const std::optional<Standing>& standing) {
-    return standing ? std::to_string(standing->figure) : std::string("-");
+void AppendInteger(std::string& text, long long value) {
+    std::array<char, 24> digits;
+    text.append(digits.data(), std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
-std::string Rank(const std::optional<Standing>& standing) {
-    return standing ? std::to_string(standing->rank) : std::string("-");
-}
-
-std::string SpeedUp(const std::optional<Standing>& standing) {
-    return standing && standing->speedUp ? Fixed(*standing->speedUp, 2) : std::string("-");
-}
-
-// The change in percent for a function better or worse beyond the band, else its kind.
-std::string ChangeText(const FunctionChange& change) {
-    const bool measured = change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse;
-    return measured ? Percent(change.changePercent) : EscapeForTerminal(KindText(change));
-}
-
-void FillChangeLine(Line& line, const FunctionChange& change) {
+// The line's cells are filled in place, so that a line of the many takes no allocation.
+void FillChangeLine(Line& line, const ChangeDetails& change) {
     line.resize(8);
-    line[0] = EscapeForTerminal(change.name);
-    line[1] = Figure(change.before);
-    line[2] = Figure(change.after);
-    line[3] = ChangeText(change);
-    line[4] = Rank(change.before);
-    line[5] = Rank(change.after);
-    line[6] = SpeedUp(change.before);
-    line[7] = SpeedUp(change.after);
+    for (std::string& cell : line) {
+        cell.clear();
+    }
+    const auto standingCells = [&](size_t figure, size_t rank, size_t speedUp,
+                                   const std::optional<Standing>& standing) {
+        // The cells are empty: a '-' is appended, as GCC 12 warns falsely of assigning "-".
+        if (!standing) {
+            for (const size_t cell : {figure, rank, speedUp}) {
+                line[cell] += '-';
+            }
+            return;
+        }
+        AppendInteger(line[figure], standing->figure);
+        AppendInteger(line[rank], standing->rank);
+        if (standing->speedUp) {
+            AppendFixed(line[speedUp], *standing->speedUp, 2);
+        } else {
+            line[speedUp] += '-';
+        }
+    };
+    AppendForTerminal(line[0], change.name);
+    standingCells(1, 4, 6, change.before);
+    standingCells(2, 5, 7, change.after);
+    // The change in percent for a function better or worse beyond the band, else its kind.
+    if (change.kind == ChangeKind::Improved || change.kind == ChangeKind::Worse) {
+        AppendPercent(line[3], change.changePercent);
+    } else {
+        AppendForTerminal(line[3], KindText(change));
+    }
 }
 
 // A ranking's lines are made on several threads, this many on each at a time, and go to the
@@ -108,14 +138,15 @@ void FillChangeLine(Line& line, const FunctionChange& change) {
 constexpr size_t kLinesPerPiece = size_t{1} << 15;
 
 // `widths` widened to the lines of the changes.
-std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
+std::vector<size_t> WidenedToChanges(const RoundComparison& comparison, const RankingComparison& ranking,
                                      const std::vector<size_t>& widths) {
+    const std::vector<FunctionChange>& changes = ranking.changes;
     const size_t ranges = std::clamp<size_t>(changes.size() / kLinesPerPiece, 1, WorkerThreadCount());
     std::vector<std::vector<size_t>> rangeWidths(ranges, widths);
     ParallelForRanges(changes.size(), ranges, [&](size_t range, size_t begin, size_t end) {
         Line line;
         for (size_t i = begin; i < end; ++i) {
-            FillChangeLine(line, changes[i]);
+            FillChangeLine(line, DetailsOf(comparison, ranking, changes[i]));
             Widen(rangeWidths[range], line);
         }
     });
@@ -128,8 +159,9 @@ std::vector<size_t> WidenedToChanges(const std::vector<FunctionChange>& changes,
     return widest;
 }
 
-void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vector<size_t>& widths,
-                      const TextSink& sink) {
+void WriteChangeLines(const RoundComparison& comparison, const RankingComparison& ranking,
+                      const std::vector<size_t>& widths, const TextSink& sink) {
+    const std::vector<FunctionChange>& changes = ranking.changes;
     const size_t perRound = WorkerThreadCount() * kLinesPerPiece;
     std::vector<std::string> pieces(WorkerThreadCount());
     for (size_t first = 0; first < changes.size(); first += perRound) {
@@ -140,7 +172,7 @@ void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vec
             text.clear();
             Line line;
             for (size_t i = first + begin; i < first + end; ++i) {
-                FillChangeLine(line, changes[i]);
+                FillChangeLine(line, DetailsOf(comparison, ranking, changes[i]));
                 AppendAligned(text, line, widths);
             }
         });
@@ -150,16 +182,18 @@ void WriteChangeLines(const std::vector<FunctionChange>& changes, const std::vec
     }
 }
 
-void WriteRankingBlock(const RankingComparison& ranking, double noisePercent, const TextSink& sink) {
+void WriteRankingBlock(const RoundComparison& comparison, const RankingComparison& ranking,
+                       const TextSink& sink) {
+    const double noisePercent = comparison.noisePercent;
     const Line heading{ranking.name, "old",      "new",          "change",
                        "old rank",   "new rank", "old speed-up", "new speed-up"};
     std::vector<size_t> widths;
     Widen(widths, heading);
-    widths = WidenedToChanges(ranking.changes, widths);
+    widths = WidenedToChanges(comparison, ranking, widths);
     std::string text;
     AppendAligned(text, heading, widths);
     sink(text);
-    WriteChangeLines(ranking.changes, widths, sink);
+    WriteChangeLines(comparison, ranking, widths, sink);
     text.clear();
     if (ranking.rtlChangePercent || ranking.rtlDrift) {
         text += "RTL function " + Percent(ranking.rtlChangePercent) +
@@ -210,7 +244,7 @@ void WriteComparisonText(const RoundComparison& comparison, const TextSink& sink
          "%\n\n");
     for (const RankingComparison& ranking : comparison.rankings) {
         if (!ranking.changes.empty()) {
-            WriteRankingBlock(ranking, comparison.noisePercent, sink);
+            WriteRankingBlock(comparison, ranking, sink);
         }
     }
     sink(WinnersBlock(comparison.winners));

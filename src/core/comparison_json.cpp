@@ -35,7 +35,7 @@ void WriteStanding(JsonWriter& json, const std::optional<Standing>& standing) {
     json.endObject();
 }
 
-void WriteChange(JsonWriter& json, const FunctionChange& change) {
+void WriteChange(JsonWriter& json, const ChangeDetails& change) {
     json.beginObject();
     json.key("name");
     json.string(change.name);
@@ -68,7 +68,7 @@ void WriteCounts(JsonWriter& json, const ChangeCounts& counts) {
     json.endObject();
 }
 
-void WriteRanking(JsonWriter& json, const RankingComparison& ranking) {
+void WriteRanking(JsonWriter& json, const RoundComparison& comparison, const RankingComparison& ranking) {
     json.beginObject();
     json.key("name");
     json.string(ranking.name);
@@ -83,7 +83,7 @@ void WriteRanking(JsonWriter& json, const RankingComparison& ranking) {
     json.key("changes");
     json.beginArray();
     for (const FunctionChange& change : ranking.changes) {
-        WriteChange(json, change);
+        WriteChange(json, DetailsOf(comparison, ranking, change));
     }
     json.endArray();
     json.endObject();
@@ -158,7 +158,7 @@ void WriteComparison(JsonWriter& json, const RoundComparison& comparison) {
     json.key("rankings");
     json.beginArray();
     for (const RankingComparison& ranking : comparison.rankings) {
-        WriteRanking(json, ranking);
+        WriteRanking(json, comparison, ranking);
     }
     json.endArray();
     json.key("winners");

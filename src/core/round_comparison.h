@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallyforge {
@@ -18,7 +20,7 @@ struct Standing {
     std::optional<double> speedUp;  // over the round's RTL function; above 1 beats it
 };
 
-enum class ChangeKind {
+enum class ChangeKind : uint8_t {
     Improved,     // better by more than the noise band
     Worse,        // worse by more than the noise band
     WithinNoise,  // "~"
@@ -27,9 +29,41 @@ enum class ChangeKind {
     CaseRenamed,  // a function of OLD that NEW names again in other letter case
 };
 
+// The function names of a comparison, each text kept once for all its rankings.
+class NameTable {
+public:
+    void reserve(size_t names, size_t textBytes) {
+        m_starts.reserve(names + 1);
+        m_text.reserve(textBytes);
+    }
+    uint32_t add(std::string_view name);
+    std::string_view operator[](uint32_t index) const {
+        return std::string_view(m_text).substr(m_starts[index], m_starts[index + 1] - m_starts[index]);
+    }
+    uint32_t size() const { return static_cast<uint32_t>(m_starts.size() - 1); }
+
+private:
+    std::string m_text;
+    std::vector<size_t> m_starts{0};  // and the end of the last
+};
+
+// A change as the comparison keeps it, small because a ranking holds one for each function;
+// DetailsOf gives its standings and its change in percent.
 struct FunctionChange {
-    std::string name;     // as NEW names it; as OLD did for a function gone
-    std::string oldName;  // as OLD named it, for a case-only rename; else empty
+    static constexpr uint32_t kNoName = UINT32_MAX;
+    uint32_t name = 0;           // in the comparison's names: as NEW names it; as OLD did for one gone
+    uint32_t oldName = kNoName;  // as OLD named it, for a case-only rename
+    int rankBefore = 0;          // 0 for a function not in OLD
+    int rankAfter = 0;           // 0 for a function not in NEW
+    int32_t figureBefore = 0;    // as a table's cell holds it
+    int32_t figureAfter = 0;
+    ChangeKind kind = ChangeKind::WithinNoise;
+};
+
+// A change with everything it shows.
+struct ChangeDetails {
+    std::string_view name;
+    std::string_view oldName;  // for a case-only rename; else empty
     std::optional<Standing> before;
     std::optional<Standing> after;
     // The figure's change in percent of OLD's, for a function in both rounds; none when OLD's
@@ -40,7 +74,12 @@ struct FunctionChange {
 
 // The change's kind in words: "improved", "worse", "~", "new", "gone", "renamed from " and the
 // old name.
-std::string KindText(const FunctionChange& change);
+std::string KindText(const ChangeDetails& change);
+
+// Positive when `after` is better than `before`; none from a figure of 0.
+std::optional<double> ChangePercent(long long before, long long after, bool largerIsBetter);
+// The figure's speed-up over the RTL function's; none unless both are above 0.
+std::optional<double> SpeedUpOverRtl(long long figure, long long rtl, bool largerIsBetter);
 
 struct ChangeCounts {
     int improved = 0;
@@ -56,6 +95,8 @@ struct RankingComparison {
     std::string name;                     // the page caption: "Penryn", "Blended", ...
     std::vector<FunctionChange> changes;  // the largest change first; then renames, new, gone
     ChangeCounts counts;
+    std::optional<long long> rtlFigureBefore;  // the first RTL function's, which speed-ups are over
+    std::optional<long long> rtlFigureAfter;
     std::optional<double> rtlChangePercent;  // the RTL function's own change
     bool rtlDrift = false;                   // which is beyond the noise band
     // Of the ratios NEW over OLD (OLD over NEW when a smaller figure is better) of the
@@ -85,9 +126,14 @@ struct RoundComparison {
     std::string oldVersion;
     std::string newVersion;
     double noisePercent = 0;
+    bool largerIsBetter = false;              // for "Move"
+    NameTable names;                          // of every ranking's changes
     std::vector<RankingComparison> rankings;  // the targets in page order, then both blended
     std::vector<WinnerChange> winners;        // in category order
     std::vector<PointsChange> points;         // NEW's order, then authors only OLD lists
 };
+
+ChangeDetails DetailsOf(const RoundComparison& comparison, const RankingComparison& ranking,
+                        const FunctionChange& change);
 
 }  // namespace tallyforge

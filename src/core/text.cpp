@@ -101,14 +101,20 @@ std::string Excerpt(std::string_view text) {
 }
 
 std::string EscapeForTerminal(std::string_view text) {
+    std::string escaped;
+    AppendForTerminal(escaped, text);
+    return escaped;
+}
+
+void AppendForTerminal(std::string& escaped, std::string_view text) {
     // Most texts are plain ASCII that a terminal shows as it is.
     const auto plain = [](char c) { return c >= 0x20 && c < 0x7F; };
     if (std::all_of(text.begin(), text.end(), plain)) {
-        return std::string(text);
+        escaped += text;
+        return;
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string escaped;
-    escaped.reserve(text.size());
+    escaped.reserve(escaped.size() + text.size());
     for (size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
         const size_t valid = c < 0x80 ? 1 : DecodeUtf8(text, i).value_or(CodePoint{0, 0}).length;
@@ -122,7 +128,6 @@ std::string EscapeForTerminal(std::string_view text) {
             i += valid;
         }
     }
-    return escaped;
 }
 
 std::optional<CodePoint> DecodeUtf8(std::string_view bytes, size_t i) {

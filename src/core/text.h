@@ -57,6 +57,8 @@ std::string Excerpt(std::string_view text);
 // is not part of valid UTF-8 (a Latin-1 name, a path that is not UTF-8), written as "\xHH", so
 // that text from input files cannot steer a terminal and shows as it is.
 std::string EscapeForTerminal(std::string_view text);
+// Appends EscapeForTerminal(text) to `escaped`.
+void AppendForTerminal(std::string& escaped, std::string_view text);
 
 // The code point of the UTF-8 sequence that starts at bytes[i], and the sequence's length;
 // nothing when the bytes there are not a valid sequence (overlong, a surrogate, beyond

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <numeric>
+#include <span>
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
@@ -42,74 +47,69 @@ std::array<RankingTable, kTargetCount + 2> RankingTables(const Workspace& worksp
     return tables;
 }
 
-// A ranking's named rows in rank order, their names apart from their standings so that
-// the names can be looked up all at once.
+// The number of a row without a name.
+constexpr int kUnnamed = -2;
+
+// A ranking's rows in rank order, each with the number of its name among the comparison's
+// names; all that the comparison reads of a round's ranking. A row's rank is its index and one.
 struct RankingRows {
-    std::vector<std::string_view> names;
-    std::vector<Standing> standings;
-    std::optional<size_t> rtl;  // the first RTL function's row
+    std::vector<int> names;              // kUnnamed for a row without a name
+    std::vector<int32_t> figures;        // 0 for a row without a name
+    std::optional<long long> rtlFigure;  // the first RTL function's
 };
 
-std::optional<double> SpeedUp(long long figure, long long rtl, bool largerIsBetter) {
-    if (figure <= 0 || rtl <= 0) {
-        return std::nullopt;
-    }
-    return largerIsBetter ? static_cast<double>(figure) / static_cast<double>(rtl)
-                          : static_cast<double>(rtl) / static_cast<double>(figure);
-}
+constexpr size_t kNamesPerLookup = size_t{1} << 16;
 
-// The named rows of a ranking, each with its speed-up over the first RTL function; none for a
-// target without a file.
-RankingRows RowsOf(const RankingTable& ranking, bool largerIsBetter) {
+// The rows of a ranking with the numbers `index` knows their names by (-1 for a name it does
+// not know); none for a target without a file.
+RankingRows RowsOf(const RankingTable& ranking, const TextIndex& index) {
     const Table& table = *ranking.table;
     RankingRows rows;
     if (table.name(0).empty()) {
         return rows;
     }
-    rows.names.reserve(static_cast<size_t>(table.rowCount()));
-    rows.standings.reserve(static_cast<size_t>(table.rowCount()));
+    const auto rowCount = static_cast<size_t>(table.rowCount());
+    rows.figures.resize(rowCount);
     NamingTable(ranking.name, [&] {
         for (int r = 0; r < table.rowCount(); ++r) {
             const std::string_view name = table.name(r);
             if (name.empty()) {
                 continue;
             }
-            const long long figure =
+            const int32_t figure =
                 NamingPlace(FunctionAt(table, r), [&] { return StrToInt(table.cell(ranking.figureCol, r)); });
-            if (!rows.rtl && IsRtlFunction(name)) {
-                rows.rtl = rows.names.size();
+            if (!rows.rtlFigure && IsRtlFunction(name)) {
+                rows.rtlFigure = figure;
             }
-            rows.names.push_back(name);
-            rows.standings.push_back({r + 1, figure, std::nullopt});
+            rows.figures[static_cast<size_t>(r)] = figure;
         }
     });
-    if (rows.rtl) {
-        const long long rtl = rows.standings[*rows.rtl].figure;
-        for (Standing& standing : rows.standings) {
-            standing.speedUp = SpeedUp(standing.figure, rtl, largerIsBetter);
+    // The names are looked up a piece at a time, so that their views are never all held.
+    rows.names.reserve(rowCount);
+    std::vector<std::string_view> piece;
+    for (size_t first = 0; first < rowCount; first += kNamesPerLookup) {
+        piece.clear();
+        for (size_t r = first; r < std::min(rowCount, first + kNamesPerLookup); ++r) {
+            piece.push_back(table.name(static_cast<int>(r)));
+        }
+        const std::vector<int> numbers = index.findAll(piece);
+        for (size_t i = 0; i < piece.size(); ++i) {
+            rows.names.push_back(piece[i].empty() ? kUnnamed : numbers[i]);
         }
     }
     return rows;
 }
 
-// Positive when `after` is better than `before`.
-std::optional<double> ChangePercent(long long before, long long after, bool largerIsBetter) {
-    if (before == 0) {
-        return std::nullopt;
-    }
-    const double change = static_cast<double>(after - before) / static_cast<double>(std::llabs(before)) * 100;
-    return largerIsBetter ? change : -change;
-}
-
 ChangeKind KindOfChange(const FunctionChange& change, double noisePercent, bool largerIsBetter) {
-    if (change.changePercent) {
-        if (std::abs(*change.changePercent) <= noisePercent) {
+    if (const std::optional<double> percent =
+            ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter)) {
+        if (std::abs(*percent) <= noisePercent) {
             return ChangeKind::WithinNoise;
         }
-        return *change.changePercent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
+        return *percent > 0 ? ChangeKind::Improved : ChangeKind::Worse;
     }
     // From a figure of 0 any other is an infinite change.
-    const long long moved = change.after->figure - change.before->figure;
+    const long long moved = static_cast<long long>(change.figureAfter) - change.figureBefore;
     if (moved == 0) {
         return ChangeKind::WithinNoise;
     }
@@ -140,70 +140,71 @@ void Count(ChangeCounts& counts, ChangeKind kind) {
 }
 
 // Where a change goes: functions in both rounds by the size of their change (an infinite one
-// first), then the case-only renames, the new and the gone functions, each by their rank.
+// first), then the case-only renames, the new and the gone functions, each by their rank; the
+// place where it was found breaks a tie, as in a stable sort.
 struct SortKey {
-    int group;
-    double negativeSize;  // larger changes first
+    double place;  // minus the size of the change, in both rounds; 1, 2 and 3 for the groups after
     int rank;
     uint32_t index;  // in the changes as they were found
 
-    auto order() const { return std::tie(group, negativeSize, rank); }
+    auto order() const { return std::tie(place, rank, index); }
 };
 
-SortKey KeyOf(const FunctionChange& change, uint32_t index) {
-    const auto group = [&] {
+SortKey KeyOf(const FunctionChange& change, uint32_t index, bool largerIsBetter) {
+    const double place = [&] {
         switch (change.kind) {
             case ChangeKind::CaseRenamed:
-                return 1;
+                return 1.0;
             case ChangeKind::New:
-                return 2;
+                return 2.0;
             case ChangeKind::Gone:
-                return 3;
-            default:
-                return 0;
+                return 3.0;
+            default: {
+                const std::optional<double> percent =
+                    ChangePercent(change.figureBefore, change.figureAfter, largerIsBetter);
+                return percent ? -std::abs(*percent) : -HUGE_VAL;
+            }
         }
     }();
-    const double size = group != 0 ? 0 : change.changePercent ? std::abs(*change.changePercent) : HUGE_VAL;
-    const Standing& standing = change.after ? *change.after : *change.before;
-    return {group, -size, standing.rank, index};
+    return {place, change.rankAfter != 0 ? change.rankAfter : change.rankBefore, index};
 }
 
-// Sorts the changes by their keys, which are far smaller to move than the changes, and then
-// moves each change once to its place, following the cycles of the order.
-void SortChanges(std::vector<FunctionChange>& changes) {
+// Sorts the changes by their keys and then moves each change once to its place, following the
+// cycles of the order, so that the changes are never held twice.
+void SortChanges(std::vector<FunctionChange>& changes, bool largerIsBetter) {
     std::vector<SortKey> keys;
     keys.reserve(changes.size());
     for (size_t i = 0; i < changes.size(); ++i) {
-        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i)));
+        keys.push_back(KeyOf(changes[i], static_cast<uint32_t>(i), largerIsBetter));
     }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.order() < b.order(); });
     std::vector<bool> placed(changes.size(), false);
     for (size_t start = 0; start < changes.size(); ++start) {
         if (placed[start]) {
             continue;
         }
-        FunctionChange held = std::move(changes[start]);
+        const FunctionChange held = changes[start];
         size_t place = start;
         for (;;) {
             placed[place] = true;
             const size_t from = keys[place].index;
             if (from == start) {
-                changes[place] = std::move(held);
+                changes[place] = held;
                 break;
             }
-            changes[place] = std::move(changes[from]);
+            changes[place] = changes[from];
             place = from;
         }
     }
 }
 
 // Pairs each new function with a gone one whose name differs only in letter case.
-void PairCaseRenames(std::vector<FunctionChange>& changes) {
+void PairCaseRenames(std::vector<FunctionChange>& changes, const NameTable& names) {
     std::unordered_map<std::string, size_t> goneByName;
     for (size_t i = 0; i < changes.size(); ++i) {
         if (changes[i].kind == ChangeKind::Gone) {
-            goneByName.emplace(AsciiLower(changes[i].name), i);
+            goneByName.emplace(AsciiLower(names[changes[i].name]), i);
         }
     }
     if (goneByName.empty()) {
@@ -214,15 +215,16 @@ void PairCaseRenames(std::vector<FunctionChange>& changes) {
         if (change.kind != ChangeKind::New) {
             continue;
         }
-        const auto found = goneByName.find(AsciiLower(change.name));
+        const auto found = goneByName.find(AsciiLower(names[change.name]));
         if (found == goneByName.end() || paired[found->second]) {
             continue;
         }
         paired[found->second] = true;
-        FunctionChange& gone = changes[found->second];
+        const FunctionChange& gone = changes[found->second];
         change.kind = ChangeKind::CaseRenamed;
         change.oldName = gone.name;
-        change.before = gone.before;
+        change.rankBefore = gone.rankBefore;
+        change.figureBefore = gone.figureBefore;
     }
     // Each element is tested at its own place, before anything is moved there.
     std::erase_if(changes, [&](const FunctionChange& change) { return paired[&change - changes.data()]; });
@@ -232,11 +234,11 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
     double logSum = 0;
     int count = 0;
     for (const FunctionChange& change : changes) {
-        if (!change.before || !change.after || change.kind == ChangeKind::CaseRenamed) {
+        if (change.rankBefore == 0 || change.rankAfter == 0 || change.kind == ChangeKind::CaseRenamed) {
             continue;
         }
-        const long long before = change.before->figure;
-        const long long after = change.after->figure;
+        const long long before = change.figureBefore;
+        const long long after = change.figureAfter;
         if (before > 0 && after > 0) {
             logSum += std::log(largerIsBetter ? static_cast<double>(after) / static_cast<double>(before)
                                               : static_cast<double>(before) / static_cast<double>(after));
@@ -248,11 +250,13 @@ std::optional<double> GeometricMeanRatio(const std::vector<FunctionChange>& chan
 
 void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, const RankingRows& after,
                          double noisePercent, bool largerIsBetter) {
-    if (!before.rtl || !after.rtl) {
+    ranking.rtlFigureBefore = before.rtlFigure;
+    ranking.rtlFigureAfter = after.rtlFigure;
+    if (!ranking.rtlFigureBefore || !ranking.rtlFigureAfter) {
         return;
     }
-    const long long figureBefore = before.standings[*before.rtl].figure;
-    const long long figureAfter = after.standings[*after.rtl].figure;
+    const long long figureBefore = *ranking.rtlFigureBefore;
+    const long long figureAfter = *ranking.rtlFigureAfter;
     ranking.rtlChangePercent = ChangePercent(figureBefore, figureAfter, largerIsBetter);
     ranking.rtlDrift = ranking.rtlChangePercent ? std::abs(*ranking.rtlChangePercent) > noisePercent
                                                 : figureBefore != figureAfter;
@@ -261,34 +265,40 @@ void CompareRtlFunctions(RankingComparison& ranking, const RankingRows& before, 
 // Each function of `after` with its standing in `before`, when it has one there, then the
 // functions gone from `before`.
 std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const RankingRows& after,
-                                           double noisePercent, bool largerIsBetter) {
-    TextIndex beforeByName(before.names.size());
-    beforeByName.insertAll(before.names);
-    const std::vector<int> found = beforeByName.findAll(after.names);
+                                           uint32_t nameCount, double noisePercent, bool largerIsBetter) {
     // A name that a round lists twice is matched once; its other rows count as new or gone.
+    std::vector<int> firstRowOf(nameCount, -1);
+    for (size_t i = before.names.size(); i-- > 0;) {
+        if (before.names[i] != kUnnamed) {
+            firstRowOf[static_cast<size_t>(before.names[i])] = static_cast<int>(i);
+        }
+    }
     std::vector<bool> matched(before.names.size(), false);
     std::vector<FunctionChange> changes;
     changes.reserve(after.names.size() + before.names.size() / 8);
     for (size_t r = 0; r < after.names.size(); ++r) {
-        const Standing& standing = after.standings[r];
-        FunctionChange change{
-            std::string(after.names[r]), {}, std::nullopt, standing, std::nullopt, ChangeKind::New};
-        if (const int old = found[r]; old >= 0 && !matched[static_cast<size_t>(old)]) {
-            matched[static_cast<size_t>(old)] = true;
-            change.before = before.standings[static_cast<size_t>(old)];
-            change.changePercent = ChangePercent(change.before->figure, standing.figure, largerIsBetter);
+        if (after.names[r] == kUnnamed) {
+            continue;
+        }
+        FunctionChange change{static_cast<uint32_t>(after.names[r]),
+                              FunctionChange::kNoName,
+                              0,
+                              static_cast<int>(r) + 1,
+                              0,
+                              after.figures[r],
+                              ChangeKind::New};
+        if (const int row = firstRowOf[change.name]; row >= 0 && !matched[static_cast<size_t>(row)]) {
+            matched[static_cast<size_t>(row)] = true;
+            change.rankBefore = row + 1;
+            change.figureBefore = before.figures[static_cast<size_t>(row)];
             change.kind = KindOfChange(change, noisePercent, largerIsBetter);
         }
-        changes.push_back(std::move(change));
+        changes.push_back(change);
     }
     for (size_t i = 0; i < before.names.size(); ++i) {
-        if (!matched[i]) {
-            changes.push_back({std::string(before.names[i]),
-                               {},
-                               before.standings[i],
-                               std::nullopt,
-                               std::nullopt,
-                               ChangeKind::Gone});
+        if (!matched[i] && before.names[i] != kUnnamed) {
+            changes.push_back({static_cast<uint32_t>(before.names[i]), FunctionChange::kNoName,
+                               static_cast<int>(i) + 1, 0, before.figures[i], 0, ChangeKind::Gone});
         }
     }
     return changes;
@@ -297,22 +307,77 @@ std::vector<FunctionChange> MatchedChanges(const RankingRows& before, const Rank
 // The rows are taken, and let go once matched: the rankings are compared at the same time, and
 // what each holds beside its changes adds up.
 RankingComparison CompareRanking(std::string_view name, RankingRows before, RankingRows after,
-                                 double noisePercent, bool largerIsBetter) {
+                                 const NameTable& names, double noisePercent, bool largerIsBetter) {
     RankingComparison ranking;
     ranking.name = std::string(name);
     CompareRtlFunctions(ranking, before, after, noisePercent, largerIsBetter);
-    ranking.changes = MatchedChanges(before, after, noisePercent, largerIsBetter);
+    ranking.changes = MatchedChanges(before, after, names.size(), noisePercent, largerIsBetter);
     before = {};
     after = {};
     std::vector<FunctionChange>& changes = ranking.changes;
-    PairCaseRenames(changes);
-    SortChanges(changes);
+    PairCaseRenames(changes, names);
+    SortChanges(changes, largerIsBetter);
     for (const FunctionChange& change : changes) {
         Count(ranking.counts, change.kind);
     }
     ranking.geometricMeanRatio = GeometricMeanRatio(changes, largerIsBetter);
     return ranking;
 }
+
+// The names of both rounds' rankings, each numbered once. Most are those of NEW's largest
+// ranking, which is numbered first; each ranking then looks its names up on a thread of its
+// own, and the few that it alone has (the gone functions, mostly) are numbered after, in
+// ranking order.
+class NameNumbering {
+public:
+    // The index has room for an eighth more, as growing it then would hold it twice over.
+    explicit NameNumbering(const Table& first)
+        : m_index(static_cast<size_t>(first.rowCount()) + static_cast<size_t>(first.rowCount()) / 8) {
+        std::vector<std::string_view> names;
+        names.reserve(static_cast<size_t>(first.rowCount()));
+        for (int r = 0; r < first.rowCount(); ++r) {
+            if (!first.name(r).empty()) {
+                names.push_back(first.name(r));
+            }
+        }
+        const std::vector<int> numbers = m_index.insertAll(names);
+        m_byNumber.resize(names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
+            m_byNumber[static_cast<size_t>(numbers[i])] = names[i];
+        }
+    }
+
+    const TextIndex& index() const { return m_index; }
+
+    // Numbers the names of `rows` that the index did not know.
+    void numberUnknown(RankingRows& rows, const Table& table) {
+        for (size_t i = 0; i < rows.names.size(); ++i) {
+            if (rows.names[i] == -1) {
+                const std::string_view name = table.name(static_cast<int>(i));
+                const auto [number, added] = m_index.insert(name, static_cast<int>(m_byNumber.size()));
+                if (added) {
+                    m_byNumber.push_back(name);
+                }
+                rows.names[i] = number;
+            }
+        }
+    }
+
+    NameTable names() const {
+        NameTable names;
+        names.reserve(m_byNumber.size(),
+                      std::accumulate(m_byNumber.begin(), m_byNumber.end(), size_t{0},
+                                      [](size_t sum, std::string_view name) { return sum + name.size(); }));
+        for (const std::string_view name : m_byNumber) {
+            names.add(name);
+        }
+        return names;
+    }
+
+private:
+    TextIndex m_index;
+    std::vector<std::string_view> m_byNumber;  // empty where a repeated name left a number unused
+};
 
 std::vector<WinnerChange> CompareWinners(const Table& before, const Table& after) {
     std::vector<WinnerChange> winners;
@@ -364,9 +429,28 @@ std::vector<PointsChange> ComparePoints(const Table& before, const Table& after)
     return points;
 }
 
+// The rows of OLD's rankings, then of NEW's, their names numbered in `names`.
+std::vector<RankingRows> NumberedRows(std::span<const RankingTable> before,
+                                      std::span<const RankingTable> after, NameTable& names) {
+    const auto largest = std::max_element(after.begin(), after.end(), [](const auto& a, const auto& b) {
+        return a.table->rowCount() < b.table->rowCount();
+    });
+    NameNumbering numbering(*largest->table);
+    std::vector<RankingRows> rows(before.size() + after.size());
+    const auto tableOf = [&](size_t i) -> const RankingTable& {
+        return i < before.size() ? before[i] : after[i - before.size()];
+    };
+    ParallelFor(rows.size(), [&](size_t i) { rows[i] = RowsOf(tableOf(i), numbering.index()); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        numbering.numberUnknown(rows[i], *tableOf(i).table);
+    }
+    names = numbering.names();
+    return rows;
+}
+
 }  // namespace
 
-RoundComparison CompareRounds(const Workspace& before, const Workspace& after, double noisePercent) {
+RoundComparison CompareRounds(Workspace before, const Workspace& after, double noisePercent) {
     const std::string& oldFolder = before.settings.resultFolder;
     const std::string& newFolder = after.settings.resultFolder;
     if (before.challenge.name != after.challenge.name) {
@@ -380,21 +464,33 @@ RoundComparison CompareRounds(const Workspace& before, const Workspace& after, d
                                before.challenge.version,
                                after.challenge.version,
                                noisePercent,
+                               false,
+                               {},
                                {},
                                {},
                                {}};
     const bool largerIsBetter = LargerIsBetter(after.challenge);
-    const auto beforeTables = RankingTables(before);
-    const auto afterTables = RankingTables(after);
-    // The rankings are independent of one another: each is compared on a thread of its own.
-    comparison.rankings.resize(afterTables.size());
-    ParallelFor(afterTables.size(), [&](size_t i) {
-        comparison.rankings[i] =
-            CompareRanking(afterTables[i].name, RowsOf(beforeTables[i], largerIsBetter),
-                           RowsOf(afterTables[i], largerIsBetter), noisePercent, largerIsBetter);
-    });
+    comparison.largerIsBetter = largerIsBetter;
     comparison.winners = CompareWinners(before.rankings.winners, after.rankings.winners);
     comparison.points = ComparePoints(before.rankings.points, after.rankings.points);
+    const auto beforeTables = RankingTables(before);
+    const auto afterTables = RankingTables(after);
+    constexpr size_t kRankings = afterTables.size();
+    std::vector<RankingRows> rows = NumberedRows(beforeTables, afterTables, comparison.names);
+    // Nothing more is read of OLD: its tables go before the changes take their room.
+    before = {};
+#if defined(__GLIBC__)
+    // The allocator keeps what OLD's tables held; handing it back keeps the peak near the
+    // comparison's own size.
+    malloc_trim(0);
+#endif
+    // The rankings are independent of one another: each is compared on a thread of its own.
+    comparison.rankings.resize(kRankings);
+    ParallelFor(kRankings, [&](size_t i) {
+        comparison.rankings[i] =
+            CompareRanking(afterTables[i].name, std::move(rows[i]), std::move(rows[kRankings + i]),
+                           comparison.names, noisePercent, largerIsBetter);
+    });
     return comparison;
 }
 

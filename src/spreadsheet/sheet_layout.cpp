@@ -204,7 +204,7 @@ void AddStanding(ChangeRow& cells, size_t first, const std::optional<Standing>& 
 }
 
 // A change's row under kComparisonHeadings.
-ChangeRow ChangeCells(const FunctionChange& change, char decimalSeparator) {
+ChangeRow ChangeCells(const ChangeDetails& change, char decimalSeparator) {
     ChangeRow cells;
     cells[0] = change.name;
     cells[1] = KindText(change);
@@ -218,7 +218,8 @@ ChangeRow ChangeCells(const FunctionChange& change, char decimalSeparator) {
 class ComparisonRows {
 public:
     ComparisonRows(const RoundComparison& comparison, char decimalSeparator)
-        : m_decimalSeparator(decimalSeparator),
+        : m_comparison(comparison),
+          m_decimalSeparator(decimalSeparator),
           m_table(
               std::make_shared<Table>(static_cast<int>(kComparisonHeadings.size()), RowCount(comparison))) {
         for (const RankingComparison& ranking : comparison.rankings) {
@@ -258,12 +259,11 @@ private:
         addRow(kComparisonCountHeadings);
         addRow(ComparisonCountCells(ranking, m_decimalSeparator));
         for (const FunctionChange& change : ranking.changes) {
-            addChange(change);
+            addRow(ChangeCells(DetailsOf(m_comparison, ranking, change), m_decimalSeparator));
         }
     }
 
-    void addChange(const FunctionChange& change) { addRow(ChangeCells(change, m_decimalSeparator)); }
-
+    const RoundComparison& m_comparison;
     char m_decimalSeparator;
     std::shared_ptr<Table> m_table;
     int m_row = 0;
@@ -355,7 +355,8 @@ SheetLayout ComparisonTablesLayout(const RoundComparison& comparison, char decim
         auto changes = std::make_shared<Table>(static_cast<int>(kComparisonHeadings.size()),
                                                static_cast<int>(ranking.changes.size()));
         for (size_t row = 0; row < ranking.changes.size(); ++row) {
-            SetRowTexts(*changes, static_cast<int>(row), ChangeCells(ranking.changes[row], decimalSeparator));
+            SetRowTexts(*changes, static_cast<int>(row),
+                        ChangeCells(DetailsOf(comparison, ranking, ranking.changes[row]), decimalSeparator));
         }
         AddBeside(layout, Columns(kComparisonHeadings, kComparisonWidths), std::move(changes));
     }

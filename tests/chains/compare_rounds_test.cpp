@@ -55,10 +55,11 @@ struct Expected {
     std::string oldName = {};
 };
 
-void ExpectChanges(const RankingComparison& ranking, const std::vector<Expected>& expected) {
+void ExpectChanges(const RoundComparison& comparison, const RankingComparison& ranking,
+                   const std::vector<Expected>& expected) {
     ASSERT_EQ(ranking.changes.size(), expected.size()) << ranking.name;
     for (size_t i = 0; i < expected.size(); ++i) {
-        const FunctionChange& change = ranking.changes[i];
+        const ChangeDetails change = DetailsOf(comparison, ranking, ranking.changes[i]);
         const Expected& want = expected[i];
         SCOPED_TRACE(ranking.name + " line " + std::to_string(i) + " " + want.name);
         EXPECT_EQ(change.name, want.name);
@@ -108,14 +109,15 @@ TEST(CompareRoundsTest, MoveRoundsTargetByTarget) {
 
     const RankingComparison& penryn = comparison.rankings[kPenryn];
     EXPECT_EQ(penryn.name, "Penryn");
-    ExpectChanges(penryn, {
-                              {"Move_MVN_IA32_1", 2, 2000, 1, 2600, 30.0, kImproved},
-                              {"Move_RTL_IA32", 5, 1200, 5, 1320, 10.0, kImproved},
-                              {"Move_KRT_IA32_1", 1, 2400, 2, 2424, 1.0, kWithin},
-                              {"Move_Joh_IA32_1", 3, 1800, 3, 1750, kNone, kRenamed, "Move_JOH_IA32_1"},
-                              {"Move_AB_IA32_1", 0, 0, 4, 1400, kNone, kNew},
-                              {"Move_DKC_IA32_1", 4, 1500, 0, 0, kNone, kGone},
-                          });
+    ExpectChanges(comparison, penryn,
+                  {
+                      {"Move_MVN_IA32_1", 2, 2000, 1, 2600, 30.0, kImproved},
+                      {"Move_RTL_IA32", 5, 1200, 5, 1320, 10.0, kImproved},
+                      {"Move_KRT_IA32_1", 1, 2400, 2, 2424, 1.0, kWithin},
+                      {"Move_Joh_IA32_1", 3, 1800, 3, 1750, kNone, kRenamed, "Move_JOH_IA32_1"},
+                      {"Move_AB_IA32_1", 0, 0, 4, 1400, kNone, kNew},
+                      {"Move_DKC_IA32_1", 4, 1500, 0, 0, kNone, kGone},
+                  });
     ExpectCounts(penryn, {2, 0, 1, 1, 1, 1});
     ASSERT_TRUE(penryn.rtlChangePercent.has_value());
     EXPECT_NEAR(*penryn.rtlChangePercent, 10.0, 1e-9);
@@ -123,18 +125,19 @@ TEST(CompareRoundsTest, MoveRoundsTargetByTarget) {
     ASSERT_TRUE(penryn.geometricMeanRatio.has_value());
     EXPECT_NEAR(*penryn.geometricMeanRatio, std::cbrt(1.3 * 1.01 * 1.1), 1e-12);
     // Speed-ups over each round's own RTL function.
-    EXPECT_NEAR(*penryn.changes[0].before->speedUp, 2000.0 / 1200, 1e-12);
-    EXPECT_NEAR(*penryn.changes[0].after->speedUp, 2600.0 / 1320, 1e-12);
+    EXPECT_NEAR(*DetailsOf(comparison, penryn, penryn.changes[0]).before->speedUp, 2000.0 / 1200, 1e-12);
+    EXPECT_NEAR(*DetailsOf(comparison, penryn, penryn.changes[0]).after->speedUp, 2600.0 / 1320, 1e-12);
 
     const RankingComparison& conroe = comparison.rankings[kConroe];
-    ExpectChanges(conroe, {
-                              {"Move_KRT_IA32_1", 1, 2000, 2, 1800, -10.0, kWorse},
-                              {"Move_RTL_IA32", 5, 1000, 5, 1010, 1.0, kWithin},
-                              {"Move_MVN_IA32_1", 2, 1900, 1, 1900, 0.0, kWithin},
-                              {"Move_Joh_IA32_1", 3, 1700, 3, 1700, kNone, kRenamed, "Move_JOH_IA32_1"},
-                              {"Move_AB_IA32_1", 0, 0, 4, 1600, kNone, kNew},
-                              {"Move_DKC_IA32_1", 4, 1400, 0, 0, kNone, kGone},
-                          });
+    ExpectChanges(comparison, conroe,
+                  {
+                      {"Move_KRT_IA32_1", 1, 2000, 2, 1800, -10.0, kWorse},
+                      {"Move_RTL_IA32", 5, 1000, 5, 1010, 1.0, kWithin},
+                      {"Move_MVN_IA32_1", 2, 1900, 1, 1900, 0.0, kWithin},
+                      {"Move_Joh_IA32_1", 3, 1700, 3, 1700, kNone, kRenamed, "Move_JOH_IA32_1"},
+                      {"Move_AB_IA32_1", 0, 0, 4, 1600, kNone, kNew},
+                      {"Move_DKC_IA32_1", 4, 1400, 0, 0, kNone, kGone},
+                  });
     ExpectCounts(conroe, {0, 1, 2, 1, 1, 1});
     EXPECT_NEAR(*conroe.rtlChangePercent, 1.0, 1e-9);
     EXPECT_FALSE(conroe.rtlDrift);
@@ -152,14 +155,15 @@ TEST(CompareRoundsTest, MoveRoundsBlendedWinnersAndPoints) {
     const RoundComparison comparison = Compared("move_old", "move_new");
     for (const int blended : {kTargetCount, kTargetCount + 1}) {
         const RankingComparison& ranking = comparison.rankings[blended];
-        ExpectChanges(ranking, {
-                                   {"Move_MVN_IA32_1", 2, 1783, 1, 2000, 217.0 / 1783 * 100, kImproved},
-                                   {"Move_KRT_IA32_1", 1, 2000, 2, 1879, -121.0 / 2000 * 100, kWorse},
-                                   {"Move_RTL_IA32", 5, 1000, 5, 1040, 4.0, kImproved},
-                                   {"Move_Joh_IA32_1", 3, 1600, 3, 1568, kNone, kRenamed, "Move_JOH_IA32_1"},
-                                   {"Move_AB_IA32_1", 0, 0, 4, 1380, kNone, kNew},
-                                   {"Move_DKC_IA32_1", 4, 1325, 0, 0, kNone, kGone},
-                               });
+        ExpectChanges(comparison, ranking,
+                      {
+                          {"Move_MVN_IA32_1", 2, 1783, 1, 2000, 217.0 / 1783 * 100, kImproved},
+                          {"Move_KRT_IA32_1", 1, 2000, 2, 1879, -121.0 / 2000 * 100, kWorse},
+                          {"Move_RTL_IA32", 5, 1000, 5, 1040, 4.0, kImproved},
+                          {"Move_Joh_IA32_1", 3, 1600, 3, 1568, kNone, kRenamed, "Move_JOH_IA32_1"},
+                          {"Move_AB_IA32_1", 0, 0, 4, 1380, kNone, kNew},
+                          {"Move_DKC_IA32_1", 4, 1325, 0, 0, kNone, kGone},
+                      });
         EXPECT_TRUE(ranking.rtlDrift) << ranking.name;
     }
     EXPECT_EQ(comparison.rankings[kTargetCount].name, "Blended");
@@ -203,20 +207,21 @@ TEST(CompareRoundsTest, MoveRoundsBlendedWinnersAndPoints) {
 TEST(CompareRoundsTest, FillRoundsCountASmallerFigureBetter) {
     const RoundComparison comparison = Compared("fill_old", "fill_new");
     const RankingComparison& penryn = comparison.rankings[kPenryn];
-    ExpectChanges(penryn, {
-                              {"Fill_MVN_IA32_1", 2, 120, 1, 90, 25.0, kImproved},
-                              {"Fill_KRT_IA32_1", 1, 100, 2, 110, -10.0, kWorse},
-                              {"Fill_RTL_IA32", 6, 400, 6, 360, 10.0, kImproved},
-                              {"Fill_BZS_IA32_1", 5, 200, 5, 202, -1.0, kWithin},
-                              {"Fill_Joh_IA32_1", 3, 150, 3, 150, kNone, kRenamed, "Fill_JOH_IA32_1"},
-                              {"Fill_AB_IA32_1", 0, 0, 4, 160, kNone, kNew},
-                              {"Fill_DKC_IA32_1", 4, 180, 0, 0, kNone, kGone},
-                          });
+    ExpectChanges(comparison, penryn,
+                  {
+                      {"Fill_MVN_IA32_1", 2, 120, 1, 90, 25.0, kImproved},
+                      {"Fill_KRT_IA32_1", 1, 100, 2, 110, -10.0, kWorse},
+                      {"Fill_RTL_IA32", 6, 400, 6, 360, 10.0, kImproved},
+                      {"Fill_BZS_IA32_1", 5, 200, 5, 202, -1.0, kWithin},
+                      {"Fill_Joh_IA32_1", 3, 150, 3, 150, kNone, kRenamed, "Fill_JOH_IA32_1"},
+                      {"Fill_AB_IA32_1", 0, 0, 4, 160, kNone, kNew},
+                      {"Fill_DKC_IA32_1", 4, 180, 0, 0, kNone, kGone},
+                  });
     ExpectCounts(penryn, {2, 1, 1, 1, 1, 1});
     EXPECT_TRUE(penryn.rtlDrift);
     EXPECT_NEAR(*penryn.geometricMeanRatio,
                 std::pow(120.0 / 90 * 100.0 / 110 * 400.0 / 360 * 200.0 / 202, 0.25), 1e-12);
-    EXPECT_NEAR(*penryn.changes[0].after->speedUp, 360.0 / 90, 1e-12);
+    EXPECT_NEAR(*DetailsOf(comparison, penryn, penryn.changes[0]).after->speedUp, 360.0 / 90, 1e-12);
     ASSERT_FALSE(comparison.winners.empty());
     EXPECT_EQ(comparison.winners[0].category, "Penryn");
     EXPECT_EQ(comparison.winners[0].before, "Fill_KRT_IA32_1");
@@ -230,6 +235,49 @@ TEST(CompareRoundsTest, AWiderBandCountsMoreAsUnchanged) {
     const RankingComparison& penryn = workspace.comparison->rankings[kPenryn];
     ExpectCounts(penryn, {1, 0, 3, 1, 1, 1});
     EXPECT_FALSE(penryn.rtlDrift);  // exactly 10% is within a band of 10%
+}
+
+// Rounds written into a temporary folder, each with a Penryn file of "name<TAB>figure" lines
+// and a sizes file of every function.
+struct WrittenRounds {
+    testing::TempFolder folder;
+    std::string write(const std::string& round, const std::string& version, const std::string& lines) const {
+        std::filesystem::create_directory(folder.path() + "/" + round);
+        folder.write(round + "/Fill_" + version + "_Benchmark_Penryn.txt",
+                     "Fill Benchmark " + version +
+                         "\nCPU : Intel(R) Core(TM)2 Duo CPU E8400 @ 3.00GHz (GenuineIntel)\n\n" + lines);
+        folder.write(round + "/Fill_" + version + "_FunctionSizes.txt",
+                     "// Fill " + version +
+                         " code sizes in bytes\nPenaltyForSizeConstant\t0\nFill_KRT_IA32_1\t100\n"
+                         "Fill_MVN_IA32_1\t100\nFill_RTL_IA32\t100\n");
+        return folder.path() + "/" + round;
+    }
+};
+
+// A name that a round lists twice is matched once, its first row with the other round's
+// first; its other rows are new or gone.
+TEST(CompareRoundsTest, ARepeatedNameIsMatchedOnce) {
+    const WrittenRounds rounds;
+    const std::string old = rounds.write(
+        "old", "1.0", "Fill_MVN_IA32_1\t95\nFill_MVN_IA32_1\t97\nFill_KRT_IA32_1\t100\nFill_RTL_IA32\t400\n");
+    Workspace workspace;
+    workspace.settings.resultFolder =
+        rounds.write("new", "1.1",
+                     "Fill_MVN_IA32_1\t90\nFill_KRT_IA32_1\t101\nFill_KRT_IA32_1\t120\nFill_RTL_IA32\t400\n");
+    testing::ScriptedInteraction interaction;
+    LoadAll(workspace, interaction, testing::kLocale);
+    RankAndGivePoints(workspace, interaction, testing::kLocale);
+    CompareWithEarlierRound(workspace, old, kDefaultNoisePercent, interaction, testing::kLocale);
+    const RoundComparison& comparison = *workspace.comparison;
+
+    ExpectChanges(comparison, comparison.rankings[kPenryn],
+                  {
+                      {"Fill_MVN_IA32_1", 1, 95, 1, 90, 500.0 / 95, kImproved},
+                      {"Fill_KRT_IA32_1", 3, 100, 2, 101, -1.0, kWithin},
+                      {"Fill_RTL_IA32", 4, 400, 4, 400, 0.0, kWithin},
+                      {"Fill_KRT_IA32_1", 0, 0, 3, 120, kNone, kNew},
+                      {"Fill_MVN_IA32_1", 2, 97, 0, 0, kNone, kGone},
+                  });
 }
 
 TEST(CompareRoundsTest, RoundsOfDifferentChallengesAreRefused) {

@@ -350,19 +350,25 @@ TEST_F(CreateSpreadsheetsTest, WritesNothingUnlessEverySheetIsCurrent) {
 // The comparison's numbers as a workbook stores numbers: the locale's separator, no sign on a
 // change that rounds to 0.
 TEST(ComparisonSheetLayoutTest, NumbersTakeTheDecimalSeparatorAndNoSignedZero) {
-    const std::vector<std::pair<std::optional<double>, std::string>> changes{
-        {12.5, "12,50"}, {-3.456, "-3,46"}, {-0.004, "0,00"}, {std::nullopt, ""}};
+    // Each function stood first in OLD with 100000 and goes to the figure in NEW (none: gone).
+    const std::vector<std::pair<std::optional<long long>, std::string>> changes{
+        {112500, "12,50"}, {96544, "-3,46"}, {99996, "0,00"}, {std::nullopt, ""}};
     RoundComparison comparison;
     comparison.noisePercent = 2.5;
+    comparison.largerIsBetter = true;
     RankingComparison& ranking = comparison.rankings.emplace_back();
     ranking.name = "Penryn";
     ranking.rtlChangePercent = -0.001;
     ranking.geometricMeanRatio = 1.23456;
-    for (const auto& [percent, text] : changes) {
+    ranking.rtlFigureBefore = 66666;
+    for (const auto& [after, text] : changes) {
         FunctionChange& change = ranking.changes.emplace_back();
-        change.name = text;
-        change.before = Standing{1, 100, 1.5};
-        change.changePercent = percent;
+        change.name = comparison.names.add(text);
+        change.rankBefore = 1;
+        change.figureBefore = 100000;
+        change.rankAfter = after ? 1 : 0;
+        change.figureAfter = after.value_or(0);
+        change.kind = after ? ChangeKind::WithinNoise : ChangeKind::Gone;
     }
     const SheetLayout sheet = ComparisonSheet(comparison, ',');
 
@@ -372,7 +378,7 @@ TEST(ComparisonSheetLayoutTest, NumbersTakeTheDecimalSeparatorAndNoSignedZero) {
     for (size_t i = 0; i < changes.size(); ++i) {
         const int row = 3 + static_cast<int>(i);
         EXPECT_EQ(rows.cell(4, row), "1,50");
-        EXPECT_EQ(rows.cell(5, row), "") << "no rank in NEW";
+        EXPECT_EQ(rows.cell(7, row), "") << "no RTL function in NEW";
         EXPECT_EQ(rows.cell(8, row), changes[i].second);
     }
     ASSERT_EQ(sheet.facts.size(), size_t{3});
