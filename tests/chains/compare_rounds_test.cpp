@@ -363,5 +363,24 @@ TEST(CompareRoundsTest, AFailedComparisonLeavesNoneBehind) {
     EXPECT_FALSE(IsOutOfDate(workspace, Result::Comparison));
 }
 
+// The earlier round is read while the later one loads; what each says comes in one order all
+// the same: the later round's notes, then the earlier round's, naming its folder.
+TEST(CompareRoundsTest, TheLaterRoundsNotesComeBeforeTheEarlierRounds) {
+    const std::string later = TestData("compare/move_new");
+    const std::string earlier = TestData("compare/move_old");
+    Workspace workspace;
+    workspace.settings.resultFolder = later;
+    testing::ScriptedInteraction interaction;
+    LoadAndCompareRounds(workspace, earlier, kDefaultNoisePercent, interaction, testing::kLocale);
+    ASSERT_TRUE(workspace.comparison.has_value());
+    std::vector<std::string> folders;
+    for (const std::string& warning : interaction.warnings()) {
+        folders.push_back(warning.find(earlier) != std::string::npos ? earlier
+                          : warning.find(later) != std::string::npos ? later
+                                                                     : "neither");
+    }
+    EXPECT_EQ(folders, (std::vector<std::string>{later, earlier}));
+}
+
 }  // namespace
 }  // namespace tallyforge
