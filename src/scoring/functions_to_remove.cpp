@@ -63,7 +63,7 @@ std::vector<std::string_view> ViewsOf(const Names& names) {
 
 // The first of names that are equal, case and all, in their order. The names after the first
 // `seeds` mostly repeat those: they are looked up on several threads, and only the ones not
-// among the seeds are put in one after the other.
+// among the seeds are put in after them.
 Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
     // Room for the seeds; the index grows for any names beyond them.
     TextIndex index(seeds);
@@ -71,10 +71,18 @@ Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
     std::vector<int> firsts = index.insertAll(all.first(seeds));
     const std::vector<int> rest = FindAllOnThreads(index, all.subspan(seeds));
     firsts.insert(firsts.end(), rest.begin(), rest.end());
+    // The names that the seeds lack go in at once; each then has the place of its first.
+    std::vector<size_t> places;
+    std::vector<std::string_view> lacking;
     for (size_t i = seeds; i < names.size(); ++i) {
         if (firsts[i] < 0) {
-            firsts[i] = index.insert(names[i], static_cast<int>(i)).first;
+            places.push_back(i);
+            lacking.push_back(names[i]);
         }
+    }
+    const std::vector<int> numbers = index.insertAll(lacking);
+    for (size_t k = 0; k < places.size(); ++k) {
+        firsts[places[k]] = static_cast<int>(places[static_cast<size_t>(numbers[k])]);
     }
     Names unique;
     for (size_t i = 0; i < names.size(); ++i) {

@@ -93,6 +93,22 @@ TEST(FunctionsToRemoveTest, WithEveryNameKeptTheCandidatesAreOneEmptyRow) {
     EXPECT_EQ(workspace.analyses.removalText, Names{});
 }
 
+// Names that the blended ranking lacks, such as those of an excluded instruction set, come from
+// Penryn and Yonah, each once however often they stand there.
+TEST(FunctionsToRemoveTest, NamesOnlyPenrynAndYonahListAreCandidatesOnce) {
+    Workspace workspace;
+    SetAllRankings(workspace, {"Move_KRT_SSE2_1", "Move_KRT_SSE2_2"});
+    workspace.targets[kPenryn].table = Ranking({"Move_KRT_SSE2_1", "Move_KRT_SSE3_1", "Move_KRT_SSE2_2",
+                                                "Move_KRT_SSE3_3", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"});
+    workspace.targets[kYonah].table =
+        Ranking({"Move_KRT_SSE2_1", "Move_KRT_SSE3_1", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"});
+    workspace.rankings.winners = MakeTable({{"Penryn", ""}});
+
+    FindFunctionsToRemove(workspace, testing::kLocale);
+    EXPECT_EQ(workspace.analyses.removalText,
+              (Names{"Move_KRT_SSE2_2", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"}));
+}
+
 // The rankings are looked at in ranges of rows, one for each thread: an author and instruction
 // set keeps its first row however the ranges cut its rows.
 TEST(FunctionsToRemoveTest, TheBestOfEachAuthorAndInstructionSetIsTheSameOnAnyNumberOfThreads) {
