@@ -37,6 +37,9 @@ public:
     size_t size() const { return m_cells.size(); }
     // Adds empty cells at the end up to `cells`; never shrinks.
     void grow(size_t cells);
+    // Makes room for `cells` cells in all, so that growing up to them moves none; the room is
+    // not touched until cells fill it.
+    void reserveCells(size_t cells) { m_cells.reserve(cells); }
     std::span<const Cell> cells() const { return m_cells; }
     // Lays the cells out anew: `cells` holds cells of this store, in any order, any of them
     // repeated or left out. The texts of those left out stay until compact().

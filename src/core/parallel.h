@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <future>
 #include <string>
@@ -50,6 +51,40 @@ private:
     std::vector<std::string> m_handedOn;
     std::future<void> m_handing;
 };
+
+// How many ranges ParallelFillInOrder cuts `count` values into by default: one for up to 65,536.
+inline std::size_t FillRanges(std::size_t count) {
+    constexpr std::size_t kRangeValues = std::size_t{1} << 16;
+    return std::max<std::size_t>(1, (count + kRangeValues - 1) / kRangeValues);
+}
+
+// Makes values[i] = make(range, i) for i from 0 to count - 1, the values cut into `ranges`
+// ranges as ParallelForRanges cuts them, a range on a thread. When some make() throws,
+// `values` keeps the values before the first i that threw, as making them in order would, and
+// that exception is rethrown.
+template <typename Value, typename Make>
+void ParallelFillInOrder(std::vector<Value>& values, std::size_t count, std::size_t ranges, Make make) {
+    values.assign(count, Value());
+    std::vector<std::size_t> failedAt(ranges, count);
+    std::vector<std::exception_ptr> failures(ranges);
+    ParallelForRanges(count, ranges, [&](std::size_t range, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            try {
+                values[i] = make(range, i);
+            } catch (...) {
+                failedAt[range] = i;
+                failures[range] = std::current_exception();
+                return;
+            }
+        }
+    });
+    for (std::size_t range = 0; range < ranges; ++range) {
+        if (failures[range]) {
+            values.resize(failedAt[range]);
+            std::rethrow_exception(failures[range]);
+        }
+    }
+}
 
 // std::stable_sort of [first, last) by `less`, in pieces sorted on up to WorkerThreadCount()
 // threads and then merged pairwise. A stable order is the only one, so the result is the same

@@ -66,7 +66,13 @@ void Table::reserveAtReadRate(int rowsRead, uintmax_t bytesRead, uintmax_t sourc
         return;
     }
     const size_t textPerRow = m_store.ownTextBytes() / static_cast<size_t>(m_rowCount);
-    reserve(m_colCount, rows, textPerRow * static_cast<size_t>(rows - m_rowCount));
+    if (m_colCount > m_storedCols) {
+        widen(m_colCount);
+    }
+    // Room only: the rate of the first rows can be far from the rest's, and rows made empty
+    // up front would take memory that the rows of a shorter file never use.
+    m_store.reserveCells(static_cast<size_t>(rows) * static_cast<size_t>(m_storedCols));
+    m_store.reserveText(textPerRow * static_cast<size_t>(rows - m_rowCount));
 }
 
 size_t Table::storedCell(int col, int row) {

@@ -6,19 +6,26 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/text.h"
 
 namespace tallyforge {
 
 namespace {
 
+// Each row is compared with the one before it, a block of rows on a thread.
 bool InNameOrder(const Table& table) {
-    for (int row = 1; row < table.rowCount(); ++row) {
-        if (CompareBytes(table.name(row - 1), table.name(row)) > 0) {
-            return false;
+    constexpr int kBlockRows = 1 << 16;
+    const int rows = table.rowCount();
+    std::vector<char> ordered(static_cast<size_t>((rows + kBlockRows - 1) / kBlockRows), 1);
+    ParallelFor(ordered.size(), [&](size_t block) {
+        const int first = std::max(1, static_cast<int>(block) * kBlockRows);
+        const int end = std::min(rows, static_cast<int>(block + 1) * kBlockRows);
+        for (int row = first; row < end && ordered[block] != 0; ++row) {
+            ordered[block] = static_cast<char>(CompareBytes(table.name(row - 1), table.name(row)) <= 0);
         }
-    }
-    return true;
+    });
+    return std::all_of(ordered.begin(), ordered.end(), [](char each) { return each != 0; });
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ public:
     CellText sizeText(std::string_view name) const;
     // The size as an integer; also throws the integer conversion error of the size cell.
     int32_t GetFunctionSize(std::string_view name) const;
+    // Whether names are searched for in the table's name order; copies of such a lookup are
+    // cheap, while each copy of another makes an index of its own.
+    bool searchesInNameOrder() const { return m_inNameOrder; }
 
 private:
     std::optional<int> rowOf(std::string_view name) const;

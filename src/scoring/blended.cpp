@@ -185,14 +185,18 @@ std::vector<int32_t> ScaledFigures(const Table& target) {
     const double factor = NamingPlace(FunctionAt(target, 0), [&] {
         return static_cast<double>(Divide(kScale, StrToInt(target.cell(col, 0))));
     });
-    std::vector<int32_t> scaled(target.rowCount());
-    for (int row = 0; row < target.rowCount(); ++row) {
-        if (!Contains(NameAt(target, row), "SSE3")) {
-            scaled[row] = NamingPlace(FunctionAt(target, row), [&] {
-                return RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
-            });
+    // Ranges of rows on threads; of rows that fail, the first throws.
+    const auto rows = static_cast<size_t>(target.rowCount());
+    std::vector<int32_t> scaled;
+    ParallelFillInOrder(scaled, rows, FillRanges(rows), [&](size_t, size_t i) {
+        const int row = static_cast<int>(i);
+        if (Contains(NameAt(target, row), "SSE3")) {
+            return 0;
         }
-    }
+        return NamingPlace(FunctionAt(target, row), [&] {
+            return RoundToInt32(static_cast<long double>(StrToInt(target.cell(col, row))) * factor);
+        });
+    });
     return scaled;
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/row_order.h"
 #include "names/size_lookup.h"
 #include "scoring/ranking.h"
@@ -26,25 +27,30 @@ struct Penalised {
     std::vector<int32_t> totals;
 };
 
+// Ranges of rows on threads; a failure keeps the sizes, or totals, before the first row that
+// failed, as working them out in order would.
 void FindSizes(const Table& blended, const Table& functionSizes, Penalised& penalised) {
-    const SizeLookup sizes(functionSizes);
-    penalised.sizes.reserve(penalised.byName.size());
-    for (const int row : penalised.byName) {
-        penalised.sizes.push_back(
-            NamingPlace(FunctionAt(blended, row), [&] { return sizes.sizeText(blended.name(row)); }));
-    }
+    const SizeLookup lookup(functionSizes);
+    const size_t ranges = lookup.searchesInNameOrder() ? FillRanges(penalised.byName.size()) : 1;
+    // A lookup for each range, as a lookup is not shared.
+    const std::vector<SizeLookup> sizes(ranges, lookup);
+    ParallelFillInOrder(penalised.sizes, penalised.byName.size(), ranges, [&](size_t range, size_t i) {
+        const int row = penalised.byName[i];
+        return NamingPlace(FunctionAt(blended, row),
+                           [&] { return sizes[range].sizeText(blended.name(row)); });
+    });
 }
 
 void PenaliseTotals(const Table& blended, int32_t penalty, bool largerIsBetter, Penalised& penalised) {
-    penalised.totals.reserve(penalised.byName.size());
-    for (size_t i = 0; i < penalised.byName.size(); ++i) {
+    const size_t rows = penalised.byName.size();
+    ParallelFillInOrder(penalised.totals, rows, FillRanges(rows), [&](size_t, size_t i) {
         const int row = penalised.byName[i];
-        penalised.totals.push_back(NamingPlace(FunctionAt(blended, row), [&] {
+        return NamingPlace(FunctionAt(blended, row), [&] {
             const int32_t total = StrToInt(blended.cell(kTotalCol, row));
             const int32_t sizePenalty = CheckedMul(StrToInt(penalised.sizes[i]), penalty);
             return largerIsBetter ? CheckedSub(total, sizePenalty) : CheckedAdd(total, sizePenalty);
-        }));
-    }
+        });
+    });
 }
 
 // The blended rows in the order of `ranked` (places in the name order), each with its size and

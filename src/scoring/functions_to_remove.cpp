@@ -3,11 +3,9 @@
 
 #include <algorithm>
 #include <functional>
-#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -44,27 +42,47 @@ void AppendNames(const Table& table, std::vector<std::string_view>& names) {
     }
 }
 
+// The numbers of `texts` in `index` (-1 for a text without one), looked up on several threads.
+std::vector<int> FindAllOnThreads(const TextIndex& index, std::span<const std::string_view> texts) {
+    const size_t ranges = WorkerThreadCount();
+    std::vector<std::vector<int>> found(ranges);
+    ParallelForRanges(texts.size(), ranges, [&](size_t range, size_t begin, size_t end) {
+        found[range] = index.findAll(texts.subspan(begin, end - begin));
+    });
+    std::vector<int> numbers;
+    numbers.reserve(texts.size());
+    for (const std::vector<int>& part : found) {
+        numbers.insert(numbers.end(), part.begin(), part.end());
+    }
+    return numbers;
+}
+
+std::vector<std::string_view> ViewsOf(const Names& names) {
+    return {names.begin(), names.end()};
+}
+
 // The first of names that are equal, case and all, in their order. The names after the first
 // `seeds` mostly repeat those: they are looked up on several threads, and only the ones not
-// among the seeds are put in one after the other.
+// among the seeds are put in after them.
 Names FirstOfEach(const std::vector<std::string_view>& names, size_t seeds) {
     // Room for the seeds; the index grows for any names beyond them.
     TextIndex index(seeds);
     const std::span<const std::string_view> all(names);
     std::vector<int> firsts = index.insertAll(all.first(seeds));
-    const std::span<const std::string_view> rest = all.subspan(seeds);
-    const size_t ranges = WorkerThreadCount();
-    std::vector<std::vector<int>> found(ranges);
-    ParallelForRanges(rest.size(), ranges, [&](size_t range, size_t begin, size_t end) {
-        found[range] = index.findAll(rest.subspan(begin, end - begin));
-    });
-    for (const std::vector<int>& part : found) {
-        firsts.insert(firsts.end(), part.begin(), part.end());
-    }
+    const std::vector<int> rest = FindAllOnThreads(index, all.subspan(seeds));
+    firsts.insert(firsts.end(), rest.begin(), rest.end());
+    // The names that the seeds lack go in at once; each then has the place of its first.
+    std::vector<size_t> places;
+    std::vector<std::string_view> lacking;
     for (size_t i = seeds; i < names.size(); ++i) {
         if (firsts[i] < 0) {
-            firsts[i] = index.insert(names[i], static_cast<int>(i)).first;
+            places.push_back(i);
+            lacking.push_back(names[i]);
         }
+    }
+    const std::vector<int> numbers = index.insertAll(lacking);
+    for (size_t k = 0; k < places.size(); ++k) {
+        firsts[places[k]] = static_cast<int>(places[static_cast<size_t>(numbers[k])]);
     }
     Names unique;
     for (size_t i = 0; i < names.size(); ++i) {
@@ -82,8 +100,14 @@ void SortAlphabetically(Names& names, const TextLocale& locale) {
 
 // Keeps the first of names that are equal, case and all.
 void RemoveDuplicates(Names& names) {
-    std::unordered_set<std::string> seen;
-    std::erase_if(names, [&seen](const std::string& name) { return !seen.insert(name).second; });
+    Names firsts;
+    TextIndex seen(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (seen.insert(names[i], static_cast<int>(i)).second) {
+            firsts.push_back(names[i]);
+        }
+    }
+    names = std::move(firsts);
 }
 
 // The names that can be candidates: those of the blended, Penryn and Yonah tables, each once.
@@ -112,15 +136,46 @@ void KeepWinnerVariants(const Table& winners, Names& keep) {
     }
 }
 
-// The first row of each author and instruction set, row 0 included. In a table in rank order
-// that is the best function of each; it also keeps the best function of each author, which
-// is the first row of its author.
-void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
-    std::unordered_set<TAuthorNameInstructionSet, PairHash> seen;
-    for (int row = 0; row < ranking.rowCount(); ++row) {
-        const std::string_view name = ranking.name(row);
-        if (seen.insert({GetAuthorPart(name), GetInstructionSetPart(name)}).second) {
-            keep.emplace_back(name);
+TAuthorNameInstructionSet PairOf(std::string_view name) {
+    return {GetAuthorPart(name), GetInstructionSetPart(name)};
+}
+
+using PairSet = std::unordered_set<TAuthorNameInstructionSet, PairHash>;
+
+// The first row of each author and instruction set among the rows [begin, end), in row order.
+std::vector<int> FirstRowsOfEachPair(const Table& ranking, size_t begin, size_t end) {
+    PairSet seen;
+    std::vector<int> rows;
+    for (size_t row = begin; row < end; ++row) {
+        if (seen.insert(PairOf(ranking.name(static_cast<int>(row)))).second) {
+            rows.push_back(static_cast<int>(row));
+        }
+    }
+    return rows;
+}
+
+// For each ranking in turn, the first row of each author and instruction set, row 0 included.
+// In a table in rank order that is the best function of each; it also keeps the best function
+// of each author, which is the first row of its author. Each ranking is looked at in ranges of
+// rows on several threads: a pair's first row is then its first in the first range that has it.
+void KeepBestOfEachAuthorAndInstructionSet(const std::vector<const Table*>& rankings, Names& keep) {
+    const size_t ranges = WorkerThreadCount();
+    std::vector<std::vector<int>> firsts(rankings.size() * ranges);
+    ParallelFor(firsts.size(), [&](size_t i) {
+        const Table& ranking = *rankings[i / ranges];
+        const auto rows = static_cast<size_t>(ranking.rowCount());
+        const size_t range = i % ranges;
+        firsts[i] = FirstRowsOfEachPair(ranking, range * rows / ranges, (range + 1) * rows / ranges);
+    });
+    for (size_t r = 0; r < rankings.size(); ++r) {
+        PairSet seen;
+        for (size_t range = 0; range < ranges; ++range) {
+            for (const int row : firsts[r * ranges + range]) {
+                const std::string_view name = rankings[r]->name(row);
+                if (seen.insert(PairOf(name)).second) {
+                    keep.emplace_back(name);
+                }
+            }
         }
     }
 }
@@ -130,30 +185,34 @@ void KeepBestOfEachAuthorAndInstructionSet(const Table& ranking, Names& keep) {
 void KeepVariantSiblings(const Names& universe, Names& keep) {
     const size_t examined = keep.size();
     std::vector<std::string> bases(examined);
-    std::unordered_map<std::string_view, std::vector<std::string_view>> byBase;
+    TextIndex baseNumbers(examined);
     for (size_t i = 0; i < examined; ++i) {
         bases[i] = RemoveVariantSuffix(keep[i]);
         if (bases[i].size() != keep[i].size()) {
-            byBase.try_emplace(bases[i]);
+            baseNumbers.insert(bases[i], static_cast<int>(i));
         }
     }
-    for (const std::string& name : universe) {
-        if (name.size() >= 2) {
-            if (const auto siblings = byBase.find(std::string_view(name).substr(0, name.size() - 2));
-                siblings != byBase.end()) {
-                siblings->second.push_back(name);
-            }
+    // Each universe name without its last two characters; a shorter name has no base.
+    std::vector<std::string_view> cut(universe.size());
+    for (size_t i = 0; i < universe.size(); ++i) {
+        cut[i] = std::string_view(universe[i])
+                     .substr(0, universe[i].size() - std::min<size_t>(2, universe[i].size()));
+    }
+    const std::vector<int> baseOf = FindAllOnThreads(baseNumbers, cut);
+    std::vector<std::vector<std::string_view>> siblings(examined);
+    for (size_t i = 0; i < universe.size(); ++i) {
+        if (baseOf[i] >= 0 && universe[i].size() >= 2) {
+            siblings[static_cast<size_t>(baseOf[i])].push_back(universe[i]);
         }
     }
     for (size_t i = 0; i < examined; ++i) {
         const std::string entry = keep[i];
         const std::string& base = bases[i];
-        const auto siblings = byBase.find(base);
-        if (base.size() == entry.size() || siblings == byBase.end()) {
+        if (base.size() == entry.size()) {
             continue;
         }
         const std::string_view ownEnd = std::string_view(entry).substr(base.size());
-        for (const std::string_view sibling : siblings->second) {
+        for (const std::string_view sibling : siblings[static_cast<size_t>(*baseNumbers.find(base))]) {
             if (sibling.substr(base.size()) != ownEnd) {
                 keep.emplace_back(sibling);
             }
@@ -175,7 +234,7 @@ void FillList(Table& table, const Names& names) {
 
 void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     MarkStarted(workspace, Result::FunctionsToRemove);
-    const Names universe = Universe(workspace, locale);
+    Names universe = Universe(workspace, locale);
 
     Names keep;
     KeepWinnerVariants(workspace.rankings.winners, keep);
@@ -185,21 +244,22 @@ void FindFunctionsToRemove(Workspace& workspace, const TextLocale& locale) {
     }
     rankings.push_back(&workspace.rankings.blended);
     rankings.push_back(&workspace.rankings.blendedSizePenalty);
-    std::vector<Names> bestOfRankings(rankings.size());
-    ParallelFor(rankings.size(),
-                [&](size_t i) { KeepBestOfEachAuthorAndInstructionSet(*rankings[i], bestOfRankings[i]); });
-    for (const Names& best : bestOfRankings) {
-        keep.insert(keep.end(), best.begin(), best.end());
-    }
+    KeepBestOfEachAuthorAndInstructionSet(rankings, keep);
     KeepVariantSiblings(universe, keep);
     SortAlphabetically(keep, locale);
     RemoveDuplicates(keep);
 
     // The universe is in alphabetical order, so the removal list is too.
-    const std::unordered_set<std::string_view> kept(keep.begin(), keep.end());
+    TextIndex kept(keep.size());
+    kept.insertAll(ViewsOf(keep));
+    const std::vector<int> keptNumbers = FindAllOnThreads(kept, ViewsOf(universe));
     Names removal;
-    std::copy_if(universe.begin(), universe.end(), std::back_inserter(removal),
-                 [&kept](const std::string& name) { return !kept.contains(name); });
+    removal.reserve(static_cast<size_t>(std::count(keptNumbers.begin(), keptNumbers.end(), -1)));
+    for (size_t i = 0; i < universe.size(); ++i) {
+        if (keptNumbers[i] < 0) {
+            removal.push_back(std::move(universe[i]));
+        }
+    }
 
     FillList(workspace.analyses.functionsToKeep, keep);
     FillList(workspace.analyses.functionsToRemove, removal);

@@ -10,6 +10,7 @@
 
 #include "core/error.h"
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "names/function_names.h"
 #include "names/size_lookup.h"
 #include "scoring/blended_size_penalty.h"
@@ -56,23 +57,33 @@ struct RankedRow {
     bool isRtl;
 };
 
-// The rows in name order. The blended and sizes tables must stay unchanged while the rows live.
+// The rows in name order, ranges of them on threads. The blended and sizes tables must stay
+// unchanged while the rows live. Of rows that cannot be read the first throws.
 std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<int>& nameOrder,
                                   const Contenders& choices) {
     const Table& blended = workspace.rankings.blended;
-    const SizeLookup sizes(workspace.functionSizes);
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
+    const SizeLookup lookup(workspace.functionSizes);
+    const size_t ranges = lookup.searchesInNameOrder() ? FillRanges(nameOrder.size()) : 1;
+    // A lookup for each range, as a lookup is not shared.
+    const std::vector<SizeLookup> sizes(ranges, lookup);
     std::vector<RankedRow> rows;
-    rows.reserve(nameOrder.size());
-    for (const int row : nameOrder) {
+    ParallelFillInOrder(rows, nameOrder.size(), ranges, [&](size_t range, size_t i) {
+        const int row = nameOrder[i];
         const std::string_view name = blended.name(row);
         const CellText totalText = blended.cell(kTotalCol, row);
-        const CellText sizeText = sizes.sizeText(name);
+        const CellText sizeText = sizes[range].sizeText(name);
         const int32_t total = StrToInt(totalText);
-        rows.push_back({name, totalText, sizeText, total, StrToInt(sizeText),
-                        largerIsBetter ? -int64_t{total} : int64_t{total}, static_cast<int>(rows.size()),
-                        CanWin(name, choices), IsRtlFunction(name)});
-    }
+        return RankedRow{name,
+                         totalText,
+                         sizeText,
+                         total,
+                         StrToInt(sizeText),
+                         largerIsBetter ? -int64_t{total} : int64_t{total},
+                         static_cast<int>(i),
+                         CanWin(name, choices),
+                         IsRtlFunction(name)};
+    });
     return rows;
 }
 
@@ -91,25 +102,31 @@ int64_t FirstPenaltyRankingBefore(const RankedRow& larger, const RankedRow& smal
     return FloorDivide(keyDifference, sizeDifference) + 1;
 }
 
+// The rows by falling size, then rising key, then name order: the order in which each
+// FirstRowByPenalty takes the rows it is for.
+std::vector<const RankedRow*> RowsBySize(const std::vector<RankedRow>& rows) {
+    std::vector<const RankedRow*> bySize(rows.size());
+    std::transform(rows.begin(), rows.end(), bySize.begin(), [](const RankedRow& row) { return &row; });
+    // The order is total: a stable sort gives it on any number of threads.
+    ParallelStableSort(bySize.begin(), bySize.end(), [](const RankedRow* a, const RankedRow* b) {
+        return a->size != b->size ? a->size > b->size
+                                  : (a->key != b->key ? a->key < b->key : a->nameOrder < b->nameOrder);
+    });
+    return bySize;
+}
+
 // The first of some rows as the penalty grows from 0. The first row's size can only fall as
 // the penalty grows, so each row comes first over one range of penalties, if any: the rows
 // that ever do, by falling size, each with the penalty from which it does.
 class FirstRowByPenalty {
 public:
+    // `bySize` holds every row in the order of RowsBySize; `takes` picks the rows.
     template <typename Takes>
-    FirstRowByPenalty(const std::vector<RankedRow>& rows, Takes takes) {
-        std::vector<const RankedRow*> bySize;
-        for (const RankedRow& row : rows) {
-            if (takes(row)) {
-                bySize.push_back(&row);
-            }
-        }
-        std::sort(bySize.begin(), bySize.end(), [](const RankedRow* a, const RankedRow* b) {
-            return a->size != b->size ? a->size > b->size
-                                      : (a->key != b->key ? a->key < b->key : a->nameOrder < b->nameOrder);
-        });
+    FirstRowByPenalty(const std::vector<const RankedRow*>& bySize, Takes takes) {
         for (const RankedRow* row : bySize) {
-            add(*row);
+            if (takes(*row)) {
+                add(*row);
+            }
         }
     }
 
@@ -176,15 +193,17 @@ public:
     PenaltySteps(std::vector<RankedRow> rows, bool largerIsBetter)
         : m_rows(std::move(rows)),
           m_largerIsBetter(largerIsBetter),
-          m_winner(m_rows, [](const RankedRow& row) { return row.canWin; }),
-          m_first(m_rows, [](const RankedRow&) { return true; }),
-          m_firstRtl(m_rows, [](const RankedRow& row) { return row.isRtl; }),
+          m_bySize(RowsBySize(m_rows)),
+          m_winner(m_bySize, [](const RankedRow& row) { return row.canWin; }),
+          m_first(m_bySize, [](const RankedRow&) { return true; }),
+          m_firstRtl(m_bySize, [](const RankedRow& row) { return row.isRtl; }),
           m_lastWithoutOverflow(LastPenaltyWithoutOverflow(m_rows, largerIsBetter)) {
         for (const RankedRow& row : m_rows) {
             if (row.canWin) {
                 m_smallestSize = std::min(m_smallestSize, row.size);
             }
         }
+        m_bySize = {};
     }
 
     // The first row that can win; penalties must not fall from one call to the next.
@@ -209,6 +228,7 @@ public:
 private:
     std::vector<RankedRow> m_rows;
     bool m_largerIsBetter;
+    std::vector<const RankedRow*> m_bySize;  // only while the rows are taken
     FirstRowByPenalty m_winner;
     FirstRowByPenalty m_first;
     FirstRowByPenalty m_firstRtl;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
@@ -55,6 +56,47 @@ TEST(ParallelTest, RethrowsTheFailureOfTheLowestIndexAfterEveryCallRan) {
         EXPECT_STREQ(error.what(), "failed at 3");
     }
     EXPECT_EQ(runs.load(), 64);
+}
+
+// Values made in ranges on threads: a failure keeps those before the first index that failed,
+// wherever in the ranges that index lies, and rethrows its exception.
+TEST(ParallelTest, FillingInOrderKeepsTheValuesBeforeTheFirstFailure) {
+    struct Case {
+        size_t count;
+        size_t ranges;
+        std::vector<size_t> failing;
+        size_t kept;
+    };
+    const Case cases[] = {{0, 1, {}, 0},      {10, 3, {}, 10},    {10, 3, {7}, 7},
+                          {10, 3, {8, 2}, 2}, {10, 3, {3, 4}, 3}, {1000, 7, {999, 500, 143}, 143},
+                          {1000, 7, {0}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.count) + " in " + std::to_string(c.ranges) + ", " +
+                     std::to_string(c.kept) + " kept");
+        std::vector<size_t> values{12345};
+        std::string failure;
+        try {
+            ParallelFillInOrder(values, c.count, c.ranges, [&](size_t, size_t i) {
+                if (std::find(c.failing.begin(), c.failing.end(), i) != c.failing.end()) {
+                    throw std::runtime_error("failed at " + std::to_string(i));
+                }
+                return 2 * i;
+            });
+        } catch (const std::runtime_error& error) {
+            failure = error.what();
+        }
+        EXPECT_EQ(failure, c.failing.empty() ? "" : "failed at " + std::to_string(c.kept));
+        ASSERT_EQ(values.size(), c.kept);
+        for (size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(values[i], 2 * i);
+        }
+    }
+}
+
+TEST(ParallelTest, FillingInOrderGivesEachRangeItsOwnNumber) {
+    std::vector<size_t> ranges;
+    ParallelFillInOrder(ranges, 10, 3, [](size_t range, size_t) { return range; });
+    EXPECT_EQ(ranges, (std::vector<size_t>{0, 0, 0, 1, 1, 1, 2, 2, 2, 2}));
 }
 
 TEST(ParallelTest, ThreadCountComesFromTheEnvironmentWhenItIsAWholeNumber) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "names/size_lookup.h"
+#include "names/speed_up.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -125,6 +130,54 @@ TEST(FunctionNamesTest, ATableInNameOrderIsSearchedFromTheRowFoundLast) {
     EXPECT_EQ(found, "bfxzdrrl");
     for (const char* missing : {"A", "C", "K", "M", "Y", "ZZ"}) {
         EXPECT_THROW_MSG(lookup.sizeText(missing), std::string("Function size not found: ") + missing);
+    }
+}
+
+std::string NumberedName(const char* prefix, int number) {
+    std::string digits = std::to_string(number);
+    return prefix + std::string(7 - digits.size(), '0') + digits;
+}
+
+// A large table is checked for its order in blocks of rows: a pair out of order is seen
+// wherever it lies, a block's first row or a block's last included, and its names are then
+// found by the index.
+TEST(FunctionNamesTest, ALargeTableOutOfOrderAnywhereIsSearchedByItsIndex) {
+    constexpr int kRows = 2 * 65536 + 10;
+    testing::Rows rows;
+    for (int row = 0; row < kRows; ++row) {
+        rows.push_back({NumberedName("F", row), std::to_string(row)});
+    }
+    for (const int swapped : {0, 65535, 65536, 131071, kRows - 2}) {
+        SCOPED_TRACE(swapped);
+        testing::Rows unordered = rows;
+        std::swap(unordered[swapped], unordered[swapped + 1]);
+        const Table sizes = MakeTable(unordered);
+        const SizeLookup lookup(sizes);
+        EXPECT_FALSE(lookup.searchesInNameOrder());
+        for (const int row : {swapped, swapped + 1, kRows - 1}) {
+            EXPECT_EQ(lookup.GetFunctionSize(NumberedName("F", row)), row);
+        }
+    }
+    EXPECT_TRUE(SizeLookup(MakeTable(rows)).searchesInNameOrder());
+}
+
+// The speed-up of a large table is over its first RTL function, wherever in the rows it lies.
+TEST(FunctionNamesTest, SpeedUpOverRtlIsOverTheFirstRtlFunctionOfALargeTable) {
+    constexpr int kRows = 140'000;
+    testing::Rows rows;
+    for (int row = 0; row < kRows; ++row) {
+        rows.push_back({NumberedName("Move_KRT_SSE2_", row), row == 0 ? "100" : "200"});
+    }
+    // The first RTL function's figure is 1000, ten times the best; any later one's is 3000.
+    const std::vector<int> cases[] = {
+        {}, {70'000, 135'000}, {5, 135'000}, {65'536, 65'535 + 65'536}, {kRows - 1}};
+    for (const std::vector<int>& rtlRows : cases) {
+        SCOPED_TRACE(rtlRows.empty() ? -1 : rtlRows.front());
+        testing::Rows withRtl = rows;
+        for (const int row : rtlRows) {
+            withRtl[row] = {NumberedName("Move_RTL_IA32_", row), row == rtlRows.front() ? "1000" : "3000"};
+        }
+        EXPECT_EQ(SpeedUpOverRtl(MakeTable(withRtl), 1, false, '.'), rtlRows.empty() ? "" : "10.00");
     }
 }
 

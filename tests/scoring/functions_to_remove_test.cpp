@@ -2,6 +2,7 @@
 #include "scoring/functions_to_remove.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,45 @@ TEST(FunctionsToRemoveTest, WithEveryNameKeptTheCandidatesAreOneEmptyRow) {
     EXPECT_EQ(Column0(workspace.analyses.functionsToKeep), (Names{"Move_MVN_IA32_1", "Move_KRT_IA32_1"}));
     EXPECT_EQ(Cells(workspace.analyses.functionsToRemove), (Rows{{""}}));
     EXPECT_EQ(workspace.analyses.removalText, Names{});
+}
+
+// Names that the blended ranking lacks, such as those of an excluded instruction set, come from
+// Penryn and Yonah, each once however often they stand there.
+TEST(FunctionsToRemoveTest, NamesOnlyPenrynAndYonahListAreCandidatesOnce) {
+    Workspace workspace;
+    SetAllRankings(workspace, {"Move_KRT_SSE2_1", "Move_KRT_SSE2_2"});
+    workspace.targets[kPenryn].table = Ranking({"Move_KRT_SSE2_1", "Move_KRT_SSE3_1", "Move_KRT_SSE2_2",
+                                                "Move_KRT_SSE3_3", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"});
+    workspace.targets[kYonah].table =
+        Ranking({"Move_KRT_SSE2_1", "Move_KRT_SSE3_1", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"});
+    workspace.rankings.winners = MakeTable({{"Penryn", ""}});
+
+    FindFunctionsToRemove(workspace, testing::kLocale);
+    EXPECT_EQ(workspace.analyses.removalText,
+              (Names{"Move_KRT_SSE2_2", "Move_KRT_SSE3_2", "Move_KRT_SSE3_3"}));
+}
+
+// The rankings are looked at in ranges of rows, one for each thread: an author and instruction
+// set keeps its first row however the ranges cut its rows.
+TEST(FunctionsToRemoveTest, TheBestOfEachAuthorAndInstructionSetIsTheSameOnAnyNumberOfThreads) {
+    const Names ranked{"Move_KRT_SSE2_1", "Move_MVN_SSE2_1", "Move_KRT_SSE2_2",
+                       "Move_BZS_MMX_1",  "Move_MVN_SSE2_2", "Move_BZS_MMX_2",
+                       "Move_BZS_MMX_3",  "Move_ZIV_IA32_1", "Move_KRT_SSE2_3"};
+    for (const char* threads : {"1", "2", "3", "4", "9", "12"}) {
+        SCOPED_TRACE(threads);
+        setenv("TALLYFORGE_THREADS", threads, 1);
+        Workspace workspace;
+        SetAllRankings(workspace, ranked);
+        workspace.rankings.winners = MakeTable({{"Penryn", ""}});
+
+        FindFunctionsToRemove(workspace, testing::kLocale);
+        EXPECT_EQ(Column0(workspace.analyses.functionsToKeep),
+                  (Names{"Move_BZS_MMX_1", "Move_KRT_SSE2_1", "Move_MVN_SSE2_1", "Move_ZIV_IA32_1"}));
+        EXPECT_EQ(workspace.analyses.removalText,
+                  (Names{"Move_BZS_MMX_2", "Move_BZS_MMX_3", "Move_KRT_SSE2_2", "Move_KRT_SSE2_3",
+                         "Move_MVN_SSE2_2"}));
+    }
+    unsetenv("TALLYFORGE_THREADS");
 }
 
 }  // namespace
