@@ -384,9 +384,10 @@ void WriteAuthors(JsonWriter& json, const std::vector<std::string_view>& texts,
     json.endArray();
     json.key("authorNames");
     json.beginArray();
-    for (const auto& [initials, at] : authors) {
+    for (const auto& author : authors) {
+        const std::string& initials = author.first;
         const auto named = std::find_if(names.begin(), names.end(),
-                                        [&](const auto& author) { return author.first == initials; });
+                                        [&](const auto& listed) { return listed.first == initials; });
         json.string(named == names.end() ? std::string_view() : std::string_view(named->second));
     }
     json.endArray();

@@ -247,10 +247,6 @@ private:
     void addRow(std::span<const std::string_view> cells) { m_table->setRowCells(m_row++, cells); }
     void addRow(std::span<const std::string> cells) { SetRowTexts(*m_table, m_row++, cells); }
 
-    std::string decimal(const std::optional<double>& value, int decimals) const {
-        return OptionalDecimal(value, decimals, m_decimalSeparator);
-    }
-
     void addBlock(const RankingComparison& ranking) {
         if (m_row > 0) {
             m_row += kComparisonGap;

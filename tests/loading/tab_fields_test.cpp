@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "core/file_reading.h"
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -34,6 +35,7 @@ void ParseTestLine(std::string_view line, Table& table, ParseOutput& output) {
 // Rows of every kind of cell: names of every length, short texts that repeat, figures that
 // are numbers and some that only look like them, empty fields, rows wider than the first
 // ones and the last, and every kind of line end.
+TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
 std::string VariedLines(int rows) {
     static const char* const kEnds[] = {"\r\n", "\n", "\r"};
     std::string text = "Title line\r\n\r\n";
@@ -51,6 +53,7 @@ std::string VariedLines(int rows) {
     }
     return text + "Last_Function\t\t12\t34";
 }
+TALLYFORGE_GCC_STRING_RESTRICT_END
 
 struct Parsed {
     Table table;

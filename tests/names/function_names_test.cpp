@@ -9,6 +9,7 @@
 
 #include "names/size_lookup.h"
 #include "names/speed_up.h"
+#include "support/gcc_string_restrict.h"
 #include "support/tables.h"
 #include "support/test_files.h"
 
@@ -133,10 +134,12 @@ TEST(FunctionNamesTest, ATableInNameOrderIsSearchedFromTheRowFoundLast) {
     }
 }
 
+TALLYFORGE_GCC_STRING_RESTRICT_BEGIN
 std::string NumberedName(const char* prefix, int number) {
     std::string digits = std::to_string(number);
     return prefix + std::string(7 - digits.size(), '0') + digits;
 }
+TALLYFORGE_GCC_STRING_RESTRICT_END
 
 // A large table is checked for its order in blocks of rows: a pair out of order is seen
 // wherever it lies, a block's first row or a block's last included, and its names are then

@@ -118,7 +118,10 @@ inline std::string DataJson(std::string_view data) {
         json += head.substr(copied, count - copied) + "[";
         for (size_t column = 0, columns = std::stoul(head.substr(count, end - count)); column < columns;
              ++column) {
-            json += (column == 0 ? "" : ",") + ColumnJson(data, at, rowCount);
+            if (column > 0) {
+                json += ',';
+            }
+            json += ColumnJson(data, at, rowCount);
         }
         json += "]";
         copied = end;
