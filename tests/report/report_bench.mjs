@@ -60,6 +60,8 @@ async function measure(file) {
     await page.waitForSelector("body[data-ready]", { timeout: 120000 });
     const ready = Date.now() - start;
     const firstView = rendererPeakMiB(browser);
+    // The other parts are made while the browser is idle; the decoding is timed after them.
+    await page.waitForSelector("body[data-complete]", { timeout: 120000 });
     const decode = await page.evaluate(async () => {
       const begin = performance.now();
       await readData();
