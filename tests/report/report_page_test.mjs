@@ -122,7 +122,7 @@ async function openNeverIdle(url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });
   await page.evaluateOnNewDocument(() => {
-    window.requestIdleCallback = () => 0;
+    window.scheduler.postTask = () => new Promise(() => {});
   });
   page.on("pageerror", (error) => problems.push(String(error)));
   await page.goto(url);

@@ -857,7 +857,11 @@ function fillWhenIdle() {
     document.body.dataset.complete = "true";
     return;
   }
-  const later = window.requestIdleCallback || ((callback) => setTimeout(callback, 0));
+  // A task of the lowest priority, after input and drawing. Not requestIdleCallback: with it
+  // headless Chromium held a screenshot of the page up for minutes.
+  const later = window.scheduler
+    ? (task) => scheduler.postTask(task, { priority: "background" })
+    : (task) => setTimeout(task, 0);
   later(() => {
     fillPart(next.value);
     fillWhenIdle();
