@@ -117,8 +117,9 @@ async function openWithoutFromBase64(url) {
   return page;
 }
 
-// The page in a browser that is never idle, so that a part is made only when it is shown.
-async function openNeverIdle(url) {
+// The page in a browser that never runs a task of the lowest priority, so that a part is made
+// only when it is shown.
+async function openWithoutBackgroundTasks(url) {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 900 });
   await page.evaluateOnNewDocument(() => {
@@ -717,7 +718,7 @@ try {
 
   // Ready with only the part in view made; one made when first shown takes the filter and the
   // author already chosen and sorts, and "Print every row" makes every part.
-  const busy = await openNeverIdle(example.url + "#summary");
+  const busy = await openWithoutBackgroundTasks(example.url + "#summary");
   assert.deepEqual(await madeParts(busy), ["summary"]);
   await filterBy(busy, "mvn_");
   await busy.select("#author", await busy.$eval("#author", (select) =>

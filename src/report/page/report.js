@@ -849,9 +849,9 @@ function fillEveryPart() {
   for (const section of [...unfilled.keys()]) fillPart(section);
 }
 
-// The parts not yet shown are made one at a time while the browser is idle, so that the page is
-// ready once the data is read and the part in view is drawn.
-function fillWhenIdle() {
+// The parts not yet shown are made one at a time after the part in view, so that the page is
+// ready once the data is read and that part is drawn.
+function fillTheRest() {
   const next = unfilled.keys().next();
   if (next.done) {
     document.body.dataset.complete = "true";
@@ -864,7 +864,7 @@ function fillWhenIdle() {
     : (task) => setTimeout(task, 0);
   later(() => {
     fillPart(next.value);
-    fillWhenIdle();
+    fillTheRest();
   });
 }
 
@@ -968,7 +968,7 @@ function build() {
   });
   showPart(sections, links);
   document.body.dataset.ready = "true";
-  fillWhenIdle();
+  fillTheRest();
 }
 
 readData().then((read) => {
