@@ -48,11 +48,8 @@ std::string ChangedRows(std::string_view label, const PageTable& table, std::str
                         const std::vector<bool>& numbers, const std::string& noneChanged) {
     std::vector<std::vector<std::string>> rows;
     for (size_t row = 0; row < table.rowCount(); ++row) {
-        if (table.columns[kChangeColumn][row] != unchanged) {
-            std::vector<std::string>& line = rows.emplace_back();
-            for (const std::vector<std::string_view>& column : table.columns) {
-                line.emplace_back(column[row]);
-            }
+        if (table.columns[kChangeColumn].text(row) != unchanged) {
+            rows.push_back(table.rowTexts(row));
         }
     }
     return rows.empty() ? Note(noneChanged, "note") : TableHtml(label, table.headings, rows, numbers);

@@ -78,6 +78,22 @@ std::optional<double> FigureOf(std::string_view text) {
     return value;
 }
 
+std::optional<double> FigureIn(const PageColumn& column, size_t row) {
+    const CellText text = column.cell(row);
+    return FigureOf(text);
+}
+
+// The first row whose text in `column` is `wanted`.
+std::optional<size_t> FirstRow(const PageColumn& column, const auto& wanted) {
+    for (size_t row = 0; row < column.size(); ++row) {
+        const CellText text = column.cell(row);
+        if (wanted(text.view())) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
 // The ratio of two benchmark figures, above 1 when `figure` is the better one.
 double Ratio(double figure, double other, bool largerIsBetter) {
     return largerIsBetter ? figure / other : other / figure;
@@ -92,15 +108,13 @@ std::string SpeedUpText(double figure, double rtlFigure, bool largerIsBetter) {
 class SpeedUps {
 public:
     SpeedUps(const PageTable& table, bool largerIsBetter) : m_table(table), m_largerIsBetter(largerIsBetter) {
-        const std::vector<std::string_view>& names = table.columns.front();
-        const auto rtl = std::find_if(names.begin(), names.end(), IsRtlFunction);
-        if (rtl != names.end()) {
-            m_rtlFigure = FigureOf(table.columns.back()[static_cast<size_t>(rtl - names.begin())]);
+        if (const std::optional<size_t> rtl = FirstRow(table.columns.front(), IsRtlFunction)) {
+            m_rtlFigure = FigureIn(table.columns.back(), *rtl);
         }
     }
 
     std::string of(size_t row) const {
-        const std::optional<double> figure = FigureOf(m_table.columns.back()[row]);
+        const std::optional<double> figure = FigureIn(m_table.columns.back(), row);
         if (!figure || !m_rtlFigure) {
             return {};
         }
@@ -192,18 +206,13 @@ private:
     bool takesPart(std::string_view name) const {
         return m_ranking.level == 0 || IsAdmittedAtLevel(GetInstructionSetPart(name), m_ranking.level);
     }
-    std::string_view nameAt(size_t row) const { return m_ranking.table->columns.front()[row]; }
+    std::string nameAt(size_t row) const { return m_ranking.table->columns.front().text(row); }
     std::optional<double> figureAt(size_t row) const {
-        return FigureOf(m_ranking.table->columns.back()[row]);
+        return FigureIn(m_ranking.table->columns.back(), row);
     }
 
     std::optional<size_t> firstRow(const auto& wanted) const {
-        for (size_t row = 0; row < m_ranking.table->rowCount(); ++row) {
-            if (wanted(nameAt(row))) {
-                return row;
-            }
-        }
-        return std::nullopt;
+        return FirstRow(m_ranking.table->columns.front(), wanted);
     }
 
     std::optional<size_t> rtlRow() const { return firstRow(IsRtlFunction); }
@@ -270,10 +279,7 @@ private:
     static std::string winners(const PageTable& table) {
         std::vector<std::vector<std::string>> rows;
         for (size_t row = 0; row < table.rowCount(); ++row) {
-            std::vector<std::string>& line = rows.emplace_back();
-            for (const std::vector<std::string_view>& column : table.columns) {
-                line.emplace_back(column[row]);
-            }
+            rows.push_back(table.rowTexts(row));
         }
         std::vector<bool> numbers(table.headings.size());
         for (size_t col = 0; col < numbers.size(); ++col) {
@@ -286,13 +292,13 @@ private:
         std::vector<std::vector<std::string>> rows;
         size_t rank = 0;
         for (size_t row = 0; row < table.rowCount(); ++row) {
-            const std::string_view points = table.columns[3][row];
-            if (row == 0 || points != table.columns[3][row - 1]) {
+            std::vector<std::string> line = table.rowTexts(row);
+            line.resize(4);
+            if (row == 0 || line[3] != rows.back().back()) {
                 rank = row + 1;  // equal points share the rank
             }
-            rows.push_back({std::to_string(rank), std::string(table.columns[0][row]),
-                            std::string(table.columns[1][row]), std::string(table.columns[2][row]),
-                            std::string(points)});
+            line.insert(line.begin(), std::to_string(rank));
+            rows.push_back(std::move(line));
         }
         return "<h3 id=\"points\">Points</h3>\n" + Element("p", kPointsRule, "class=\"rule\"") + "\n" +
                TableHtml("Points", {"Rank", "Author", "Targets value", "Categories won", "Points"}, rows,
@@ -325,10 +331,9 @@ private:
         const SpeedUps speedUps(table, m_largerIsBetter);
         std::vector<std::vector<std::string>> rows;
         for (size_t row = 0; row < std::min(kTopRows, table.rowCount()); ++row) {
-            const std::string_view name = table.columns.front()[row];
+            const std::string name = table.columns.front().text(row);
             std::vector<std::string>& line = rows.emplace_back();
-            line = {std::to_string(row + 1), std::string(name), authorOf(name),
-                    std::string(table.columns.back()[row])};
+            line = {std::to_string(row + 1), name, authorOf(name), table.columns.back().text(row)};
             if (target) {
                 line.push_back(speedUps.of(row));
             }
@@ -369,26 +374,30 @@ void AddWinnerStories(std::vector<PagePart>& parts, const PageStory& story, bool
     }
     PageTable& winners = parts.front().tables.front();
     std::vector<std::vector<std::string_view>> added(4);
+    PageColumn& winnerColumn = winners.columns[1];
     // The new texts are kept with the part's own, which its views point into too.
     auto stores = std::make_shared<std::pair<std::shared_ptr<const TextArena>, TextArena>>(
         parts.front().store, TextArena());
     TextArena& store = stores->second;
     for (size_t row = 0; row < winners.rowCount(); ++row) {
-        std::string_view& winner = winners.columns[1][row];
+        const CellText winner = winnerColumn.cell(row);
+        const CellText category = winners.columns[0].cell(row);
         const std::vector<std::string> texts =
-            WinnerStory(RankingOf(parts, winners.columns[0][row]), winner, largerIsBetter).texts();
+            WinnerStory(RankingOf(parts, category), winner, largerIsBetter).texts();
         added[0].push_back(winner.empty() ? "" : store.add(AuthorOf(story, winner)));
         for (size_t i = 0; i < texts.size(); ++i) {
             added[i + 1].push_back(store.add(texts[i]));
         }
         if (winner.empty()) {
-            winner = "no winner";
+            winnerColumn.replace(row, "no winner");
         }
     }
     winners.headings = {"Category",       "Winner", "Author", kSpeedUpHeading, "Margin over the runner-up",
                         "Margin over RTL"};
     winners.columns.resize(2);
-    std::move(added.begin(), added.end(), std::back_inserter(winners.columns));
+    for (std::vector<std::string_view>& column : added) {
+        winners.columns.emplace_back(std::move(column));
+    }
     parts.front().store = std::shared_ptr<const TextArena>(stores, &stores->second);
 }
 

@@ -9,6 +9,8 @@
 #include <future>
 #include <limits>
 #include <map>
+#include <optional>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/json_writer.h"
@@ -37,9 +39,18 @@ long long IntegerOf(std::string_view text) {
     return value;
 }
 
-bool IsIntegerColumn(const std::vector<std::string_view>& column) {
-    return std::all_of(column.begin(), column.end(),
-                       [](std::string_view text) { return text.empty() || IsPlainInteger(text); });
+// A number the table keeps is a plain integer already.
+bool IsIntegerCell(const CellText& text) {
+    return text.number() || text.empty() || IsPlainInteger(text);
+}
+
+bool IsIntegerColumn(const PageColumn& column) {
+    for (size_t row = 0; row < column.size(); ++row) {
+        if (!IsIntegerCell(column.cell(row))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void WriteStrings(JsonWriter& json, const auto& texts) {
@@ -50,14 +61,12 @@ void WriteStrings(JsonWriter& json, const auto& texts) {
     json.endArray();
 }
 
-using Column = std::vector<std::string_view>;
-
 // The columns of the parts' tables, in the order they are written.
-std::vector<const Column*> ColumnsOf(const std::vector<PagePart>& parts) {
-    std::vector<const Column*> columns;
+std::vector<const PageColumn*> ColumnsOf(const std::vector<PagePart>& parts) {
+    std::vector<const PageColumn*> columns;
     for (const PagePart& part : parts) {
         for (const PageTable& table : part.tables) {
-            for (const Column& column : table.columns) {
+            for (const PageColumn& column : table.columns) {
                 columns.push_back(&column);
             }
         }
@@ -71,13 +80,14 @@ std::vector<const Column*> ColumnsOf(const std::vector<PagePart>& parts) {
 struct TextIndexes {
     std::vector<std::string_view> texts{""};
     std::vector<std::vector<int>> ofColumns;
+    std::vector<TextArena> numberTexts;  // the texts of figures kept as numbers, by share
 };
 
 // The texts are shared out by their hash, each share kept in a map of its own on a thread of its
 // own, so that the result is the one a single map would give on any number of threads.
 class TextIndexer {
 public:
-    explicit TextIndexer(const std::vector<const Column*>& columns) : m_columns(columns) {
+    explicit TextIndexer(const std::vector<const PageColumn*>& columns) : m_columns(columns) {
         std::vector<char> integers(columns.size());
         ParallelFor(columns.size(),
                     [&](size_t i) { integers[i] = !columns[i]->empty() && IsIntegerColumn(*columns[i]); });
@@ -93,9 +103,12 @@ public:
     TextIndexes indexes() {
         shareOut();
         gatherShares();
-        std::vector<std::vector<size_t>> firstUses(kShares);
-        ParallelFor(kShares, [&](size_t share) { firstUses[share] = indexShare(share); });
         TextIndexes result;
+        result.numberTexts.resize(kShares);
+        std::vector<std::vector<FirstUse>> firstUses(kShares);
+        ParallelFor(kShares,
+                    [&](size_t share) { firstUses[share] = indexShare(share, result.numberTexts[share]); });
+        std::vector<uint32_t>().swap(m_cellsByShare);  // before the columns' indexes are made
         std::vector<std::vector<int>> indexOfLocal = orderByFirstUse(firstUses, result.texts);
         result.ofColumns.resize(m_columns.size());
         ParallelFor(m_textColumns.size(), [&](size_t i) {
@@ -113,8 +126,14 @@ private:
     static constexpr size_t kShares = 64;
     static constexpr unsigned char kEmpty = 0xff;
 
-    std::string_view textOf(size_t textColumn, size_t row) const {
-        return (*m_columns[m_textColumns[textColumn]])[row];
+    // A text's first cell, and the text, which stays where it is.
+    struct FirstUse {
+        size_t cell;
+        std::string_view text;
+    };
+
+    CellText textOf(size_t textColumn, size_t row) const {
+        return m_columns[m_textColumns[textColumn]]->cell(row);
     }
 
     // The share of every cell's text.
@@ -124,9 +143,9 @@ private:
         ParallelFor(m_textColumns.size(), [&](size_t i) {
             const std::hash<std::string_view> hash;
             for (size_t row = 0; row < m_columns[m_textColumns[i]]->size(); ++row) {
-                const std::string_view text = textOf(i, row);
+                const CellText text = textOf(i, row);
                 m_shares[m_firstCell[i] + row] =
-                    text.empty() ? kEmpty : static_cast<unsigned char>(hash(text) % kShares);
+                    text.empty() ? kEmpty : static_cast<unsigned char>(hash(text.view()) % kShares);
             }
         });
     }
@@ -151,17 +170,20 @@ private:
         }
     }
 
-    // Numbers the share's texts in the order of their cells and returns the cell of each one's
-    // first use.
-    std::vector<size_t> indexShare(size_t share) {
+    // Numbers the share's texts in the order of their cells and returns each one's first use.
+    // The text of a figure the table keeps as a number is made into `numberTexts`; a table's
+    // other texts stay where they are.
+    std::vector<FirstUse> indexShare(size_t share, TextArena& numberTexts) {
         std::unordered_map<std::string_view, int> numbers;
-        std::vector<size_t> firstUses;
+        std::vector<FirstUse> firstUses;
         for (size_t at = m_shareStart[share]; at < m_shareStart[share + 1]; ++at) {
             const size_t cell = m_cellsByShare[at];
-            const auto [number, added] =
-                numbers.try_emplace(textAt(cell), static_cast<int>(firstUses.size()));
-            if (added) {
-                firstUses.push_back(cell);
+            const CellText text = textAt(cell);
+            auto number = numbers.find(text.view());
+            if (number == numbers.end()) {
+                const std::string_view kept = text.number() ? numberTexts.add(text) : text.view();
+                number = numbers.emplace(kept, static_cast<int>(firstUses.size())).first;
+                firstUses.push_back({cell, kept});
             }
             m_local[cell] = number->second;
         }
@@ -170,12 +192,12 @@ private:
 
     // The index of each share's texts, from 1 in the order of first use, with the texts in that
     // order added to `texts`.
-    std::vector<std::vector<int>> orderByFirstUse(const std::vector<std::vector<size_t>>& firstUses,
+    std::vector<std::vector<int>> orderByFirstUse(const std::vector<std::vector<FirstUse>>& firstUses,
                                                   std::vector<std::string_view>& texts) const {
-        std::vector<std::pair<size_t, size_t>> uses;  // cell, share
+        std::vector<std::tuple<size_t, size_t, std::string_view>> uses;  // cell, share, text
         for (size_t share = 0; share < kShares; ++share) {
-            for (size_t cell : firstUses[share]) {
-                uses.emplace_back(cell, share);
+            for (const FirstUse& use : firstUses[share]) {
+                uses.emplace_back(use.cell, share, use.text);
             }
         }
         std::sort(uses.begin(), uses.end());
@@ -183,21 +205,21 @@ private:
         for (size_t share = 0; share < kShares; ++share) {
             indexOfLocal[share].resize(firstUses[share].size());
         }
-        for (const auto& [cell, share] : uses) {
+        for (const auto& [cell, share, text] : uses) {
             indexOfLocal[share][static_cast<size_t>(m_local[cell])] = static_cast<int>(texts.size());
-            texts.push_back(textAt(cell));
+            texts.push_back(text);
         }
         return indexOfLocal;
     }
 
-    std::string_view textAt(size_t cell) const {
+    CellText textAt(size_t cell) const {
         const size_t i = static_cast<size_t>(std::upper_bound(m_firstCell.begin(), m_firstCell.end(), cell) -
                                              m_firstCell.begin()) -
                          1;
         return textOf(i, cell - m_firstCell[i]);
     }
 
-    const std::vector<const Column*>& m_columns;
+    const std::vector<const PageColumn*>& m_columns;
     std::vector<size_t> m_textColumns;  // the columns not of integers
     std::vector<size_t> m_firstCell;    // of each of them, counting their cells in order
     size_t m_cellCount = 0;
@@ -211,13 +233,16 @@ private:
 constexpr long long kEmptyCell = std::numeric_limits<long long>::min();
 
 // The values of a column: its integers, or with `textIndexes` the indexes of its texts.
-std::vector<long long> ValuesOf(const Column& column, const std::vector<int>& textIndexes) {
+std::vector<long long> ValuesOf(const PageColumn& column, const std::vector<int>& textIndexes) {
     if (!textIndexes.empty() || column.empty()) {
         return {textIndexes.begin(), textIndexes.end()};
     }
     std::vector<long long> values(column.size());
-    std::transform(column.begin(), column.end(), values.begin(),
-                   [](std::string_view text) { return text.empty() ? kEmptyCell : IntegerOf(text); });
+    for (size_t row = 0; row < values.size(); ++row) {
+        const CellText text = column.cell(row);
+        const std::optional<uint32_t> number = text.number();
+        values[row] = number ? *number : text.empty() ? kEmptyCell : IntegerOf(text);
+    }
     return values;
 }
 
@@ -286,7 +311,7 @@ double EstimatedBits(const std::vector<long long>& values, Coding coding) {
 // differences), the width of its codes, the origin of the differences (zig-zag, eight bytes),
 // and the codes' bytes plane by plane; numbers of several bytes have the least significant
 // first. Of values and differences it takes the one that deflates smaller.
-std::string ColumnBytes(const Column& column, const std::vector<int>& textIndexes) {
+std::string ColumnBytes(const PageColumn& column, const std::vector<int>& textIndexes) {
     const bool texts = !textIndexes.empty() || column.empty();
     const std::vector<long long> values = ValuesOf(column, textIndexes);
     const auto first =
@@ -420,17 +445,21 @@ std::string PageDataHead(const PageHeading& heading, const std::vector<PagePart>
     return json.take();
 }
 
+// Each column being made holds eight bytes a row: more at once than this costs memory and, the
+// deflating being the slower part, gains little time.
+constexpr size_t kColumnsAtOnce = 4;
+
 }  // namespace
 
 void WritePageData(const PageHeading& heading, const std::vector<PagePart>& parts, const TextSink& sink) {
-    const std::vector<const Column*> columns = ColumnsOf(parts);
+    const std::vector<const PageColumn*> columns = ColumnsOf(parts);
     TextIndexes texts = TextIndexer(columns).indexes();
     std::vector<std::vector<int>>& textIndexes = texts.ofColumns;
     // The head is made while the columns are.
     std::future<std::string> head =
         std::async(std::launch::async, [&] { return PageDataHead(heading, parts, texts.texts); });
     // A few columns at a time, each on a thread of its own, so that their bytes are never held whole.
-    const size_t group = WorkerThreadCount();
+    const size_t group = std::min<size_t>(WorkerThreadCount(), kColumnsAtOnce);
     std::vector<std::string> bytes;
     for (size_t first = 0; first < columns.size(); first += group) {
         bytes.assign(std::min(group, columns.size() - first), std::string());

@@ -65,8 +65,12 @@ void UseReaderLabels(std::vector<PagePart>& parts) {
                 fact.first = ReaderLabel(fact.first);
             }
             if (NamesTargetsInRows(part) && !table.columns.empty()) {
-                for (std::string_view& text : table.columns.front()) {
-                    text = TargetDisplayName(text);
+                PageColumn& names = table.columns.front();
+                for (size_t row = 0; row < names.size(); ++row) {
+                    const CellText text = names.cell(row);
+                    if (const std::string_view shown = TargetDisplayName(text); shown != text.view()) {
+                        names.replace(row, shown);
+                    }
                 }
             }
         }

@@ -10,11 +10,6 @@ namespace tallyforge {
 
 namespace {
 
-// The text as UTF-8: itself when it is, else converted into `store`.
-std::string_view Utf8In(TextArena& store, std::string_view text) {
-    return IsValidUtf8(text) ? text : store.add(ToUtf8(text));
-}
-
 // The rows down to the last that holds a text.
 int RowsWithText(const Table& table) {
     for (int row = table.rowCount() - 1; row >= 0; --row) {
@@ -36,11 +31,12 @@ PageTable LayoutTable(const SheetTable& layout, TextArena& store) {
         const auto at = static_cast<size_t>(col);
         part.headings.push_back(at < layout.columns.size() ? store.add(ToUtf8(layout.columns[at].heading))
                                                            : "");
-        std::vector<std::string_view>& column = part.columns.emplace_back();
-        column.reserve(static_cast<size_t>(rows));
+        PageColumn& column = part.columns.emplace_back(table, col, 0, rows);
         for (int row = 0; row < rows; ++row) {
             const CellText text = table.cell(col, row);
-            column.push_back(text.number() ? store.add(text) : Utf8In(store, text));
+            if (!text.number() && !IsValidUtf8(text)) {
+                column.replace(static_cast<size_t>(row), store.add(ToUtf8(text)));
+            }
         }
     }
     return part;
@@ -50,7 +46,8 @@ PageTable LayoutTable(const SheetTable& layout, TextArena& store) {
 
 std::string_view TextArena::add(std::string_view text) {
     if (m_blocks.empty() || text.size() > m_blockSize - m_used) {
-        m_blockSize = std::max(kBlockSize, text.size());
+        // Blocks grow from small ones, as most parts hold few texts of their own.
+        m_blockSize = std::max(std::clamp(2 * m_blockSize, kFirstBlockSize, kBlockSize), text.size());
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(m_blockSize));
         m_used = 0;
     }
@@ -58,6 +55,15 @@ std::string_view TextArena::add(std::string_view text) {
     std::copy(text.begin(), text.end(), at);
     m_used += text.size();
     return {at, text.size()};
+}
+
+std::vector<std::string> PageTable::rowTexts(size_t row) const {
+    std::vector<std::string> texts;
+    texts.reserve(columns.size());
+    for (const PageColumn& column : columns) {
+        texts.push_back(column.text(row));
+    }
+    return texts;
 }
 
 std::string PartId(std::string_view sheetName) {
@@ -90,24 +96,18 @@ PagePart SheetPart(const SheetLayout& sheet) {
 }
 
 PageTable TablePart(const Table& table, std::vector<std::string_view> headings, TextArena& store) {
-    const auto textAt = [&](int col, int row) {
-        const CellText text = table.cell(col, row);
-        return text.number() ? store.add(text) : text.view();
-    };
     PageTable part;
     int firstRow = 0;
     if (headings.empty()) {
         for (int col = 0; col < table.colCount(); ++col) {
-            headings.push_back(textAt(col, 0));
+            const CellText heading = table.cell(col, 0);
+            headings.push_back(store.add(heading));
         }
         firstRow = 1;
     }
     part.headings = std::move(headings);
     for (int col = 0; col < table.colCount(); ++col) {
-        std::vector<std::string_view>& column = part.columns.emplace_back();
-        for (int row = firstRow; row < table.rowCount(); ++row) {
-            column.push_back(textAt(col, row));
-        }
+        part.columns.emplace_back(table, col, firstRow, std::max(0, table.rowCount() - firstRow));
     }
     return part;
 }

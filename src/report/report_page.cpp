@@ -81,8 +81,8 @@ PagePart WeightsPart(const Analyses& analyses) {
     // Below the targets' rows stand the sums and the weights, which the workbook leaves unlabelled.
     if (!table.headings.empty() && table.rowCount() >= kTargetCount + 2) {
         table.headings.front() = kWeightsTargetHeading;
-        table.columns.front()[kTargetCount] = kWeightsSumLabel;
-        table.columns.front()[kTargetCount + 1] = kWeightsWeightLabel;
+        table.columns.front().replace(kTargetCount, kWeightsSumLabel);
+        table.columns.front().replace(kTargetCount + 1, kWeightsWeightLabel);
     }
     return part;
 }
@@ -167,7 +167,8 @@ public:
 
     void add(std::string_view bytes) {
         m_pending += bytes;
-        if (m_pending.size() >= OrderedPieces::batchSize() * kDeflatePiece) {
+        // A piece for each thread: more pending would be held, not deflated sooner.
+        if (m_pending.size() >= WorkerThreadCount() * kDeflatePiece) {
             deflatePending(false);
         }
     }

@@ -43,10 +43,8 @@ Workspace ComparedRound(const std::string& earlier, const std::string& later) {
 
 Rows RowsOf(const PageTable& table) {
     Rows rows(table.rowCount());
-    for (const auto& column : table.columns) {
-        for (size_t row = 0; row < rows.size(); ++row) {
-            rows[row].emplace_back(column[row]);
-        }
+    for (size_t row = 0; row < rows.size(); ++row) {
+        rows[row] = table.rowTexts(row);
     }
     return rows;
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Measures results pages in headless Chromium, each load in a browser of its own: the time from
 // the start of the load to the page being ready; the time its script takes merely to decode the
-// data block (readData once more on the loaded page); the time to open each tab (a click on its
-// link until the part is laid out), of which it gives the slowest; the time a click on the first
-// target's "Benchmark" heading takes to sort that table and lay it out; and the renderer's peak
-// resident memory (VmHWM) once the first view is ready and after every tab was opened. Prints one
-// line per page, medians of RUNS (default 3) loads:
+// data block (readData once more on the loaded page, once it has made every part); the time to
+// open each tab (a click on its link until the part is laid out), of which it gives the slowest;
+// the time a click on the first target's "Benchmark" heading takes to sort that table and lay it
+// out; and the renderer's peak resident memory (VmHWM) once the first view is ready and after
+// every tab was opened. Prints one line per page, medians of RUNS (default 3) loads:
 //   <page> <ready ms> <decode ms> <slowest tab ms> <its part> <sort ms> <rows> <first view MiB> <peak MiB>
 //   with_puppeteer.sh NODE_WORK report_bench.mjs PAGE...
 import fs from "node:fs";
@@ -60,6 +60,7 @@ async function measure(file) {
     await page.waitForSelector("body[data-ready]", { timeout: 120000 });
     const ready = Date.now() - start;
     const firstView = rendererPeakMiB(browser);
+    await page.waitForSelector("body[data-complete]", { timeout: 120000 });
     const decode = await page.evaluate(async () => {
       const begin = performance.now();
       await readData();

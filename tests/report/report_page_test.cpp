@@ -38,6 +38,14 @@ std::vector<std::string> Texts(const std::vector<std::string_view>& views) {
     return {views.begin(), views.end()};
 }
 
+std::vector<std::string> Texts(const PageColumn& column) {
+    std::vector<std::string> texts;
+    for (size_t row = 0; row < column.size(); ++row) {
+        texts.push_back(column.text(row));
+    }
+    return texts;
+}
+
 TEST(ReportPageTest, NamesThatAreMarkupStayInsideTheDataBlock) {
     Workspace workspace;
     workspace.challenge.name = "Move</script><!--";
@@ -263,11 +271,8 @@ TEST(ReportPageTest, AWinnerWithoutItsRankingHasOnlyItsAuthor) {
     std::vector<PagePart> parts(1, PagePart("winners", "Winners"));
     parts[0].tables.push_back(TablePart(table, {"Target", "Function Name"}, store));
     AddWinnerStories(parts, {{{"KRT", "Karin"}}}, true);
-    std::vector<std::string> row;
-    for (const std::vector<std::string_view>& column : parts[0].tables[0].columns) {
-        row.emplace_back(column[0]);
-    }
-    EXPECT_EQ(row, (std::vector<std::string>{"Athlon", "Move_KRT_SSE2_1", "Karin", "", "", ""}));
+    EXPECT_EQ(parts[0].tables[0].rowTexts(0),
+              (std::vector<std::string>{"Athlon", "Move_KRT_SSE2_1", "Karin", "", "", ""}));
 }
 
 TEST(ReportPageTest, ATargetWithoutAResultsFileSaysSoAndHasNoWinner) {
@@ -402,7 +407,7 @@ TEST(PageTablesTest, EveryTableOfTheLayoutIsATableOfThePart) {
 TEST(PageTablesTest, TextsThatAreNotUtf8AreShownAsLatin1) {
     const Table table = testing::MakeTable({{"Move_J\xF6rg_1"}});
     const PagePart part = SheetPart(Sheet("Conroe", table, {"Caf\xE9"}));
-    EXPECT_EQ(part.tables[0].columns[0][0], "Move_J\u00f6rg_1");
+    EXPECT_EQ(part.tables[0].columns[0].text(0), "Move_J\u00f6rg_1");
     EXPECT_EQ(part.tables[0].headings[0], "Caf\u00e9");
 }
 
@@ -428,6 +433,24 @@ TEST(PageTablesTest, ATableWithoutTextsHasNoRows) {
     ASSERT_EQ(part.tables.size(), 1u);
     EXPECT_EQ(part.tables[0].rowCount(), 0u);
     EXPECT_EQ(part.tables[0].headings.size(), 2u);
+}
+
+// A column gives its table's cells from its first row, a figure kept as a number as its text, or
+// texts of its own; a text given to a row stands in its place.
+TEST(PageTablesTest, AColumnGivesItsTablesCellsOrItsOwnTexts) {
+    const Table table =
+        testing::MakeTable({{"Name", "Figure"}, {"Move_A", "120"}, {"Move_B", "1.5"}, {"", ""}});
+    PageColumn labelled(table, 1, 1, 3);
+    labelled.replace(2, "Sum");
+    const std::vector<std::pair<PageColumn, std::vector<std::string>>> cases{
+        {PageColumn(table, 0, 0, 4), {"Name", "Move_A", "Move_B", ""}},
+        {PageColumn(table, 1, 1, 2), {"120", "1.5"}},
+        {labelled, {"120", "1.5", "Sum"}},
+        {PageColumn(std::vector<std::string_view>{"a", ""}), {"a", ""}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(Texts(cases[i].first), cases[i].second) << "case " << i;
+    }
 }
 
 }  // namespace

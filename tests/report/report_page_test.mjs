@@ -101,7 +101,7 @@ async function open(url, viewport = { width: 1280, height: 900 }, forAxe = false
     if (message.type() === "error") problems.push(message.text());
   });
   await page.goto(url);
-  await page.waitForSelector("body[data-ready]");
+  await page.waitForSelector("body[data-complete]");
   return page;
 }
 
@@ -113,9 +113,26 @@ async function openWithoutFromBase64(url) {
   });
   page.on("pageerror", (error) => problems.push(String(error)));
   await page.goto(url);
+  await page.waitForSelector("body[data-complete]");
+  return page;
+}
+
+// The page in a browser that never runs a task of the lowest priority, so that a part is made
+// only when it is shown.
+async function openWithoutBackgroundTasks(url) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 900 });
+  await page.evaluateOnNewDocument(() => {
+    window.scheduler.postTask = () => new Promise(() => {});
+  });
+  page.on("pageerror", (error) => problems.push(String(error)));
+  await page.goto(url);
   await page.waitForSelector("body[data-ready]");
   return page;
 }
+
+const madeParts = (page) => page.$$eval("section.part", (sections) =>
+  sections.filter((section) => section.querySelector("table")).map((section) => section.dataset.part));
 
 // The page as a reader without scripts sees it.
 async function openWithoutScripts(url, forAxe = false) {
@@ -698,6 +715,27 @@ try {
   assert.deepEqual(await targetRows(tall, "penryn"), x7);
   assert.equal(await tall.$eval('section[data-part="penryn"] .row-count', (p) => p.textContent),
                `${x7.length} of ${rows.length} rows`);
+
+  // Ready with only the part in view made; one made when first shown takes the filter and the
+  // author already chosen and sorts, and "Print every row" makes every part.
+  const busy = await openWithoutBackgroundTasks(example.url + "#summary");
+  assert.deepEqual(await madeParts(busy), ["summary"]);
+  await filterBy(busy, "mvn_");
+  await busy.select("#author", await busy.$eval("#author", (select) =>
+    [...select.options].find((option) => option.textContent === "Karin Trevelyan").value));
+  await busy.goto(example.url + "#penryn");
+  await busy.waitForFunction(() => !document.querySelector('section[data-part="penryn"]').hidden);
+  assert.deepEqual(await madeParts(busy), ["summary", "penryn"]);
+  const mvn = penryn.filter((row) => row[0].toLowerCase().includes("mvn_"));
+  assert.deepEqual(await targetRows(busy, "penryn"), mvn);
+  assert.deepEqual(await busy.$$eval('section[data-part="penryn"] tbody tr.author', (rows) =>
+    rows.map((row) => row.cells[1].textContent)), mvn.map((row) => row[0]).filter((name) => /_KRT(_|$)/.test(name)));
+  await clickHeading(busy, "penryn", "Benchmark");
+  assert.deepEqual(await targetRows(busy, "penryn"),
+                   [...mvn].sort((a, b) => Number(a[benchmark]) - Number(b[benchmark])));
+  await busy.$eval("#print-all", (box) => box.click());
+  assert.equal((await madeParts(busy)).length, await busy.$$eval("nav a", (links) => links.length));
+  await busy.close();
 
   // A challenge of one function: every table of one row or none.
   const single = writePage("Single", {}, 0, { only: "Move_RTL_IA32" });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The results page: builds every part from the data block of the page, deflated and in
-// base64. Texts reach the page only through textContent and attribute values, never as markup.
+// The results page: builds every part, the one in view first, from the data block of the page,
+// deflated and in base64. Texts reach the page only through textContent and attribute values, never as markup.
 "use strict";
 
 let data;
@@ -796,8 +796,8 @@ function makeFacts(facts) {
   return list;
 }
 
+// A part's section with its heading; its tables follow when it is first shown (fillPart).
 function makePart(part) {
-  addRankAndSpeedUp(part);
   const section = element("section", "part");
   // Not an id: the browser would scroll to it, past the heading and the tools.
   section.dataset.part = part.id;
@@ -808,6 +808,19 @@ function makePart(part) {
     section.append(element("p", "note", "No results file for " + part.label));
     return section;
   }
+  unfilled.set(section, part);
+  return section;
+}
+
+// The parts whose tables are still to be made, by their sections.
+const unfilled = new Map();
+
+// Makes the section's tables, charts and notes, once.
+function fillPart(section) {
+  const part = unfilled.get(section);
+  if (!part) return;
+  unfilled.delete(section);
+  addRankAndSpeedUp(part);
   const tables = element("div", "tables");
   part.tables.forEach((table, index) => {
     const view = new TableView(table);
@@ -830,13 +843,36 @@ function makePart(part) {
     for (const line of part.text) lines.append(element("p", "", line));
     section.append(lines);
   }
-  return section;
+}
+
+function fillEveryPart() {
+  for (const section of [...unfilled.keys()]) fillPart(section);
+}
+
+// The parts not yet shown are made one at a time after the part in view, so that the page is
+// ready once the data is read and that part is drawn.
+function fillTheRest() {
+  const next = unfilled.keys().next();
+  if (next.done) {
+    document.body.dataset.complete = "true";
+    return;
+  }
+  // A task of the lowest priority, after input and drawing. Not requestIdleCallback: with it
+  // headless Chromium held a screenshot of the page up for minutes.
+  const later = window.scheduler
+    ? (task) => scheduler.postTask(task, { priority: "background" })
+    : (task) => setTimeout(task, 0);
+  later(() => {
+    fillPart(next.value);
+    fillTheRest();
+  });
 }
 
 function showPart(sections, links) {
   const wanted = decodeURIComponent(location.hash.slice(1));
   const current = sections.some((section) => section.dataset.part === wanted) ? wanted : sections[0].dataset.part;
   for (const section of sections) section.hidden = section.dataset.part !== current;
+  fillPart(sections.find((section) => section.dataset.part === current));
   for (const link of links) {
     if (link.hash.slice(1) === current) link.setAttribute("aria-current", "page");
     else link.removeAttribute("aria-current");
@@ -893,7 +929,10 @@ function makeTools() {
   const printAll = element("input");
   printAll.type = "checkbox";
   printAll.id = "print-all";
-  printAll.addEventListener("change", () => document.body.classList.toggle("print-all", printAll.checked));
+  printAll.addEventListener("change", () => {
+    if (printAll.checked) fillEveryPart();
+    document.body.classList.toggle("print-all", printAll.checked);
+  });
   printLabel.prepend(printAll);
   tools.append(filterLabel, authorLabel, printLabel);
   return tools;
@@ -917,6 +956,9 @@ function build() {
   window.addEventListener("hashchange", () => showPart(sections, links));
   let printingEveryRow = false;
   window.addEventListener("beforeprint", () => {
+    // The summary prints with the chart of speed versus size.
+    if (document.body.classList.contains("print-all")) fillEveryPart();
+    else fillPart(sections.find((section) => section.dataset.part === "speed-versus-size"));
     printingEveryRow = document.body.classList.contains("print-all");
     if (printingEveryRow) views.forEach((view) => view.setPrinting(true));
   });
@@ -926,6 +968,7 @@ function build() {
   });
   showPart(sections, links);
   document.body.dataset.ready = "true";
+  fillTheRest();
 }
 
 readData().then((read) => {
