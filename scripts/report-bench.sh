@@ -7,8 +7,9 @@
 # BROWSER_MAX functions (default 100,000), medians of three loads each in a browser of its own
 # (tests/report/report_bench.mjs): the time until the page is ready against the time its script
 # takes merely to decode the data, the slowest tab to open, a sort of the Penryn table, and the
-# renderer's peak memory after opening every tab against its peak at the first view. Prints
-# Markdown tables.
+# renderer's peak memory after opening every tab against its peak at the first view; and by the
+# page's own clock, the moment it was ready against the moment its file was parsed plus the
+# decoding, which is what merely reading its data takes. Prints Markdown tables.
 #   scripts/report-bench.sh [SIZES...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,11 +66,13 @@ done
 if ((${#pages[@]} == 0)); then exit 0; fi
 
 echo
-echo "| functions | ready | decoding the data | ready / decoding | slowest tab | sort of the Penryn table | renderer first view | renderer peak | ratio |"
-echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
-while read -r page ready decode tab part sort rows first peak; do
+echo "| functions | ready | decoding the data | ready / decoding | ready, page's clock | file parsed + decoding | ready / that | slowest tab | sort of the Penryn table | renderer first view | renderer peak | ratio |"
+echo "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
+while read -r page ready decode tab part sort rows first peak ready_at parsed_at; do
   size=${page##*page-}
   size=${size%.html}
-  printf '| %s | %s ms | %s ms | %s | %s ms (%s) | %s ms (%s rows) | %s MiB | %s MiB | %s |\n' "$size" "$ready" \
-    "$decode" "$(ratio "$ready" "$decode")" "$tab" "$part" "$sort" "$rows" "$first" "$peak" "$(ratio "$peak" "$first")"
+  printf '| %s | %s ms | %s ms | %s | %s ms | %s ms | %s | %s ms (%s) | %s ms (%s rows) | %s MiB | %s MiB | %s |\n' \
+    "$size" "$ready" "$decode" "$(ratio "$ready" "$decode")" "$ready_at" "$((parsed_at + decode))" \
+    "$(ratio "$ready_at" "$((parsed_at + decode))")" "$tab" "$part" "$sort" "$rows" "$first" "$peak" \
+    "$(ratio "$peak" "$first")"
 done < <(tests/report/with_puppeteer.sh "$build/report-node" report_bench.mjs "${pages[@]}" | grep "^$work/")

@@ -5,8 +5,11 @@
 // open each tab (a click on its link until the part is laid out), of which it gives the slowest;
 // the time a click on the first target's "Benchmark" heading takes to sort that table and lay it
 // out; and the renderer's peak resident memory (VmHWM) once the first view is ready and after
-// every tab was opened. Prints one line per page, medians of RUNS (default 3) loads:
+// every tab was opened. The page's own clock gives the moment it became ready (the ready time
+// above is when the test sees it, later while the page makes its other parts) and the moment its
+// file was parsed. Prints one line per page, medians of RUNS (default 3) loads:
 //   <page> <ready ms> <decode ms> <slowest tab ms> <its part> <sort ms> <rows> <first view MiB> <peak MiB>
+//   <ready by the page's clock ms> <file parsed by the page's clock ms>
 //   with_puppeteer.sh NODE_WORK report_bench.mjs PAGE...
 import fs from "node:fs";
 import { pathToFileURL } from "node:url";
@@ -55,11 +58,23 @@ async function measure(file) {
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 1280, height: 900 });
+    await page.evaluateOnNewDocument(() => {
+      new MutationObserver((changes, observer) => {
+        if (document.body?.dataset.ready) {
+          window.__readyAt = performance.now();
+          observer.disconnect();
+        }
+      }).observe(document, { attributes: true, subtree: true, childList: true });
+    });
     const start = Date.now();
     await page.goto(pathToFileURL(file).href + "#penryn");
     await page.waitForSelector("body[data-ready]", { timeout: 120000 });
     const ready = Date.now() - start;
     const firstView = rendererPeakMiB(browser);
+    const clock = await page.evaluate(() => ({
+      readyAt: window.__readyAt,
+      parsedAt: performance.getEntriesByType("navigation")[0].domInteractive,
+    }));
     await page.waitForSelector("body[data-complete]", { timeout: 120000 });
     const decode = await page.evaluate(async () => {
       const begin = performance.now();
@@ -92,7 +107,8 @@ async function measure(file) {
       return opened;
     });
     const slowest = tabs.reduce((a, b) => (b.ms > a.ms ? b : a));
-    return { ready, decode, sort: sort.ms, rows: sort.rows, slowest, firstView, peak: rendererPeakMiB(browser) };
+    return { ready, decode, sort: sort.ms, rows: sort.rows, slowest, firstView, peak: rendererPeakMiB(browser),
+             readyAt: clock.readyAt, parsedAt: clock.parsedAt };
   } finally {
     await browser.close();
   }
@@ -104,5 +120,6 @@ for (const file of process.argv.slice(2)) {
   const slowest = loads.map((load) => load.slowest).sort((a, b) => a.ms - b.ms)[Math.floor(runs / 2)];
   const figure = (key, digits = 0) => median(loads.map((load) => load[key])).toFixed(digits);
   console.log([file, figure("ready"), figure("decode"), slowest.ms.toFixed(1), slowest.part, figure("sort", 1),
-               loads[0].rows.replace(/ rows?$/, ""), figure("firstView"), figure("peak")].join(" "));
+               loads[0].rows.replace(/ rows?$/, ""), figure("firstView"), figure("peak"), figure("readyAt"),
+               figure("parsedAt")].join(" "));
 }
