@@ -92,6 +92,27 @@ function cellText(column, row) {
   return texts[column.t[row]];
 }
 
+// The length of the column's longest text, without making the texts of its numbers: of whole
+// numbers the smallest or the largest is the longest.
+function longestText(column, rowCount) {
+  let longest = 0;
+  if (column.n) {
+    let low = Infinity;
+    let high = -Infinity;
+    for (let row = 0; row < rowCount; ++row) {
+      const value = column.n[row];
+      if (value === null) continue;
+      if (value < low) low = value;
+      if (value > high) high = value;
+    }
+    return low > high ? 0 : Math.max(String(low).length, String(high).length);
+  }
+  for (let row = 0; row < rowCount; ++row) {
+    longest = Math.max(longest, column.s ? column.s[row].length : texts[column.t[row]].length);
+  }
+  return longest;
+}
+
 function columnTexts(column) {
   return column.s || column.t.map((index) => texts[index]);
 }
@@ -99,9 +120,11 @@ function columnTexts(column) {
 // Decimal numbers as the program writes them, with a point or a comma.
 const kNumberPattern = /^[-+]?(\d+([.,]\d*)?|[.,]\d+)([eE][-+]?\d+)?$/;
 
-// The most digits after the decimal point in a column of numbers; 0 when one has an exponent.
+// The most digits after the decimal point in a column of numbers; 0 when one has an exponent. A
+// column the script made says its own (`decimals`).
 function decimalPlaces(column) {
   if (column.n) return 0;
+  if (column.decimals !== undefined) return column.decimals;
   let places = 0;
   for (const text of columnTexts(column)) {
     if (/[eE]/.test(text)) return 0;
@@ -112,8 +135,13 @@ function decimalPlaces(column) {
 }
 
 function isNumberColumn(column) {
-  if (column.n) return true;
-  return columnTexts(column).every((text) => text === "" || kNumberPattern.test(text));
+  if (column.n || column.decimals !== undefined) return true;
+  const count = (column.s || column.t).length;
+  for (let row = 0; row < count; ++row) {
+    const text = cellText(column, row);
+    if (text !== "" && !kNumberPattern.test(text)) return false;
+  }
+  return true;
 }
 
 // The program's order of names: ASCII letters folded to small ones, then by character.
@@ -205,11 +233,12 @@ function speedUps(table) {
   const isRtl = (row) => names.t && data.authors[textAuthors[names.t[row]]] === "RTL";
   let rtlRow = 0;
   while (rtlRow < table.rows && !isRtl(rtlRow)) ++rtlRow;
-  const figure = (row) => Number(cellText(figures, row).replace(",", "."));
+  // An empty cell reads as 0, which has no speed-up.
+  const figure = figures.n ? (row) => Number(figures.n[row]) : (row) => Number(cellText(figures, row).replace(",", "."));
   const rtl = rtlRow < table.rows ? figure(rtlRow) : NaN;
   return Array.from({ length: table.rows }, (_, row) => {
     const value = figure(row);
-    if (!(value > 0 && rtl > 0) || cellText(figures, row) === "") return "";
+    if (!(value > 0 && rtl > 0)) return "";
     return (data.largerIsBetter ? value / rtl : rtl / value).toFixed(2);
   });
 }
@@ -222,7 +251,7 @@ function addRankAndSpeedUp(part) {
   const columns = [{ n: Array.from({ length: table.rows }, (_, row) => row + 1) }, ...table.columns];
   const headings = ["Rank", ...table.headings];
   if (part.ranking === "target" && table.columns.length > 1) {
-    columns.push({ s: speedUps(table) });
+    columns.push({ s: speedUps(table), decimals: 2 });
     headings.push("Speed-up over RTL");
     const figure = table.headings[table.headings.length - 1];
     table.facts = [...table.facts, [figure, data.largerIsBetter ? "higher is better" : "lower is better"]];
@@ -287,10 +316,7 @@ class TableView {
   columnWidths() {
     const group = element("colgroup");
     this.table.columns.forEach((column, index) => {
-      let longest = (this.table.headings[index] || "").length + 2;
-      for (let row = 0; row < this.table.rows; ++row) {
-        longest = Math.max(longest, cellText(column, row).length);
-      }
+      const longest = Math.max((this.table.headings[index] || "").length + 2, longestText(column, this.table.rows));
       const col = element("col");
       col.style.width = Math.min(longest + 2, index === this.nameColumn ? kNameWidth : 60) + "ch";
       group.append(col);
