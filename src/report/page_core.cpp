@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/numbers.h"
+#include "core/parallel.h"
 #include "core/targets.h"
 #include "core/text.h"
 #include "names/function_names.h"
@@ -181,10 +182,12 @@ std::string MarginText(double winner, double other, std::string_view otherName, 
 }
 
 // The texts of the winners' table beside a category's winner, taken from its ranking.
+// `rtlRow` is the ranking's first library function's row.
 class WinnerStory {
 public:
-    WinnerStory(CategoryRanking ranking, std::string_view winner, bool largerIsBetter)
-        : m_ranking(ranking), m_winner(winner), m_largerIsBetter(largerIsBetter) {}
+    WinnerStory(CategoryRanking ranking, std::optional<size_t> rtlRow, std::string_view winner,
+                bool largerIsBetter)
+        : m_ranking(ranking), m_rtlRow(rtlRow), m_winner(winner), m_largerIsBetter(largerIsBetter) {}
 
     std::vector<std::string> texts() const {
         if (m_ranking.table == nullptr || m_winner.empty()) {
@@ -215,11 +218,8 @@ private:
         return FirstRow(m_ranking.table->columns.front(), wanted);
     }
 
-    std::optional<size_t> rtlRow() const { return firstRow(IsRtlFunction); }
-
     std::string speedUp(double winner) const {
-        const std::optional<size_t> rtl = rtlRow();
-        const std::optional<double> figure = rtl ? figureAt(*rtl) : std::nullopt;
+        const std::optional<double> figure = m_rtlRow ? figureAt(*m_rtlRow) : std::nullopt;
         return figure ? SpeedUpText(winner, *figure, m_largerIsBetter) : "";
     }
 
@@ -238,15 +238,15 @@ private:
         if (IsRtlFunction(m_winner)) {
             return "the RTL function wins";
         }
-        const std::optional<size_t> row = rtlRow();
-        const std::optional<double> figure = row ? figureAt(*row) : std::nullopt;
-        if (!row) {
+        const std::optional<double> figure = m_rtlRow ? figureAt(*m_rtlRow) : std::nullopt;
+        if (!m_rtlRow) {
             return "no RTL function";
         }
-        return figure ? MarginText(winner, *figure, nameAt(*row), m_largerIsBetter) : "";
+        return figure ? MarginText(winner, *figure, nameAt(*m_rtlRow), m_largerIsBetter) : "";
     }
 
     CategoryRanking m_ranking;
+    std::optional<size_t> m_rtlRow;
     std::string_view m_winner;
     bool m_largerIsBetter;
 };
@@ -352,6 +352,35 @@ private:
     const std::vector<PagePart>& m_parts;
 };
 
+// The texts beside each row's winner. A ranking of a large challenge is long and several
+// categories take from each, so its library function is looked for once, and the categories'
+// stories are told on threads of their own.
+std::vector<std::vector<std::string>> WinnerStories(const std::vector<PagePart>& parts,
+                                                    const PageTable& winners, bool largerIsBetter) {
+    std::vector<CategoryRanking> rankings;
+    std::vector<const PageTable*> tables;  // each ranking once
+    for (size_t row = 0; row < winners.rowCount(); ++row) {
+        const CellText category = winners.columns[0].cell(row);
+        const CategoryRanking& ranking = rankings.emplace_back(RankingOf(parts, category));
+        if (ranking.table != nullptr &&
+            std::find(tables.begin(), tables.end(), ranking.table) == tables.end()) {
+            tables.push_back(ranking.table);
+        }
+    }
+    std::vector<std::optional<size_t>> rtlRows(tables.size());
+    ParallelFor(tables.size(),
+                [&](size_t i) { rtlRows[i] = FirstRow(tables[i]->columns.front(), IsRtlFunction); });
+    std::vector<std::vector<std::string>> stories(rankings.size());
+    ParallelFor(rankings.size(), [&](size_t row) {
+        const CellText winner = winners.columns[1].cell(row);
+        const auto table = std::find(tables.begin(), tables.end(), rankings[row].table);
+        const std::optional<size_t> rtlRow =
+            table == tables.end() ? std::nullopt : rtlRows[static_cast<size_t>(table - tables.begin())];
+        stories[row] = WinnerStory(rankings[row], rtlRow, winner, largerIsBetter).texts();
+    });
+    return stories;
+}
+
 std::string ChallengeWithVersion(const PageHeading& heading) {
     return heading.challengeVersion.empty() ? heading.challengeName
                                             : heading.challengeName + ' ' + heading.challengeVersion;
@@ -379,14 +408,12 @@ void AddWinnerStories(std::vector<PagePart>& parts, const PageStory& story, bool
     auto stores = std::make_shared<std::pair<std::shared_ptr<const TextArena>, TextArena>>(
         parts.front().store, TextArena());
     TextArena& store = stores->second;
+    const std::vector<std::vector<std::string>> stories = WinnerStories(parts, winners, largerIsBetter);
     for (size_t row = 0; row < winners.rowCount(); ++row) {
         const CellText winner = winnerColumn.cell(row);
-        const CellText category = winners.columns[0].cell(row);
-        const std::vector<std::string> texts =
-            WinnerStory(RankingOf(parts, category), winner, largerIsBetter).texts();
         added[0].push_back(winner.empty() ? "" : store.add(AuthorOf(story, winner)));
-        for (size_t i = 0; i < texts.size(); ++i) {
-            added[i + 1].push_back(store.add(texts[i]));
+        for (size_t i = 0; i < stories[row].size(); ++i) {
+            added[i + 1].push_back(store.add(stories[row][i]));
         }
         if (winner.empty()) {
             winnerColumn.replace(row, "no winner");

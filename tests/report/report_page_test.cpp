@@ -265,6 +265,29 @@ TEST(ReportPageTest, AnInstructionSetsRunnerUpIsTheNextFunctionOfThatSet) {
     }
 }
 
+TEST(ReportPageTest, WinnersOfDifferentRankingsAreMeasuredAgainstTheirOwnRankingsRtl) {
+    Workspace workspace;
+    workspace.challenge.name = "Move";
+    workspace.targets[kPenryn].table =
+        testing::MakeTable({{"Move_KRT_SSE2_1", "110"}, {"Move_RTL_IA32", "50"}});
+    workspace.rankings.blended = testing::MakeTable({
+        {"Move_KRT_IA32_1", "1", "1", "1", "1", "1", "1", "5000"},
+        {"Move_MVN_SSE2_1", "1", "1", "1", "1", "1", "1", "4900"},
+        {"Move_BZS_IA32_1", "1", "1", "1", "1", "1", "1", "4000"},
+        {"Move_RTL_IA32", "1", "1", "1", "1", "1", "1", "2000"},
+    });
+    workspace.rankings.winners = testing::MakeTable(
+        {{std::string(kTargets[kPenryn].caption), "Move_KRT_SSE2_1"}, {"IA32", "Move_KRT_IA32_1"}});
+    const std::string core = Core(ReportPage(workspace, {{}, ""}));
+    for (const char* told :
+         {"<td>Move_KRT_SSE2_1</td><td>KRT</td><td class=\"number\">2.20</td><td>no runner-up: the only "
+          "entrant</td><td>120.00% ahead of Move_RTL_IA32</td>",
+          "<td>IA32</td><td>Move_KRT_IA32_1</td><td>KRT</td><td class=\"number\">2.50</td>"
+          "<td>25.00% ahead of Move_BZS_IA32_1</td><td>150.00% ahead of Move_RTL_IA32</td>"}) {
+        EXPECT_NE(core.find(told), std::string::npos) << told << "\n" << core;
+    }
+}
+
 TEST(ReportPageTest, AWinnerWithoutItsRankingHasOnlyItsAuthor) {
     const Table table = testing::MakeTable({{"Athlon", "Move_KRT_SSE2_1"}});
     TextArena store;
