@@ -26,7 +26,7 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
   -DTALLYFORGE_FUZZ=ON -DTALLYFORGE_BUILD_GUI=OFF -DTALLYFORGE_BUILD_TESTS=OFF -DTALLYFORGE_BUILD_BENCHMARKS=OFF \
   >/dev/null
-cmake --build "$build" -j 6 --target "fuzz_$target"
+cmake --build "$build" -j "${TALLYFORGE_JOBS:-$(nproc)}" --target "fuzz_$target"
 
 # One input standing for a folder: "@@ NAME" before each file (fuzz/scratch.h).
 as_folder() {

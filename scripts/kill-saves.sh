@@ -23,7 +23,7 @@ if ((${#formats[@]} == 0)); then formats=(xls xlsx json); fi
 scripts/install-deps.sh build-and-run tests >&2
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTALLYFORGE_BUILD_TESTS=OFF \
   -DTALLYFORGE_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j 6 --target tallyforge generate_challenge >&2
+cmake --build "$build" -j "${TALLYFORGE_JOBS:-$(nproc)}" --target tallyforge generate_challenge >&2
 program=$(realpath "$build/src/app/tallyforge")
 
 work=$(mktemp -d)

@@ -20,7 +20,7 @@ source scripts/bench-setup.sh "$@"
 program=${PROGRAM:-$program}
 # The chart is drawn by the window module, on Qt's offscreen platform, which wants a runtime
 # folder.
-cmake --build "$build" -j 3 --target tallyforge_window >&2
+cmake --build "$build" -j "${TALLYFORGE_JOBS:-$(nproc)}" --target tallyforge_window >&2
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
   export XDG_RUNTIME_DIR=$work/runtime
   mkdir -m 700 "$XDG_RUNTIME_DIR"
