@@ -137,8 +137,7 @@ void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder
     std::error_code unknown;
     if (std::filesystem::equivalent(workspace.settings.resultFolder, earlierFolder, unknown)) {
         loadLater();
-        Compare(workspace, LoadEarlierRound(workspace, earlierFolder, interaction, locale), noisePercent,
-                interaction);
+        CompareWithEarlierRound(workspace, earlierFolder, noisePercent, interaction, locale);
         return;
     }
     // Each round's loading keeps only a few cores busy, so the earlier one is read meanwhile, from
