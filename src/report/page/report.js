@@ -767,16 +767,13 @@ function drawChangesChart(table, view, band) {
   for (const value of [top, top / 2, 0, -top / 2, -top]) {
     axes.append(svgElement("line", { x1: margin.left, x2: width - margin.right, y1: y(value), y2: y(value),
                                      class: value === 0 ? "zero" : "grid" }));
-    const label = svgElement("text", { x: margin.left - 6, y: y(value) + 4, "text-anchor": "end" });
-    label.textContent = (value > 0 ? "+" : "") + value + "%";
-    axes.append(label);
+    axes.append(svgText({ x: margin.left - 6, y: y(value) + 4, "text-anchor": "end" }, (value > 0 ? "+" : "") + value + "%"));
   }
-  const yTitle = svgElement("text", { x: 16, y: margin.top + plotHeight / 2, "text-anchor": "middle",
-                                      transform: "rotate(-90 16 " + (margin.top + plotHeight / 2) + ")" });
-  yTitle.textContent = "Change % (up is better)";
-  const xTitle = svgElement("text", { x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" });
-  xTitle.textContent = (bars.length < measured.length ? bars.length + " of " + measured.length + " functions" : "Functions") +
-    ", largest improvement first; band \u00b1" + band.toFixed(2) + "%";
+  const yTitle = svgText({ x: 16, y: margin.top + plotHeight / 2, "text-anchor": "middle",
+                           transform: "rotate(-90 16 " + (margin.top + plotHeight / 2) + ")" }, "Change % (up is better)");
+  const xTitle = svgText({ x: margin.left + plotWidth / 2, y: height - 8, "text-anchor": "middle" },
+                         (bars.length < measured.length ? bars.length + " of " + measured.length + " functions" : "Functions") +
+                           ", largest improvement first; band \u00b1" + band.toFixed(2) + "%");
   axes.append(yTitle, xTitle);
   svg.append(axes);
 
