@@ -120,9 +120,8 @@ PagePart ComparisonPart(const RoundComparison& comparison) {
 }
 
 std::string ComparisonSummaryHtml(const std::vector<PagePart>& parts) {
-    const auto part = std::find_if(parts.begin(), parts.end(),
-                                   [](const PagePart& each) { return each.id == kComparisonPartId; });
-    if (part == parts.end()) {
+    const PagePart* part = FindPart(parts, kComparisonPartId);
+    if (!part) {
         return {};
     }
     const PageTable& winners = part->tables[0];

@@ -34,6 +34,12 @@ constexpr std::string_view kPointsRule =
 
 }  // namespace
 
+const PagePart* FindPart(const std::vector<PagePart>& parts, std::string_view id) {
+    const auto found =
+        std::find_if(parts.begin(), parts.end(), [&](const PagePart& part) { return part.id == id; });
+    return found == parts.end() ? nullptr : &*found;
+}
+
 std::string Element(std::string_view tag, std::string_view text, std::string_view attributes) {
     std::string html(1, '<');
     html += tag;
@@ -136,12 +142,6 @@ std::string AuthorOf(const PageStory& story, std::string_view functionName) {
     const auto found = std::find_if(names.begin(), names.end(),
                                     [&](const auto& author) { return author.first == initials; });
     return found == names.end() || found->second.empty() ? initials : found->second;
-}
-
-const PagePart* FindPart(const std::vector<PagePart>& parts, std::string_view id) {
-    const auto found =
-        std::find_if(parts.begin(), parts.end(), [&](const PagePart& part) { return part.id == id; });
-    return found == parts.end() ? nullptr : &*found;
 }
 
 // The table a category of the winners takes its winner from, and the instruction-set level of

@@ -35,6 +35,9 @@ std::string PageCoreHtml(const PageHeading& heading, const PageStory& story,
 // The text as HTML, fit for an element's text and a quoted attribute value.
 std::string EscapeHtml(std::string_view text);
 
+// The part of `parts` with the id, or null.
+const PagePart* FindPart(const std::vector<PagePart>& parts, std::string_view id);
+
 // The element `tag` holding the text, with `attributes` as HTML.
 std::string Element(std::string_view tag, std::string_view text, std::string_view attributes = {});
 

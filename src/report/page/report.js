@@ -279,7 +279,7 @@ class TableView {
     this.nameColumn = this.numeric.indexOf(false);
     this.authorColumn = authorColumn(table);
 
-    this.box = element("div", this.virtual ? "table-box virtual" : "table-box");
+    this.box = element("div", "table-box");
     this.element = element("table");
     this.box.append(this.element);
     this.count = element("p", "row-count");
@@ -364,14 +364,9 @@ class TableView {
 
   makeCell(column, row, index) {
     const text = cellText(column, row);
-    if (index === this.nameColumn) {
-      const cell = element("td", "name", text);
-      // The column is cut to a width; the whole name shows on pointing at it.
-      if (text.length > kNameWidth) cell.title = text;
-      return cell;
-    }
     if (!this.numeric[index]) {
-      const cell = element("td", "", text);
+      const cell = element("td", index === this.nameColumn ? "name" : "", text);
+      // The name column is cut to a width; a long text shows whole on pointing at it.
       if (text.length > kNameWidth) cell.title = text;
       return cell;
     }
