@@ -94,7 +94,8 @@ ComparisonPage::ComparisonPage(const std::optional<RoundComparison>& comparison,
 
 void ComparisonPage::refresh() {
     noiseBandBox->setValue(m_settings.noisePercent);
-    const SheetLayout sheet = ComparisonSheet(m_comparison.value_or(RoundComparison{}), m_decimalSeparator);
+    static const RoundComparison kNone;
+    const SheetLayout sheet = ComparisonSheet(m_comparison ? *m_comparison : kNone, m_decimalSeparator);
     m_changes = *sheet.tables[0].table;
     m_winners = *sheet.tables[1].table;
     m_points = *sheet.tables[2].table;
