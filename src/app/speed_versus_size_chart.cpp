@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/controls.h"
 #include "app/qt_text.h"
 #include "app/readable_colours.h"
 #include "core/chart_palette.h"
