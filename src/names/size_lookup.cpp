@@ -13,16 +13,14 @@ namespace tallyforge {
 
 namespace {
 
-// Each row is compared with the one before it, a block of rows on a thread.
+// Each row is compared with the one before it, a range of rows on a thread.
 bool InNameOrder(const Table& table) {
-    constexpr int kBlockRows = 1 << 16;
-    const int rows = table.rowCount();
-    std::vector<char> ordered(static_cast<size_t>((rows + kBlockRows - 1) / kBlockRows), 1);
-    ParallelFor(ordered.size(), [&](size_t block) {
-        const int first = std::max(1, static_cast<int>(block) * kBlockRows);
-        const int end = std::min(rows, static_cast<int>(block + 1) * kBlockRows);
-        for (int row = first; row < end && ordered[block] != 0; ++row) {
-            ordered[block] = static_cast<char>(CompareBytes(table.name(row - 1), table.name(row)) <= 0);
+    const size_t rows = static_cast<size_t>(table.rowCount());
+    std::vector<char> ordered(FillRanges(rows), 1);
+    ParallelForRanges(rows, ordered.size(), [&](size_t range, size_t begin, size_t end) {
+        for (size_t row = std::max<size_t>(begin, 1); row < end && ordered[range] != 0; ++row) {
+            ordered[range] = static_cast<char>(
+                CompareBytes(table.name(static_cast<int>(row) - 1), table.name(static_cast<int>(row))) <= 0);
         }
     });
     return std::all_of(ordered.begin(), ordered.end(), [](char each) { return each != 0; });
@@ -32,6 +30,11 @@ bool InNameOrder(const Table& table) {
 
 SizeLookup::SizeLookup(const Table& functionSizes)
     : m_functionSizes(functionSizes), m_inNameOrder(InNameOrder(functionSizes)) {}
+
+std::vector<SizeLookup> LookupsForRanges(const Table& functionSizes, size_t count) {
+    const SizeLookup lookup(functionSizes);
+    return std::vector<SizeLookup>(lookup.searchesInNameOrder() ? FillRanges(count) : 1, lookup);
+}
 
 // The first row not before the name, galloping from the row found last when the name does not
 // come before that row's, else from the top: names asked in name order are found a few rows on.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/table.h"
 #include "core/text_index.h"
@@ -40,5 +41,9 @@ private:
     mutable std::optional<TextIndex> m_firstRow;
     mutable int m_lastRow = -1;  // the row found last
 };
+
+// Lookups of `functionSizes` for `count` names looked up in ranges on threads, a lookup a range
+// (one is not shared): as many as FillRanges cuts `count` into when copies are cheap, else one.
+std::vector<SizeLookup> LookupsForRanges(const Table& functionSizes, size_t count);
 
 }  // namespace tallyforge

@@ -18,15 +18,14 @@ int32_t FigureOf(const Table& table, int figureCol, int row) {
     return NamingPlace(FunctionAt(table, row), [&] { return StrToInt(table.cell(figureCol, row)); });
 }
 
-// The first row that holds an RTL function, or -1. A large table is searched in blocks on
-// threads, each block given up once a block before it has found one.
+// The first row that holds an RTL function, or -1. A large table is searched in ranges on
+// threads, each range given up once a range before it has found one.
 int FirstRtlRow(const Table& table) {
-    constexpr int kBlockRows = 1 << 16;
     const int rows = table.rowCount();
     std::atomic<int> first{rows};
-    ParallelFor(static_cast<size_t>((rows + kBlockRows - 1) / kBlockRows), [&](size_t block) {
-        const int end = std::min(rows, static_cast<int>(block + 1) * kBlockRows);
-        for (int row = static_cast<int>(block) * kBlockRows; row < end && row < first; ++row) {
+    const auto count = static_cast<size_t>(rows);
+    ParallelForRanges(count, FillRanges(count), [&](size_t, size_t begin, size_t end) {
+        for (auto row = static_cast<int>(begin); row < static_cast<int>(end) && row < first; ++row) {
             if (IsRtlFunction(table.name(row))) {
                 // The lowest row found wins.
                 int found = first;

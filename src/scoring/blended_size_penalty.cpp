@@ -30,11 +30,8 @@ struct Penalised {
 // Ranges of rows on threads; a failure keeps the sizes, or totals, before the first row that
 // failed, as working them out in order would.
 void FindSizes(const Table& blended, const Table& functionSizes, Penalised& penalised) {
-    const SizeLookup lookup(functionSizes);
-    const size_t ranges = lookup.searchesInNameOrder() ? FillRanges(penalised.byName.size()) : 1;
-    // A lookup for each range, as a lookup is not shared.
-    const std::vector<SizeLookup> sizes(ranges, lookup);
-    ParallelFillInOrder(penalised.sizes, penalised.byName.size(), ranges, [&](size_t range, size_t i) {
+    const std::vector<SizeLookup> sizes = LookupsForRanges(functionSizes, penalised.byName.size());
+    ParallelFillInOrder(penalised.sizes, penalised.byName.size(), sizes.size(), [&](size_t range, size_t i) {
         const int row = penalised.byName[i];
         return NamingPlace(FunctionAt(blended, row),
                            [&] { return sizes[range].sizeText(blended.name(row)); });

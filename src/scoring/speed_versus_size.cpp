@@ -63,12 +63,9 @@ std::vector<RankedRow> RankedRows(const Workspace& workspace, const std::vector<
                                   const Contenders& choices) {
     const Table& blended = workspace.rankings.blended;
     const bool largerIsBetter = LargerIsBetter(workspace.challenge);
-    const SizeLookup lookup(workspace.functionSizes);
-    const size_t ranges = lookup.searchesInNameOrder() ? FillRanges(nameOrder.size()) : 1;
-    // A lookup for each range, as a lookup is not shared.
-    const std::vector<SizeLookup> sizes(ranges, lookup);
+    const std::vector<SizeLookup> sizes = LookupsForRanges(workspace.functionSizes, nameOrder.size());
     std::vector<RankedRow> rows;
-    ParallelFillInOrder(rows, nameOrder.size(), ranges, [&](size_t range, size_t i) {
+    ParallelFillInOrder(rows, nameOrder.size(), sizes.size(), [&](size_t range, size_t i) {
         const int row = nameOrder[i];
         const std::string_view name = blended.name(row);
         const CellText totalText = blended.cell(kTotalCol, row);
