@@ -81,8 +81,8 @@ std::string WithoutDots(std::string text) {
     return text;
 }
 
-// The rows of the tallest sheet.
-int RowsNeeded(const std::vector<SheetLayout>& sheets) {
+// The rows of the tallest table of the sheets, without the title and heading rows above it.
+int TallestTable(const std::vector<SheetLayout>& sheets) {
     int rows = 0;
     for (const SheetLayout& sheet : sheets) {
         for (const SheetTable& table : sheet.tables) {
@@ -148,7 +148,7 @@ void CreateSpreadsheets(Workspace& workspace, Interaction& interaction, const Te
         sheets.push_back(ComparisonSheet(*workspace.comparison, locale.decimalSeparator()));
     }
     const WorkbookFormat format = workspace.settings.workbookFormat;
-    CheckTheSheetsHold(RowsNeeded(sheets), format);
+    CheckTheSheetsHold(TallestTable(sheets), format);
     const auto count = static_cast<int>(sheets.size());
     std::unique_ptr<Workbook> workbook = MakeWorkbook(format, locale.decimalSeparator(), count);
     WriteWorkbook(*workbook, sheets, [&interaction, count](int sheet, std::string_view) {
