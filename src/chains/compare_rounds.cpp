@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "chains/compare_rounds.h"
 
-#include <filesystem>
 #include <future>
+#include <optional>
 #include <vector>
 
 #include "chains/command_chains.h"
 #include "core/error.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "loading/load_all.h"
 #include "scoring/points.h"
@@ -134,8 +135,8 @@ void LoadAndCompareRounds(Workspace& workspace, const std::string& earlierFolder
     };
     // Loading the later round may write a sizes template into its folder, which the earlier
     // round must then read as it would after it.
-    std::error_code unknown;
-    if (std::filesystem::equivalent(workspace.settings.resultFolder, earlierFolder, unknown)) {
+    const std::optional<FileIdentity> later = IdentityOfFile(workspace.settings.resultFolder);
+    if (later && later == IdentityOfFile(earlierFolder)) {
         loadLater();
         CompareWithEarlierRound(workspace, earlierFolder, noisePercent, interaction, locale);
         return;
